@@ -1,0 +1,35 @@
+// Helpers of the program-record tests: element text in compact form, parsing
+// a snippet, temporary folders and whole files.
+#pragma once
+
+#include <afx.h>
+
+#include <tinyxml2.h>
+
+#include <string>
+
+// The compact text of the first element under a parent after a writer ran.
+std::string CompactText(const tinyxml2::XMLElement* element);
+
+// Parses text into doc and returns its first element (fails the test when the
+// text does not parse).
+const tinyxml2::XMLElement* ParseElement(tinyxml2::XMLDocument& doc, const char* text);
+
+class CTempFolder {
+public:
+    explicit CTempFolder(LPCWSTR tag);
+    ~CTempFolder();
+    CTempFolder(const CTempFolder&) = delete;
+    CTempFolder& operator=(const CTempFolder&) = delete;
+
+    const CString& Path() const { return m_path; }
+    // The folder's path + "\" + name.
+    CString File(LPCWSTR name) const { return m_path + L"\\" + name; }
+
+private:
+    CString m_path;
+};
+
+std::string ReadFileBytes(const CString& path);
+void WriteFileBytes(const CString& path, const std::string& bytes);
+bool PathExists(const CString& path);
