@@ -1,0 +1,179 @@
+// The layout editor's command line in every mode, the first-run mark and
+// the registry language.
+#include <gtest/gtest.h>
+
+#include "PannexStartup.h"
+#include "fw_testing.h"
+
+namespace {
+
+struct Parsed {
+    CommandLineResult result;
+    PannexStartValues values;
+};
+
+Parsed Parse(const CString& parameter)
+{
+    Parsed p;
+    p.result = ParsePannexCommandLine(parameter, p.values);
+    return p;
+}
+
+HWND Wnd(INT_PTR value)
+{
+    return reinterpret_cast<HWND>(value);
+}
+
+} // namespace
+
+TEST(PannexCommandLine, NewLayoutTakesSizePortsChannelsAndLanguage)
+{
+    const Parsed p = Parse(L"CMD1-1234,256,128,4,512,3");
+    EXPECT_EQ(p.result, CommandLineResult::Mode);
+    EXPECT_EQ(p.values.callerWnd, Wnd(1234));
+    EXPECT_EQ(p.values.width, 256);
+    EXPECT_EQ(p.values.height, 128);
+    EXPECT_EQ(p.values.portsPerController, 4);
+    EXPECT_EQ(p.values.channelsPerPort, 512);
+    EXPECT_EQ(p.values.language, 3);
+    EXPECT_TRUE(p.values.namedFile.IsEmpty());
+    EXPECT_TRUE(p.values.newDocument);
+    EXPECT_FALSE(p.values.hidden);
+    EXPECT_FALSE(p.values.lightBox);
+}
+
+TEST(PannexCommandLine, NewLayoutWithThreeOrFourFieldsKeepsPortsAndChannels)
+{
+    for (const wchar_t* line : { L"CMD1-77,64,32", L"CMD1-77,64,32,16" }) {
+        const Parsed p = Parse(line);
+        EXPECT_EQ(p.result, CommandLineResult::Mode) << CStringA(line).GetString();
+        EXPECT_EQ(p.values.width, 64);
+        EXPECT_EQ(p.values.height, 32);
+        EXPECT_EQ(p.values.portsPerController, 8);
+        EXPECT_EQ(p.values.channelsPerPort, 3072);
+        EXPECT_EQ(p.values.language, 2);
+    }
+}
+
+TEST(PannexCommandLine, OpenAndImportTakeTheWholeQuotedPath)
+{
+    // The caller writes "\"CMD2-%d,%s\",%d": the quotes are gone by now.
+    Parsed open = Parse(L"CMD2-99,C:\\My Layouts\\screen 1.lpx,4");
+    EXPECT_EQ(open.result, CommandLineResult::Mode);
+    EXPECT_EQ(open.values.callerWnd, Wnd(99));
+    EXPECT_EQ(open.values.namedFile, L"C:\\My Layouts\\screen 1.lpx");
+    EXPECT_EQ(open.values.language, 4);
+    EXPECT_TRUE(open.values.dxfPath.IsEmpty());
+
+    Parsed dxf = Parse(L"CMD3-99,C:\\a b\\c.dxf");
+    EXPECT_EQ(dxf.result, CommandLineResult::Mode);
+    EXPECT_EQ(dxf.values.dxfPath, L"C:\\a b\\c.dxf");
+    EXPECT_TRUE(dxf.values.namedFile.IsEmpty());
+    EXPECT_EQ(dxf.values.language, 2);
+
+    // A path holding a comma is cut there; opening the rest then fails.
+    Parsed comma = Parse(L"CMD2-5,C:\\a,b.lpx,2");
+    EXPECT_EQ(comma.values.namedFile, L"C:\\a");
+    EXPECT_EQ(comma.values.language, LeadingInt(L"b.lpx"));
+}
+
+TEST(PannexCommandLine, HiddenGridNeedsAllSevenFields)
+{
+    const Parsed p = Parse(L"CMD4-0,40,20,4,1024,3,1");
+    EXPECT_EQ(p.result, CommandLineResult::Mode);
+    EXPECT_TRUE(p.values.hidden);
+    EXPECT_EQ(p.values.callerWnd, nullptr);
+    EXPECT_EQ(p.values.width, 40);
+    EXPECT_EQ(p.values.height, 20);
+    EXPECT_EQ(p.values.portsPerController, 4);
+    EXPECT_EQ(p.values.channelsPerPort, 1024);
+    EXPECT_EQ(p.values.controllerCap, 3);
+    EXPECT_EQ(p.values.language, 1);
+
+    EXPECT_EQ(Parse(L"CMD4-0,40,20,4,1024,3").result, CommandLineResult::TooFewFields);
+}
+
+TEST(PannexCommandLine, LightBoxIsModeOneWithTheLightBoxFlag)
+{
+    const Parsed p = Parse(L"CMD5-8,64,32,4,512,4");
+    EXPECT_EQ(p.result, CommandLineResult::Mode);
+    EXPECT_TRUE(p.values.lightBox);
+    EXPECT_EQ(p.values.width, 64);
+    EXPECT_EQ(p.values.portsPerController, 4);
+    EXPECT_EQ(p.values.language, 4);
+}
+
+TEST(PannexCommandLine, ShortLinesEndTheStartUp)
+{
+    for (const wchar_t* line : { L"CMD1-5,64", L"CMD5-5", L"CMD2-5", L"CMD3-", L"CMD4-1,2,3" }) {
+        const Parsed p = Parse(line);
+        EXPECT_EQ(p.result, CommandLineResult::TooFewFields) << CStringA(line).GetString();
+    }
+}
+
+TEST(PannexCommandLine, PlainPathsAndUnknownModesStayTheFileToOpen)
+{
+    EXPECT_EQ(Parse(L"").result, CommandLineResult::Plain);
+    EXPECT_TRUE(Parse(L"").values.namedFile.IsEmpty());
+    const Parsed path = Parse(L"C:\\layouts\\a b.lpx");
+    EXPECT_EQ(path.result, CommandLineResult::Plain);
+    EXPECT_EQ(path.values.namedFile, L"C:\\layouts\\a b.lpx");
+    EXPECT_FALSE(path.values.newDocument);
+    const Parsed seven = Parse(L"CMD7-1,2,3");
+    EXPECT_EQ(seven.result, CommandLineResult::Plain);
+    EXPECT_EQ(seven.values.namedFile, L"CMD7-1,2,3");
+    EXPECT_EQ(seven.values.callerWnd, nullptr);
+}
+
+TEST(PannexCommandLine, NumbersTakeLeadingDigitsOnly)
+{
+    EXPECT_EQ(LeadingInt(L"64px"), 64);
+    EXPECT_EQ(LeadingInt(L"x64"), 0);
+    EXPECT_EQ(LeadingInt(L""), 0);
+    EXPECT_EQ(LeadingInt(L"-12"), -12);
+    const Parsed p = Parse(L"CMD1-abc,12x,7");
+    EXPECT_EQ(p.values.callerWnd, nullptr);
+    EXPECT_EQ(p.values.width, 12);
+    EXPECT_EQ(p.values.height, 7);
+}
+
+TEST(PannexFirstRun, MarksTheFirstStartOnce)
+{
+    WCHAR temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const CString path = CString(temp) + L"pannex_firstrun_test.ini";
+    ::DeleteFileW(path);
+    EXPECT_TRUE(CheckAndMarkFirstRun(path));
+    WCHAR value[16] = {};
+    ::GetPrivateProfileStringW(L"RUN", L"Layout", L"", value, 16, path);
+    EXPECT_STREQ(value, L"1");
+    EXPECT_FALSE(CheckAndMarkFirstRun(path));
+
+    ::WritePrivateProfileStringW(L"RUN", L"Layout", L"0", path);
+    EXPECT_TRUE(CheckAndMarkFirstRun(path));
+    ::DeleteFileW(path);
+}
+
+TEST(PannexRegistryLanguage, ReadsTheMachineValue)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\QVTN\\Solvane", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                  &key, nullptr),
+        ERROR_SUCCESS);
+    auto set = [&](const wchar_t* text) {
+        ::RegSetValueExW(key, L"Language", 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+            static_cast<DWORD>((wcslen(text) + 1) * sizeof(wchar_t)));
+    };
+    int language = -1;
+    set(L"3");
+    EXPECT_TRUE(ReadRegistryLanguage(language));
+    EXPECT_EQ(language, 3);
+    set(L"English");
+    EXPECT_TRUE(ReadRegistryLanguage(language));
+    EXPECT_EQ(language, 0);
+    ::RegDeleteValueW(key, L"Language");
+    language = 7;
+    EXPECT_FALSE(ReadRegistryLanguage(language));
+    EXPECT_EQ(language, 7);
+    ::RegCloseKey(key);
+}
