@@ -1,31 +1,41 @@
-// The list panel that fills the docked pane (see ListPanelHost.h). Until the
-// controller and port tree is built here, the pane holds an empty panel.
+// The list panel that fills the docked pane (see ListPanelHost.h): the
+// controller and port panel CBarDlg, made as a child dialog of the pane.
 #include "ListPanelHost.h"
+
+#include "BarDlg.h"
+#include "LShowStatic.h"
 
 namespace {
 
-class CEmptyListPanel : public IListPanel {
+class CListPanel : public IListPanel {
 public:
     bool Create(CWnd& pane)
     {
-        return m_wnd.Create(AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), ::GetSysColorBrush(COLOR_BTNFACE)),
-                   L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &pane, 1)
-            != FALSE;
+        if (!m_panel.CreatePanel(&pane))
+            return false;
+        m_panel.MoveWindow(0, 0, 400, 100);
+        m_panel.ShowWindow(SW_SHOW);
+        m_panel.m_wndPreview.CreateBackBuffer();
+        return true;
     }
-    CWnd* GetPanelWnd() override { return &m_wnd; }
-    void RefreshFromLayout() override { }
-    void LocalizeLabels() override { }
-    CLShowStatic* GetOverview() override { return nullptr; }
+    CWnd* GetPanelWnd() override { return &m_panel; }
+    void RefreshFromLayout() override
+    {
+        m_panel.FillLampTypeCombo();
+        m_panel.BuildCardTree();
+    }
+    void LocalizeLabels() override { m_panel.LocalizeLabels(); }
+    CLShowStatic* GetOverview() override { return &m_panel.m_wndPreview; }
 
 private:
-    CWnd m_wnd;
+    CBarDlg m_panel;
 };
 
 } // namespace
 
 std::unique_ptr<IListPanel> CreateListPanel(CWnd& pane, CMainFrame&)
 {
-    auto panel = std::make_unique<CEmptyListPanel>();
+    auto panel = std::make_unique<CListPanel>();
     if (!panel->Create(pane))
         return nullptr;
     return panel;
