@@ -14,7 +14,6 @@ declare -A dep
 while IFS== read -r name prefix; do dep[$name]=$prefix; done < "$LEDSUITE_CACHE/deps-$LEDSUITE_ARCH.env"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-export CCACHE_NOHASHDIR=true CCACHE_BASEDIR="$root"
 toolchain="$root/cmake/toolchain-$LEDSUITE_ARCH-mingw.cmake"
 # A tree configured for the other architecture cannot be switched: start it anew.
 if [ -f "$dir/CMakeCache.txt" ] && ! grep -qF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$dir/CMakeCache.txt"; then

@@ -9,6 +9,10 @@
 # release build is still built. LEDSUITE_ARCH (i686 or x86_64) overrides the
 # choice.
 export LEDSUITE_CACHE=${LEDSUITE_CACHE:-$HOME/.cache/ledsuite}
+# ccache keys compiled files by their paths relative to the checkout, so a
+# fresh clone in another folder (CI's) reuses what an earlier build compiled.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+export CCACHE_NOHASHDIR=true
 if [ -z "${LEDSUITE_ARCH:-}" ]; then
   if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then LEDSUITE_ARCH=i686; else LEDSUITE_ARCH=x86_64; fi
 fi

@@ -83,4 +83,25 @@ BOOL SaveWindowPicture(HWND wnd, const CString& path)
     return written;
 }
 
+namespace {
+
+CString g_openMenuPicture;
+
+// A timer procedure is __stdcall on 32-bit Windows, which a lambda is not.
+void CALLBACK SaveOpenMenuPicture(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    if (HWND open = ::FindWindowW(L"#32768", nullptr))
+        SaveWindowPicture(open, g_openMenuPicture);
+    ::EndMenu();
+}
+
+} // namespace
+
+void SaveOpenMenuPictureSoon(const CString& path)
+{
+    g_openMenuPicture = path;
+    ::SetTimer(nullptr, 0, 300, SaveOpenMenuPicture);
+}
+
 } // namespace fwtest

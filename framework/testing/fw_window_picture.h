@@ -10,4 +10,9 @@ namespace fwtest {
 // 24-bit BMP file; FALSE when the file could not be written.
 BOOL SaveWindowPicture(HWND wnd, const CString& path);
 
+// For a popup menu about to open: once the menu's own loop runs, pictures the
+// open menu into path and closes it without a choice. Call it just before
+// TrackPopupMenu (or the code that calls it).
+void SaveOpenMenuPictureSoon(const CString& path);
+
 } // namespace fwtest

@@ -334,15 +334,9 @@ TEST(PannexDialogGallery, LightBoxLabelsAndAChosenTemplate)
 
         // The view's edit menu as a right click opens it, with its
         // shortcuts: pictured from inside the menu's own loop.
-        static CString menuPicture;
-        menuPicture = GalleryFolder() + L"\\edit_menu" + tag + L".bmp";
-        view.m_trackMenu = [&view](CMenu& menu, CPoint screen) {
-            ::SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-                ::KillTimer(nullptr, id);
-                if (HWND popup = ::FindWindowW(L"#32768", nullptr))
-                    fwtest::SaveWindowPicture(popup, menuPicture);
-                ::EndMenu();
-            });
+        const CString menuPicture = GalleryFolder() + L"\\edit_menu" + tag + L".bmp";
+        view.m_trackMenu = [&view, menuPicture](CMenu& menu, CPoint screen) {
+            fwtest::SaveOpenMenuPictureSoon(menuPicture);
             menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, &view);
         };
         POINT at = { 200, 150 };
@@ -368,13 +362,7 @@ TEST(PannexDialogGallery, LightBoxLabelsAndAChosenTemplate)
         for (const auto& treeMenu : treeMenus) {
             ASSERT_NE(treeMenu.item, nullptr);
             tree.SelectItem(treeMenu.item);
-            menuPicture = GalleryFolder() + L"\\" + treeMenu.name + tag + L".bmp";
-            ::SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-                ::KillTimer(nullptr, id);
-                if (HWND popup = ::FindWindowW(L"#32768", nullptr))
-                    fwtest::SaveWindowPicture(popup, menuPicture);
-                ::EndMenu();
-            });
+            fwtest::SaveOpenMenuPictureSoon(GalleryFolder() + L"\\" + treeMenu.name + tag + L".bmp");
             panel->OnTreeRightClick();
         }
     }

@@ -270,14 +270,7 @@ void CloseOpenDialogs()
 // loop and closed again without choosing anything.
 void SaveMenuPicture(HWND owner, HMENU popup, const CString& path)
 {
-    static CString picture;
-    picture = path;
-    ::SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(nullptr, id);
-        if (HWND open = ::FindWindowW(L"#32768", nullptr))
-            fwtest::SaveWindowPicture(open, picture);
-        ::EndMenu();
-    });
+    fwtest::SaveOpenMenuPictureSoon(path);
     RECT frame {};
     ::GetWindowRect(owner, &frame);
     ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RETURNCMD, frame.left + 40, frame.top + 60, 0, owner, nullptr);
