@@ -9,5 +9,11 @@ mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
 else
-  clang-format --dry-run --Werror "${files[@]}" 2>&1 | grep -E '^[^ ].*: (error|warning):' | cut -d: -f1 | sort -u | sed 's/^/not formatted: /' >&2 && exit 1 || true
+  # clang-format itself exits non-zero on the first file it would change, so
+  # the verdict is the list of files it names.
+  bad=$(clang-format --dry-run --Werror "${files[@]}" 2>&1 | grep -E '^[^ ].*: (error|warning):' | cut -d: -f1 | sort -u || true)
+  if [ -n "$bad" ]; then
+    printf 'not formatted: %s\n' $bad >&2
+    exit 1
+  fi
 fi
