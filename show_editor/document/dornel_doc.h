@@ -27,6 +27,7 @@
 
 class ProgramColorEffectPlusArray;
 struct S_AniPreView;
+struct ViewTiming;
 
 using PixPointList = CTypedPtrArray<CPtrArray, S_PixPoint*>;
 using BitmapList = CTypedPtrArray<CPtrArray, CBitmap*>;
@@ -109,6 +110,23 @@ public:
     // Frame counting and freeing.
     void RecountViewFrames(ProgramView* view);
     void RecountSegmentFrames(QvSegmentGourp* segment);
+    // The counts a change would give, for the fields that refuse what a
+    // project cannot play (frame_limits.h). The project's frames are the sum
+    // of its segments' totals; ProjectFramesIf counts them with view (of
+    // segment) at frames frames, a null view standing for a new view of the
+    // segment and a null segment for a new segment.
+    long long ProjectFrames() const;
+    long long ProjectFramesIf(const QvSegmentGourp* segment, const ProgramView* view, long long frames) const;
+    // kMaxFrameCount, or the project's frames when it is longer already.
+    long long ProjectFrameLimit() const;
+    // The most frames program may play (null: a new program handed over to
+    // the current view) with the project within its limit.
+    int MaxProgramFrames(const Program* program);
+    // Whether view (of segment) may take the timing, and the largest repeat
+    // count and the longest show time (seconds) it may take.
+    bool ViewTimingFits(const QvSegmentGourp* segment, const ProgramView* view, const ViewTiming& timing) const;
+    long long MaxViewRepeatCount(const QvSegmentGourp* segment, const ProgramView* view) const;
+    double MaxViewShowTime(const QvSegmentGourp* segment, const ProgramView* view) const;
     int DeleteProgram(Program* program);
     void FreeSegmentList();
     void FreePreviewList();

@@ -1,60 +1,162 @@
-// The project document: frame counting of views and segments, and the
-// freeing of programs, segment lists and the views' frame buffers.
+// The project document: frame counting of views and segments, the counts a
+// change would give (for the fields that refuse what a project cannot play),
+// and the freeing of programs, segment lists and the views' frame buffers.
 #include "dornel_doc.h"
 
 #include "../engine/drawing_helpers.h"
+#include "frame_limits.h"
 #include "project_file.h"
 
 #include <algorithm>
 #include <climits>
+#include <vector>
+
+namespace {
+
+// The views of a segment as it counts them, the changed view's frames put in
+// (a null changed view is a new one, appended).
+std::vector<ViewCount> ViewCountsOf(const QvSegmentGourp& segment, const ProgramView* changed, long long frames)
+{
+    std::vector<ViewCount> counts;
+    for (INT_PTR i = 0; i < segment.m_views.GetSize(); ++i) {
+        const ProgramView* view = segment.m_views.GetAt(i);
+        counts.push_back({ view == changed ? frames : view->m_frames, view->m_timeBase != 0 });
+    }
+    if (changed == nullptr)
+        counts.push_back({ frames, false });
+    return counts;
+}
+
+} // namespace
 
 void CDornelDoc::RecountViewFrames(ProgramView* view)
 {
     if (view == nullptr)
         return;
-    long long sum = 0;
-    for (INT_PTR i = 0; i < view->m_programs.GetSize(); ++i) {
-        const Program* program = view->m_programs.GetAt(i);
-        sum += static_cast<long long>(program->m_endFrame) - program->m_startFrame + 1;
-    }
-    int frames = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-    view->m_frames = frames;
-    // The project's rate counts even while the preview list is active. The
-    // product is bounded before it is truncated, so a huge show time cannot
-    // overflow the count.
-    double product = static_cast<double>(static_cast<unsigned>(m_projectSettings.m_frameRate)) * view->m_showTime;
-    long long p = -1; // a negative show time is neither "frames" nor "none"
-    if (product >= 1.0)
-        p = static_cast<long long>(std::min(product, static_cast<double>(kMaxFrameCount)));
-    else if (product >= 0.0)
-        p = 0;
-    if (p >= 1 && view->m_loopPlay != 0) {
-        view->m_frames = static_cast<int>(p);
-    } else if (p == 0 && view->m_loopPlay == 0) {
-        long long r = static_cast<long long>(frames) * view->m_repeatCount;
-        if (r > frames)
-            view->m_frames = static_cast<int>(std::min<long long>(r, INT_MAX));
-    }
+    // The project's rate counts even while the preview list is active.
+    view->m_frames
+        = static_cast<int>(CountViewFrames(TimingOfView(*view), static_cast<unsigned>(m_projectSettings.m_frameRate)));
 }
 
 void CDornelDoc::RecountSegmentFrames(QvSegmentGourp* segment)
 {
     if (segment == nullptr)
         return;
-    int old = segment->m_pSegmentInfo->m_totalFrames;
-    int max = 0;
-    int base = 0;
+    const long long old = segment->m_pSegmentInfo->m_totalFrames;
+    std::vector<ViewCount> counts;
     for (INT_PTR i = 0; i < segment->m_views.GetSize(); ++i) {
         const ProgramView* view = segment->m_views.GetAt(i);
-        if (i == 0 || view->m_frames > max)
-            max = view->m_frames;
-        if (view->m_timeBase != 0)
-            base = view->m_frames;
+        counts.push_back({ view->m_frames, view->m_timeBase != 0 });
     }
-    int total = base > 0 ? base : max;
-    segment->m_pSegmentInfo->m_totalFrames = total;
-    m_projectSettings.m_totalFrames += total - old;
-    m_projectSettings.m_playFrames += total - old;
+    const long long total = CountSegmentFrames(counts);
+    segment->m_pSegmentInfo->m_totalFrames = static_cast<int>(total);
+    // In 64 bits and held to what a project plays: the fields keep the sum
+    // within it, pasting may still pass it.
+    m_projectSettings.m_totalFrames = BoundFrameCount(m_projectSettings.m_totalFrames + total - old);
+    m_projectSettings.m_playFrames = BoundFrameCount(m_projectSettings.m_playFrames + total - old);
+}
+
+long long CDornelDoc::ProjectFrames() const
+{
+    long long total = 0;
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s)
+        total += std::max(m_segments.GetAt(s)->m_pSegmentInfo->m_totalFrames, 0);
+    return total;
+}
+
+long long CDornelDoc::ProjectFramesIf(const QvSegmentGourp* segment, const ProgramView* view, long long frames) const
+{
+    long long total = 0;
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        const QvSegmentGourp* each = m_segments.GetAt(s);
+        const long long counted = each == segment ? CountSegmentFrames(ViewCountsOf(*each, view, frames))
+                                                  : each->m_pSegmentInfo->m_totalFrames;
+        total += std::max(counted, 0LL);
+    }
+    if (segment == nullptr)
+        total += std::max(frames, 0LL);
+    return total;
+}
+
+long long CDornelDoc::ProjectFrameLimit() const
+{
+    // A project that is longer already (pasted, or an older file) still takes
+    // changes that do not make it longer.
+    return std::max<long long>(kMaxFrameCount, ProjectFrames());
+}
+
+int CDornelDoc::MaxProgramFrames(const Program* program)
+{
+    const unsigned rate = static_cast<unsigned>(m_projectSettings.m_frameRate);
+    QvSegmentGourp* segment = nullptr;
+    const ProgramView* view = nullptr;
+    ViewTiming timing;
+    bool recounted = false; // an edited program's view is counted again
+    if (program != nullptr) {
+        for (INT_PTR s = 0; s < m_segments.GetSize() && view == nullptr; ++s) {
+            const ProgramViewList& views = m_segments.GetAt(s)->m_views;
+            for (INT_PTR v = 0; v < views.GetSize() && view == nullptr; ++v) {
+                const ProgramList& programs = views.GetAt(v)->m_programs;
+                for (INT_PTR p = 0; p < programs.GetSize(); ++p) {
+                    if (programs.GetAt(p) == program) {
+                        segment = m_segments.GetAt(s);
+                        view = views.GetAt(v);
+                        break;
+                    }
+                }
+            }
+        }
+        if (view == nullptr)
+            return kMaxFrameCount;
+        timing = TimingOfView(*view);
+        timing.programFrames -= PlayedFrames(*program);
+        recounted = true;
+    } else {
+        // A new program goes where the hand-over puts it, and adds its
+        // played frames to that view's count.
+        view = CurrentView(&segment);
+        if (view == nullptr)
+            segment = GetSegment(m_currentSegment - 1);
+    }
+    const long long before = view != nullptr ? view->m_frames : 0;
+    const long long limit = ProjectFrameLimit();
+    const long long most = LargestFitting(0, kMaxFrameCount, [&](long long played) {
+        ViewTiming changed = timing;
+        changed.programFrames += played;
+        const long long frames = recounted ? CountViewFrames(changed, rate) : before + played;
+        return ProjectFramesIf(segment, view, frames) <= limit;
+    });
+    return static_cast<int>(std::max(most, 0LL));
+}
+
+bool CDornelDoc::ViewTimingFits(const QvSegmentGourp* segment, const ProgramView* view, const ViewTiming& timing) const
+{
+    const long long frames = CountViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
+    return ProjectFramesIf(segment, view, frames) <= ProjectFrameLimit();
+}
+
+long long CDornelDoc::MaxViewRepeatCount(const QvSegmentGourp* segment, const ProgramView* view) const
+{
+    if (view == nullptr)
+        return INT_MAX;
+    ViewTiming timing = TimingOfView(*view);
+    timing.loopPlay = 0;
+    timing.showTime = 0.0;
+    return LargestFitting(1, INT_MAX, [&](long long count) {
+        ViewTiming repeated = timing;
+        repeated.repeatCount = static_cast<int>(count);
+        return ViewTimingFits(segment, view, repeated);
+    });
+}
+
+double CDornelDoc::MaxViewShowTime(const QvSegmentGourp* segment, const ProgramView* view) const
+{
+    // A looping view plays its show time in whole frames.
+    const long long limit = ProjectFrameLimit();
+    const long long frames = LargestFitting(
+        1, kMaxFrameCount, [&](long long count) { return ProjectFramesIf(segment, view, count) <= limit; });
+    const int rate = std::max(m_projectSettings.m_frameRate, 1);
+    return static_cast<double>(std::max(frames, 0LL)) / rate;
 }
 
 int CDornelDoc::DeleteProgram(Program* program)

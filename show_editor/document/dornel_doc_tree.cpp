@@ -2,10 +2,12 @@
 // the selection, moves, copy, inserting a segment and names.
 #include "dornel_doc.h"
 
+#include "frame_limits.h"
 #include "program_image_show.h"
 #include "program_video.h"
 #include "segment_time_play.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -139,7 +141,8 @@ int CDornelDoc::AddProgramToView(NodeInfo* viewNode, Program* program)
     view->m_programs.Add(program);
     if (m_listSelector != 0)
         m_pSelectedNode = program->m_pNode;
-    view->m_frames += program->m_endFrame - program->m_startFrame + 1;
+    view->m_frames = static_cast<int>(
+        std::clamp<long long>(view->m_frames + PlayedFrames(*program), -kMaxFrameCount, kMaxFrameCount));
     SetModifiedFlag();
     return 0;
 }

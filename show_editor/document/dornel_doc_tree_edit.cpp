@@ -3,12 +3,15 @@
 
 #include "../engine/drawing_helpers.h"
 #include "ce_flicker_star.h"
+#include "frame_limits.h"
 #include "program_color_effect.h"
 #include "program_color_effect_plus.h"
 #include "program_colorful_words.h"
 #include "program_image_show.h"
 #include "program_trans_effect.h"
 #include "program_video.h"
+
+#include <algorithm>
 
 Program* CDornelDoc::CloneForProject(const Program* program) const
 {
@@ -120,12 +123,12 @@ void CDornelDoc::DeleteProgramAt(ProgramView* view, int index, BOOL confirm)
     Program* program = view->m_programs.GetAt(index);
     if (confirm && !ConfirmDelete(program->m_pNode))
         return;
-    int played = program->m_endFrame - program->m_startFrame + 1;
+    const long long played = PlayedFrames(*program);
     if (m_pSelectedProgram == program)
         m_pSelectedProgram = nullptr;
     DeleteProgram(program);
     view->m_programs.RemoveAt(index);
-    view->m_frames -= played;
+    view->m_frames = static_cast<int>(std::clamp(view->m_frames - played, -1LL * kMaxFrameCount, 1LL * kMaxFrameCount));
     for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p) {
         if (NodeInfo* node = view->m_programs.GetAt(p)->m_pNode)
             node->m_index = static_cast<int>(p) + 1;
@@ -191,9 +194,7 @@ void CDornelDoc::OnDeleteNode()
             RecountSegmentFrames(segment);
         }
     }
-    int total = 0;
-    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s)
-        total += m_segments.GetAt(s)->m_pSegmentInfo->m_totalFrames;
+    const int total = BoundFrameCount(ProjectFrames());
     m_projectSettings.m_totalFrames = total;
     m_projectSettings.m_playFrames = total;
     RefreshPanels();

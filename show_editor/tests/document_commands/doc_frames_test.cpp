@@ -1,6 +1,8 @@
 // Frame counting of views and segments and the totals of the project.
 #include "doc_test_support.h"
 
+#include "frame_limits.h"
+#include "fw_window_texts.h"
 #include "program_color_effect.h"
 #include "project_file.h"
 
@@ -154,4 +156,109 @@ TEST_F(DocTest, ScanLinesFollowTheProjectSize)
     EXPECT_EQ(still->m_orgFrames, 30);
     EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, 640);
     ExpectTreeNumbering();
+}
+
+TEST_F(DocTest, CountsStayWithinWhatAProjectPlaysWithoutWrapping)
+{
+    // Views repeated and timed past any show are held to the limit.
+    BuildProject({ { 126 } });
+    ProgramView* view = View(1, 1);
+    view->m_loopPlay = 0;
+    view->m_repeatCount = 999999991;
+    m_doc->RecountViewFrames(view);
+    EXPECT_EQ(view->m_frames, kMaxFrameCount);
+    view->m_repeatCount = 2147483647;
+    m_doc->RecountViewFrames(view);
+    EXPECT_EQ(view->m_frames, kMaxFrameCount);
+
+    // Segments of the longest length, as pasting makes them: the totals are
+    // held to the limit, never wrapped.
+    m_doc->RecountSegmentFrames(Seg(1));
+    for (int copy = 0; copy < 30; ++copy) {
+        QvSegmentGourp* segment = m_doc->NewSegment(TRUE, FALSE);
+        m_doc->AddProgramToView(segment->m_views.GetAt(0)->m_pNode, NewEffect(kMaxFrameCount));
+        m_doc->RecountSegmentFrames(segment);
+    }
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount);
+    EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, kMaxFrameCount);
+    EXPECT_EQ(m_doc->ProjectFrames(), 31LL * kMaxFrameCount);
+}
+
+TEST_F(DocTest, TheMostAChangeMayAddKeepsTheProjectWithinItsLimit)
+{
+    // 100 frames in segment 1, all but 1000 of the limit in segment 2.
+    BuildProject({ { 100 }, { kMaxFrameCount - 1000 } });
+    m_doc->m_currentSegment = 1;
+    m_doc->SelectNode(View(1, 1)->m_pNode);
+    ASSERT_EQ(m_doc->ProjectFrames(), kMaxFrameCount - 900);
+
+    // A new program of the current view adds to it; an edited one replaces
+    // its own frames.
+    EXPECT_EQ(m_doc->MaxProgramFrames(nullptr), 900);
+    EXPECT_EQ(m_doc->MaxProgramFrames(Prog(1, 1, 1)), 1000);
+    EXPECT_EQ(m_doc->MaxProgramFrames(Prog(2, 1, 1)), kMaxFrameCount - 100);
+    // With the time base on a shorter view the longer one may grow freely.
+    ProgramView* second = m_doc->NewView(Seg(1), FALSE);
+    m_doc->AddProgramToView(second->m_pNode, NewEffect(50));
+    second->m_timeBase = -1;
+    m_doc->RecountSegmentFrames(Seg(1));
+    EXPECT_EQ(m_doc->MaxProgramFrames(Prog(1, 1, 1)), kMaxFrameCount);
+    second->m_timeBase = 0;
+    m_doc->RecountSegmentFrames(Seg(1));
+
+    // The view's own timing: 100 frames ten times, or 1000 frames of show
+    // time at 25 frames per second.
+    EXPECT_EQ(m_doc->MaxViewRepeatCount(Seg(1), View(1, 1)), 10);
+    EXPECT_DOUBLE_EQ(m_doc->MaxViewShowTime(Seg(1), View(1, 1)), 40.0);
+    ViewTiming timing = TimingOfView(*View(1, 1));
+    timing.loopPlay = 0;
+    timing.repeatCount = 10;
+    EXPECT_TRUE(m_doc->ViewTimingFits(Seg(1), View(1, 1), timing));
+    timing.repeatCount = 11;
+    EXPECT_FALSE(m_doc->ViewTimingFits(Seg(1), View(1, 1), timing));
+
+    // A project already past the limit takes what does not lengthen it.
+    Prog(2, 1, 1)->m_endFrame = kMaxFrameCount;
+    m_doc->RecountViewFrames(View(2, 1));
+    m_doc->RecountSegmentFrames(Seg(2));
+    EXPECT_EQ(m_doc->ProjectFrameLimit(), kMaxFrameCount + 100LL);
+    EXPECT_EQ(m_doc->MaxProgramFrames(Prog(1, 1, 1)), 100);
+}
+
+TEST(FrameLimits, NumbersAndMessagesOfTheRefusingFields)
+{
+    long long value = 0;
+    const struct {
+        LPCWSTR text;
+        bool number;
+        long long value;
+    } whole[] = { { L"12", true, 12 }, { L" -5 ", true, -5 }, { L"+7", true, 7 }, { L"", false, 0 },
+        { L"abc", false, 0 }, { L"12abc", false, 0 }, { L"1.5", false, 0 }, { L"-", false, 0 },
+        { L"99999999999999999999999", true, 1000000000000000LL } };
+    for (const auto& c : whole) {
+        value = 0;
+        EXPECT_EQ(ParseWholeNumber(c.text, value), c.number) << fwtest::Utf8(c.text);
+        if (c.number) {
+            EXPECT_EQ(value, c.value) << fwtest::Utf8(c.text);
+        }
+    }
+    double seconds = 0.0;
+    EXPECT_TRUE(ParseRealNumber(L"2.5", seconds));
+    EXPECT_DOUBLE_EQ(seconds, 2.5);
+    EXPECT_FALSE(ParseRealNumber(L"2.5s", seconds));
+    EXPECT_FALSE(ParseRealNumber(L"1e999", seconds));
+
+    EXPECT_EQ(FramesTimes(126, 999999991), kMaxFrameCount + 1LL);
+    EXPECT_EQ(FramesTimes(126, 3), 378);
+    EXPECT_EQ(FramesTimes(2000000000, 2000000000), kMaxFrameCount + 1LL);
+    EXPECT_EQ(LargestFitting(1, 100, [](long long n) { return n * 126 <= 1000; }), 7);
+    EXPECT_EQ(LargestFitting(1, 100, [](long long) { return false; }), 0);
+
+    EXPECT_EQ(WholeNumberRangeMessage(CString(), L"Repeat", 1, 793650),
+        CString(L"\"Repeat\" takes a whole number from 1 to 793650."));
+    // The name goes where the language puts it, the numbers in order; other
+    // signs stay text.
+    EXPECT_EQ(WholeNumberRangeMessage(L"%d-%d 100%% : %s", L"X", 3, 4), CString(L"3-4 100%% : X"));
+    EXPECT_EQ(SecondsRangeMessage(CString(), L"Show time", 0, 1333.37),
+        CString(L"\"Show time\" takes a number of seconds from 0 to 1333.3."));
 }

@@ -1,0 +1,82 @@
+// How long a show may get. Every frame count of a project - a program's
+// played frames, a view's, a segment's and the whole project's - stays
+// within kMaxFrameCount, the bound the project file holds every count to,
+// so that what the editors make survives a save and an open unchanged. The
+// counts are computed in 64 bits and held to that bound; the fields that
+// feed them refuse values past it with a message that says what they take.
+#pragma once
+
+#include <afx.h>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "project_file.h"
+
+class Program;
+class ProgramView;
+
+// A program's played frames: end frame - start frame + 1.
+long long PlayedFrames(const Program& program);
+
+// What decides a view's frames: the sum of its programs' played frames and
+// its timing.
+struct ViewTiming {
+    long long programFrames = 0;
+    int repeatCount = 0;
+    int loopPlay = 0;
+    double showTime = 0.0; // seconds
+};
+ViewTiming TimingOfView(const ProgramView& view);
+
+// A view's frames at a frame rate: a looping view with a show time plays
+// that long, a repeated one its programs that many times, any other its
+// programs once. Held to -kMaxFrameCount..kMaxFrameCount.
+long long CountViewFrames(const ViewTiming& timing, unsigned frameRate);
+
+// One view as its segment counts it.
+struct ViewCount {
+    long long frames = 0;
+    bool timeBase = false;
+};
+// A segment's frames: those of its last time-base view with frames, else
+// those of its longest view (0 without views).
+long long CountSegmentFrames(const std::vector<ViewCount>& views);
+
+// A total held to 0..kMaxFrameCount.
+int BoundFrameCount(long long frames);
+
+// frames x count for counts of 0 or more, kMaxFrameCount + 1 when the product
+// passes kMaxFrameCount (never overflows).
+long long FramesTimes(long long frames, long long count);
+
+// The largest value of low..high for which fits holds, when it holds up to
+// some value and not after it; low - 1 when it holds for none.
+long long LargestFitting(long long low, long long high, const std::function<bool(long long)>& fits);
+
+// A typed whole number: spaces, an optional sign, digits, spaces and nothing
+// else. Numbers longer than any count saturate. False for anything else.
+bool ParseWholeNumber(const CString& text, long long& value);
+// A typed number that may have a fraction ("2.5"); false when the text is
+// not wholly a finite number.
+bool ParseRealNumber(const CString& text, double& value);
+
+// A message of the language file with the name of the field put where its
+// "%s" is, then its "%d" marks, one after the other, replaced by the texts
+// given. Replaced, never used as a format: a translation's other '%' signs
+// stay text.
+CString FillFieldMessage(CString text, const CString& name, std::initializer_list<CString> numbers);
+CString WholeNumberText(long long value);
+// Seconds with one decimal, rounded down, so that the number shown is
+// always taken.
+CString SecondsText(double seconds);
+
+// The language file's messages of a refused number field (section "HINT"):
+// the field's name, then the lowest and the highest number it takes.
+constexpr int kHintWholeNumberRange = 120;
+constexpr int kHintSecondsRange = 121;
+// "Repeat" takes a whole number from 1 to 793650. The language's text, or
+// the English one when the file has none.
+CString WholeNumberRangeMessage(const CString& languageText, const CString& name, long long low, long long high);
+CString SecondsRangeMessage(const CString& languageText, const CString& name, double low, double high);
