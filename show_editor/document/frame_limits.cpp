@@ -165,6 +165,17 @@ CString WholeNumberText(long long value)
     return text;
 }
 
+CString FieldNameOfLabel(CString label)
+{
+    label.Replace(L"&&", L"\x1");
+    label.Remove(L'&');
+    label.Replace(L"\x1", L"&");
+    label.TrimRight();
+    label.TrimRight(L":\xFF1A");
+    label.TrimRight();
+    return label;
+}
+
 CString SecondsText(double seconds)
 {
     const long long tenths = static_cast<long long>(std::floor(std::clamp(seconds, 0.0, 1e15) * 10.0 + 1e-6));

@@ -68,6 +68,9 @@ bool ParseRealNumber(const CString& text, double& value);
 // stay text.
 CString FillFieldMessage(CString text, const CString& name, std::initializer_list<CString> numbers);
 CString WholeNumberText(long long value);
+// The name a message gives a field: its label without an access key mark
+// and without a closing colon.
+CString FieldNameOfLabel(CString label);
 // Seconds with one decimal, rounded down, so that the number shown is
 // always taken.
 CString SecondsText(double seconds);

@@ -2,11 +2,13 @@
 #include "dlg_color_full_words.h"
 
 #include "colorful_words_render.h"
+#include "frame_limits.h"
 #include "program_colorful_words.h"
 #include "show_messages.h"
 #include "words_editor_values.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cwchar>
 #include <iterator>
@@ -176,6 +178,8 @@ std::vector<std::pair<CString, int>> WordsEditorTextKeys()
     addList(kVerticalShow, std::size(kVerticalShow));
     add(kItemTitle, 81); // the start text
     add(kItemTitle, 191); // other colours
+    add(L"HINT", kHintWholeNumberRange); // a refused repeat count
+    add(L"HINT", kHintSecondsRange); // a refused time
     return keys;
 }
 
@@ -386,6 +390,7 @@ BOOL CDlgColorFullWords::OnInitDialog()
     if (m_editMode != 0 && m_pEditedProgram != nullptr)
         LoadWordsControls();
     m_loading = false;
+    AcceptFieldTexts();
 
     if (BuildWordsProgram())
         RestartPreview();
@@ -576,9 +581,11 @@ BOOL CDlgColorFullWords::BuildWordsProgram()
         previewable = FALSE;
 
     words->m_startFrame = 1;
-    words->m_orgFrames = words->m_showWordEffect == 1
+    // In 64 bits: each duration may come to a billion frames.
+    m_passFrames = words->m_showWordEffect == 1
         ? words->m_showWordFrames
-        : words->m_enterFrames + words->m_showWordFrames + words->m_leaveFrames;
+        : static_cast<long long>(words->m_enterFrames) + words->m_showWordFrames + words->m_leaveFrames;
+    words->m_orgFrames = BoundFrameCount(m_passFrames);
 
     const float factor = TextureSpeedFactor() * static_cast<float>(words->m_textureSpeed);
     if (factor > 0.0f) {
@@ -589,8 +596,14 @@ BOOL CDlgColorFullWords::BuildWordsProgram()
 
     CString repeat;
     GetDlgItemText(IDC_CW_REPEAT, repeat);
-    words->m_wordRepeatCount = std::max(1, _wtoi(repeat));
-    words->m_endFrame = words->m_wordRepeatCount * words->m_orgFrames;
+    long long count = 1;
+    if (!ParseWholeNumber(repeat, count) || count < 1)
+        count = 1;
+    words->m_wordRepeatCount = static_cast<int>(std::min<long long>(count, INT_MAX));
+    // What the fields refuse is counted, not wrapped; the program keeps a
+    // count the project can hold.
+    m_playedFrames = FramesTimes(m_passFrames, count);
+    words->m_endFrame = BoundFrameCount(m_playedFrames);
     SetPreviewFrames(words->m_endFrame);
     return previewable;
 }
@@ -688,51 +701,6 @@ void CDlgColorFullWords::OnTimeChosen(UINT id)
     m_pendingTimeText[id - IDC_CW_ENTER_TIME] = ChosenTimeText(LeadingNumber(entry));
 }
 
-LRESULT CDlgColorFullWords::OnApplyTimeText(WPARAM id, LPARAM)
-{
-    if (id < IDC_CW_ENTER_TIME || id > IDC_CW_LEAVE_TIME)
-        return 0;
-    CString& pending = m_pendingTimeText[id - IDC_CW_ENTER_TIME];
-    if (pending.IsEmpty())
-        return 0;
-    SetDlgItemText(static_cast<int>(id), pending);
-    pending.Empty();
-    m_timeTyped[id - IDC_CW_ENTER_TIME] = false;
-    Rebuild();
-    return 0;
-}
-
-void CDlgColorFullWords::OnTimeTyped(UINT id)
-{
-    // The typed number counts at once; its text is tidied when the box is
-    // left, so the caret is never moved while the user types.
-    m_timeTyped[id - IDC_CW_ENTER_TIME] = true;
-    Rebuild();
-}
-
-void CDlgColorFullWords::OnTimeLeft(UINT id)
-{
-    if (!m_timeTyped[id - IDC_CW_ENTER_TIME])
-        return;
-    m_timeTyped[id - IDC_CW_ENTER_TIME] = false;
-    CString typed;
-    GetDlgItemText(static_cast<int>(id), typed);
-    SetDlgItemText(static_cast<int>(id), TypedTimeText(LeadingNumber(typed)));
-    Rebuild();
-}
-
-void CDlgColorFullWords::OnRepeatChanged()
-{
-    CString text;
-    GetDlgItemText(IDC_CW_REPEAT, text);
-    if (text.IsEmpty() || _wtoi(text) < 1) {
-        // Setting the text raises this notice again, which then rebuilds.
-        SetDlgItemText(IDC_CW_REPEAT, L"1");
-        return;
-    }
-    Rebuild();
-}
-
 void CDlgColorFullWords::OnFontSizeChosen()
 {
     const int selection = m_fontSizeBox.GetCurSel();
@@ -781,7 +749,12 @@ void CDlgColorFullWords::OnDirectionChanged()
 void CDlgColorFullWords::OnOK()
 {
     StopPreview();
-    BuildWordsProgram();
+    const BOOL previewable = BuildWordsProgram();
+    if (RefuseTooLongAtOk()) {
+        if (previewable)
+            RestartPreview();
+        return;
+    }
     HandOver();
     EndAndNotify(IDOK);
 }

@@ -103,6 +103,21 @@ private:
     int MeasureTextWidth(int height) const;
     float TextureSpeedFactor() const;
 
+    // The fields that decide the length (words_editor_limits.cpp). The most
+    // frames the program may play in the project.
+    long long MaxPlayedFrames() const;
+    // Rebuilds after a change of the repeat box or a time box (id); a change
+    // that makes the program too long is refused at that field.
+    void RebuildWithinLimit(int id);
+    // The field's last accepted text comes back and a message says which
+    // numbers it takes.
+    void RefuseField(int id);
+    CString FieldLimitMessage(int id) const;
+    // The texts of the repeat and time boxes as they now stand are accepted.
+    void AcceptFieldTexts();
+    // At OK: a program too long for the project is not stored; true then.
+    bool RefuseTooLongAtOk();
+
     CCColorAnimationRender m_render; // counts the texture's frames only
     int m_dotsPerInch = 96;
     bool m_loading = false; // controls are being filled: no rebuilds
@@ -111,4 +126,10 @@ private:
     // whether the user typed since the text was last tidied.
     CString m_pendingTimeText[3];
     bool m_timeTyped[3] = { false, false, false };
+    // Frames of one pass and frames the working copy plays, uncut (the
+    // played ones kMaxFrameCount + 1 for anything longer).
+    long long m_passFrames = 0;
+    long long m_playedFrames = 0;
+    CString m_acceptedRepeat;
+    CString m_acceptedTime[3];
 };

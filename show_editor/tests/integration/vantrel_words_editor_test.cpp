@@ -8,7 +8,9 @@
 
 #include "AppPaths.h"
 #include "dlg_color_full_words.h"
+#include "fw_window_texts.h"
 #include "program_colorful_words.h"
+#include "program_video.h"
 #include "segment.h"
 #include "show_messages.h"
 #include "vantrel_doc_host.h"
@@ -537,4 +539,125 @@ TEST_F(WordsEditor, ThePromptIsACueThatTypingReplacesAndCtrlASelectsTheWholeText
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->m_textBox.IsShowingPrompt());
     EXPECT_EQ(fwtest::GetItemText(*editor, IDC_CW_TEXT), CString(L"Please enter text"));
+}
+
+TEST_F(WordsEditor, ARepeatOrTimeLongerThanAProjectPlaysIsRefusedAtItsField)
+{
+    AddLibrary();
+    CDlgColorFullWords* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    ProgramColorFulWords* words = editor->WorkingCopy();
+    fwtest::SetItemText(*editor, IDC_CW_TEXT, L"Hello");
+    ASSERT_EQ(words->m_orgFrames, 126);
+
+    // 126 frames a pass: at most 793650 passes (100,000,000 frames). Past
+    // that the field says what it takes and gets its last number back.
+    struct Case {
+        LPCWSTR typed;
+        LPCWSTR message; // null: taken
+        LPCWSTR after;
+        int end;
+    };
+    const Case cases[] = {
+        { L"0", nullptr, L"1", 126 },
+        { L"-5", nullptr, L"1", 126 },
+        { L"3", nullptr, L"3", 378 },
+        { L"999999991", L"\"Repeat\" takes a whole number from 1 to 793650.", L"3", 378 },
+        { L"2147483647", L"from 1 to 793650", L"3", 378 },
+        { L"99999999999999999999", L"from 1 to 793650", L"3", 378 },
+        { L"793651", L"from 1 to 793650", L"3", 378 },
+        { L"793650", nullptr, L"793650", 99999900 },
+    };
+    for (const Case& c : cases) {
+        if (c.message != nullptr)
+            ui.ExpectMessageBox(IDOK, c.message);
+        fwtest::SetItemText(*editor, IDC_CW_REPEAT, c.typed);
+        EXPECT_EQ(ui.PendingCount(), 0u) << fwtest::Utf8(c.typed);
+        EXPECT_EQ(fwtest::GetItemText(*editor, IDC_CW_REPEAT), CString(c.after)) << fwtest::Utf8(c.typed);
+        EXPECT_EQ(words->m_endFrame, c.end) << fwtest::Utf8(c.typed);
+        EXPECT_EQ(doc->m_previewSettings.m_playFrames, c.end) << fwtest::Utf8(c.typed);
+    }
+    EXPECT_EQ(::GetFocus(), ::GetDlgItem(editor->m_hWnd, IDC_CW_REPEAT));
+
+    // With 793650 passes a longer show time does not fit: the time box says
+    // how long it may be (100,000,000 / 793650 = 126 frames a pass, 50 of
+    // them for the show time: 2 s at 25 frames per second).
+    ui.ExpectMessageBox(IDOK, L"\"Show time\" takes a number of seconds from 0 to 2.");
+    TypeInto(*editor, IDC_CW_SHOW_TIME, L"3", CBN_EDITCHANGE);
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_CW_SHOW_TIME), CString(L"2.0S"));
+    EXPECT_EQ(words->m_endFrame, 99999900);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    ui.ExpectMessageBox(IDOK, L"\"Leave time\" takes a number of seconds from 0 to 1.5.");
+    Choose(*editor, IDC_CW_LEAVE_TIME, 9); // "10"
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return ui.PendingCount() == 0; }, 2000));
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_CW_LEAVE_TIME), CString(L"1.5S"));
+    EXPECT_EQ(words->m_leaveFrames, 38);
+
+    // One pass of the show time alone (show effect "move left") may take the
+    // whole 100,000,000 frames, half a second more may not.
+    fwtest::SetItemText(*editor, IDC_CW_REPEAT, L"1");
+    Choose(*editor, IDC_CW_SHOW, 1);
+    TypeInto(*editor, IDC_CW_SHOW_TIME, L"4000000", CBN_EDITCHANGE);
+    EXPECT_EQ(words->m_endFrame, 100000000);
+    ui.ExpectMessageBox(IDOK, L"\"Show time\" takes a number of seconds from 0 to 4000000.");
+    TypeInto(*editor, IDC_CW_SHOW_TIME, L"4000000.5", CBN_EDITCHANGE);
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_CW_SHOW_TIME), CString(L"4000000"));
+    EXPECT_EQ(ui.PendingCount(), 0u);
+
+    // A show effect that lengthens the pass is caught at OK: nothing goes
+    // into the project until the text is short enough.
+    Choose(*editor, IDC_CW_SHOW, 0);
+    ui.ExpectMessageBox(IDOK, L"\"Show time\" takes a number of seconds from 0 to 3999996.9.");
+    fwtest::ClickButton(*editor, IDOK);
+    EXPECT_EQ(doc->m_pWordsEditor, editor);
+    ProgramView* view = doc->m_segments.GetAt(0)->m_views.GetAt(0);
+    EXPECT_EQ(view->m_programs.GetSize(), 0);
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 0);
+    TypeInto(*editor, IDC_CW_SHOW_TIME, L"2", CBN_EDITCHANGE);
+    Close(IDOK);
+    EXPECT_EQ(view->m_programs.GetSize(), 1);
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 126);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+TEST_F(WordsEditor, ARepeatIsRefusedWhenTheProjectCannotTakeItsFramesAndTheEditedProgramStays)
+{
+    AddLibrary();
+    CDlgColorFullWords* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    fwtest::SetItemText(*editor, IDC_CW_TEXT, L"Hello");
+    fwtest::SetItemText(*editor, IDC_CW_REPEAT, L"2");
+    Close(IDOK);
+    ASSERT_EQ(doc->m_segments.GetSize(), 1);
+    auto* words = dynamic_cast<ProgramColorFulWords*>(doc->m_segments.GetAt(0)->m_views.GetAt(0)->m_programs.GetAt(0));
+    ASSERT_NE(words, nullptr);
+
+    // A second segment takes all but 1000 frames of what a project plays.
+    QvSegmentGourp* full = doc->NewSegment(TRUE, FALSE);
+    auto* video = new ProgramVideo;
+    video->m_programType = PROGRAM_TYPE_MEDIA;
+    video->m_orgFrames = 100000000 - 1000;
+    video->m_startFrame = 1;
+    video->m_endFrame = video->m_orgFrames;
+    doc->AddProgramToView(full->m_views.GetAt(0)->m_pNode, video);
+    doc->RecountSegmentFrames(full);
+    ASSERT_EQ(doc->m_projectSettings.m_totalFrames, 100000000 - 1000 + 252);
+
+    // Editing the text: 252 frames are its own and 1000 are free, so 7
+    // passes of 126 frames fit, 8 do not.
+    doc->m_currentSegment = 1;
+    doc->SelectNode(words->m_pNode);
+    fwtest::SendCommand(*session->m_frame, ID_DOC_EDIT_MATERIAL);
+    editor = dynamic_cast<CDlgColorFullWords*>(doc->m_pWordsEditor);
+    ASSERT_NE(editor, nullptr);
+    fwtest::SetItemText(*editor, IDC_CW_REPEAT, L"7");
+    ui.ExpectMessageBox(IDOK, L"from 1 to 7.");
+    fwtest::SetItemText(*editor, IDC_CW_REPEAT, L"8");
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_CW_REPEAT), CString(L"7"));
+    // Cancel: the program and the project as they were.
+    Close(IDCANCEL);
+    EXPECT_EQ(words->m_wordRepeatCount, 2);
+    EXPECT_EQ(words->m_endFrame, 252);
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000 - 1000 + 252);
+    EXPECT_EQ(ui.PendingCount(), 0u);
 }
