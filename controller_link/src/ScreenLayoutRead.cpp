@@ -4,7 +4,9 @@
 // ready byte maps, the white-channel mask and the user gamma curves.
 //
 // Everything is built aside and handed to the screen only when the whole
-// file was good, so a refused file leaves the screen as it was.
+// file was good, so a refused file leaves the screen as it was. The readers
+// refuse what the layout editor refuses: a grid side above the editor's
+// largest, more lamps than this process can hold.
 #include "LEDScreen.h"
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "LayoutFile.h"
 #include "LayoutFileFormat.h"
 #include "LayoutPortLamps.h"
+#include "LayoutReadLimits.h"
 
 namespace {
 
@@ -174,10 +177,21 @@ bool BuildFromArchive(const LayoutArchiveContents& file, int bitsPerPixel, Scree
     return true;
 }
 
+// The layout's lamps fit what this process can hold (the layout editor's
+// limit, LayoutReadLimits.h).
+bool LampsWithinLimit(const std::vector<LayoutFilePort>& ports)
+{
+    long long lamps = 0;
+    for (const LayoutFilePort& port : ports)
+        lamps += static_cast<long long>(port.lamps.size());
+    return lamps <= MaxOpenLamps();
+}
+
 bool ReadCurrent(const std::vector<BYTE>& bytes, ScreenLayoutBuild& build)
 {
     LayoutFileContents contents;
-    if (ParseLayoutBytes(bytes.data(), bytes.size(), contents) != LayoutReadResult::Ok)
+    if (ParseLayoutBytes(bytes.data(), bytes.size(), contents) != LayoutReadResult::Ok
+        || !LampsWithinLimit(contents.ports))
         return false;
     // The parser guarantees one port record per port of the controller list.
     return BuildFromCurrent(contents, build);
@@ -187,7 +201,7 @@ bool ReadCurrent(const std::vector<BYTE>& bytes, ScreenLayoutBuild& build)
 bool ReadArchive(std::vector<BYTE> bytes, int bitsPerPixel, ScreenLayoutBuild& build)
 {
     LayoutArchiveContents contents;
-    if (!ReadLayoutArchiveContents(std::move(bytes), contents))
+    if (!ReadLayoutArchiveContents(std::move(bytes), contents) || !LampsWithinLimit(contents.ports))
         return false;
     return BuildFromArchive(contents, bitsPerPixel, build);
 }
@@ -200,8 +214,10 @@ int CLEDScreen::ReadLayout(const CString& path)
     bool archive = false;
     bool wasScrambled = false;
     try {
+        // A file larger than the largest layout this process can hold is
+        // refused before it is read.
         std::vector<BYTE> bytes;
-        if (!ReadWholeFile(path, bytes) || bytes.empty())
+        if (ReadLayoutFileBytes(path, bytes, nullptr) != LayoutReadResult::Ok || bytes.empty())
             return 0;
         if (HasLayoutMagic(bytes.data(), bytes.size())) {
             if (!ReadCurrent(bytes, build))

@@ -4,6 +4,7 @@
 // user curves; and hostile files refused with the screen unchanged.
 #include "ColourProcessing.h"
 #include "FileScrambler.h"
+#include "LayoutReadLimits.h"
 #include "LayoutTestFiles.h"
 #include "TestSupport.h"
 
@@ -11,6 +12,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -375,6 +377,35 @@ TEST_F(HostileLayouts, CountsBeyondTheScreenLimits)
     for (int i = 0; i < 70; ++i)
         longest.controllers[0][0].lamps.push_back(Lamp(i % 16, i / 16));
     ExpectRefused(Write(L"long.lpx", CurrentLayoutBytes(longest)));
+}
+
+TEST_F(HostileLayouts, GridsBeyondTheEditorsLargestAndLayoutsBeyondTheLampLimit)
+{
+    // A side the layout editor cannot hold, in a grid small enough for the
+    // screen's frames.
+    for (const auto& [width, height] : { std::pair { kMaxLayoutSide + 1, 1 }, std::pair { 1, kMaxLayoutSide + 1 } }) {
+        TestLayout wide;
+        wide.width = width;
+        wide.height = height;
+        wide.controllers = { { TestPort {} } };
+        wide.controllers[0][0].lamps = { Lamp(0, 0) };
+        ExpectRefused(Write(L"side.lpx", CurrentLayoutBytes(wide)));
+        ExpectRefused(Write(L"side-archive.lpx", ArchiveLayoutBytes(wide)));
+    }
+
+    // More lamps than this process holds.
+    struct LimitGuard {
+        ~LimitGuard() { SetMaxOpenLampsForTests(0); }
+    } guard;
+    TestLayout three;
+    three.controllers = { { TestPort {} } };
+    three.controllers[0][0].lamps = { Lamp(0, 0), Lamp(1, 0), Lamp(2, 0) };
+    SetMaxOpenLampsForTests(2);
+    ExpectRefused(Write(L"limit.lpx", CurrentLayoutBytes(three)));
+    ExpectRefused(Write(L"limit-archive.lpx", ArchiveLayoutBytes(three)));
+    SetMaxOpenLampsForTests(3);
+    CLEDScreen other;
+    EXPECT_EQ(other.ReadLayout(Write(L"limit-ok.lpx", CurrentLayoutBytes(three))), 1);
 }
 
 TEST_F(HostileLayouts, GarbageIsNeitherReadNorScrambled)

@@ -204,6 +204,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
             return nullptr;
         }
     } else {
+        // Not dirty for the open: a load that fails without touching the
+        // document leaves it unmodified, and its old state comes back.
+        pDoc->SetModifiedFlag(FALSE);
         if (!pDoc->OnOpenDocument(lpszPathName)) {
             if (bFrameCreated) {
                 pFrame->DestroyWindow();

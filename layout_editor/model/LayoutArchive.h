@@ -94,11 +94,17 @@ struct LayoutArchiveContents {
 void WriteLayoutArchive(const CLayoutData& model, CArchive& ar, const CLayoutProjectSettings& settings);
 
 // Reads the archive (open for loading) from its current position.
-// NotOpened when memory ran out, Corrupt when the file is short, a string
-// cannot be read or a count breaks the limits.
+// NoMemory when memory ran out, SideTooLarge for a grid side above
+// kMaxLayoutSide, Corrupt when the file is short, a string cannot be read
+// or a count breaks the limits.
 LayoutReadResult ParseLayoutArchive(CArchive& ar, LayoutArchiveContents& contents);
 
 // Reads the archive into the model and the view's settings, and the
 // editor-wide LampTypeList and AlignToGrid. Needs the view: without one
-// nothing is read (NotOpened). Anything but Ok leaves everything unchanged.
-LayoutReadResult ReadLayoutArchive(ILayoutFileView* view, CArchive& ar, CLayoutData& model);
+// nothing is read (NotOpened). The layout is read into a new model that
+// replaces the given one only when the whole file was read; the view then
+// takes the new grid size. Anything but Ok leaves everything unchanged: the
+// refusals of ReadLayoutFile (LayoutFile.h) apply, and lamps outside the
+// layout's own grid are kept where they are (details->lampsOffGrid).
+LayoutReadResult ReadLayoutArchive(
+    ILayoutFileView* view, CArchive& ar, CLayoutData& model, LayoutReadDetails* details = nullptr);

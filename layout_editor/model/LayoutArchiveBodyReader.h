@@ -11,6 +11,8 @@
 
 // A count or value that breaks the format's limits.
 struct CArchiveRefused { };
+// A grid side above the largest grid the editor has.
+struct CArchiveSideTooLarge { };
 
 class CArchiveBodyReader {
 public:
@@ -56,6 +58,17 @@ public:
         const LONG value = Masked();
         if (value < low || value > high)
             throw CArchiveRefused();
+        return value;
+    }
+
+    // A grid side: 1 to kMaxLayoutSide.
+    LONG MaskedSide()
+    {
+        const LONG value = Masked();
+        if (value < 1)
+            throw CArchiveRefused();
+        if (value > kMaxLayoutSide)
+            throw CArchiveSideTooLarge();
         return value;
     }
 

@@ -11,6 +11,7 @@
 #include "EditorSettings.h"
 #include "LayoutArchiveBodyReader.h"
 #include "LampTypeList.h"
+#include "LayoutReadLimits.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ void ParseBody(CArchive& ar, LayoutArchiveContents& c)
     CArchiveBodyReader in(ar);
     c.portCount = in.MaskedIn(1, kMaxLayoutPorts);
     c.pointsPerPort = in.MaskedIn(1, LONG_MAX);
-    c.width = in.MaskedIn(1, LONG_MAX);
-    c.height = in.MaskedIn(1, LONG_MAX);
+    c.width = in.MaskedSide();
+    c.height = in.MaskedSide();
 
     // The ports are walked controller by controller: the counts must add up
     // to the port count.
@@ -125,7 +126,40 @@ void ParseBody(CArchive& ar, LayoutArchiveContents& c)
     }
 }
 
-void ApplyContents(const LayoutArchiveContents& c, ILayoutFileView& view, CLayoutData& model)
+// Fills a new model from the contents; each port's lamps move into it.
+// Throws std::bad_alloc when memory runs out.
+void BuildModel(LayoutArchiveContents& c, CLayoutData& model)
+{
+    model.m_width = c.width;
+    model.m_height = c.height;
+    if (!model.ResetPorts(c.portCount, c.pointsPerPort, CString(L"RGB"), 0))
+        throw std::bad_alloc(); // the parser let no such count through
+    for (size_t p = 0; p < c.ports.size(); ++p) {
+        CheckLayoutReadMemory(static_cast<int>(p));
+        LayoutFilePort& stored = c.ports[p];
+        LayoutPort record;
+        record.m_lampFormat = stored.lampFormat;
+        record.m_lampFormatIndex = stored.lampFormatIndex;
+        // The lamps go straight into the slot the record fills; the layout's
+        // capacity cuts them when the file's port is larger.
+        const int slot = model.GetUsedCount();
+        if (!model.AppendLoadedPort(record))
+            break;
+        model.GetPort(slot).AdoptPoints(std::move(stored.lamps));
+    }
+    if (c.randomColours != 0) {
+        for (int p = 0; p < model.GetPortCount(); ++p) {
+            // The first number drawn is the highest byte.
+            const DWORD high = static_cast<DWORD>(std::rand() % 220 + 35);
+            const DWORD middle = static_cast<DWORD>(std::rand() % 220 + 35);
+            const DWORD low = static_cast<DWORD>(std::rand() % 220 + 35);
+            model.GetPort(p).m_colour = (high << 16) | (middle << 8) | low;
+        }
+    }
+}
+
+// The view's project settings and the editor-wide values of the contents.
+void ApplySettings(const LayoutArchiveContents& c, ILayoutFileView& view)
 {
     CLayoutProjectSettings& settings = view.GetLayoutSettings();
     settings.m_doubleSided = c.doubleSided;
@@ -142,12 +176,6 @@ void ApplyContents(const LayoutArchiveContents& c, ILayoutFileView& view, CLayou
         for (WORD ruler : c.vRulers)
             settings.m_vRulers.Add(ruler);
     }
-
-    view.ResizeLayout(c.width, c.height);
-    model.m_width = c.width;
-    model.m_height = c.height;
-    model.ResetPorts(c.portCount, c.pointsPerPort, CString(L"RGB"), 0);
-
     settings.m_controllers.SetSize(static_cast<INT_PTR>(c.controllers.size()));
     for (size_t i = 0; i < c.controllers.size(); ++i)
         settings.m_controllers.SetAt(static_cast<INT_PTR>(i), c.controllers[i]);
@@ -163,46 +191,23 @@ void ApplyContents(const LayoutArchiveContents& c, ILayoutFileView& view, CLayou
     settings.m_allowOverlap = c.allowOverlap;
     settings.m_allowMaxLamps = c.allowMaxLamps;
     settings.m_controllerModel = c.controllerModel;
-
-    for (const LayoutFilePort& stored : c.ports) {
-        LayoutPort record;
-        record.m_lampFormat = stored.lampFormat;
-        record.m_lampFormatIndex = stored.lampFormatIndex;
-        // The lamps go straight into the slot the record fills; the layout's
-        // capacity cuts them when the file's port is larger.
-        const int slot = model.GetUsedCount();
-        if (!model.AppendLoadedPort(record))
-            break;
-        model.GetPort(slot).InsertPoints(stored.lamps.data(), static_cast<int>(stored.lamps.size()));
-    }
-    model.ReserveForEdits();
     if (c.version >= kArchiveVersionNormalised)
         AlignToGrid = c.alignToGrid;
-
-    if (settings.m_randomColours != 0) {
-        for (int p = 0; p < model.GetPortCount(); ++p) {
-            // The first number drawn is the highest byte.
-            const DWORD high = static_cast<DWORD>(std::rand() % 220 + 35);
-            const DWORD middle = static_cast<DWORD>(std::rand() % 220 + 35);
-            const DWORD low = static_cast<DWORD>(std::rand() % 220 + 35);
-            model.GetPort(p).m_colour = (high << 16) | (middle << 8) | low;
-        }
-    }
     settings.m_loaded = 1;
 }
 
-// Every lamp the model would keep (the ports cut to the layout's capacity)
-// lies on the file's grid.
-bool KeptLampsOnGrid(const LayoutArchiveContents& c)
+// The lamps the model would keep (the ports cut to the layout's capacity):
+// how many, and where they lie.
+KeptLampCheck CheckKeptLamps(const LayoutArchiveContents& c)
 {
+    KeptLampCheck check;
     const size_t slotCapacity = static_cast<size_t>(std::min(c.pointsPerPort, kMaxPortPoints));
     for (const LayoutFilePort& port : c.ports) {
         const size_t kept = std::min(port.lamps.size(), slotCapacity);
         for (size_t i = 0; i < kept; ++i)
-            if (!port.lamps[i].IsOnGrid(c.width, c.height))
-                return false;
+            check.Add(port.lamps[i], c.width, c.height);
     }
-    return true;
+    return check;
 }
 
 } // namespace
@@ -219,19 +224,21 @@ LayoutReadResult ParseLayoutArchive(CArchive& ar, LayoutArchiveContents& content
         return LayoutReadResult::Ok;
     } catch (const CArchiveRefused&) {
         return LayoutReadResult::Corrupt;
+    } catch (const CArchiveSideTooLarge&) {
+        return LayoutReadResult::SideTooLarge;
     } catch (CMemoryException* e) {
         e->Delete();
-        return LayoutReadResult::NotOpened;
+        return LayoutReadResult::NoMemory;
     } catch (CException* e) {
         // A short file or a string the archive cannot read.
         e->Delete();
         return LayoutReadResult::Corrupt;
     } catch (const std::bad_alloc&) {
-        return LayoutReadResult::NotOpened;
+        return LayoutReadResult::NoMemory;
     }
 }
 
-LayoutReadResult ReadLayoutArchive(ILayoutFileView* view, CArchive& ar, CLayoutData& model)
+LayoutReadResult ReadLayoutArchive(ILayoutFileView* view, CArchive& ar, CLayoutData& model, LayoutReadDetails* details)
 {
     if (view == nullptr)
         return LayoutReadResult::NotOpened;
@@ -239,15 +246,35 @@ LayoutReadResult ReadLayoutArchive(ILayoutFileView* view, CArchive& ar, CLayoutD
     const LayoutReadResult result = ParseLayoutArchive(ar, contents);
     if (result != LayoutReadResult::Ok)
         return result;
-    if (!KeptLampsOnGrid(contents))
-        return LayoutReadResult::OffGrid;
+    const KeptLampCheck kept = CheckKeptLamps(contents);
+    if (kept.badCell)
+        return LayoutReadResult::BadLampCell;
+    const long long limit = MaxOpenLamps();
+    if (kept.lamps > limit) {
+        if (details != nullptr) {
+            details->lamps = kept.lamps;
+            details->lampLimit = limit;
+        }
+        return LayoutReadResult::TooLarge;
+    }
+    // The layout is built aside and replaces the open one only when whole.
     try {
-        ApplyContents(contents, *view, model);
+        CLayoutData loaded;
+        BuildModel(contents, loaded);
+        loaded.m_templateKind = model.m_templateKind;
+        loaded.m_modified = model.m_modified;
+        model.TakeLoaded(loaded);
     } catch (const std::bad_alloc&) {
-        return LayoutReadResult::NotOpened;
+        return LayoutReadResult::NoMemory;
     } catch (CException* e) {
         e->Delete();
-        return LayoutReadResult::NotOpened;
+        return LayoutReadResult::NoMemory;
     }
+    if (details != nullptr)
+        details->lampsOffGrid = kept.offGrid;
+    ApplySettings(contents, *view);
+    // The model has the new size already: the view only takes it over.
+    view->ResizeLayout(contents.width, contents.height);
+    model.ReserveForEditsLater();
     return LayoutReadResult::Ok;
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -132,20 +135,75 @@ void CLayoutData::FitSparesToLayout()
 
 void CLayoutData::ReserveForEdits()
 {
-    FitSparesToLayout();
-    for (const LayoutPort& port : m_ports) {
-        const size_t n = static_cast<size_t>(port.GetCount());
-        if (n == 0)
-            continue;
-        // Made with their elements and emptied again: each page is touched
-        // here, during the load, and stays with the buffer.
-        std::vector<CLPoint> points(n);
-        points.clear();
-        m_spares.Give(std::move(points));
-        std::vector<int> indexes(n);
-        indexes.clear();
-        m_spares.Give(std::move(indexes));
+    ReserveForEditsLater();
+    while (ReserveForEditsStep(SIZE_MAX)) { }
+}
+
+void CLayoutData::ReserveForEditsLater()
+{
+    m_reserveNext = 0;
+}
+
+bool CLayoutData::ReserveForEditsStep(size_t lamps)
+{
+    if (m_reserveNext < 0)
+        return false;
+    if (m_reserveNext == 0)
+        FitSparesToLayout();
+    size_t done = 0;
+    try {
+        while (m_reserveNext < GetPortCount() && done < lamps) {
+            const size_t n = static_cast<size_t>(m_ports[static_cast<size_t>(m_reserveNext)].GetCount());
+            ++m_reserveNext;
+            if (n == 0)
+                continue;
+            done += n;
+            // Made with their elements and emptied again: each page is
+            // touched here and stays with the buffer.
+            std::vector<CLPoint> points(n);
+            points.clear();
+            m_spares.Give(std::move(points));
+            std::vector<int> indexes(n);
+            indexes.clear();
+            m_spares.Give(std::move(indexes));
+        }
+    } catch (const std::bad_alloc&) {
+        // Without the reserve the edits take fresh memory: slower, no more.
+        m_reserveNext = -1;
+        return false;
     }
+    if (m_reserveNext >= GetPortCount())
+        m_reserveNext = -1;
+    return m_reserveNext >= 0;
+}
+
+void CLayoutData::TakeLoaded(CLayoutData& loaded) noexcept
+{
+    // The old commands refer to this object: they are released here, before
+    // the old ports leave it.
+    ClearUndoHistory();
+    std::swap(m_strokeStart, loaded.m_strokeStart);
+    m_selectedPorts.swap(loaded.m_selectedPorts);
+    m_selectionBits.swap(loaded.m_selectionBits);
+    m_blockSelected.swap(loaded.m_blockSelected);
+    std::swap(m_templateKind, loaded.m_templateKind);
+    std::swap(m_modified, loaded.m_modified);
+    std::swap(m_activePort, loaded.m_activePort);
+    std::swap(m_width, loaded.m_width);
+    std::swap(m_height, loaded.m_height);
+    m_commands.swap(loaded.m_commands);
+    std::swap(m_commandCursor, loaded.m_commandCursor);
+    m_stepSizes.swap(loaded.m_stepSizes);
+    std::swap(m_currentStep, loaded.m_currentStep);
+    m_ports.swap(loaded.m_ports);
+    std::swap(m_pointsPerPort, loaded.m_pointsPerPort);
+    m_usedPorts.swap(loaded.m_usedPorts);
+    m_floatingPoints.swap(loaded.m_floatingPoints);
+    std::swap(m_floatingCount, loaded.m_floatingCount);
+    std::swap(m_floatingPortCount, loaded.m_floatingPortCount);
+    m_floatingGroupSizes.swap(loaded.m_floatingGroupSizes);
+    m_spares.Swap(loaded.m_spares);
+    std::swap(m_reserveNext, loaded.m_reserveNext);
 }
 
 void CLayoutData::MakeRoom(int port, int n)
@@ -202,6 +260,8 @@ void CLayoutData::ClearUndoHistory()
     m_currentStep = 0;
     m_commandCursor = 0;
     m_spares.Clear();
+    // Room set aside for the old steps' sizes is of no use any more.
+    m_reserveNext = -1;
 }
 
 void CLayoutData::SetFloatingPoints(std::vector<CLPoint> points, int count)

@@ -121,11 +121,27 @@ public:
     // Gives the port room for n more points (up to its capacity) from the
     // spare buffers, so that an insertion does not grow the chain.
     void MakeRoom(int port, int n);
-    // Called once a layout is loaded: sets aside, among the spare buffers,
-    // room for one copy of each port's lamps and indexes, touched now, so
-    // that the first large edit copies its undo step into memory the process
-    // already holds rather than into pages fresh from the system.
+    // Sets aside, among the spare buffers, room for one copy of each port's
+    // lamps and indexes, touched now, so that the first large edit copies
+    // its undo step into memory the process already holds rather than into
+    // pages fresh from the system. Memory that cannot be had is not set
+    // aside: edits are then only slower.
     void ReserveForEdits();
+    // Called once a layout is loaded: the reserve is made later, a few ports
+    // at a time (ReserveForEditsStep), so that the open does not wait for it.
+    void ReserveForEditsLater();
+    // Sets aside the room of further ports, about `lamps` lamps' worth at
+    // most. True while ports are left for later steps.
+    bool ReserveForEditsStep(size_t lamps);
+    bool IsReservePending() const { return m_reserveNext >= 0; }
+
+    // --- Replacing the whole layout ------------------------------------------
+
+    // Takes over a layout that was built aside (a file read into a new
+    // model): this layout's undo history is dropped, then the two exchange
+    // their contents, so `loaded` holds the old layout for the caller to
+    // free. `loaded` must have no undo history. Nothing here allocates.
+    void TakeLoaded(CLayoutData& loaded) noexcept;
 
     // --- Deleting, moving and reshaping points -------------------------------
 
@@ -202,4 +218,5 @@ private:
     std::vector<WORD> m_floatingGroupSizes;
 
     CSpareBuffers m_spares;
+    int m_reserveNext = -1; // next port ReserveForEditsStep sets room aside for; -1 none
 };

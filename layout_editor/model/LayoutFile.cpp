@@ -16,6 +16,7 @@
 #include "LampTypeList.h"
 #include "LayoutLangText.h"
 #include "LayoutMessages.h"
+#include "LayoutReadLimits.h"
 
 namespace {
 
@@ -69,20 +70,20 @@ void StoreBackgroundPath(const CString& background)
         ini.WriteLayoutString(background, L"strBKImg");
 }
 
-void ApplyContents(const BYTE* data, const LayoutFileContents& c, ILayoutFileView* view, CLayoutData& model)
+// Fills a new model (its ports with their lamps and tables, the grid size)
+// from a parsed file. Throws std::bad_alloc when memory runs out.
+void BuildModel(const BYTE* data, const LayoutFileContents& c, CLayoutData& model)
 {
-    if (view != nullptr)
-        view->ResizeLayout(c.width, c.height);
-    else
-        model.m_templateKind = c.templateKind;
     model.m_width = c.width;
     model.m_height = c.height;
-    model.ResetPorts(c.portCount, c.pointsPerPort, CString(L"RGB"), 0);
+    if (!model.ResetPorts(c.portCount, c.pointsPerPort, CString(L"RGB"), 0))
+        throw std::bad_alloc(); // the parser let no such count through
 
     // Lamps are decoded port by port into one reused buffer, straight from
     // the file's bytes.
     std::vector<CLPoint> lamps;
     for (size_t p = 0; p < c.ports.size(); ++p) {
+        CheckLayoutReadMemory(static_cast<int>(p));
         const LayoutFilePort& stored = c.ports[p];
         LayoutPort record;
         record.m_lampFormat = stored.lampFormat;
@@ -106,12 +107,12 @@ void ApplyContents(const BYTE* data, const LayoutFileContents& c, ILayoutFileVie
             model.GetPort(slot).InsertPoints(lamps.data(), kept);
         }
     }
-    if (view == nullptr)
-        return;
-    // A layout opened for editing.
-    model.ReserveForEdits();
+}
 
-    CLayoutProjectSettings& settings = view->GetLayoutSettings();
+// The view's project settings and the editor-wide values of a parsed file.
+void ApplySettings(const LayoutFileContents& c, ILayoutFileView& view)
+{
+    CLayoutProjectSettings& settings = view.GetLayoutSettings();
     settings.m_controllers.SetSize(static_cast<INT_PTR>(c.controllers.size()));
     for (size_t i = 0; i < c.controllers.size(); ++i)
         settings.m_controllers.SetAt(static_cast<INT_PTR>(i), c.controllers[i]);
@@ -149,10 +150,11 @@ void ApplyContents(const BYTE* data, const LayoutFileContents& c, ILayoutFileVie
     settings.m_loaded = 1;
 }
 
-// Every lamp the model would keep (as ApplyContents cuts the ports) lies on
-// the file's grid.
-bool KeptLampsOnGrid(const BYTE* data, const LayoutFileContents& c)
+// The lamps the model would keep (as BuildModel cuts the ports): how many,
+// and where they lie.
+KeptLampCheck CheckKeptLamps(const BYTE* data, const LayoutFileContents& c)
 {
+    KeptLampCheck check;
     const int slotCapacity = std::min(c.pointsPerPort, kMaxPortPoints);
     CLPoint lamp;
     for (const LayoutFilePort& stored : c.ports) {
@@ -160,12 +162,32 @@ bool KeptLampsOnGrid(const BYTE* data, const LayoutFileContents& c)
         size_t at = stored.lampRecordsAt;
         for (int i = 0; i < kept; ++i) {
             DecodeLayoutLamps(data, c, at, 1, &lamp);
-            if (!lamp.IsOnGrid(c.width, c.height))
-                return false;
+            check.Add(lamp, c.width, c.height);
             at += (static_cast<size_t>(data[at]) << 8) | static_cast<BYTE>(data[at + 1] ^ c.key);
         }
     }
-    return true;
+    return check;
+}
+
+// Reads an open file whole into memory.
+LayoutReadResult ReadOpenFile(HANDLE file, size_t size, std::vector<BYTE>& bytes)
+{
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        return LayoutReadResult::NoMemory;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD read = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+        if (!::ReadFile(file, bytes.data() + done, chunk, &read, nullptr) || read == 0) {
+            bytes = std::vector<BYTE>();
+            return LayoutReadResult::NotOpened;
+        }
+        done += read;
+    }
+    return LayoutReadResult::Ok;
 }
 
 } // namespace
@@ -239,22 +261,39 @@ bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes)
     LARGE_INTEGER size = {};
     if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > kMaxLayoutFileBytes)
         return false;
-    try {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD read = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
-        if (!::ReadFile(file.Get(), bytes.data() + done, chunk, &read, nullptr) || read == 0) {
-            bytes.clear();
-            return false;
+    return ReadOpenFile(file.Get(), static_cast<size_t>(size.QuadPart), bytes) == LayoutReadResult::Ok;
+}
+
+LayoutReadResult ReadLayoutFileBytes(const CString& path, std::vector<BYTE>& bytes, LayoutReadDetails* details)
+{
+    bytes.clear();
+    CHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.IsOpen())
+        return LayoutReadResult::NotOpened;
+    LARGE_INTEGER size = {};
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0)
+        return LayoutReadResult::NotOpened;
+    // The format decides how many bytes a lamp takes.
+    BYTE magic[kLayoutMagicSize] = {};
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), magic, kLayoutMagicSize, &read, nullptr))
+        return LayoutReadResult::NotOpened;
+    const bool archive = !HasLayoutMagic(magic, read);
+    const long long limit = MaxOpenLamps();
+    const unsigned long long largest = std::min<unsigned long long>(
+        MaxLayoutFileBytesFor(limit, archive), static_cast<unsigned long long>(kMaxLayoutFileBytes));
+    if (static_cast<unsigned long long>(size.QuadPart) > largest) {
+        if (details != nullptr) {
+            details->lamps = 0;
+            details->lampLimit = limit;
         }
-        done += read;
+        return LayoutReadResult::TooLarge;
     }
-    return true;
+    LARGE_INTEGER start = {};
+    if (!::SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN))
+        return LayoutReadResult::NotOpened;
+    return ReadOpenFile(file.Get(), static_cast<size_t>(size.QuadPart), bytes);
 }
 
 bool FileHasLayoutMagic(const CString& path)
@@ -269,26 +308,57 @@ bool FileHasLayoutMagic(const CString& path)
         && HasLayoutMagic(magic, read);
 }
 
-LayoutReadResult ReadLayoutBytes(ILayoutFileView* view, const BYTE* data, size_t size, CLayoutData& model)
+LayoutReadResult ReadLayoutBytes(
+    ILayoutFileView* view, const BYTE* data, size_t size, CLayoutData& model, LayoutReadDetails* details)
 {
     LayoutFileContents contents;
     const LayoutReadResult result = ParseLayoutBytes(data, size, contents, false);
     if (result != LayoutReadResult::Ok)
         return result;
-    if (!KeptLampsOnGrid(data, contents))
-        return LayoutReadResult::OffGrid;
-    try {
-        ApplyContents(data, contents, view, model);
-    } catch (const std::bad_alloc&) {
-        return LayoutReadResult::NotOpened;
+    const KeptLampCheck kept = CheckKeptLamps(data, contents);
+    if (kept.badCell)
+        return LayoutReadResult::BadLampCell;
+    const long long limit = MaxOpenLamps();
+    if (kept.lamps > limit) {
+        if (details != nullptr) {
+            details->lamps = kept.lamps;
+            details->lampLimit = limit;
+        }
+        return LayoutReadResult::TooLarge;
     }
+
+    // The layout is built aside; the open one is replaced only once the
+    // whole file is in memory.
+    try {
+        CLayoutData loaded;
+        BuildModel(data, contents, loaded);
+        // The template kind comes from the file only for a template preview;
+        // the modified state is the caller's.
+        loaded.m_templateKind = view != nullptr ? model.m_templateKind : contents.templateKind;
+        loaded.m_modified = model.m_modified;
+        model.TakeLoaded(loaded);
+    } catch (const std::bad_alloc&) {
+        return LayoutReadResult::NoMemory;
+    }
+    if (details != nullptr)
+        details->lampsOffGrid = kept.offGrid;
+    if (view == nullptr)
+        return LayoutReadResult::Ok;
+    ApplySettings(contents, *view);
+    // The model has the new size already: the view only takes it over.
+    view->ResizeLayout(contents.width, contents.height);
+    // A layout opened for editing: room for the first edits is set aside
+    // later, not during the open.
+    model.ReserveForEditsLater();
     return LayoutReadResult::Ok;
 }
 
-LayoutReadResult ReadLayoutFile(ILayoutFileView* view, const CString& path, CLayoutData& model)
+LayoutReadResult ReadLayoutFile(
+    ILayoutFileView* view, const CString& path, CLayoutData& model, LayoutReadDetails* details)
 {
     std::vector<BYTE> bytes;
-    if (!ReadWholeFile(path, bytes) || bytes.empty())
-        return LayoutReadResult::NotOpened;
-    return ReadLayoutBytes(view, bytes.data(), bytes.size(), model);
+    const LayoutReadResult read = ReadLayoutFileBytes(path, bytes, details);
+    if (read != LayoutReadResult::Ok)
+        return read;
+    return ReadLayoutBytes(view, bytes.data(), bytes.size(), model, details);
 }

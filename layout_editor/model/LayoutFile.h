@@ -9,12 +9,15 @@
 // ReadLayoutFile reads a file that carries the magic into the model; with a
 // view it also restores the view's settings and the editor-wide values,
 // without one (a template being previewed) only the template kind, the grid
-// size and the ports. A refused file leaves everything unchanged.
+// size and the ports. The layout is read into a new model that replaces the
+// given one only when the whole file was read, so a refused file - for any
+// reason, memory that ran out included - leaves everything unchanged.
 #pragma once
 
 #include <afx.h>
 
 #include "LayoutFileFormat.h"
+#include "LayoutReadLimits.h"
 
 // What a reader with a view restores beyond the model; the layout view
 // implements it.
@@ -48,12 +51,27 @@ LayoutWriteSource EditorLayoutWriteSource(const CLayoutData& model, const CLayou
 LayoutWriteResult BuildLayoutFileBytes(const CLayoutData& model, const CLayoutProjectSettings& settings,
     const BYTE keyBytes[kLayoutKeyBytes], std::vector<BYTE>& bytes);
 
-// Reads the file into the model (and, with a view, its settings).
-LayoutReadResult ReadLayoutFile(ILayoutFileView* view, const CString& path, CLayoutData& model);
+// Reads the file into the model (and, with a view, its settings; the view
+// takes the new grid size after the model). Refused, with nothing changed:
+// a grid side above kMaxLayoutSide (SideTooLarge), a lamp on a negative cell
+// or beyond the largest grid (BadLampCell), more lamps than this process can
+// open (TooLarge, also for a file larger than such a layout's, before it is
+// read), memory that ran out (NoMemory), a corrupt file. Lamps outside the
+// layout's own grid are kept where they are (details->lampsOffGrid). With a
+// view, room for the first edits is set aside later
+// (CLayoutData::ReserveForEditsLater).
+LayoutReadResult ReadLayoutFile(
+    ILayoutFileView* view, const CString& path, CLayoutData& model, LayoutReadDetails* details = nullptr);
 // The same from bytes in memory.
-LayoutReadResult ReadLayoutBytes(ILayoutFileView* view, const BYTE* data, size_t size, CLayoutData& model);
+LayoutReadResult ReadLayoutBytes(
+    ILayoutFileView* view, const BYTE* data, size_t size, CLayoutData& model, LayoutReadDetails* details = nullptr);
 
 // Reads a whole file into memory; false when it cannot be opened or read.
 bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes);
+// Reads a layout file (either format) whole into memory for a reader:
+// NotOpened when it cannot be opened or read or is empty, TooLarge (before
+// anything is allocated) when it is larger than the file of the largest
+// layout this process can open, NoMemory when its bytes do not fit.
+LayoutReadResult ReadLayoutFileBytes(const CString& path, std::vector<BYTE>& bytes, LayoutReadDetails* details);
 // True when the file starts with the magic "QVTNLAYOUT".
 bool FileHasLayoutMagic(const CString& path);

@@ -99,7 +99,10 @@ enum class LayoutReadResult {
     NotOpened, // the file cannot be opened or read, or is empty
     NotLayout, // no "QVTNLAYOUT" magic
     Corrupt, // a count or length breaks the bytes or the format's limits
-    OffGrid, // a lamp the model would keep lies outside the file's grid
+    BadLampCell, // a lamp the model would keep lies on a negative cell or beyond the largest grid
+    SideTooLarge, // the grid is wider or taller than kMaxLayoutSide cells
+    TooLarge, // more lamps (or a larger file) than this process can open (LayoutReadLimits.h)
+    NoMemory, // memory ran out while the layout was read
 };
 
 enum class LayoutWriteResult {
@@ -112,7 +115,9 @@ enum class LayoutWriteResult {
 // True when the bytes start with the magic.
 bool HasLayoutMagic(const BYTE* data, size_t size);
 
-// Parses a whole file. On anything but Ok the contents are unspecified.
+// Parses a whole file. On anything but Ok the contents are unspecified. A
+// grid side above kMaxLayoutSide gives SideTooLarge, memory that ran out
+// NoMemory.
 // With decodeLamps false the lamp records are checked but left in the file:
 // DecodeLayoutLamps turns a port's records into points afterwards.
 LayoutReadResult ParseLayoutBytes(const BYTE* data, size_t size, LayoutFileContents& contents, bool decodeLamps = true);

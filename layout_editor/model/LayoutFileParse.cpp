@@ -122,7 +122,8 @@ bool ReadRulers(CLayoutByteReader& in, std::vector<WORD>& rulers)
     return true;
 }
 
-bool ReadHeader(CLayoutByteReader& in, int version, LayoutFileContents& c)
+// The grid size, checked against the largest grid the editor has.
+LayoutReadResult ReadGridSize(CLayoutByteReader& in, LayoutFileContents& c)
 {
     c.portCount = in.U16(true);
     c.pointsPerPort = in.U16(true);
@@ -130,11 +131,19 @@ bool ReadHeader(CLayoutByteReader& in, int version, LayoutFileContents& c)
     const DWORD height = in.U32(true);
     c.largestX = in.U32(true);
     c.largestY = in.U32(true);
+    // A side is a positive 32-bit number; one of no sign is corrupt.
     if (in.Failed() || c.portCount < 1 || c.portCount > kMaxLayoutPorts || c.pointsPerPort < 1 || width < 1
         || height < 1 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-        return false;
+        return LayoutReadResult::Corrupt;
+    if (width > static_cast<DWORD>(kMaxLayoutSide) || height > static_cast<DWORD>(kMaxLayoutSide))
+        return LayoutReadResult::SideTooLarge;
     c.width = static_cast<int>(width);
     c.height = static_cast<int>(height);
+    return LayoutReadResult::Ok;
+}
+
+bool ReadHeader(CLayoutByteReader& in, int version, LayoutFileContents& c)
+{
 
     // The readers walk the ports controller by controller: the counts must
     // add up to the port count.
@@ -281,7 +290,12 @@ LayoutReadResult Parse(const BYTE* data, size_t size, bool decodeLamps, LayoutFi
 
     CLayoutByteReader header(data, 0, 0, key);
     size_t at = 0;
-    if (!OpenBlock(data, size, kLayoutHeaderOffset, key, header, at) || !ReadHeader(header, c.version, c))
+    if (!OpenBlock(data, size, kLayoutHeaderOffset, key, header, at))
+        return LayoutReadResult::Corrupt;
+    const LayoutReadResult grid = ReadGridSize(header, c);
+    if (grid != LayoutReadResult::Ok)
+        return grid;
+    if (!ReadHeader(header, c.version, c))
         return LayoutReadResult::Corrupt;
 
     c.ports.resize(static_cast<size_t>(c.portCount));
@@ -307,7 +321,7 @@ LayoutReadResult ParseLayoutBytes(const BYTE* data, size_t size, LayoutFileConte
     try {
         return Parse(data, size, decodeLamps, contents);
     } catch (const std::bad_alloc&) {
-        return LayoutReadResult::NotOpened;
+        return LayoutReadResult::NoMemory;
     }
 }
 

@@ -143,6 +143,17 @@ void LayoutPort::ClearPoints()
     UpdateBounds();
 }
 
+void LayoutPort::AdoptPoints(std::vector<CLPoint> points)
+{
+    Settle();
+    if (points.size() > static_cast<size_t>(std::max(m_capacity, 0)))
+        points.resize(static_cast<size_t>(std::max(m_capacity, 0)));
+    m_points.swap(points);
+    m_lastHit = -1;
+    Changed();
+    UpdateBounds();
+}
+
 std::vector<CLPoint> LayoutPort::TakePoints()
 {
     Settle();

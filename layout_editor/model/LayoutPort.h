@@ -73,6 +73,8 @@ public:
 
     // Drops every point and keeps the capacity.
     void ClearPoints();
+    // Takes the points as the whole chain, cut to the capacity (no copy).
+    void AdoptPoints(std::vector<CLPoint> points);
     // Removes every point, handing them over in wiring order (no copy).
     std::vector<CLPoint> TakePoints();
     // Takes an undo step's points as the chain of an empty port, holding them

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "LPoint.h"
@@ -51,6 +52,16 @@ public:
     }
     size_t GetBytes() const { return m_bytes; }
     size_t GetCount() const { return m_byRoom.size(); }
+    // Exchanges everything kept with another list (the age index keeps
+    // pointing into the buffers it was made for).
+    void Swap(CSpareBufferList& other) noexcept
+    {
+        m_byRoom.swap(other.m_byRoom);
+        m_byAge.swap(other.m_byAge);
+        std::swap(m_nextAge, other.m_nextAge);
+        std::swap(m_bytes, other.m_bytes);
+        std::swap(m_limit, other.m_limit);
+    }
 
 private:
     struct Entry {
@@ -93,6 +104,11 @@ public:
     void Clear() { SetLimit(0); }
     size_t GetBytes() const { return m_points.GetBytes() + m_indexes.GetBytes(); }
     size_t GetCount() const { return m_points.GetCount() + m_indexes.GetCount(); }
+    void Swap(CSpareBuffers& other) noexcept
+    {
+        m_points.Swap(other.m_points);
+        m_indexes.Swap(other.m_indexes);
+    }
 
 private:
     CSpareBufferList<CLPoint> m_points;

@@ -6,6 +6,7 @@
 
 #include "LampTypeList.h"
 #include "LayoutArchiveBodyReader.h"
+#include "LayoutReadLimits.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ void Parse(CArchive& ar, TemplateContents& c)
     c.pointsPerPort = static_cast<WORD>(in.Masked());
     if (c.portCount < 1 || c.portCount > kMaxLayoutPorts || c.pointsPerPort < 1)
         throw CArchiveRefused();
-    c.width = in.MaskedIn(1, kMaxTemplateSide);
-    c.height = in.MaskedIn(1, kMaxTemplateSide);
+    c.width = in.MaskedSide();
+    c.height = in.MaskedSide();
     const LONG controllers = in.MaskedIn(0, kMaxLayoutPorts);
     for (LONG i = 0; i < controllers; ++i) {
         c.lastController = in.Masked();
@@ -103,21 +104,23 @@ void Parse(CArchive& ar, TemplateContents& c)
     }
 }
 
-// Every lamp the model would keep (each port cut to its stored capacity
-// and to the template's points per port) lies on the template's grid.
-bool KeptLampsOnGrid(const TemplateContents& c)
+// The lamps the model would keep (each port cut to its stored capacity and
+// to the template's points per port): how many, and where they lie.
+KeptLampCheck CheckKeptLamps(const TemplateContents& c)
 {
+    KeptLampCheck check;
     const int slotCapacity = std::min(c.pointsPerPort, kMaxPortPoints);
     for (const TemplatePort& port : c.ports) {
         const size_t kept = static_cast<size_t>(std::min(port.capacity, slotCapacity));
         for (size_t i = 0; i < port.lamps.size() && i < kept; ++i)
-            if (!port.lamps[i].IsOnGrid(c.width, c.height))
-                return false;
+            check.Add(port.lamps[i], c.width, c.height);
     }
-    return true;
+    return check;
 }
 
-bool Apply(const TemplateContents& c, CLayoutData& model)
+// Fills a new model from the contents. Throws std::bad_alloc when memory
+// runs out.
+bool Build(const TemplateContents& c, CLayoutData& model)
 {
     if (LampTypeList.GetSize() < 1)
         return false;
@@ -126,7 +129,9 @@ bool Apply(const TemplateContents& c, CLayoutData& model)
     model.m_templateKind = c.kind;
     model.m_width = c.width;
     model.m_height = c.height;
-    for (const TemplatePort& stored : c.ports) {
+    for (size_t p = 0; p < c.ports.size(); ++p) {
+        CheckLayoutReadMemory(static_cast<int>(p));
+        const TemplatePort& stored = c.ports[p];
         LayoutPort record;
         record.Allocate(stored.capacity);
         record.m_lampFormat = stored.lampFormat;
@@ -142,28 +147,46 @@ bool Apply(const TemplateContents& c, CLayoutData& model)
 
 } // namespace
 
-LayoutReadResult LoadTemplateArchive(CArchive& ar, CLayoutData& model, int& groupSize)
+LayoutReadResult LoadTemplateArchive(CArchive& ar, CLayoutData& model, int& groupSize, LayoutReadDetails* details)
 {
     TemplateContents contents;
     try {
         Parse(ar, contents);
     } catch (const CArchiveRefused&) {
         return LayoutReadResult::Corrupt;
+    } catch (const CArchiveSideTooLarge&) {
+        return LayoutReadResult::SideTooLarge;
     } catch (const std::bad_alloc&) {
-        return LayoutReadResult::NotOpened;
+        return LayoutReadResult::NoMemory;
+    } catch (CMemoryException* e) {
+        e->Delete();
+        return LayoutReadResult::NoMemory;
     } catch (CException* e) {
         // A short file or a string the archive cannot read.
         e->Delete();
         return LayoutReadResult::Corrupt;
     }
-    if (!KeptLampsOnGrid(contents))
-        return LayoutReadResult::OffGrid;
-    try {
-        if (!Apply(contents, model))
-            return LayoutReadResult::Corrupt;
-    } catch (const std::bad_alloc&) {
-        return LayoutReadResult::NotOpened;
+    const KeptLampCheck kept = CheckKeptLamps(contents);
+    if (kept.badCell)
+        return LayoutReadResult::BadLampCell;
+    const long long limit = MaxOpenLamps();
+    if (kept.lamps > limit) {
+        if (details != nullptr) {
+            details->lamps = kept.lamps;
+            details->lampLimit = limit;
+        }
+        return LayoutReadResult::TooLarge;
     }
+    try {
+        CLayoutData loaded;
+        if (!Build(contents, loaded))
+            return LayoutReadResult::Corrupt;
+        model.TakeLoaded(loaded);
+    } catch (const std::bad_alloc&) {
+        return LayoutReadResult::NoMemory;
+    }
+    if (details != nullptr)
+        details->lampsOffGrid = kept.offGrid;
     if (contents.hasController)
         groupSize = contents.lastController;
     return LayoutReadResult::Ok;

@@ -8,6 +8,7 @@
 
 #include "LayoutData.h"
 #include "LayoutFileFormat.h"
+#include "LayoutReadLimits.h"
 
 // Reads the archive (open for loading, already unscrambled) into the model:
 // template kind (a kind above 3 is taken as 0), width and height, one port
@@ -18,12 +19,16 @@
 //
 // Every count is checked before anything is kept: a short file, a count
 // beyond the format's limits, no ports, no size or an empty LampTypeList
-// give Corrupt, a lamp the model would keep outside the template's grid
-// gives OffGrid; both leave the model and groupSize unchanged. On Ok the
-// model's ports, history and selection are replaced, and groupSize is the
-// last stored controller's port count (unchanged when the file lists no
+// give Corrupt, a grid side above kMaxLayoutSide SideTooLarge, a lamp the
+// model would keep on a negative cell or beyond the largest grid
+// BadLampCell, more lamps than this process opens TooLarge, memory that ran
+// out NoMemory; all leave the model and groupSize unchanged. Lamps outside
+// the template's own grid are kept where they are (details->lampsOffGrid).
+// On Ok the model is replaced by one built aside, and groupSize is the last
+// stored controller's port count (unchanged when the file lists no
 // controller).
-LayoutReadResult LoadTemplateArchive(CArchive& ar, CLayoutData& model, int& groupSize);
+LayoutReadResult LoadTemplateArchive(
+    CArchive& ar, CLayoutData& model, int& groupSize, LayoutReadDetails* details = nullptr);
 
 // Whether LoadTemplateArchive reads back what WriteLayoutArchive writes of
 // the model: 1 to kMaxLayoutPorts ports, points per port and both sides of

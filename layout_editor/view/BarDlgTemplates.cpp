@@ -14,6 +14,7 @@
 #include "ListPanelResource.h"
 #include "PannexDoc.h"
 #include "PannexView.h"
+#include "LayoutReadMessages.h"
 #include "TemplateArchive.h"
 #include "TemplateFiles.h"
 
@@ -161,9 +162,9 @@ bool CBarDlg::LoadTemplate(const CString& path)
     CPannexView* view = GetView();
     if (view == nullptr || GetDoc() == nullptr)
         return false;
+    LayoutReadDetails details;
     auto refuse = [&](LayoutReadResult why = LayoutReadResult::NotOpened) {
-        const int key = why == LayoutReadResult::OffGrid ? 981 : 168;
-        AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", key), L"Solvane", MB_OK);
+        AfxGetUiHost().MessageBox(GetSafeHwnd(), LayoutReadFailureText(why, details), L"Solvane", MB_OK);
         return false;
     };
     char magic[11] = {};
@@ -177,7 +178,7 @@ bool CBarDlg::LoadTemplate(const CString& path)
     CLayoutData model;
     int group = view->m_settings.m_controllers.GetSize() > 0 ? view->m_settings.m_controllers.GetAt(0) : 8;
     if (strcmp(magic, "QVTNLAYOUT") == 0) {
-        const LayoutReadResult result = ReadLayoutFile(nullptr, path, model);
+        const LayoutReadResult result = ReadLayoutFile(nullptr, path, model, &details);
         if (result != LayoutReadResult::Ok)
             return refuse(result);
     } else {
@@ -190,7 +191,7 @@ bool CBarDlg::LoadTemplate(const CString& path)
         LayoutReadResult result = LayoutReadResult::Corrupt;
         {
             CArchive archive(&file, CArchive::load, 4096);
-            result = LoadTemplateArchive(archive, model, group);
+            result = LoadTemplateArchive(archive, model, group, &details);
             archive.Abort();
         }
         file.Close();

@@ -153,6 +153,19 @@ BOOL CPannexApp::LoadNamedFile(const CString& path)
     return doc->OpenLayoutFile(path);
 }
 
+BOOL CPannexApp::OnIdle(LONG lCount)
+{
+    BOOL more = CWinAppEx::OnIdle(lCount);
+    // About 6 MB of room per step: a few milliseconds, so that the editor
+    // answers the user at once while the room is set aside.
+    constexpr size_t kLampsPerIdleStep = 131072;
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    auto* doc = frame != nullptr ? dynamic_cast<CPannexDoc*>(frame->GetActiveDocument()) : nullptr;
+    if (doc != nullptr && doc->GetLayout().ReserveForEditsStep(kLampsPerIdleStep))
+        more = TRUE;
+    return more;
+}
+
 int CPannexApp::ExitInstance()
 {
     if (m_gdiplusToken != 0) {

@@ -21,6 +21,9 @@ public:
 
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // Idle time also sets aside, a few ports at a time, the room for the
+    // first edits of a layout just opened (CLayoutData::ReserveForEditsStep).
+    BOOL OnIdle(LONG lCount) override;
 
     void OnAppAbout();
     // The framework's workspace hooks: the context menus are registered

@@ -7,6 +7,7 @@
 #include "LayoutArchive.h"
 #include "LayoutLangText.h"
 #include "LayoutMessageBoxes.h"
+#include "LayoutReadMessages.h"
 #include "PannexResource.h"
 #include "PannexSession.h"
 
@@ -19,14 +20,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The archive error that Serialize raises for a lamp off the file's grid.
-constexpr int kOffGridCause = CArchiveException::badSchema;
-
-// A file that cannot be opened or read; a lamp off the file's grid is named
-// as the reason.
-void ShowOpenFailure(LayoutReadResult why = LayoutReadResult::NotOpened)
+void ShowOpenFailure(LayoutReadResult why, const LayoutReadDetails& details = LayoutReadDetails())
 {
-    ShowLayoutMessageBox(GetLangText(L"LAYOUT", why == LayoutReadResult::OffGrid ? 981 : 168), L"Solvane");
+    ShowLayoutMessageBox(LayoutReadFailureText(why, details), L"Solvane");
 }
 
 } // namespace
@@ -62,8 +58,6 @@ void CPannexDoc::Serialize(CArchive& ar)
     if (!ar.IsLoading())
         return;
     const LayoutReadResult result = ReadLayoutArchive(GetLayoutView(), ar, m_layout);
-    if (result == LayoutReadResult::OffGrid)
-        AfxThrowArchiveException(kOffGridCause);
     if (result != LayoutReadResult::Ok)
         AfxThrowArchiveException(
             result == LayoutReadResult::Corrupt ? CArchiveException::badIndex : CArchiveException::genericException);
@@ -91,44 +85,52 @@ BOOL CPannexDoc::OnOpenDocument(LPCTSTR lpszPathName)
 BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
 {
     const CString path(lpszPathName);
+    LayoutReadDetails details;
     std::vector<BYTE> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ShowOpenFailure();
+    // A file larger than any layout this editor can hold is refused before
+    // it is read.
+    LayoutReadResult result = ReadLayoutFileBytes(path, bytes, &details);
+    if (result != LayoutReadResult::Ok) {
+        ShowOpenFailure(result, details);
         return FALSE;
     }
     ILayoutDocView* view = GetLayoutView();
     if (view == nullptr)
         return FALSE;
 
+    // Each reader builds the layout aside and replaces the open one only
+    // when the whole file was read.
+    bool scrambled = false;
     if (HasLayoutMagic(bytes.data(), bytes.size())) {
-        const LayoutReadResult result = ReadLayoutBytes(view, bytes.data(), bytes.size(), m_layout);
-        if (result != LayoutReadResult::Ok) {
-            ShowOpenFailure(result);
-            return FALSE;
-        }
+        result = ReadLayoutBytes(view, bytes.data(), bytes.size(), m_layout, &details);
     } else {
         // The archive is unscrambled and read in memory; the file on disk is
         // unscrambled only once the whole layout was read, so a file that
         // fails stays as it was found.
-        const bool scrambled = UnscrambleBytes(bytes);
+        scrambled = UnscrambleBytes(bytes);
+        result = LayoutReadResult::Corrupt;
         try {
             CByteBufferFile file(std::move(bytes), path);
             CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
             ar.m_pDocument = this;
-            Serialize(ar);
-            ar.Close();
+            result = ReadLayoutArchive(view, ar, m_layout, &details);
+            ar.Abort();
         } catch (CException* e) {
-            const auto* archiveError = dynamic_cast<CArchiveException*>(e);
-            const bool offGrid = archiveError != nullptr && archiveError->m_cause == kOffGridCause;
             e->Delete();
-            ShowOpenFailure(offGrid ? LayoutReadResult::OffGrid : LayoutReadResult::Corrupt);
-            return FALSE;
+        } catch (const std::bad_alloc&) {
+            result = LayoutReadResult::NoMemory;
         }
-        if (scrambled)
-            UnscrambleFileInPlace(path);
     }
+    if (result != LayoutReadResult::Ok) {
+        ShowOpenFailure(result, details);
+        return FALSE;
+    }
+    if (scrambled)
+        UnscrambleFileInPlace(path);
     view->OnLayoutLoaded();
     m_layout.m_modified = 0;
+    if (details.lampsOffGrid)
+        ShowLayoutMessageBox(LampsOffGridText(), L"Solvane");
     return TRUE;
 }
 

@@ -104,26 +104,44 @@ bool CPannexView::LampAtCurrentCell(int& port, int& lamp) const
     return model != nullptr && model->FindPointAt(m_currentCell, port, lamp);
 }
 
+namespace {
+
+// A pixel or cell coordinate, truncated and held inside the range a
+// rectangle can carry (with room for the arithmetic of its users).
+int ClampToInt(double v)
+{
+    constexpr double kLimit = 0x3FFFFFFF;
+    if (!(v > -kLimit))
+        return -0x3FFFFFFF;
+    return v < kLimit ? static_cast<int>(v) : 0x3FFFFFFF;
+}
+
+} // namespace
+
 CRect CPannexView::LayoutRectInClient(int clientWidth, int clientHeight, double zoom, CPoint pan)
 {
-    const int wp = static_cast<int>(zoom * LayoutWidth);
-    const int hp = static_cast<int>(zoom * LayoutHeight);
-    const int left = pan.x + (clientWidth - wp) / 2;
-    const int top = pan.y + (clientHeight - hp) / 2;
-    return CRect(left, top, left + wp, top + hp);
+    // Worked out in doubles: a large zoom on the largest grid, or a pan far
+    // off, must not overflow the pixel coordinates.
+    const int wp = ClampToInt(zoom * LayoutWidth);
+    const int hp = ClampToInt(zoom * LayoutHeight);
+    const long long left = pan.x + (static_cast<long long>(clientWidth) - wp) / 2;
+    const long long top = pan.y + (static_cast<long long>(clientHeight) - hp) / 2;
+    const int l = ClampToInt(static_cast<double>(left));
+    const int t = ClampToInt(static_cast<double>(top));
+    return CRect(l, t, ClampToInt(static_cast<double>(l) + wp), ClampToInt(static_cast<double>(t) + hp));
 }
 
 CLPoint CPannexView::PointFromClient(CPoint client) const
 {
     const CRect rect = LayoutRectInClient();
-    const int dx = client.x - rect.left;
-    const int dy = client.y - rect.top;
-    const double z = m_zoom;
-    const double wp = rect.Width();
-    const double hp = rect.Height();
+    const double dx = static_cast<double>(client.x) - rect.left;
+    const double dy = static_cast<double>(client.y) - rect.top;
+    const double z = m_zoom > 0 ? m_zoom : 1.0;
+    const double wp = static_cast<double>(rect.right) - rect.left;
+    const double hp = static_cast<double>(rect.bottom) - rect.top;
     CLPoint result;
-    result.x = static_cast<int>(dx / z) - (dx < 0 ? 1 : 0);
-    result.y = static_cast<int>(dy / z) - (dy < 0 ? 1 : 0);
+    result.x = ClampToInt(dx / z) - (dx < 0 ? 1 : 0);
+    result.y = ClampToInt(dy / z) - (dy < 0 ? 1 : 0);
     result.m_normX = wp > 0 ? dx / wp : 0.0;
     result.m_normY = hp > 0 ? dy / hp : 0.0;
     const CLayoutData* model = GetModel();
@@ -136,8 +154,9 @@ CLPoint CPannexView::PointFromClient(CPoint client) const
         // A lamp within half a cell lies in a neighbouring cell at most, so
         // a port whose cells are all further away is passed over.
         const CRect& b = port.GetBounds();
-        if (port.GetCount() == 0 || result.x < b.left - 2 || result.x > b.right + 2 || result.y < b.top - 2
-            || result.y > b.bottom + 2)
+        const long long x = result.x;
+        const long long y = result.y;
+        if (port.GetCount() == 0 || x < b.left - 2LL || x > b.right + 2LL || y < b.top - 2LL || y > b.bottom + 2LL)
             continue;
         for (int i = 0; i < port.GetCount(); ++i) {
             const CLPoint& lamp = port.GetPoint(i);
@@ -215,10 +234,9 @@ void CPannexView::ResizeLayout(int width, int height)
     CLayoutData* model = GetModel();
     if (model == nullptr)
         return;
-    width = static_cast<WORD>(width);
-    height = static_cast<WORD>(height);
-    // A layout without width or height has no fit zoom.
-    if (width < 1 || height < 1)
+    // A layout without width or height has no fit zoom; a side beyond the
+    // largest grid no reader or dialog lets through.
+    if (width < 1 || height < 1 || width > kMaxLayoutSide || height > kMaxLayoutSide)
         return;
     LayoutWidth = width;
     LayoutHeight = height;
@@ -231,7 +249,7 @@ void CPannexView::ResizeLayout(int width, int height)
             CLPoint& lamp = port.EditPoint(i);
             if (width != oldWidth) {
                 if (m_scaleToPage) {
-                    lamp.x = static_cast<int>(width * lamp.m_normX);
+                    lamp.x = ClampToInt(width * lamp.m_normX);
                     moved = true;
                 } else if (width > 0) {
                     lamp.m_normX = lamp.m_normX * oldWidth / width;
@@ -239,7 +257,7 @@ void CPannexView::ResizeLayout(int width, int height)
             }
             if (height != oldHeight) {
                 if (m_scaleToPage) {
-                    lamp.y = static_cast<int>(height * lamp.m_normY);
+                    lamp.y = ClampToInt(height * lamp.m_normY);
                     moved = true;
                 } else if (height > 0) {
                     lamp.m_normY = lamp.m_normY * oldHeight / height;

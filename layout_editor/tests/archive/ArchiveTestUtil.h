@@ -47,6 +47,15 @@ public:
     }
 };
 
+// Puts the readers' test hooks (LayoutReadLimits.h) back when a test ends.
+struct CReadHooksGuard {
+    ~CReadHooksGuard()
+    {
+        SetMaxOpenLampsForTests(0);
+        SetLayoutReadFailureForTests(-1);
+    }
+};
+
 // WriteLayoutArchive into memory.
 inline std::vector<BYTE> WriteArchive(const CLayoutData& model, const CLayoutProjectSettings& settings)
 {
@@ -58,11 +67,12 @@ inline std::vector<BYTE> WriteArchive(const CLayoutData& model, const CLayoutPro
 }
 
 // ReadLayoutArchive from memory.
-inline LayoutReadResult ReadArchive(ILayoutFileView* view, const std::vector<BYTE>& bytes, CLayoutData& model)
+inline LayoutReadResult ReadArchive(
+    ILayoutFileView* view, const std::vector<BYTE>& bytes, CLayoutData& model, LayoutReadDetails* details = nullptr)
 {
     CByteBufferFile file(bytes);
     CArchive ar(&file, CArchive::load);
-    return ReadLayoutArchive(view, ar, model);
+    return ReadLayoutArchive(view, ar, model, details);
 }
 
 // Archive fields encoded by hand, as the format describes them: a raw

@@ -1,9 +1,11 @@
-// Lamp cells from files that the file's own grid does not hold: the
-// current-format reader (with a view and as a template preview), the archive
-// reader and the template reader refuse such a file as a whole and change
-// nothing; lamps far apart on a grid that holds them read back with their
-// cells; a lamp that the reader leaves out (beyond the layout's points per
-// port) is not looked at.
+// Hostile sizes and lamp cells in every reader of the layout editor (the
+// current format with a view and as a template preview, the archive, the
+// template archive): a grid side above the largest grid, a lamp on a cell no
+// editor writes, more lamps than the process can hold and memory that runs
+// out refuse the file and change nothing; lamps outside the file's own grid
+// are kept where they are; lamps far apart on the largest grid read back
+// with their cells; a lamp that the reader leaves out (beyond the layout's
+// points per port) is not looked at.
 #include "ArchiveTestUtil.h"
 
 #include <climits>
@@ -62,20 +64,21 @@ std::vector<BYTE> Write(Reader reader, const CLayoutData& model)
     return bytes;
 }
 
-LayoutReadResult Read(Reader reader, const std::vector<BYTE>& bytes, CReaderView& view, CLayoutData& model)
+LayoutReadResult Read(Reader reader, const std::vector<BYTE>& bytes, CReaderView& view, CLayoutData& model,
+    LayoutReadDetails* details = nullptr)
 {
     switch (reader) {
     case Reader::Current:
-        return ReadLayoutBytes(&view, bytes.data(), bytes.size(), model);
+        return ReadLayoutBytes(&view, bytes.data(), bytes.size(), model, details);
     case Reader::CurrentTemplate:
-        return ReadLayoutBytes(nullptr, bytes.data(), bytes.size(), model);
+        return ReadLayoutBytes(nullptr, bytes.data(), bytes.size(), model, details);
     case Reader::Archive:
-        return ReadArchive(&view, bytes, model);
+        return ReadArchive(&view, bytes, model, details);
     default: {
         CByteBufferFile file(bytes);
         CArchive ar(&file, CArchive::load);
         int group = 0;
-        return LoadTemplateArchive(ar, model, group);
+        return LoadTemplateArchive(ar, model, group, details);
     }
     }
 }
@@ -84,7 +87,7 @@ constexpr Reader kReaders[] = { Reader::Current, Reader::CurrentTemplate, Reader
 
 } // namespace
 
-TEST(HostileCells, ALampOffItsGridRefusesTheFileInEveryReaderAndChangesNothing)
+TEST(HostileCells, ACellNoEditorWritesRefusesTheFileInEveryReaderAndChangesNothing)
 {
     CEditorValuesGuard guard;
     struct Case {
@@ -94,9 +97,8 @@ TEST(HostileCells, ALampOffItsGridRefusesTheFileInEveryReaderAndChangesNothing)
     const Case cases[] = {
         { "one column left of the grid", { { 0, 0 }, { -1, 5 } } },
         { "one row above the grid", { { 0, 0 }, { 5, -1 } } },
-        { "on the column after the last", { { 63, 31 }, { 64, 0 } } },
-        { "on the row after the last", { { 63, 31 }, { 0, 32 } } },
-        { "far out to the right", { { 0, 0 }, { 32877, 0 } } },
+        { "on the column after the largest grid", { { 63, 31 }, { kMaxLayoutSide, 0 } } },
+        { "on the row after the largest grid", { { 63, 31 }, { 0, kMaxLayoutSide } } },
         { "at the most negative cell", { { INT_MIN, INT_MIN } } },
         { "at the largest cell", { { INT_MAX, INT_MAX } } },
         { "as far apart as a cell can be", { { INT_MIN, INT_MIN }, { INT_MAX, INT_MAX } } },
@@ -116,10 +118,53 @@ TEST(HostileCells, ALampOffItsGridRefusesTheFileInEveryReaderAndChangesNothing)
             LayoutHeight = 32;
             const std::vector<BYTE> before = Snapshot(model, view.m_settings);
 
-            EXPECT_EQ(Read(reader, bytes, view, model), LayoutReadResult::OffGrid) << NameOf(reader) << ": " << c.name;
+            EXPECT_EQ(Read(reader, bytes, view, model), LayoutReadResult::BadLampCell)
+                << NameOf(reader) << ": " << c.name;
             EXPECT_EQ(Snapshot(model, view.m_settings), before) << NameOf(reader) << ": " << c.name;
             EXPECT_EQ(view.m_resizes, 0) << NameOf(reader) << ": " << c.name;
         }
+    }
+}
+
+TEST(HostileCells, LampsOffTheirOwnGridAreKeptWhereTheyAreInEveryReader)
+{
+    CEditorValuesGuard guard;
+    struct Case {
+        const char* name;
+        std::vector<CPoint> cells; // port 0 of a 64 x 32 layout
+    };
+    const Case cases[] = {
+        { "on the column after the last", { { 63, 31 }, { 64, 0 } } },
+        { "on the row after the last", { { 63, 31 }, { 0, 32 } } },
+        { "far out to the right", { { 0, 0 }, { 32877, 0 } } },
+        { "on the last cell of the largest grid", { { kMaxLayoutSide - 1, kMaxLayoutSide - 1 } } },
+    };
+    for (Reader reader : kReaders) {
+        for (const Case& c : cases) {
+            CLayoutData source;
+            BuildLayout(source, 64, 32, c.cells);
+            CReaderView view;
+            CLayoutData model;
+            LayoutReadDetails details;
+            ASSERT_EQ(Read(reader, Write(reader, source), view, model, &details), LayoutReadResult::Ok)
+                << NameOf(reader) << ": " << c.name;
+            EXPECT_TRUE(details.lampsOffGrid) << NameOf(reader) << ": " << c.name;
+            EXPECT_EQ(model.m_width, 64) << NameOf(reader) << ": " << c.name;
+            EXPECT_EQ(model.m_height, 32) << NameOf(reader) << ": " << c.name;
+            const LayoutPort& port = model.GetPort(0);
+            ASSERT_EQ(port.GetCount(), static_cast<int>(c.cells.size())) << NameOf(reader) << ": " << c.name;
+            for (size_t i = 0; i < c.cells.size(); ++i)
+                EXPECT_TRUE(port.GetPoint(static_cast<int>(i)).IsAt(c.cells[i].x, c.cells[i].y))
+                    << NameOf(reader) << ": " << c.name << " " << i;
+        }
+        // A layout whose lamps all lie on its grid says nothing of the kind.
+        CLayoutData inside;
+        BuildLayout(inside, 64, 32, { { 63, 31 } });
+        CReaderView view;
+        CLayoutData model;
+        LayoutReadDetails details;
+        ASSERT_EQ(Read(reader, Write(reader, inside), view, model, &details), LayoutReadResult::Ok) << NameOf(reader);
+        EXPECT_FALSE(details.lampsOffGrid) << NameOf(reader);
     }
 }
 
@@ -130,14 +175,12 @@ TEST(HostileCells, LampsAtTheGridsLimitsReadBackInEveryReader)
         const char* name;
         int width, height;
         std::vector<CPoint> cells;
-        bool templateReads; // the template format holds sides up to 65535
     };
     const Case cases[] = {
-        { "the four corners", 64, 32, { { 0, 0 }, { 63, 0 }, { 0, 31 }, { 63, 31 } }, true },
-        { "a one-cell grid", 1, 1, { { 0, 0 } }, true },
-        { "the widest template grid", 65535, 65535, { { 0, 0 }, { 65534, 65534 } }, true },
-        { "the widest layout grid, lamps far apart", INT_MAX, INT_MAX,
-            { { 0, 0 }, { INT_MAX - 1, INT_MAX - 1 }, { INT_MAX - 1, 0 } }, false },
+        { "the four corners", 64, 32, { { 0, 0 }, { 63, 0 }, { 0, 31 }, { 63, 31 } } },
+        { "a one-cell grid", 1, 1, { { 0, 0 } } },
+        { "the largest grid, lamps far apart", kMaxLayoutSide, kMaxLayoutSide,
+            { { 0, 0 }, { kMaxLayoutSide - 1, kMaxLayoutSide - 1 }, { kMaxLayoutSide - 1, 0 } } },
     };
     for (Reader reader : kReaders) {
         for (const Case& c : cases) {
@@ -145,12 +188,10 @@ TEST(HostileCells, LampsAtTheGridsLimitsReadBackInEveryReader)
             BuildLayout(source, c.width, c.height, c.cells);
             CReaderView view;
             CLayoutData model;
-            const LayoutReadResult result = Read(reader, Write(reader, source), view, model);
-            if (reader == Reader::Template && !c.templateReads) {
-                EXPECT_EQ(result, LayoutReadResult::Corrupt) << NameOf(reader) << ": " << c.name;
-                continue;
-            }
-            ASSERT_EQ(result, LayoutReadResult::Ok) << NameOf(reader) << ": " << c.name;
+            LayoutReadDetails details;
+            ASSERT_EQ(Read(reader, Write(reader, source), view, model, &details), LayoutReadResult::Ok)
+                << NameOf(reader) << ": " << c.name;
+            EXPECT_FALSE(details.lampsOffGrid) << NameOf(reader) << ": " << c.name;
             EXPECT_EQ(model.m_width, c.width) << NameOf(reader) << ": " << c.name;
             EXPECT_EQ(model.m_height, c.height) << NameOf(reader) << ": " << c.name;
             const LayoutPort& port = model.GetPort(0);
@@ -165,6 +206,92 @@ TEST(HostileCells, LampsAtTheGridsLimitsReadBackInEveryReader)
                 EXPECT_GE(bounds.right, cell.x) << NameOf(reader) << ": " << c.name;
             }
         }
+    }
+}
+
+TEST(HostileCells, AGridSideAboveTheLargestIsRefusedByEveryReader)
+{
+    CEditorValuesGuard guard;
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    // Sides the view cannot hold: one past the largest (which a 16-bit side
+    // would take as 0), one that would wrap to 32, and the largest a file
+    // can claim.
+    const Case cases[] = {
+        { "one column more than the largest", kMaxLayoutSide + 1, 16 },
+        { "one row more than the largest", 16, kMaxLayoutSide + 1 },
+        { "a side that wraps to 32 in 16 bits", 65568, 65568 },
+        { "64 x 1638432", 64, 1638432 },
+        { "the largest a file can hold", INT_MAX, INT_MAX },
+    };
+    for (Reader reader : kReaders) {
+        for (const Case& c : cases) {
+            CLayoutData hostile;
+            BuildLayout(hostile, c.width, c.height, { { 0, 0 }, { 1, 1 } });
+            const std::vector<BYTE> bytes = Write(reader, hostile);
+            CReaderView view;
+            CLayoutData model;
+            BuildRichLayout(model, view.m_settings);
+            LayoutWidth = 64;
+            LayoutHeight = 32;
+            const std::vector<BYTE> before = Snapshot(model, view.m_settings);
+            EXPECT_EQ(Read(reader, bytes, view, model), LayoutReadResult::SideTooLarge)
+                << NameOf(reader) << ": " << c.name;
+            EXPECT_EQ(Snapshot(model, view.m_settings), before) << NameOf(reader) << ": " << c.name;
+            EXPECT_EQ(view.m_resizes, 0) << NameOf(reader) << ": " << c.name;
+        }
+    }
+}
+
+TEST(HostileCells, MoreLampsThanTheProcessHoldsOrMemoryRunningOutChangesNothing)
+{
+    CEditorValuesGuard guard;
+    CReadHooksGuard hooks;
+    CLayoutData source;
+    BuildLayout(source, 64, 32, { { 1, 1 }, { 2, 2 }, { 3, 3 } });
+    for (Reader reader : kReaders) {
+        const std::vector<BYTE> bytes = Write(reader, source);
+        struct Case {
+            const char* name;
+            long long limit;
+            int failAtPort;
+            LayoutReadResult expected;
+        };
+        // Four lamps: three in port 0, one in port 1.
+        const Case cases[] = {
+            { "one lamp more than the limit", 3, -1, LayoutReadResult::TooLarge },
+            { "memory runs out at the first port", 0, 0, LayoutReadResult::NoMemory },
+            { "memory runs out at the last port", 0, 1, LayoutReadResult::NoMemory },
+        };
+        for (const Case& c : cases) {
+            SetMaxOpenLampsForTests(c.limit);
+            SetLayoutReadFailureForTests(c.failAtPort);
+            CReaderView view;
+            CLayoutData model;
+            BuildRichLayout(model, view.m_settings);
+            LayoutWidth = 64;
+            LayoutHeight = 32;
+            const std::vector<BYTE> before = Snapshot(model, view.m_settings);
+            const INT_PTR lampTypes = LampTypeList.GetSize();
+            LayoutReadDetails details;
+            EXPECT_EQ(Read(reader, bytes, view, model, &details), c.expected) << NameOf(reader) << ": " << c.name;
+            EXPECT_EQ(Snapshot(model, view.m_settings), before) << NameOf(reader) << ": " << c.name;
+            EXPECT_EQ(LampTypeList.GetSize(), lampTypes) << NameOf(reader) << ": " << c.name;
+            EXPECT_EQ(view.m_resizes, 0) << NameOf(reader) << ": " << c.name;
+            if (c.expected == LayoutReadResult::TooLarge) {
+                EXPECT_EQ(details.lamps, 4) << NameOf(reader);
+                EXPECT_EQ(details.lampLimit, 3) << NameOf(reader);
+            }
+        }
+        // At the limit the layout is read.
+        SetLayoutReadFailureForTests(-1);
+        SetMaxOpenLampsForTests(4);
+        CReaderView view;
+        CLayoutData model;
+        EXPECT_EQ(Read(reader, bytes, view, model), LayoutReadResult::Ok) << NameOf(reader);
+        EXPECT_EQ(model.GetPort(0).GetCount(), 3) << NameOf(reader);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "FileScrambler.h"
 #include "LayoutLangText.h"
+#include "LayoutReadMessages.h"
 #include "PannexDoc.h"
 #include "PannexSession.h"
 #include "fw_testing.h"
@@ -262,11 +263,20 @@ TEST_F(PannexDocTest, BadFilesFailWithTheLanguageMessageAndChangeNothing)
     EXPECT_EQ(Snapshot(m_doc->GetLayout(), m_view.m_settings), before);
 }
 
-TEST_F(PannexDocTest, AFileWithALampOffItsGridIsRefusedWithItsOwnMessage)
+TEST_F(PannexDocTest, AFileWithLampsOffItsGridOpensWithOneNoticeAndSavesThemAsTheyAre)
 {
-    // The source's last lamp moved one column past its 20-cell grid.
+    // The source's last lamp one column past its 20-cell grid, another far
+    // below it: where a grid made smaller without scaling leaves lamps.
     CLPoint off(20, 3);
+    off.m_normX = 20.5 / 20;
+    off.m_normY = 3.5 / 12;
     m_source.GetPort(2).InsertPoints(&off, 1);
+    CLPoint below(4, 200);
+    below.m_normX = 4.5 / 20;
+    below.m_normY = 200.5 / 12;
+    m_source.GetPort(0).InsertPoints(&below, 1);
+    // An ordinary layout: the save writes the kind the open left alone.
+    m_doc->GetLayout().m_templateKind = 0;
     std::vector<BYTE> current;
     static const BYTE kKey[kLayoutKeyBytes] = { 3, 1, 4, 1, 5 };
     ASSERT_EQ(BuildLayoutFileBytes(m_source, m_sourceSettings, kKey, current), LayoutWriteResult::Ok);
@@ -280,21 +290,164 @@ TEST_F(PannexDocTest, AFileWithALampOffItsGridIsRefusedWithItsOwnMessage)
         { "archive", WriteArchive(m_source, m_sourceSettings), false },
         { "scrambled archive", WriteArchive(m_source, m_sourceSettings), true },
     };
-    const std::vector<BYTE> before = Snapshot(m_doc->GetLayout(), m_view.m_settings);
     for (const Case& c : cases) {
         CTempPath path(L"offgrid");
         ASSERT_TRUE(WriteFileBytes(path.Path(), c.bytes));
         if (c.scramble) {
             ASSERT_EQ(ScrambleFileInPlace(path.Path()), 1);
         }
-        const std::vector<BYTE> onDisk = FileBytes(path.Path());
-        m_host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 981));
+        m_view.m_loadedCalls = 0;
+        m_host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 2786));
+        EXPECT_TRUE(m_doc->OnOpenDocument(path.Path())) << c.what;
+        EXPECT_EQ(m_host.PendingCount(), 0u) << c.what;
+        EXPECT_EQ(m_view.m_loadedCalls, 1) << c.what;
+        EXPECT_FALSE(m_doc->IsModified()) << c.what;
+        const CLayoutData& layout = m_doc->GetLayout();
+        EXPECT_EQ(layout.m_width, 20) << c.what;
+        EXPECT_EQ(layout.m_height, 12) << c.what;
+        EXPECT_TRUE(layout.GetPort(2).GetPoint(layout.GetPort(2).GetCount() - 1).IsAt(20, 3)) << c.what;
+        EXPECT_TRUE(layout.GetPort(0).GetPoint(layout.GetPort(0).GetCount() - 1).IsAt(4, 200)) << c.what;
+
+        // Saved as they are, the lamps read back where they were.
+        CTempPath saved(L"offgrid-saved");
+        const std::vector<BYTE> opened = Snapshot(layout, m_view.m_settings);
+        ASSERT_TRUE(m_doc->OnSaveDocument(saved.Path())) << c.what;
+        CReaderView again;
+        CLayoutData back;
+        LayoutReadDetails details;
+        ASSERT_EQ(ReadLayoutFile(&again, saved.Path(), back, &details), LayoutReadResult::Ok) << c.what;
+        EXPECT_TRUE(details.lampsOffGrid) << c.what;
+        EXPECT_EQ(Snapshot(back, again.m_settings), opened) << c.what;
+    }
+    EXPECT_EQ(m_host.PendingCount(), 0u);
+}
+
+TEST_F(PannexDocTest, EveryRefusedReadNamesItsReasonAndChangesNothing)
+{
+    CReadHooksGuard hooks;
+    auto currentBytes = [](const CLayoutData& model, const CLayoutProjectSettings& settings) {
+        static const BYTE kKey[kLayoutKeyBytes] = { 2, 7, 1, 8, 2 };
+        std::vector<BYTE> bytes;
+        EXPECT_EQ(BuildLayoutFileBytes(model, settings, kKey, bytes), LayoutWriteResult::Ok);
+        return bytes;
+    };
+    CLayoutData wide;
+    wide.m_width = kMaxLayoutSide + 1;
+    wide.m_height = 12;
+    wide.ResetPorts(3, 16, CString(L"RGB"), 0);
+    CLayoutData badCell;
+    badCell.m_width = 20;
+    badCell.m_height = 12;
+    badCell.ResetPorts(3, 16, CString(L"RGB"), 0);
+    CLPoint negative(-1, 2);
+    badCell.GetPort(1).InsertPoints(&negative, 1);
+    badCell.RebuildUsedPorts();
+
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+        long long limit; // lamps the process holds; 0: its own limit
+        int failAtPort;
+        CString message;
+    };
+    CString tooMany;
+    tooMany.Format(L"%d", 4);
+    const Case cases[] = {
+        { "current format, grid too wide", currentBytes(wide, m_sourceSettings), 0, -1,
+            LayoutReadFailureText(LayoutReadResult::SideTooLarge, {}) },
+        { "archive, grid too wide", WriteArchive(wide, m_sourceSettings), 0, -1,
+            LayoutReadFailureText(LayoutReadResult::SideTooLarge, {}) },
+        { "current format, negative cell", currentBytes(badCell, m_sourceSettings), 0, -1,
+            LayoutReadFailureText(LayoutReadResult::BadLampCell, {}) },
+        { "archive, negative cell", WriteArchive(badCell, m_sourceSettings), 0, -1,
+            LayoutReadFailureText(LayoutReadResult::BadLampCell, {}) },
+        { "current format, more lamps than the limit", currentBytes(m_source, m_sourceSettings), 4, -1,
+            LayoutReadFailureText(LayoutReadResult::TooLarge, { false, 5, 4 }) },
+        { "archive, more lamps than the limit", WriteArchive(m_source, m_sourceSettings), 4, -1,
+            LayoutReadFailureText(LayoutReadResult::TooLarge, { false, 5, 4 }) },
+        { "current format, memory runs out", currentBytes(m_source, m_sourceSettings), 0, 2,
+            LayoutReadFailureText(LayoutReadResult::NoMemory, {}) },
+        { "archive, memory runs out", WriteArchive(m_source, m_sourceSettings), 0, 1,
+            LayoutReadFailureText(LayoutReadResult::NoMemory, {}) },
+    };
+    const std::vector<BYTE> before = Snapshot(m_doc->GetLayout(), m_view.m_settings);
+    const INT_PTR lampTypes = LampTypeList.GetSize();
+    for (const Case& c : cases) {
+        SetMaxOpenLampsForTests(c.limit);
+        SetLayoutReadFailureForTests(c.failAtPort);
+        CTempPath path(L"refused");
+        ASSERT_TRUE(WriteFileBytes(path.Path(), c.bytes));
+        m_host.ExpectMessageBox(IDOK, c.message);
         EXPECT_FALSE(m_doc->OnOpenDocument(path.Path())) << c.what;
         EXPECT_EQ(m_host.PendingCount(), 0u) << c.what;
         EXPECT_EQ(Snapshot(m_doc->GetLayout(), m_view.m_settings), before) << c.what;
+        EXPECT_EQ(LampTypeList.GetSize(), lampTypes) << c.what;
+        EXPECT_TRUE(m_doc->IsModified()) << c.what;
         EXPECT_EQ(m_view.m_loadedCalls, 0) << c.what;
-        EXPECT_EQ(FileBytes(path.Path()), onDisk) << c.what;
+        EXPECT_EQ(m_view.m_resizes, 0) << c.what;
     }
+    // Each message says what it is about in the user's language.
+    EXPECT_NE(LayoutReadFailureText(LayoutReadResult::TooLarge, { false, 5, 4 }).Find(L"4"), -1);
+    EXPECT_NE(LayoutReadFailureText(LayoutReadResult::SideTooLarge, {}).Find(L"65535"), -1);
+}
+
+TEST_F(PannexDocTest, AFileLargerThanTheLimitsLayoutIsRefusedBeforeItIsRead)
+{
+    CReadHooksGuard hooks;
+    // One lamp allowed: the largest file of a one-lamp layout is its every
+    // port, table and text at their largest, plus the lamp record.
+    SetMaxOpenLampsForTests(1);
+    for (bool archive : { false, true }) {
+        CTempPath path(L"huge");
+        std::vector<BYTE> bytes = archive ? WriteArchive(m_source, m_sourceSettings) : std::vector<BYTE>();
+        if (!archive) {
+            static const BYTE kKey[kLayoutKeyBytes] = { 1, 1, 1, 1, 1 };
+            ASSERT_EQ(BuildLayoutFileBytes(m_source, m_sourceSettings, kKey, bytes), LayoutWriteResult::Ok);
+        }
+        bytes.resize(static_cast<size_t>(MaxLayoutFileBytesFor(1, archive)) + 1, 0);
+        ASSERT_TRUE(WriteFileBytes(path.Path(), bytes));
+        std::vector<BYTE> read;
+        LayoutReadDetails details;
+        EXPECT_EQ(ReadLayoutFileBytes(path.Path(), read, &details), LayoutReadResult::TooLarge) << archive;
+        EXPECT_TRUE(read.empty()) << archive;
+        EXPECT_EQ(details.lamps, 0) << archive;
+        EXPECT_EQ(details.lampLimit, 1) << archive;
+
+        const std::vector<BYTE> before = Snapshot(m_doc->GetLayout(), m_view.m_settings);
+        m_host.ExpectMessageBox(IDOK, LayoutReadFailureText(LayoutReadResult::TooLarge, details));
+        EXPECT_FALSE(m_doc->OnOpenDocument(path.Path())) << archive;
+        EXPECT_EQ(m_host.PendingCount(), 0u) << archive;
+        EXPECT_EQ(Snapshot(m_doc->GetLayout(), m_view.m_settings), before) << archive;
+    }
+}
+
+TEST_F(PannexDocTest, TheOpenSetsNoRoomAsideForEditsLaterStepsDo)
+{
+    // Three ports of 300 lamps (room that small buffers would not keep).
+    CLayoutData source;
+    source.m_width = 300;
+    source.m_height = 3;
+    source.ResetPorts(3, 300, CString(L"RGB"), 0);
+    for (int p = 0; p < 3; ++p)
+        for (int x = 0; x < 300; ++x) {
+            CLPoint lamp(x, p);
+            source.GetPort(p).InsertPoints(&lamp, 1);
+        }
+    source.RebuildUsedPorts();
+    CTempPath path(L"reserve");
+    static const BYTE kKey[kLayoutKeyBytes] = { 1, 2, 3, 4, 5 };
+    ASSERT_EQ(WriteLayoutFile(source, path.Path(), m_sourceSettings, kKey), LayoutWriteResult::Ok);
+    ASSERT_TRUE(m_doc->OnOpenDocument(path.Path()));
+    CLayoutData& layout = m_doc->GetLayout();
+    EXPECT_EQ(layout.Spares().GetBytes(), 0u);
+    EXPECT_TRUE(layout.IsReservePending());
+    // A step of one lamp sets aside one port's room at a time.
+    int steps = 0;
+    while (layout.ReserveForEditsStep(1) && steps < 100)
+        ++steps;
+    EXPECT_EQ(steps, 2); // the first two steps leave a port for the next
+    EXPECT_FALSE(layout.IsReservePending());
+    EXPECT_EQ(layout.Spares().GetBytes(), 900 * (sizeof(CLPoint) + sizeof(int)));
 }
 
 TEST_F(PannexDocTest, StartupFileSkipsTheFrameworkOpen)

@@ -57,11 +57,12 @@ std::vector<BYTE> EncodeTemplate(int version, int kind, int pointsPerPort, int w
     return e.Bytes();
 }
 
-LayoutReadResult Load(const std::vector<BYTE>& bytes, CLayoutData& model, int& group)
+LayoutReadResult Load(
+    const std::vector<BYTE>& bytes, CLayoutData& model, int& group, LayoutReadDetails* details = nullptr)
 {
     CByteBufferFile file(bytes);
     CArchive ar(&file, CArchive::load);
-    return LoadTemplateArchive(ar, model, group);
+    return LoadTemplateArchive(ar, model, group, details);
 }
 
 } // namespace
@@ -176,7 +177,7 @@ TEST(TemplateArchive, ReadsWhatTheArchiveWriterWrote)
     }
 }
 
-TEST(TemplateArchive, ALampOffTheTemplatesGridRefusesItInEveryVersion)
+TEST(TemplateArchive, ALampOnACellNoLayoutHasRefusesItInEveryVersionOneOffItsGridIsKept)
 {
     CEditorValuesGuard guard;
     struct Case {
@@ -185,12 +186,13 @@ TEST(TemplateArchive, ALampOffTheTemplatesGridRefusesItInEveryVersion)
         LayoutReadResult expected;
     };
     const Case cases[] = {
-        { "left of the grid", { -1, 0, 0, 0 }, LayoutReadResult::OffGrid },
-        { "above the grid", { 0, -1, 0, 0 }, LayoutReadResult::OffGrid },
-        { "on the column after the last", { 10, 0, 0, 0 }, LayoutReadResult::OffGrid },
-        { "on the row after the last", { 0, 8, 0, 0 }, LayoutReadResult::OffGrid },
-        { "far out", { 32877, 0, 0, 0 }, LayoutReadResult::OffGrid },
-        { "at the extremes", { INT_MIN, INT_MAX, 0, 0 }, LayoutReadResult::OffGrid },
+        { "left of the grid", { -1, 0, 0, 0 }, LayoutReadResult::BadLampCell },
+        { "above the grid", { 0, -1, 0, 0 }, LayoutReadResult::BadLampCell },
+        { "beyond the largest grid", { kMaxLayoutSide, 0, 0, 0 }, LayoutReadResult::BadLampCell },
+        { "at the extremes", { INT_MIN, INT_MAX, 0, 0 }, LayoutReadResult::BadLampCell },
+        { "on the column after the last", { 10, 0, 0, 0 }, LayoutReadResult::Ok },
+        { "on the row after the last", { 0, 8, 0, 0 }, LayoutReadResult::Ok },
+        { "far out", { 32877, 0, 0, 0 }, LayoutReadResult::Ok },
         { "on the last cell", { 9, 7, 0, 0 }, LayoutReadResult::Ok },
     };
     for (int version : { 0, 1, 2, 6 }) {
@@ -200,10 +202,16 @@ TEST(TemplateArchive, ALampOffTheTemplatesGridRefusesItInEveryVersion)
             model.ResetPorts(3, 8, CString(L"RGB"), 0);
             model.m_width = 33;
             int group = 42;
-            EXPECT_EQ(Load(EncodeTemplate(version, 0, 4, 10, 8, { 1 }, stored), model, group), c.expected)
+            LayoutReadDetails details;
+            EXPECT_EQ(Load(EncodeTemplate(version, 0, 4, 10, 8, { 1 }, stored), model, group, &details), c.expected)
                 << version << " " << c.name;
-            if (c.expected == LayoutReadResult::Ok)
+            if (c.expected == LayoutReadResult::Ok) {
+                // Kept where it lies.
+                ASSERT_EQ(model.GetPort(0).GetCount(), 2) << version << " " << c.name;
+                EXPECT_TRUE(model.GetPort(0).GetPoint(1).IsAt(c.lamp.x, c.lamp.y)) << version << " " << c.name;
+                EXPECT_EQ(details.lampsOffGrid, c.lamp.x >= 10 || c.lamp.y >= 8) << version << " " << c.name;
                 continue;
+            }
             EXPECT_EQ(model.GetPortCount(), 3) << version << " " << c.name;
             EXPECT_EQ(model.m_width, 33) << version << " " << c.name;
             EXPECT_EQ(group, 42) << version << " " << c.name;

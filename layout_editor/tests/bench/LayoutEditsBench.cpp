@@ -164,6 +164,15 @@ LS_BENCHMARK(layout_first_edit_after_load)
     ::DeleteFileW(path);
     if (!bench::Check(read && TotalLamps(layout) == 1000000, "the layout was not read whole"))
         return;
+    // The editor sets room aside for the first edits in idle time after the
+    // open, in steps of this many lamps.
+    start = bench::Now();
+    int idleSteps = 0;
+    while (layout.ReserveForEditsStep(131072))
+        ++idleSteps;
+    const double idleReserve = (bench::Now() - start) * 1000;
+    bench::Check(layout.Spares().GetBytes() >= 1000000 * (sizeof(CLPoint) + sizeof(int)),
+        "idle time set no room aside for the first edits");
 
     start = bench::Now();
     const int firstDeleted = layout.DeletePointsInRect(0, 0, 1000, 500);
@@ -190,7 +199,9 @@ LS_BENCHMARK(layout_first_edit_after_load)
         "no room was set aside for the first edits");
 
     bench::Report("open the layout from its file", load, "ms");
-    bench::Report("  of which setting room aside for the first edits", reserve, "ms");
+    bench::Report("room for the first edits set aside in idle time after the open", idleReserve, "ms");
+    bench::Report("  idle steps it took", idleSteps + 1, "steps");
+    bench::Report("room for the first edits set aside at once (the same work)", reserve, "ms");
     bench::Report("first delete of a 1000 x 500 rectangle after the open", first, "ms");
     bench::Report("later deletes of that rectangle, mean", later.mean, "ms");
     bench::Report("later deletes of that rectangle, worst", later.worst, "ms");
@@ -201,7 +212,7 @@ LS_BENCHMARK(layout_edits_1m_lamps)
 {
     const double buildStart = bench::Now();
     std::unique_ptr<CLayoutData> layout = BuildLayout();
-    // Set up as the file readers leave an opened layout.
+    // Set up as the editor leaves an opened layout once it was idle.
     layout->ReserveForEdits();
     bench::Report("build 1,000,000 lamps (400 ports)", (bench::Now() - buildStart) * 1000, "ms");
     bench::Report("lamps in the layout", static_cast<double>(TotalLamps(*layout)), "lamps");

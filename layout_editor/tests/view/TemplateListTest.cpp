@@ -17,6 +17,7 @@
 #include "LayoutFile.h"
 #include "LayoutFolders.h"
 #include "LayoutLangText.h"
+#include "LayoutReadMessages.h"
 #include "ListPanelResource.h"
 
 using namespace pannextest;
@@ -348,7 +349,7 @@ TEST_F(ListPanelTest, TheSelectionSavedAsTemplateAsksOnlyForSeveralPorts)
     EXPECT_EQ(::GetFileAttributesW(file.path), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(ListPanelTest, ATemplateIsTakenOnlyWithItsLampsOnItsGridAndPastedOnlyOntoTheLayoutsGrid)
+TEST_F(ListPanelTest, ATemplateIsTakenWithItsLampsOnCellsALayoutCanHaveAndPastedOnlyOntoTheLayoutsGrid)
 {
     enum Outcome { Refused, NotPasted, Pasted };
     struct Case {
@@ -359,13 +360,15 @@ TEST_F(ListPanelTest, ATemplateIsTakenOnlyWithItsLampsOnItsGridAndPastedOnlyOnto
         Outcome outcome;
     };
     // The live layout is 256 x 128 cells; the template is pasted at its
-    // top-left cell.
+    // top-left cell. Lamps beyond the template's own grid come with it (a
+    // layout made smaller without scaling leaves such lamps); a cell no
+    // layout can have refuses the file.
     const Case cases[] = {
-        { "archive, a lamp past its grid's right edge", true, 30, 20, { { 4, 5 }, { 30, 5 } }, Refused },
+        { "archive, a lamp past its grid's right edge", true, 30, 20, { { 4, 5 }, { 30, 5 } }, Pasted },
         { "archive, a lamp left of its grid", true, 30, 20, { { -1, 5 } }, Refused },
         { "current, lamps as far apart as cells go", false, 30, 20, { { INT_MIN, INT_MIN }, { INT_MAX, INT_MAX } },
             Refused },
-        { "current, a lamp below its grid", false, 30, 20, { { 4, 20 } }, Refused },
+        { "current, a lamp below its grid", false, 30, 20, { { 4, 20 } }, Pasted },
         { "archive, on its wide grid but beyond the layout's", true, 40000, 10, { { 0, 0 }, { 32877, 0 } }, NotPasted },
         { "current, on its tall grid but beyond the layout's", false, 10, 60000, { { 0, 0 }, { 0, 128 } }, NotPasted },
         { "archive, fits", true, 30, 20, { { 4, 5 }, { 6, 5 } }, Pasted },
@@ -405,7 +408,7 @@ TEST_F(ListPanelTest, ATemplateIsTakenOnlyWithItsLampsOnItsGridAndPastedOnlyOnto
         View().m_copyBuffer.Clear();
         View().m_templateShown = 0;
         if (c.outcome == Refused) {
-            m_ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 981));
+            m_ui.ExpectMessageBox(IDOK, LayoutReadFailureText(LayoutReadResult::BadLampCell, {}));
             EXPECT_FALSE(m_panel.LoadTemplate(file.path)) << c.name;
             EXPECT_EQ(m_ui.PendingCount(), 0u) << c.name;
             EXPECT_TRUE(View().m_copyBuffer.m_ports.empty()) << c.name;
