@@ -7,10 +7,15 @@
 
 #include <cstdint>
 
+#include "byte_fingerprint.h"
+
 #include "LayoutLangText.h"
 #include "LayoutMessages.h"
 
 namespace {
+
+// Port p's brightness table is changed at entry p x kBrightnessStep.
+constexpr int kBrightnessStep = 500;
 
 // Large enough for several buffers: 12 ports of up to 3,072 lamps, adjusted
 // tables, long texts, four curves and lamps with every kind of position.
@@ -18,6 +23,7 @@ void BuildLargeLayout(CLayoutData& model, CLayoutProjectSettings& settings)
 {
     BuildSmallLayout(model, settings);
     constexpr int kPorts = 12;
+    static_assert((kPorts - 1) * kBrightnessStep < kPortTableSize, "every port's entry lies inside its table");
     model.ResetPorts(kPorts, kMaxPortPoints, CString(L"RGB"), 0);
     model.m_width = 3000;
     model.m_height = 2000;
@@ -29,7 +35,8 @@ void BuildLargeLayout(CLayoutData& model, CLayoutProjectSettings& settings)
         port.m_lampFormat = CString(L'R', 1 + 83 * p);
         port.m_lampFormatIndex = p % 3;
         port.m_dataReversed = static_cast<BYTE>(p % 2);
-        port.m_brightness[static_cast<size_t>(p * 850)] = static_cast<BYTE>(p);
+        // Each port's brightness table ends at a different entry.
+        port.m_brightness[static_cast<size_t>(p * kBrightnessStep)] = static_cast<BYTE>(p);
         port.m_gamma[static_cast<size_t>(kPortTableSize - 1 - p)] = 2;
         std::vector<CLPoint> lamps;
         const int count = p == 3 ? 0 : kMaxPortPoints - 211 * p;
@@ -70,20 +77,11 @@ void BuildLargeLayout(CLayoutData& model, CLayoutProjectSettings& settings)
             GammaCurveTables.m_curves[c][e] = static_cast<BYTE>(e * (c + 1));
 }
 
-// FNV-1a over the bytes.
-std::uint64_t Fingerprint(const std::vector<BYTE>& bytes)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (BYTE b : bytes) {
-        h ^= b;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+using lstest::Fingerprint;
 
-// The fingerprint of the large layout's file with kSmallKey, as the writer
-// that built the whole file in one buffer stored it.
-constexpr std::uint64_t kLargeLayoutFingerprint = 0xa27b1ff997cfc12aull;
+// The fingerprint of the large layout's file with kSmallKey, recorded from
+// the 64-bit build: the 32-bit build must write the very same bytes.
+constexpr std::uint64_t kLargeLayoutFingerprint = 0x0c64d18eaa2147c0ull;
 
 // Collects the pieces and checks their sizes against the buffer's.
 class CPieceSink : public ILayoutByteSink {
@@ -154,6 +152,11 @@ TEST_F(LayoutFileStream, ALargeLayoutIsWrittenExactlyAsBefore)
         ASSERT_LT(at + 6, bytes.size());
         EXPECT_EQ((bytes[at + 4] << 8) | (bytes[at + 5] ^ key), port.GetCount());
         at += (bytes[at] << 8) | (bytes[at + 1] ^ key); // port block
+        // The brightness table up to its last changed entry, port p's own.
+        const size_t entries = (bytes[at + 2] << 8) | bytes[at + 3];
+        ASSERT_EQ(entries, static_cast<size_t>(p * kBrightnessStep + 1));
+        ASSERT_LT(at + 4 + entries, bytes.size());
+        EXPECT_EQ(bytes[at + 4 + entries - 1], p);
         at += (bytes[at] << 8) | (bytes[at + 1] ^ key); // brightness
         at += (bytes[at] << 8) | (bytes[at + 1] ^ key); // gamma curves
         for (int i = 0; i < port.GetCount(); ++i, at += kLayoutLampRecordSize) {
