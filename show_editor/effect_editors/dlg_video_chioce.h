@@ -65,6 +65,12 @@ private:
     void Localize();
     void ShowEditedValues();
     void Replay();
+    // At OK: a start or end frame outside the clip, or a part longer than
+    // the project has room for, is refused at its field with a message that
+    // says which numbers it takes; true then. An end before the start is
+    // left to the caller's own message.
+    bool RefuseFramesOutOfRange();
+    void RefuseFrameField(int field, int label, long long low, long long high);
     // Ends the editor: hidden with a close notice when modeless, the modal
     // loop ended when modal.
     void Finish(int result);

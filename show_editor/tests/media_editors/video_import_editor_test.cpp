@@ -16,6 +16,7 @@
 
 #include "ClipWriters.h"
 #include "fw_dialog_driver.h"
+#include "fw_window_texts.h"
 #include "swf_writer.h"
 
 using namespace mediatest;
@@ -98,6 +99,76 @@ TEST_F(VideoImport, ANewProgramFromA250FrameClipIsAddedAndPlays)
     Command(ID_DOC_PLAY);
     EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
     Command(ID_DOC_STOP);
+}
+
+TEST_F(VideoImport, FramesOutsideTheClipAreRefusedAtTheirFieldAndNothingIsAdded)
+{
+    CDlgVideoChioce* editor = Open(WriteClip(L"clip.avi", 100));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(ItemInt(*editor, IDC_VC_TOTAL), 100);
+    const CString start = L"\"Start frame\" takes a whole number from 1 to 100.";
+    const struct {
+        LPCWSTR start;
+        LPCWSTR end;
+        CString message;
+        int field; // the field that takes the focus, 0 for none
+    } refused[] = {
+        { L"1", L"999999", L"\"End frame\" takes a whole number from 1 to 100.", IDC_VC_END },
+        { L"1", L"2147483647", L"\"End frame\" takes a whole number from 1 to 100.", IDC_VC_END },
+        { L"1", L"999999991", L"\"End frame\" takes a whole number from 1 to 100.", IDC_VC_END },
+        { L"30", L"101", L"\"End frame\" takes a whole number from 30 to 100.", IDC_VC_END },
+        { L"1", L"", L"\"End frame\" takes a whole number from 1 to 100.", IDC_VC_END },
+        { L"0", L"50", start, IDC_VC_START },
+        { L"-5", L"50", start, IDC_VC_START },
+        { L"2147483647", L"50", start, IDC_VC_START },
+        { L"101", L"150", start, IDC_VC_START },
+        { L"20", L"10", L"The end frame must not come before the start frame.", 0 },
+    };
+    for (const auto& c : refused) {
+        Type(*editor, IDC_VC_START, c.start, EN_CHANGE);
+        Type(*editor, IDC_VC_END, c.end, EN_CHANGE);
+        ui.ExpectMessageBox(IDOK, c.message);
+        fwtest::ClickButton(*editor, IDOK);
+        EXPECT_EQ(ui.PendingCount(), 0u) << fwtest::Utf8(c.start) << " " << fwtest::Utf8(c.end);
+        ASSERT_EQ(doc->m_pVideoEditor, editor);
+        EXPECT_EQ(ProjectProgram(1, 1, 1), nullptr);
+        EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 0);
+        if (c.field != 0) {
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(editor->m_hWnd, c.field));
+        }
+    }
+    Type(*editor, IDC_VC_START, L"1", EN_CHANGE);
+    Type(*editor, IDC_VC_END, L"100", EN_CHANGE);
+    ASSERT_TRUE(CloseWith(doc->m_pVideoEditor, IDOK));
+    ASSERT_NE(ProjectProgram(1, 1, 1), nullptr);
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100);
+}
+
+TEST_F(VideoImport, APartLongerThanTheProjectHasRoomForIsRefused)
+{
+    // A segment of all but 50 frames of what a project plays.
+    QvSegmentGourp* full = doc->NewSegment(TRUE, FALSE);
+    auto* long_video = new ProgramVideo;
+    long_video->m_programType = PROGRAM_TYPE_MEDIA;
+    long_video->m_orgFrames = 100000000 - 50;
+    long_video->m_startFrame = 1;
+    long_video->m_endFrame = long_video->m_orgFrames;
+    doc->AddProgramToView(full->m_views.GetAt(0)->m_pNode, long_video);
+    doc->RecountSegmentFrames(full);
+    doc->m_pCurrentViewNode = nullptr;
+
+    CDlgVideoChioce* editor = Open(WriteClip(L"clip.avi", 100));
+    ASSERT_NE(editor, nullptr);
+    Type(*editor, IDC_VC_START, L"11", EN_CHANGE);
+    Type(*editor, IDC_VC_END, L"100", EN_CHANGE);
+    ui.ExpectMessageBox(IDOK, L"\"End frame\" takes a whole number from 11 to 60.");
+    fwtest::ClickButton(*editor, IDOK);
+    ASSERT_EQ(doc->m_pVideoEditor, editor);
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000 - 50);
+    Type(*editor, IDC_VC_END, L"60", EN_CHANGE);
+    ASSERT_TRUE(CloseWith(doc->m_pVideoEditor, IDOK));
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000);
+    EXPECT_EQ(ui.PendingCount(), 0u);
 }
 
 TEST_F(VideoImport, AVideoAddedToAViewThatFillsTheProjectLeavesItFilling)
