@@ -25,6 +25,10 @@ constexpr unsigned long long kMaxCurrentCurveBytes = 1 + kMaxUserCurves * kCurve
 constexpr unsigned long long kArchiveBytesPerLamp = 16;
 constexpr unsigned long long kMaxArchiveOtherBytes = 64ULL << 20;
 
+// The figures per lamp count this lamp record; the 32-bit build's is as
+// large (its virtual table pointer is smaller, its doubles are aligned to 8).
+static_assert(sizeof(CLPoint) == 48);
+
 } // namespace
 
 long long MaxOpenLampsFor(unsigned long long addressBytes)

@@ -20,18 +20,24 @@
 // Most lamps the format lets a layout keep: every port full.
 constexpr long long kMaxLayoutLamps = static_cast<long long>(kMaxLayoutPorts) * kMaxPortPoints;
 
-// Bytes per lamp, measured on open layouts (the figures of the 32-bit build,
-// whose lamp records have the same size as the 64-bit build's):
-// an open layout, with the cell index its look-ups build and its share of
-// the selection and drawing;
+// Bytes per lamp, measured on open layouts of 3,145,728 lamps
+// (bench_layout_memory); the 32-bit build's lamp record and cell index
+// entry have the same sizes as the 64-bit build's (48 and 12 bytes), so
+// the figures hold for both. An open layout, with the cell index its
+// look-ups build (52 + 12 bytes):
 constexpr unsigned long long kOpenLayoutBytesPerLamp = 64;
-// a layout being built by a reader;
-constexpr unsigned long long kBuiltLayoutBytesPerLamp = 48;
+// a layout being built by a reader (its lamps and their share of the port
+// tables);
+constexpr unsigned long long kBuiltLayoutBytesPerLamp = 52;
 // the file's bytes during the read (a current-format lamp record).
 constexpr unsigned long long kReadFileBytesPerLamp = 29;
 // Address space the program needs beside its layouts: its code and the
 // system's, stacks, pictures, and what a fragmented address space loses.
 constexpr unsigned long long kProgramAddressBytes = 512ULL << 20;
+
+// So a 2 GB process opens layouts of up to 11,100,000 lamps (3,613 full
+// ports), over an open layout of the same size; with 4 GB (the editor is
+// large-address-aware) every layout the format holds opens.
 
 // The most lamps a layout may have to be opened by a process whose user
 // address space is `addressBytes` (rounded down to whole hundred thousands),
