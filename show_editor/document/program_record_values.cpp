@@ -7,15 +7,15 @@
 #include <cmath>
 #include <cstdio>
 
-void SetProgramFrameAttributes(tinyxml2::XMLElement* element, const Program* program)
+void SetProgramFrameAttributes(CXmlStreamWriter& out, const Program* program)
 {
-    SetUnsignedAttribute(element, "PROP_PROG_ORGFRAME", program->m_orgFrames);
-    SetUnsignedAttribute(element, "PROP_PROG_VTILE", program->m_vTiles);
-    SetUnsignedAttribute(element, "PROP_PROG_HTILE", program->m_hTiles);
-    SetUnsignedAttribute(element, "PROP_PROG_SFRAME", program->m_startFrame);
-    SetUnsignedAttribute(element, "PROP_PROG_EFRAME", program->m_endFrame);
-    element->SetAttribute("PROP_PROG_SSPEED", program->m_startSpeed);
-    element->SetAttribute("PROP_PROG_ESPEED", program->m_endSpeed);
+    SetUnsignedAttribute(out, "PROP_PROG_ORGFRAME", program->m_orgFrames);
+    SetUnsignedAttribute(out, "PROP_PROG_VTILE", program->m_vTiles);
+    SetUnsignedAttribute(out, "PROP_PROG_HTILE", program->m_hTiles);
+    SetUnsignedAttribute(out, "PROP_PROG_SFRAME", program->m_startFrame);
+    SetUnsignedAttribute(out, "PROP_PROG_EFRAME", program->m_endFrame);
+    out.Attribute("PROP_PROG_SSPEED", program->m_startSpeed);
+    out.Attribute("PROP_PROG_ESPEED", program->m_endSpeed);
 }
 
 void ReadProgramFrameAttributes(const tinyxml2::XMLElement* element, Program* program)
@@ -45,19 +45,21 @@ CString NodeNameOf(const NodeInfo* node)
     return node != nullptr ? node->m_name : CString();
 }
 
-void SetFixed2Attribute(tinyxml2::XMLElement* element, const char* name, float value)
+void SetFixed2Attribute(CXmlStreamWriter& out, const char* name, float value)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%.2f", static_cast<double>(value));
-    element->SetAttribute(name, buffer);
+    out.Attribute(name, buffer);
 }
 
-void AppendColorContents(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* parent, const ColorList& colors)
+void AppendColorContents(CXmlStreamWriter& out, const ColorList& colors)
 {
     for (INT_PTR i = 0; i < colors.GetSize(); ++i) {
-        tinyxml2::XMLElement* content = doc.NewElement("Content");
-        parent->InsertEndChild(content);
-        content->SetText(XmlColorText(colors[i]).GetString());
+        char text[16];
+        const int length = std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(colors[i]));
+        out.Open("Content");
+        out.Text(text, static_cast<size_t>(length));
+        out.Close();
     }
 }
 

@@ -10,11 +10,12 @@
 #include "color_template.h"
 #include "node_info.h"
 #include "program.h"
+#include "xml_stream_writer.h"
 
 // Writes "PROP_PROG_ORGFRAME", "PROP_PROG_VTILE", "PROP_PROG_HTILE",
 // "PROP_PROG_SFRAME", "PROP_PROG_EFRAME" ("%u"), "PROP_PROG_SSPEED" and
 // "PROP_PROG_ESPEED" ("%.8g"), in this order.
-void SetProgramFrameAttributes(tinyxml2::XMLElement* element, const Program* program);
+void SetProgramFrameAttributes(CXmlStreamWriter& out, const Program* program);
 // Reads the same attributes; a missing or empty one leaves its field alone.
 void ReadProgramFrameAttributes(const tinyxml2::XMLElement* element, Program* program);
 // Brings the frames and tiles of a program read from a file into the ranges
@@ -25,10 +26,10 @@ void ClampProgramFrames(Program* program);
 CString NodeNameOf(const NodeInfo* node);
 
 // A float attribute written as "%.2f".
-void SetFixed2Attribute(tinyxml2::XMLElement* element, const char* name, float value);
+void SetFixed2Attribute(CXmlStreamWriter& out, const char* name, float value);
 
-// Appends one "Content" child per colour, whose text is "0x%06X".
-void AppendColorContents(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* parent, const ColorList& colors);
+// Writes one "Content" element per colour, whose text is "0x%06X".
+void AppendColorContents(CXmlStreamWriter& out, const ColorList& colors);
 // Appends to colors the colour of every "Content" child of parent, in order:
 // the text of its first child in decimal or "0x" hexadecimal; no text or a
 // text that does not parse gives 0.

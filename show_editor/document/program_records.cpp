@@ -7,27 +7,27 @@
 
 using tinyxml2::XMLElement;
 
-void WriteColorEffectProgram(tinyxml2::XMLDocument& doc, XMLElement* parent, ProgramColorEffect* program)
+void WriteColorEffectProgram(CXmlStreamWriter& out, ProgramColorEffect* program)
 {
-    if (parent == nullptr || program == nullptr)
+    if (program == nullptr)
         return;
-    XMLElement* element = doc.NewElement("Program");
-    parent->InsertEndChild(element);
-    element->SetAttribute("ProgramType", static_cast<int>(PROGRAM_TYPE_COLOR_EFFECT));
-    element->SetAttribute("PTYPE_EFFECT", program->m_style);
-    SetFixed2Attribute(element, "PROP_VIEW_FACTOR", program->m_zoomFactor);
-    SetProgramFrameAttributes(element, program);
-    element->SetAttribute("PROP_PROG_FADEIN_TIME", program->m_fadeInTime);
-    element->SetAttribute("PROP_PROG_FADEOUT_TIME", program->m_fadeOutTime);
-    element->SetAttribute("PROP_PROG_MIRROR", program->m_mirror);
-    SetStringAttribute(element, "PROP_NODE_NAME", NodeNameOf(program->m_pNode));
+    out.Open("Program");
+    out.Attribute("ProgramType", static_cast<int>(PROGRAM_TYPE_COLOR_EFFECT));
+    out.Attribute("PTYPE_EFFECT", program->m_style);
+    SetFixed2Attribute(out, "PROP_VIEW_FACTOR", program->m_zoomFactor);
+    SetProgramFrameAttributes(out, program);
+    out.Attribute("PROP_PROG_FADEIN_TIME", program->m_fadeInTime);
+    out.Attribute("PROP_PROG_FADEOUT_TIME", program->m_fadeOutTime);
+    out.Attribute("PROP_PROG_MIRROR", program->m_mirror);
+    SetStringAttribute(out, "PROP_NODE_NAME", NodeNameOf(program->m_pNode));
     for (INT_PTR i = 0; i < program->m_templates.GetSize(); ++i) {
         const ColorTemplate* colorTemplate = program->m_templates[i];
-        XMLElement* content = doc.NewElement("ColorContent");
-        element->InsertEndChild(content);
-        content->SetAttribute("PROP_COLOR_CHANGEMODE", colorTemplate->m_changeMode);
-        AppendColorContents(doc, content, colorTemplate->m_colors);
+        out.Open("ColorContent");
+        out.Attribute("PROP_COLOR_CHANGEMODE", colorTemplate->m_changeMode);
+        AppendColorContents(out, colorTemplate->m_colors);
+        out.Close();
     }
+    out.Close();
 }
 
 void ReadColorEffectProgram(const XMLElement* element, ProgramColorEffect* program)

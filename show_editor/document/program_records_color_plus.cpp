@@ -10,24 +10,23 @@
 
 using tinyxml2::XMLElement;
 
-void WriteColorPlusProgram(
-    tinyxml2::XMLDocument& doc, XMLElement* parent, ProgramColorEffectPlusArray* program, const CString&)
+void WriteColorPlusProgram(CXmlStreamWriter& out, ProgramColorEffectPlusArray* program, const CString&)
 {
-    if (parent == nullptr || program == nullptr)
+    if (program == nullptr)
         return;
-    XMLElement* element = doc.NewElement("Program");
-    parent->InsertEndChild(element);
-    element->SetAttribute("ProgramType", static_cast<int>(PROGRAM_TYPE_COLOR_PLUS));
-    SetUnsignedAttribute(element, "PROP_PROG_ORGFRAME", program->m_orgFrames);
+    out.Open("Program");
+    out.Attribute("ProgramType", static_cast<int>(PROGRAM_TYPE_COLOR_PLUS));
+    SetUnsignedAttribute(out, "PROP_PROG_ORGFRAME", program->m_orgFrames);
     // A preset's working copy has no node record.
-    SetStringAttribute(element, "PROP_NODE_NAME",
+    SetStringAttribute(out, "PROP_NODE_NAME",
         program->m_pNode != nullptr ? program->m_pNode->m_name : CString(L"ColorEffectPlusArray"));
-    SetUnsignedAttribute(element, "PROP_PROG_VTILE", program->m_vTiles);
-    SetUnsignedAttribute(element, "PROP_PROG_HTILE", program->m_hTiles);
-    SetUnsignedAttribute(element, "PROP_PROG_SFRAME", program->m_startFrame);
-    SetUnsignedAttribute(element, "PROP_PROG_EFRAME", program->m_endFrame);
+    SetUnsignedAttribute(out, "PROP_PROG_VTILE", program->m_vTiles);
+    SetUnsignedAttribute(out, "PROP_PROG_HTILE", program->m_hTiles);
+    SetUnsignedAttribute(out, "PROP_PROG_SFRAME", program->m_startFrame);
+    SetUnsignedAttribute(out, "PROP_PROG_EFRAME", program->m_endFrame);
     for (INT_PTR i = 0; i < program->m_items.GetSize(); ++i)
-        WriteColorPlusItem(doc, element, program->m_items[i], CString());
+        WriteColorPlusItem(out, program->m_items[i], CString());
+    out.Close();
 }
 
 void ReadColorPlusProgram(const CString&, ProgramColorEffectPlusArray* program, const XMLElement* element)
@@ -70,37 +69,37 @@ void ReadColorPlusProgram(const CString&, ProgramColorEffectPlusArray* program, 
     }
 }
 
-void WriteColorPlusItem(tinyxml2::XMLDocument& doc, XMLElement* parent, ProgramColorEffectPlus* item, const CString&)
+void WriteColorPlusItem(CXmlStreamWriter& out, ProgramColorEffectPlus* item, const CString&)
 {
-    if (parent == nullptr || item == nullptr)
+    if (item == nullptr)
         return;
-    XMLElement* element = doc.NewElement("Program");
-    parent->InsertEndChild(element);
-    element->SetAttribute("ProgramType", static_cast<int>(PROGRAM_TYPE_COLOR_PLUS_ITEM));
-    element->SetAttribute("PTYPE_EFFECT", item->m_style);
-    SetProgramFrameAttributes(element, item);
-    element->SetAttribute("PROP_PROG_FADEIN_TIME", item->m_fadeInTime);
-    element->SetAttribute("PROP_PROG_FADEOUT_TIME", item->m_fadeOutTime);
-    element->SetAttribute("PROP_PROG_MIRROR", item->m_mirror);
-    SetUnsignedAttribute(element, "PROP_COLOR_COUNT", item->m_colorCount);
-    element->SetAttribute("PROP_STEP_LEN", item->m_stepLength);
-    element->SetAttribute("PROP_REPEATE_COUNT", item->m_repeatCount);
+    out.Open("Program");
+    out.Attribute("ProgramType", static_cast<int>(PROGRAM_TYPE_COLOR_PLUS_ITEM));
+    out.Attribute("PTYPE_EFFECT", item->m_style);
+    SetProgramFrameAttributes(out, item);
+    out.Attribute("PROP_PROG_FADEIN_TIME", item->m_fadeInTime);
+    out.Attribute("PROP_PROG_FADEOUT_TIME", item->m_fadeOutTime);
+    out.Attribute("PROP_PROG_MIRROR", item->m_mirror);
+    SetUnsignedAttribute(out, "PROP_COLOR_COUNT", item->m_colorCount);
+    out.Attribute("PROP_STEP_LEN", item->m_stepLength);
+    out.Attribute("PROP_REPEATE_COUNT", item->m_repeatCount);
     if (item->m_pNode != nullptr)
-        SetStringAttribute(element, "PROP_NODE_NAME", item->m_pNode->m_name);
+        SetStringAttribute(out, "PROP_NODE_NAME", item->m_pNode->m_name);
     // The strips are stored as one run of stops: their boundaries and names are not kept.
     for (INT_PTR s = 0; s < item->m_strips.GetSize(); ++s) {
         const ColorTemplateArrayEx* strip = item->m_strips[s];
         for (INT_PTR i = 0; i < strip->m_stops.GetSize(); ++i) {
             const ColorTemplateEx* stop = strip->m_stops[i];
-            XMLElement* content = doc.NewElement("ColorContent");
-            element->InsertEndChild(content);
-            content->SetAttribute("PROP_COLOR_CHANGEMODE", stop->m_mode);
-            content->SetAttribute("PROP_COLOR_COUNT", stop->m_width);
-            AppendColorContents(doc, content, stop->m_colors);
+            out.Open("ColorContent");
+            out.Attribute("PROP_COLOR_CHANGEMODE", stop->m_mode);
+            out.Attribute("PROP_COLOR_COUNT", stop->m_width);
+            AppendColorContents(out, stop->m_colors);
+            out.Close();
         }
     }
     if (item->m_style == ProgramColorEffectPlus::STYLE_RANDOM_BLOCKS)
-        WriteRandomAnimation(item->GetRandomAnimation(), element, doc);
+        WriteRandomAnimation(item->GetRandomAnimation(), out);
+    out.Close();
 }
 
 void ReadColorPlusItem(const XMLElement* element, ProgramColorEffectPlus* item, const CString&)
@@ -143,18 +142,18 @@ void ReadColorPlusItem(const XMLElement* element, ProgramColorEffectPlus* item, 
     item->m_strips.Add(strip);
 }
 
-void WriteRandomAnimation(const RandomAnimation* record, XMLElement* parent, tinyxml2::XMLDocument& doc)
+void WriteRandomAnimation(const RandomAnimation* record, CXmlStreamWriter& out)
 {
-    if (record == nullptr || parent == nullptr)
+    if (record == nullptr)
         return;
-    XMLElement* element = doc.NewElement("RandomAnimation");
-    parent->InsertEndChild(element);
-    element->SetAttribute("PROP_RANDANI_BLOCKW", record->m_blockWidth);
-    element->SetAttribute("PROP_RANDANI_BLOCKH", record->m_blockHeight);
-    element->SetAttribute("PROP_RANDANI_LIGTENTYPE", record->m_lightingType);
-    element->SetAttribute("PROP_RANDANI_CHANGESPAN", record->m_changeSpan);
-    element->SetAttribute("PROP_RANDANI_DOTSHAPE", record->m_dotShape);
-    element->SetAttribute("PROP_RANDANI_DOTCNT", record->m_dotCount);
+    out.Open("RandomAnimation");
+    out.Attribute("PROP_RANDANI_BLOCKW", record->m_blockWidth);
+    out.Attribute("PROP_RANDANI_BLOCKH", record->m_blockHeight);
+    out.Attribute("PROP_RANDANI_LIGTENTYPE", record->m_lightingType);
+    out.Attribute("PROP_RANDANI_CHANGESPAN", record->m_changeSpan);
+    out.Attribute("PROP_RANDANI_DOTSHAPE", record->m_dotShape);
+    out.Attribute("PROP_RANDANI_DOTCNT", record->m_dotCount);
+    out.Close();
 }
 
 void ReadRandomAnimation(RandomAnimation* record, const XMLElement* element)

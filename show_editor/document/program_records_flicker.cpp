@@ -8,24 +8,24 @@
 
 using tinyxml2::XMLElement;
 
-void WriteFlickerStarProgram(tinyxml2::XMLDocument& doc, XMLElement* parent, CEFlickerStar* program, const CString&)
+void WriteFlickerStarProgram(CXmlStreamWriter& out, CEFlickerStar* program, const CString&)
 {
-    if (parent == nullptr || program == nullptr)
+    if (program == nullptr)
         return;
-    XMLElement* element = doc.NewElement("Program");
-    parent->InsertEndChild(element);
-    element->SetAttribute("ProgramType", static_cast<int>(PROGRAM_TYPE_FLICKER_STAR));
-    SetUnsignedAttribute(element, "CE_FRAMES", program->m_orgFrames);
-    element->SetAttribute("FLICKERSTAR_BACKCOLOR", static_cast<unsigned>(program->m_backgroundColor));
-    element->SetAttribute("FLICKERSTAR_STARTCOLOR", static_cast<unsigned>(program->m_starColor));
-    element->SetAttribute("FLICKERSTAR_SPEED", program->m_speed);
-    element->SetAttribute("FLICKERSTAR_PLAYTIME", program->m_playTime);
-    SetUnsignedAttribute(element, "FLICKERSTAR_STARNUMS", program->m_starCount);
-    element->SetAttribute("FLICKERSTAR_SHAPE", static_cast<int>(program->m_shape));
-    element->SetAttribute("FLICKERSTAR_SIZE", static_cast<int>(program->m_size));
-    element->SetAttribute("FLICKERSTAR_RAND_START_COLOR", program->m_randomStartColor);
-    element->SetAttribute("FLICKERSTAR_MIN_BRIGHT", static_cast<int>(program->m_minBrightness));
-    element->SetAttribute("FLICKERSTAR_MAX_BRIGHT", static_cast<int>(program->m_maxBrightness));
+    out.Open("Program");
+    out.Attribute("ProgramType", static_cast<int>(PROGRAM_TYPE_FLICKER_STAR));
+    SetUnsignedAttribute(out, "CE_FRAMES", program->m_orgFrames);
+    out.Attribute("FLICKERSTAR_BACKCOLOR", static_cast<unsigned>(program->m_backgroundColor));
+    out.Attribute("FLICKERSTAR_STARTCOLOR", static_cast<unsigned>(program->m_starColor));
+    out.Attribute("FLICKERSTAR_SPEED", program->m_speed);
+    out.Attribute("FLICKERSTAR_PLAYTIME", program->m_playTime);
+    SetUnsignedAttribute(out, "FLICKERSTAR_STARNUMS", program->m_starCount);
+    out.Attribute("FLICKERSTAR_SHAPE", static_cast<int>(program->m_shape));
+    out.Attribute("FLICKERSTAR_SIZE", static_cast<int>(program->m_size));
+    out.Attribute("FLICKERSTAR_RAND_START_COLOR", program->m_randomStartColor);
+    out.Attribute("FLICKERSTAR_MIN_BRIGHT", static_cast<int>(program->m_minBrightness));
+    out.Attribute("FLICKERSTAR_MAX_BRIGHT", static_cast<int>(program->m_maxBrightness));
+    out.Close();
 }
 
 void ReadFlickerStarProgram(const XMLElement* element, CEFlickerStar* program, const CString&)

@@ -10,10 +10,10 @@
 
 using tinyxml2::XMLElement;
 
-void WriteImageShowProgram(const CString& resourceFolder, bool withResource, tinyxml2::XMLDocument& doc,
-    XMLElement* parent, ProgramImageShow* program)
+void WriteImageShowProgram(
+    const CString& resourceFolder, bool withResource, CXmlStreamWriter& out, ProgramImageShow* program)
 {
-    if (parent == nullptr || program == nullptr)
+    if (program == nullptr)
         return;
     if (withResource) {
         // A failed copy keeps the original path; the project writer's merger
@@ -23,31 +23,32 @@ void WriteImageShowProgram(const CString& resourceFolder, bool withResource, tin
         if (!program->m_backgroundImage.IsEmpty())
             MergeMediaPath(program->m_backgroundImage, resourceFolder);
     }
-    XMLElement* element = doc.NewElement("Program");
-    parent->InsertEndChild(element);
-    element->SetAttribute("ProgramType", static_cast<int>(PROGRAM_TYPE_IMAGE_SHOW));
-    SetProgramFrameAttributes(element, program);
-    element->SetAttribute("PROP_PROG_FADEIN_TIME", program->m_fadeInTime);
-    element->SetAttribute("PROP_PROG_FADEOUT_TIME", program->m_fadeOutTime);
-    SetStringAttribute(element, "PROP_PROG_BKIMG", program->m_backgroundImage);
-    element->SetAttribute("PROP_PROG_BKTYPE", program->m_backgroundKind);
-    element->SetAttribute("PROP_PROG_BKCOLOR", static_cast<unsigned>(program->m_backgroundColor));
-    element->SetAttribute("PROP_PROG_BKIMG_ALIGN", program->m_backgroundAlign);
-    element->SetAttribute("PROP_PROG_IMG_ALIGN", program->m_imageAlign);
-    element->SetAttribute("PROP_PROG_ENTER_EFFECT", program->m_enterEffect);
-    element->SetAttribute("PROP_PROG_LEAVE_EFFECT", program->m_leaveEffect);
-    element->SetAttribute("PROP_PROG_ENTER_TIME", program->m_enterTime);
-    element->SetAttribute("PROP_PROG_LEAVE_TIME", program->m_leaveTime);
-    element->SetAttribute("PROP_PROG_SHOWING_TIME", program->m_showingTime);
-    element->SetAttribute("PROP_PROG_ENTER_FRAMES", program->m_enterFrames);
-    element->SetAttribute("PROP_PROG_LEAVE_FRAMES", program->m_leaveFrames);
-    element->SetAttribute("PROP_PROG_SHOWING_FRAMES", program->m_showingFrames);
-    SetStringAttribute(element, "PROP_NODE_NAME", NodeNameOf(program->m_pNode));
+    out.Open("Program");
+    out.Attribute("ProgramType", static_cast<int>(PROGRAM_TYPE_IMAGE_SHOW));
+    SetProgramFrameAttributes(out, program);
+    out.Attribute("PROP_PROG_FADEIN_TIME", program->m_fadeInTime);
+    out.Attribute("PROP_PROG_FADEOUT_TIME", program->m_fadeOutTime);
+    SetStringAttribute(out, "PROP_PROG_BKIMG", program->m_backgroundImage);
+    out.Attribute("PROP_PROG_BKTYPE", program->m_backgroundKind);
+    out.Attribute("PROP_PROG_BKCOLOR", static_cast<unsigned>(program->m_backgroundColor));
+    out.Attribute("PROP_PROG_BKIMG_ALIGN", program->m_backgroundAlign);
+    out.Attribute("PROP_PROG_IMG_ALIGN", program->m_imageAlign);
+    out.Attribute("PROP_PROG_ENTER_EFFECT", program->m_enterEffect);
+    out.Attribute("PROP_PROG_LEAVE_EFFECT", program->m_leaveEffect);
+    out.Attribute("PROP_PROG_ENTER_TIME", program->m_enterTime);
+    out.Attribute("PROP_PROG_LEAVE_TIME", program->m_leaveTime);
+    out.Attribute("PROP_PROG_SHOWING_TIME", program->m_showingTime);
+    out.Attribute("PROP_PROG_ENTER_FRAMES", program->m_enterFrames);
+    out.Attribute("PROP_PROG_LEAVE_FRAMES", program->m_leaveFrames);
+    out.Attribute("PROP_PROG_SHOWING_FRAMES", program->m_showingFrames);
+    SetStringAttribute(out, "PROP_NODE_NAME", NodeNameOf(program->m_pNode));
     for (INT_PTR i = 0; i < program->m_imagePaths.GetSize(); ++i) {
-        XMLElement* content = doc.NewElement("Content");
-        element->InsertEndChild(content);
-        content->SetText(WideToAnsi(program->m_imagePaths[i]).GetString());
+        const CStringA path = WideToAnsi(program->m_imagePaths[i]);
+        out.Open("Content");
+        out.Text(path.GetString(), static_cast<size_t>(path.GetLength()));
+        out.Close();
     }
+    out.Close();
 }
 
 void ReadImageShowProgram(

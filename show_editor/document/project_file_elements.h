@@ -11,18 +11,17 @@
 #include "program_colorful_words.h"
 #include "program_video.h"
 #include "segment.h"
+#include "xml_stream_writer.h"
 
-// Writing. Each function appends its element to the element it is given.
-void WriteSegment(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* segments, QvSegmentGourp* segment,
-    const CString& resourceFolder, bool withResource);
-void WriteProgramView(tinyxml2::XMLDocument& doc, ProgramView* view, tinyxml2::XMLElement* segment,
-    const CString& resourceFolder, bool withResource);
-void WriteVideoProgram(tinyxml2::XMLDocument& doc, ProgramVideo* program, tinyxml2::XMLElement* view,
-    const CString& resourceFolder, bool withResource);
-void WriteWordsProgram(tinyxml2::XMLDocument& doc, tinyxml2::XMLElement* view, ProgramColorFulWords* program);
-void WriteShowTimeAttribute(tinyxml2::XMLElement* view, double showTime);
-// Appends "LPX" and "PIX" to root when the layout file (and its pixel map) can be read.
-void WriteLayoutBlobs(const CString& layoutPath, tinyxml2::XMLElement* root);
+// Writing. Each function writes its element where the writer stands.
+void WriteSegment(CXmlStreamWriter& out, QvSegmentGourp* segment, const CString& resourceFolder, bool withResource);
+void WriteProgramView(CXmlStreamWriter& out, ProgramView* view, const CString& resourceFolder, bool withResource);
+void WriteVideoProgram(CXmlStreamWriter& out, ProgramVideo* program, const CString& resourceFolder, bool withResource);
+void WriteWordsProgram(CXmlStreamWriter& out, ProgramColorFulWords* program);
+// An attribute of the "ProgramView" element just opened.
+void WriteShowTimeAttribute(CXmlStreamWriter& out, double showTime);
+// Writes "LPX" and "PIX" when the layout file (and its pixel map) can be read.
+void WriteLayoutBlobs(CXmlStreamWriter& out, const CString& layoutPath);
 
 // Reading. Missing or empty attributes keep the documented defaults.
 void ReadProjSet(const tinyxml2::XMLElement* projectSet, ProjSet& settings, const CString& resourceFolder);

@@ -35,15 +35,31 @@ bool SafeLayoutFileName(const CString& stored, CString& name)
     return true;
 }
 
-void WriteLayoutBlobs(const CString& layoutPath, tinyxml2::XMLElement* root)
+namespace {
+
+// Base64 in pieces of whole three-byte groups: the text of the whole file
+// is never held at once. An empty text is still the element's text.
+void WriteBase64Text(CXmlStreamWriter& out, const std::string& bytes)
+{
+    constexpr size_t kPiece = 3 * 16 * 1024;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    out.PlainText("", 0);
+    for (size_t at = 0; at < bytes.size(); at += kPiece) {
+        const std::string text = Base64Encode(data + at, std::min(kPiece, bytes.size() - at));
+        out.PlainText(text.data(), text.size());
+    }
+}
+
+} // namespace
+
+void WriteLayoutBlobs(CXmlStreamWriter& out, const CString& layoutPath)
 {
     std::string layout;
     if (!ReadWholeFile(layoutPath, layout, kMaxEmbeddedFileBytes) || layout.empty())
         return;
-    tinyxml2::XMLDocument* doc = root->GetDocument();
-    tinyxml2::XMLElement* lpx = doc->NewElement("LPX");
-    root->InsertEndChild(lpx);
-    lpx->SetText(Base64EncodeString(layout).c_str());
+    out.Open("LPX");
+    WriteBase64Text(out, layout);
+    out.Close();
 
     std::string pix;
     if (!ReadWholeFile(PixPathOfLayout(layoutPath), pix, kMaxEmbeddedFileBytes) || pix.empty())
@@ -56,9 +72,9 @@ void WriteLayoutBlobs(const CString& layoutPath, tinyxml2::XMLElement* root)
             continue;
         text.push_back(pix[i]);
     }
-    tinyxml2::XMLElement* element = doc->NewElement("PIX");
-    root->InsertEndChild(element);
-    element->SetText(Base64EncodeString(text).c_str());
+    out.Open("PIX");
+    WriteBase64Text(out, text);
+    out.Close();
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include "program_record_values.h"
 #include "program_records.h"
 #include "project_file_io.h"
-#include "xml_file_printer.h"
+#include "xml_stream_writer.h"
 #include "xml_values.h"
 
 #include <tinyxml2.h>
@@ -23,13 +23,16 @@ bool LoadXmlFile(const CString& path, tinyxml2::XMLDocument& doc)
     return doc.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS;
 }
 
-// A new document with the declaration and an empty root of the given name.
-XMLElement* StartDocument(tinyxml2::XMLDocument& doc, const char* rootName)
+// Replaces path with the declaration and the root of the given name, whose
+// content `write` writes.
+bool WriteTemplateFile(const CString& path, const char* rootName, const std::function<void(CXmlStreamWriter&)>& write)
 {
-    doc.InsertEndChild(doc.NewDeclaration());
-    XMLElement* root = doc.NewElement(rootName);
-    doc.InsertEndChild(root);
-    return root;
+    return WriteXmlFileReplacing(path, [&](CXmlStreamWriter& out) {
+        out.Declaration();
+        out.Open(rootName);
+        write(out);
+        out.Close();
+    });
 }
 
 int ElementTextToInt(const XMLElement* element)
@@ -80,28 +83,25 @@ bool WriteColorTemplateFile(const CString& path, const ColorTemplateList& templa
 {
     if (templates.GetSize() == 0)
         return false;
-    tinyxml2::XMLDocument doc;
-    XMLElement* root = StartDocument(doc, "ColorTemplate");
-    for (INT_PTR i = 0; i < templates.GetSize(); ++i) {
-        const ColorTemplate* colorTemplate = templates[i];
-        if (colorTemplate == nullptr)
-            continue;
-        XMLElement* content = doc.NewElement("ColorContent");
-        root->InsertEndChild(content);
-        content->SetAttribute("PROP_COLOR_CHANGEMODE", colorTemplate->m_changeMode);
-        AppendColorContents(doc, content, colorTemplate->m_colors);
-    }
-    return SaveXmlDocument(doc, path);
+    return WriteTemplateFile(path, "ColorTemplate", [&](CXmlStreamWriter& out) {
+        for (INT_PTR i = 0; i < templates.GetSize(); ++i) {
+            const ColorTemplate* colorTemplate = templates[i];
+            if (colorTemplate == nullptr)
+                continue;
+            out.Open("ColorContent");
+            out.Attribute("PROP_COLOR_CHANGEMODE", colorTemplate->m_changeMode);
+            AppendColorContents(out, colorTemplate->m_colors);
+            out.Close();
+        }
+    });
 }
 
 bool WriteColorPlusFile(const CString& path, ProgramColorEffectPlusArray* program)
 {
     if (program == nullptr || program->m_items.GetSize() == 0)
         return false;
-    tinyxml2::XMLDocument doc;
-    XMLElement* root = StartDocument(doc, "ColorEffectPlusArray");
-    WriteColorPlusProgram(doc, root, program, CString());
-    return SaveXmlDocument(doc, path);
+    return WriteTemplateFile(
+        path, "ColorEffectPlusArray", [&](CXmlStreamWriter& out) { WriteColorPlusProgram(out, program, CString()); });
 }
 
 bool ReadColorPlusFile(const CString& path, ProgramColorEffectPlusArray* program)
@@ -121,19 +121,18 @@ bool WriteCustomBarFile(const CString& path, const ColorTemplateArrayEx* strip)
 {
     if (strip == nullptr || strip->m_stops.GetSize() == 0)
         return false;
-    tinyxml2::XMLDocument doc;
-    XMLElement* root = StartDocument(doc, "ColorEffectPlusArray");
-    for (INT_PTR i = 0; i < strip->m_stops.GetSize(); ++i) {
-        const ColorTemplateEx* stop = strip->m_stops[i];
-        if (stop == nullptr)
-            continue;
-        XMLElement* content = doc.NewElement("ColorContent");
-        root->InsertEndChild(content);
-        content->SetAttribute("PROP_COLOR_CHANGEMODE", stop->m_mode);
-        content->SetAttribute("PROP_COLOR_COUNT", stop->m_width);
-        AppendColorContents(doc, content, stop->m_colors);
-    }
-    return SaveXmlDocument(doc, path);
+    return WriteTemplateFile(path, "ColorEffectPlusArray", [&](CXmlStreamWriter& out) {
+        for (INT_PTR i = 0; i < strip->m_stops.GetSize(); ++i) {
+            const ColorTemplateEx* stop = strip->m_stops[i];
+            if (stop == nullptr)
+                continue;
+            out.Open("ColorContent");
+            out.Attribute("PROP_COLOR_CHANGEMODE", stop->m_mode);
+            out.Attribute("PROP_COLOR_COUNT", stop->m_width);
+            AppendColorContents(out, stop->m_colors);
+            out.Close();
+        }
+    });
 }
 
 bool ReadCustomBarFile(const CString& path, ColorTemplateArrayEx* strip)

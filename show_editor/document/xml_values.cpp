@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -73,13 +74,6 @@ COLORREF XmlTextToColor(const char* text)
     return static_cast<COLORREF>(XmlTextToInt(text));
 }
 
-CStringA XmlColorText(COLORREF color)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "0x%06X", static_cast<unsigned>(color));
-    return CStringA(buffer);
-}
-
 const char* NonEmptyAttribute(const tinyxml2::XMLElement* element, const char* name)
 {
     if (element == nullptr)
@@ -134,9 +128,21 @@ bool ReadByteAttribute(const tinyxml2::XMLElement* element, const char* name, BY
     return true;
 }
 
-void SetStringAttribute(tinyxml2::XMLElement* element, const char* name, const CString& value)
+void SetStringAttribute(CXmlStreamWriter& out, const char* name, const CString& value)
 {
-    element->SetAttribute(name, WideToAnsi(value).GetString());
+    // Names and paths fit a buffer on the stack; a longer text converts
+    // through the heap. Either way the text ends at its first NUL.
+    const wchar_t* text = value.GetString();
+    const int length = static_cast<int>(std::wcslen(text));
+    char ansi[1024];
+    const int bytes
+        = length > 0 ? ::WideCharToMultiByte(CP_ACP, 0, text, length, ansi, sizeof ansi, nullptr, nullptr) : 0;
+    if (bytes > 0 || length == 0) {
+        out.Attribute(name, ansi, static_cast<size_t>(bytes));
+        return;
+    }
+    const CStringA converted = WideToAnsi(text);
+    out.Attribute(name, converted.GetString(), static_cast<size_t>(converted.GetLength()));
 }
 
 void DecodeBase64Record(const char* text, void* record, size_t size)
@@ -148,7 +154,8 @@ void DecodeBase64Record(const char* text, void* record, size_t size)
     std::memcpy(record, bytes.data(), bytes.size() < size ? bytes.size() : size);
 }
 
-void SetBase64Attribute(tinyxml2::XMLElement* element, const char* name, const void* record, size_t size)
+void SetBase64Attribute(CXmlStreamWriter& out, const char* name, const void* record, size_t size)
 {
-    element->SetAttribute(name, Base64Encode(static_cast<const unsigned char*>(record), size).c_str());
+    const std::string text = Base64Encode(static_cast<const unsigned char*>(record), size);
+    out.Attribute(name, text.data(), text.size());
 }

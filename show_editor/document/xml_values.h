@@ -8,6 +8,8 @@
 
 #include <tinyxml2.h>
 
+#include "xml_stream_writer.h"
+
 // atoi: leading blanks and one sign, digits up to the first other character,
 // no digits give 0. Digits beyond 32 bits wrap, so a "%u" of a negative
 // field reads back as the same field.
@@ -17,8 +19,6 @@ double XmlTextToDouble(const char* text);
 // A colour text: decimal, or hexadecimal with a "0x" or "0X" prefix; a text
 // that does not parse gives 0.
 COLORREF XmlTextToColor(const char* text);
-// "0x%06X" of a colour.
-CStringA XmlColorText(COLORREF color);
 
 // The attribute's value when present and not empty, else null.
 const char* NonEmptyAttribute(const tinyxml2::XMLElement* element, const char* name);
@@ -34,18 +34,18 @@ bool ReadStringAttribute(const tinyxml2::XMLElement* element, const char* name, 
 bool ReadByteAttribute(const tinyxml2::XMLElement* element, const char* name, BYTE& field);
 
 // Writers: the string goes through the ANSI code page.
-void SetStringAttribute(tinyxml2::XMLElement* element, const char* name, const CString& value);
+void SetStringAttribute(CXmlStreamWriter& out, const char* name, const CString& value);
 // "%u" of a field kept as a signed integer.
-inline void SetUnsignedAttribute(tinyxml2::XMLElement* element, const char* name, int value)
+inline void SetUnsignedAttribute(CXmlStreamWriter& out, const char* name, int value)
 {
-    element->SetAttribute(name, static_cast<unsigned>(value));
+    out.Attribute(name, static_cast<unsigned>(value));
 }
 
 // Decodes Base64 text into a fixed record: at most size bytes from its
 // start, the rest zero.
 void DecodeBase64Record(const char* text, void* record, size_t size);
 // The Base64 text of a record, whole.
-void SetBase64Attribute(tinyxml2::XMLElement* element, const char* name, const void* record, size_t size);
+void SetBase64Attribute(CXmlStreamWriter& out, const char* name, const void* record, size_t size);
 
 // Limits a value to [low, high].
 inline int ClampInt(int value, int low, int high)

@@ -41,10 +41,9 @@ TEST(ColorEffectRecord, WritesAttributesInOrderAndColoursAsHex)
     effect.m_templates.Add(solid);
 
     tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* parent = doc.NewElement("ProgramView");
-    doc.InsertEndChild(parent);
-    WriteColorEffectProgram(doc, parent, &effect);
-    EXPECT_EQ(CompactText(parent->FirstChildElement()),
+    const tinyxml2::XMLElement* written
+        = WrittenElement(doc, [&](CXmlStreamWriter& out) { WriteColorEffectProgram(out, &effect); });
+    EXPECT_EQ(CompactText(written),
         "<Program ProgramType=\"0\" PTYPE_EFFECT=\"12\" PROP_VIEW_FACTOR=\"1.50\" PROP_PROG_ORGFRAME=\"100\""
         " PROP_PROG_VTILE=\"2\" PROP_PROG_HTILE=\"3\" PROP_PROG_SFRAME=\"1\" PROP_PROG_EFRAME=\"300\""
         " PROP_PROG_SSPEED=\"1\" PROP_PROG_ESPEED=\"0.25\" PROP_PROG_FADEIN_TIME=\"1\" PROP_PROG_FADEOUT_TIME=\"2\""
@@ -53,7 +52,7 @@ TEST(ColorEffectRecord, WritesAttributesInOrderAndColoursAsHex)
         "</ColorContent><ColorContent PROP_COLOR_CHANGEMODE=\"1\"/></Program>");
 
     auto read = NewEffect();
-    ReadColorEffectProgram(parent->FirstChildElement(), read.get());
+    ReadColorEffectProgram(written, read.get());
     EXPECT_EQ(read->m_style, 12);
     EXPECT_FLOAT_EQ(read->m_zoomFactor, 1.5f);
     EXPECT_EQ(read->m_orgFrames, 100);
@@ -152,9 +151,8 @@ TEST(ColorEffectRecord, NullArgumentsDoNothing)
     tinyxml2::XMLDocument doc;
     ReadColorEffectProgram(ParseElement(doc, "<Program ProgramType=\"0\"/>"), nullptr);
     ReadColorEffectProgram(nullptr, NewEffect().get());
-    tinyxml2::XMLElement* parent = doc.NewElement("P");
-    WriteColorEffectProgram(doc, parent, nullptr);
-    EXPECT_EQ(parent->FirstChildElement(), nullptr);
+    tinyxml2::XMLDocument written;
+    EXPECT_EQ(WrittenElement(written, [](CXmlStreamWriter& out) { WriteColorEffectProgram(out, nullptr); }), nullptr);
 }
 
 } // namespace

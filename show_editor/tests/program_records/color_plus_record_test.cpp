@@ -39,10 +39,9 @@ TEST(ColorPlusRecord, TwoStripsOfTwoStopsReadBackAsOneStripOfFour)
     item.m_strips.Add(NewStrip({ { 2, { 1, 2 } }, { 1, {} } }));
 
     tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* parent = doc.NewElement("Program");
-    doc.InsertEndChild(parent);
-    WriteColorPlusItem(doc, parent, &item, CString());
-    EXPECT_EQ(CompactText(parent->FirstChildElement()),
+    const tinyxml2::XMLElement* written
+        = WrittenElement(doc, [&](CXmlStreamWriter& out) { WriteColorPlusItem(out, &item, CString()); });
+    EXPECT_EQ(CompactText(written),
         "<Program ProgramType=\"6\" PTYPE_EFFECT=\"5\" PROP_PROG_ORGFRAME=\"40\" PROP_PROG_VTILE=\"1\""
         " PROP_PROG_HTILE=\"1\" PROP_PROG_SFRAME=\"1\" PROP_PROG_EFRAME=\"40\" PROP_PROG_SSPEED=\"1\""
         " PROP_PROG_ESPEED=\"1\" PROP_PROG_FADEIN_TIME=\"0\" PROP_PROG_FADEOUT_TIME=\"1\" PROP_PROG_MIRROR=\"3\""
@@ -55,7 +54,7 @@ TEST(ColorPlusRecord, TwoStripsOfTwoStopsReadBackAsOneStripOfFour)
         "<ColorContent PROP_COLOR_CHANGEMODE=\"1\" PROP_COLOR_COUNT=\"11\"/></Program>");
 
     ProgramColorEffectPlus read;
-    ReadColorPlusItem(parent->FirstChildElement(), &read, CString());
+    ReadColorPlusItem(written, &read, CString());
     EXPECT_EQ(read.m_style, 5);
     EXPECT_EQ(read.m_orgFrames, 40);
     EXPECT_EQ(read.m_fadeOutTime, 1);
@@ -108,10 +107,8 @@ TEST(ColorPlusRecord, ProgramRoundTripsWithItemsAndRandomBlocks)
     program.m_items.Add(plain);
 
     tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* parent = doc.NewElement("ProgramView");
-    doc.InsertEndChild(parent);
-    WriteColorPlusProgram(doc, parent, &program, CString());
-    const tinyxml2::XMLElement* element = parent->FirstChildElement();
+    const tinyxml2::XMLElement* element
+        = WrittenElement(doc, [&](CXmlStreamWriter& out) { WriteColorPlusProgram(out, &program, CString()); });
     const std::string text = CompactText(element);
     EXPECT_EQ(text.substr(0, text.find('>') + 1),
         "<Program ProgramType=\"7\" PROP_PROG_ORGFRAME=\"70\" PROP_NODE_NAME=\"Plus\" PROP_PROG_VTILE=\"2\""
@@ -154,10 +151,10 @@ TEST(ColorPlusRecord, ProgramWithoutNodeRecordIsNamedAfterThePresetRoot)
 {
     ProgramColorEffectPlusArray program;
     tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* parent = doc.NewElement("P");
-    doc.InsertEndChild(parent);
-    WriteColorPlusProgram(doc, parent, &program, CString());
-    EXPECT_STREQ(parent->FirstChildElement()->Attribute("PROP_NODE_NAME"), "ColorEffectPlusArray");
+    const tinyxml2::XMLElement* written
+        = WrittenElement(doc, [&](CXmlStreamWriter& out) { WriteColorPlusProgram(out, &program, CString()); });
+    ASSERT_NE(written, nullptr);
+    EXPECT_STREQ(written->Attribute("PROP_NODE_NAME"), "ColorEffectPlusArray");
 }
 
 TEST(ColorPlusRecord, OnlyProgramType7GetsItems)
@@ -238,10 +235,8 @@ TEST(ColorPlusRecord, RandomAnimationValuesOfZeroOrLessReadAsOne)
         EXPECT_EQ(record.m_dotCount, c.count) << c.attributes;
     }
     tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* parent = doc.NewElement("P");
-    WriteRandomAnimation(nullptr, parent, doc);
-    EXPECT_EQ(parent->FirstChildElement(), nullptr);
-    ReadRandomAnimation(nullptr, parent); // nothing happens
+    EXPECT_EQ(WrittenElement(doc, [](CXmlStreamWriter& out) { WriteRandomAnimation(nullptr, out); }), nullptr);
+    ReadRandomAnimation(nullptr, ParseElement(doc, "<P/>")); // nothing happens
 }
 
 TEST(ColorPlusRecord, ItemCountsAreReadAsTruncatedNumbers)

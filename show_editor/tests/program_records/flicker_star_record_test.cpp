@@ -26,17 +26,16 @@ TEST(FlickerStarRecord, WritesTheElementAndReadsItBack)
     stars.m_maxBrightness = 200;
     stars.m_fadeInTime = 4; // not stored
     tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* parent = doc.NewElement("ProgramView");
-    doc.InsertEndChild(parent);
-    WriteFlickerStarProgram(doc, parent, &stars, CString());
-    EXPECT_EQ(CompactText(parent->FirstChildElement()),
+    const tinyxml2::XMLElement* written
+        = WrittenElement(doc, [&](CXmlStreamWriter& out) { WriteFlickerStarProgram(out, &stars, CString()); });
+    EXPECT_EQ(CompactText(written),
         "<Program ProgramType=\"8\" CE_FRAMES=\"250\" FLICKERSTAR_BACKCOLOR=\"66051\""
         " FLICKERSTAR_STARTCOLOR=\"16777215\" FLICKERSTAR_SPEED=\"1.5\" FLICKERSTAR_PLAYTIME=\"10\""
         " FLICKERSTAR_STARNUMS=\"3\" FLICKERSTAR_SHAPE=\"1\" FLICKERSTAR_SIZE=\"2\""
         " FLICKERSTAR_RAND_START_COLOR=\"1\" FLICKERSTAR_MIN_BRIGHT=\"10\" FLICKERSTAR_MAX_BRIGHT=\"200\"/>");
 
     CEFlickerStar read;
-    ReadFlickerStarProgram(parent->FirstChildElement(), &read, CString());
+    ReadFlickerStarProgram(written, &read, CString());
     EXPECT_EQ(read.m_orgFrames, 250);
     EXPECT_EQ(read.m_endFrame, 250); // the end frame follows the frames of one pass
     EXPECT_EQ(read.m_backgroundColor, 0x00010203u);

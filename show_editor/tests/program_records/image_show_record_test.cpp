@@ -36,10 +36,9 @@ TEST(ImageShowRecord, WritesTheElementAndReadsItBack)
     ProgramImageShow show;
     FillShow(show);
     tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* parent = doc.NewElement("ProgramView");
-    doc.InsertEndChild(parent);
-    WriteImageShowProgram(L"C:\\unused\\", false, doc, parent, &show);
-    EXPECT_EQ(CompactText(parent->FirstChildElement()),
+    const tinyxml2::XMLElement* written = WrittenElement(
+        doc, [&](CXmlStreamWriter& out) { WriteImageShowProgram(L"C:\\unused\\", false, out, &show); });
+    EXPECT_EQ(CompactText(written),
         "<Program ProgramType=\"5\" PROP_PROG_ORGFRAME=\"150\" PROP_PROG_VTILE=\"1\" PROP_PROG_HTILE=\"1\""
         " PROP_PROG_SFRAME=\"1\" PROP_PROG_EFRAME=\"150\" PROP_PROG_SSPEED=\"1\" PROP_PROG_ESPEED=\"1\""
         " PROP_PROG_FADEIN_TIME=\"2\" PROP_PROG_FADEOUT_TIME=\"0\" PROP_PROG_BKIMG=\"bk.bmp\" PROP_PROG_BKTYPE=\"2\""
@@ -51,7 +50,7 @@ TEST(ImageShowRecord, WritesTheElementAndReadsItBack)
 
     ProgramImageShow read;
     read.SetNode(new NodeInfo(1, 1, CString(), NODE_PROGRAM));
-    ReadImageShowProgram(parent->FirstChildElement(), &read, L"C:\\unused\\", false);
+    ReadImageShowProgram(written, &read, L"C:\\unused\\", false);
     ASSERT_EQ(read.m_imagePaths.GetSize(), 2);
     EXPECT_EQ(read.m_imagePaths[0], L"a.png");
     EXPECT_EQ(read.m_imagePaths[1], L"D:\\pics\\b.jpg");
@@ -87,16 +86,15 @@ TEST(ImageShowRecord, MergedResourcesCopyPathsWithAFolderOnly)
     show.m_imagePaths.Add(L"\\root.png"); // only backslash first: left alone
     show.m_backgroundImage = source;
     tinyxml2::XMLDocument doc;
-    tinyxml2::XMLElement* parent = doc.NewElement("ProgramView");
-    doc.InsertEndChild(parent);
-    WriteImageShowProgram(resources, true, doc, parent, &show);
+    const tinyxml2::XMLElement* element
+        = WrittenElement(doc, [&](CXmlStreamWriter& out) { WriteImageShowProgram(resources, true, out, &show); });
 
     EXPECT_EQ(ReadFileBytes(resources + L"pic.png"), "PNG!");
     EXPECT_EQ(show.m_imagePaths[0], resources + L"pic.png");
     EXPECT_EQ(show.m_imagePaths[1], L"plain.png");
     EXPECT_EQ(show.m_imagePaths[2], L"\\root.png");
     EXPECT_EQ(show.m_backgroundImage, resources + L"pic.png");
-    const tinyxml2::XMLElement* element = parent->FirstChildElement();
+
     EXPECT_STREQ(element->FirstChildElement("Content")->GetText(), CStringA(resources + L"pic.png").GetString());
     EXPECT_STREQ(element->Attribute("PROP_PROG_BKIMG"), CStringA(resources + L"pic.png").GetString());
 

@@ -18,6 +18,18 @@ const tinyxml2::XMLElement* ParseElement(tinyxml2::XMLDocument& doc, const char*
     return doc.FirstChildElement();
 }
 
+const tinyxml2::XMLElement* WrittenElement(
+    tinyxml2::XMLDocument& doc, const std::function<void(CXmlStreamWriter& out)>& write)
+{
+    CXmlStringOutput text;
+    CXmlStreamWriter out(text, CXmlStreamWriter::LineEnd::Lf);
+    write(out);
+    EXPECT_TRUE(out.Flush());
+    if (text.m_text.empty())
+        return nullptr;
+    return ParseElement(doc, text.m_text.c_str());
+}
+
 std::string ReadFileBytes(const CString& path)
 {
     std::string bytes;
