@@ -108,23 +108,38 @@ TEST_F(PelloxDialog, ChosenValuesReplaceAnExistingFile)
     EXPECT_EQ(dlg.m_nChannels, 512);
 }
 
-TEST_F(PelloxDialog, BadInputIsRefusedBeforeAnyFileIsAskedFor)
+TEST_F(PelloxDialog, BadInputIsRefusedInTheToolsLanguageOverTheToolBeforeAnyFileIsAskedFor)
 {
     CScriptedUiHost host;
-    host.ExpectMessageBox(IDOK, L"Please enter an integer.");
-    host.ExpectMessageBox(IDOK, L"Please enter an integer.");
-    host.ExpectMessageBox(IDOK, L"Please enter an integer between 0 and 9999.");
+    const struct {
+        int id;
+        LPCWSTR typed;
+        LPCWSTR told;
+    } refused[] = {
+        { IDC_FIXTURE_NUMBER, L"12x", L"请输入一个整数。" },
+        { IDC_CHANNELS, L"", L"请输入一个整数。" },
+        { IDC_CHANNELS, L"10000", L"请输入 0 到 9999 之间的整数。" },
+        { IDC_FIXTURE_NUMBER, L"99999999", L"请输入 0 到 9999 之间的整数。" },
+        { IDC_FIXTURE_NUMBER, L"99999999999999999999", L"请输入一个整数。" },
+    };
+    for (const auto& r : refused)
+        host.ExpectMessageBox(IDOK, r.told);
     host.ExpectCancel(CScriptedUiHost::Kind::FileSave);
     fwtest::RunModal(dlg, [&](CDialog& live) {
-        fwtest::SetItemText(live, IDC_FIXTURE_NUMBER, L"12x");
-        fwtest::ClickButton(live, IDC_GENERATE);
-        EXPECT_EQ(::GetFocus(), ::GetDlgItem(live.m_hWnd, IDC_FIXTURE_NUMBER));
-        fwtest::SetItemText(live, IDC_FIXTURE_NUMBER, L"7");
-        fwtest::SetItemText(live, IDC_CHANNELS, L"");
-        fwtest::ClickButton(live, IDC_GENERATE);
-        fwtest::SetItemText(live, IDC_CHANNELS, L"10000");
-        fwtest::ClickButton(live, IDC_GENERATE);
+        for (const auto& r : refused) {
+            fwtest::SetItemText(live, IDC_FIXTURE_NUMBER, L"7");
+            fwtest::SetItemText(live, IDC_CHANNELS, L"9");
+            fwtest::SetItemText(live, r.id, r.typed);
+            const size_t before = host.Transcript().size();
+            fwtest::ClickButton(live, IDC_GENERATE);
+            ASSERT_EQ(host.Transcript().size(), before + 1) << CStringA(r.typed).GetString();
+            EXPECT_EQ(host.Transcript().back(), CString(L"MessageBox: ") + r.told);
+            // The box belongs to the tool, whichever window is the main one.
+            EXPECT_EQ(host.m_hLastMessageBoxOwner, live.m_hWnd);
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(live.m_hWnd, r.id));
+        }
         // Good values, but the save prompt is cancelled: nothing happens.
+        fwtest::SetItemText(live, IDC_FIXTURE_NUMBER, L"7");
         fwtest::SetItemText(live, IDC_CHANNELS, L"9999");
         fwtest::ClickButton(live, IDC_GENERATE);
         live.EndDialog(IDCANCEL);

@@ -58,5 +58,16 @@
 #define ID_APP_EXIT 0xE141
 #define ID_HELP_INDEX 0xE142
 #define ID_HELP 0xE146
+// The framework's own prompts (data exchange refusals). A program gives them
+// in its language through string resources of these ids or through
+// CWinApp::GetPromptText; "%1" and "%2" stand for the numbers of a range.
+#define AFX_IDP_PARSE_INT 0xF110
+#define AFX_IDP_PARSE_REAL 0xF111
+#define AFX_IDP_PARSE_INT_RANGE 0xF112
+#define AFX_IDP_PARSE_REAL_RANGE 0xF113
+#define AFX_IDP_PARSE_STRING_SIZE 0xF114
+#define AFX_IDP_PARSE_BYTE 0xF116
+#define AFX_IDP_PARSE_UINT 0xF117
+
 #define ID_VIEW_TOOLBAR 0xE800
 #define ID_VIEW_STATUS_BAR 0xE801

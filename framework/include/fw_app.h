@@ -80,6 +80,12 @@ public:
     virtual BOOL IsIdleMessage(MSG* pMsg);
     virtual CWnd* GetMainWnd() { return m_pMainWnd; }
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // The text of one of the framework's own prompts (the AFX_IDP_ ids of
+    // afxres.h) in the program's language; FALSE leaves the framework's
+    // English text. The default takes the program's string resource of that
+    // id; a program whose language is chosen while it runs answers from its
+    // language files.
+    virtual BOOL GetPromptText(UINT nIDPrompt, CString& strText);
 
     // Registry profile: HKCU\Software\<key>\<application>\<section>. Without a
     // registry key the profile is an INI file named after the program.
@@ -157,6 +163,10 @@ HINSTANCE AFXAPI AfxGetInstanceHandle();
 LPCTSTR AFXAPI AfxGetAppName();
 // The title used for message boxes: the application's name, else the program file's.
 CString AFXAPI AfxGetAppTitle();
+// The text of a framework prompt: the application's (CWinApp::GetPromptText),
+// or without an application the program's string resource of that id, else
+// lpszEnglish.
+CString AFXAPI AfxGetPromptText(UINT nIDPrompt, LPCTSTR lpszEnglish);
 void AFXAPI AfxPostQuitMessage(int nExitCode);
 
 // Sets up the module and the application object without running it (tests

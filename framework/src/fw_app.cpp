@@ -51,6 +51,13 @@ CString AFXAPI AfxGetAppTitle()
     return dot > 0 ? name.Left(dot) : name;
 }
 
+CString AFXAPI AfxGetPromptText(UINT nIDPrompt, LPCTSTR lpszEnglish)
+{
+    CString text;
+    const BOOL found = g_pApp != nullptr ? g_pApp->GetPromptText(nIDPrompt, text) : text.LoadString(nIDPrompt);
+    return found && !text.IsEmpty() ? text : CString(lpszEnglish);
+}
+
 void AFXAPI AfxPostQuitMessage(int nExitCode)
 {
     ::PostQuitMessage(nExitCode);
@@ -216,6 +223,11 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
     CWnd::GetSafeOwner(nullptr, &hOwner);
     CString caption = AfxGetAppTitle();
     return AfxGetUiHost().MessageBox(hOwner, lpszPrompt, caption, nType);
+}
+
+BOOL CWinApp::GetPromptText(UINT nIDPrompt, CString& strText)
+{
+    return strText.LoadString(nIDPrompt);
 }
 
 // --- profile ---------------------------------------------------------------

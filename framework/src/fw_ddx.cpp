@@ -61,10 +61,40 @@ void SetControlText(HWND hWnd, LPCTSTR text)
         ::SetWindowText(hWnd, text);
 }
 
-[[noreturn]] void FailWith(CDataExchange* pDX, LPCTSTR text)
+// The prompt's text in the program's language with "%1" and "%2" replaced
+// by the given values, in one pass: a value never has its own marks read.
+CString PromptText(UINT nIDPrompt, LPCTSTR lpszEnglish, const CString& first, const CString& second)
 {
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    const CString text = AfxGetPromptText(nIDPrompt, lpszEnglish);
+    CString result;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == L'%' && i + 1 < text.GetLength() && (text[i + 1] == L'1' || text[i + 1] == L'2')) {
+            result += text[i + 1] == L'1' ? first : second;
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+// The refusal is owned by the dialog whose value it refuses, so that it
+// opens over that dialog whichever window the program calls its main one.
+[[noreturn]] void FailWith(CDataExchange* pDX, UINT nIDPrompt, LPCTSTR lpszEnglish, const CString& first = CString(),
+    const CString& second = CString())
+{
+    HWND hOwner = nullptr;
+    CWnd::GetSafeOwner(pDX->m_pDlgWnd, &hOwner);
+    AfxGetUiHost().MessageBox(
+        hOwner, PromptText(nIDPrompt, lpszEnglish, first, second), AfxGetAppTitle(), MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
+}
+
+template <class T> CString Number(LPCTSTR format, T value)
+{
+    CString text;
+    text.Format(format, value);
+    return text;
 }
 
 // Parses a whole signed integer (surrounding blanks allowed) within [lo, hi].
@@ -134,7 +164,7 @@ template <class T> void TextSigned(CDataExchange* pDX, int nIDC, T& value, long 
     if (pDX->m_bSaveAndValidate) {
         long long v = 0;
         if (!ParseSigned(ControlText(hWnd), lo, hi, v))
-            FailWith(pDX, L"Please enter an integer.");
+            FailWith(pDX, AFX_IDP_PARSE_INT, L"Please enter an integer.");
         value = static_cast<T>(v);
     } else {
         CString s;
@@ -149,7 +179,7 @@ template <class T> void TextUnsigned(CDataExchange* pDX, int nIDC, T& value, uns
     if (pDX->m_bSaveAndValidate) {
         unsigned long long v = 0;
         if (!ParseUnsigned(ControlText(hWnd), hi, v))
-            FailWith(pDX, L"Please enter a positive integer.");
+            FailWith(pDX, AFX_IDP_PARSE_UINT, L"Please enter a positive integer.");
         value = static_cast<T>(v);
     } else {
         CString s;
@@ -215,7 +245,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, BYTE& value)
     if (pDX->m_bSaveAndValidate) {
         unsigned long long v = 0;
         if (!ParseUnsigned(ControlText(hWnd), 255, v))
-            FailWith(pDX, L"Please enter an integer between 0 and 255.");
+            FailWith(pDX, AFX_IDP_PARSE_BYTE, L"Please enter an integer between 0 and 255.");
         value = static_cast<BYTE>(v);
     } else {
         CString s;
@@ -230,7 +260,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, double& value)
     if (pDX->m_bSaveAndValidate) {
         double v = 0;
         if (!ParseDouble(ControlText(hWnd), v))
-            FailWith(pDX, L"Please enter a number.");
+            FailWith(pDX, AFX_IDP_PARSE_REAL, L"Please enter a number.");
         value = v;
     } else {
         CString s;
@@ -354,9 +384,8 @@ void AFXAPI DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {
     if (pDX->m_bSaveAndValidate) {
         if (value.GetLength() > nChars) {
-            CString text;
-            text.Format(L"Please enter no more than %d characters.", nChars);
-            FailWith(pDX, text);
+            FailWith(
+                pDX, AFX_IDP_PARSE_STRING_SIZE, L"Please enter no more than %1 characters.", Number(L"%d", nChars));
         }
     } else if (pDX->m_hWndLastControl != nullptr && pDX->m_bEditLastControl) {
         ::SendMessage(pDX->m_hWndLastControl, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
@@ -364,37 +393,39 @@ void AFXAPI DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 }
 
 namespace {
-template <class T> void RangeCheck(CDataExchange* pDX, T value, T minVal, T maxVal, LPCTSTR fmt)
+template <class T>
+void RangeCheck(CDataExchange* pDX, T value, T minVal, T maxVal, UINT nIDPrompt, LPCTSTR lpszEnglish, LPCTSTR format)
 {
     if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
         return;
-    CString text;
-    text.Format(fmt, minVal, maxVal);
-    FailWith(pDX, text);
+    FailWith(pDX, nIDPrompt, lpszEnglish, Number(format, minVal), Number(format, maxVal));
 }
+
+constexpr LPCTSTR kIntRange = L"Please enter an integer between %1 and %2.";
 } // namespace
 
 void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
-    RangeCheck(pDX, value, minVal, maxVal, L"Please enter an integer between %d and %d.");
+    RangeCheck(pDX, value, minVal, maxVal, AFX_IDP_PARSE_INT_RANGE, kIntRange, L"%d");
 }
 
 void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
 {
-    RangeCheck(pDX, value, minVal, maxVal, L"Please enter an integer between %u and %u.");
+    RangeCheck(pDX, value, minVal, maxVal, AFX_IDP_PARSE_INT_RANGE, kIntRange, L"%u");
 }
 
 void AFXAPI DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal)
 {
-    RangeCheck(pDX, value, minVal, maxVal, L"Please enter an integer between %ld and %ld.");
+    RangeCheck(pDX, value, minVal, maxVal, AFX_IDP_PARSE_INT_RANGE, kIntRange, L"%ld");
 }
 
 void AFXAPI DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minVal, BYTE maxVal)
 {
-    RangeCheck<unsigned>(pDX, value, minVal, maxVal, L"Please enter an integer between %u and %u.");
+    RangeCheck<unsigned>(pDX, value, minVal, maxVal, AFX_IDP_PARSE_INT_RANGE, kIntRange, L"%u");
 }
 
 void AFXAPI DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minVal, double maxVal)
 {
-    RangeCheck(pDX, value, minVal, maxVal, L"Please enter a number between %g and %g.");
+    RangeCheck(
+        pDX, value, minVal, maxVal, AFX_IDP_PARSE_REAL_RANGE, L"Please enter a number between %1 and %2.", L"%g");
 }

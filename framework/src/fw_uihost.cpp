@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include <string>
 
@@ -35,6 +36,52 @@ std::wstring NativeFilter(const CString& filter)
     }
     out += L'\0';
     return out;
+}
+
+// A message box opens over the window it belongs to, where the user looks;
+// the system puts it in the middle of the screen, far from a small tool near
+// a corner. A hook on the calling thread moves the box when it is first
+// activated, before it shows, and keeps it on the owner's screen.
+struct CCentredBox {
+    HWND hWndOwner = nullptr; // cleared once the box is placed
+    HHOOK hHook = nullptr;
+};
+thread_local CCentredBox* t_pCentredBox = nullptr;
+
+void CentreOverOwner(HWND hWndBox, HWND hWndOwner)
+{
+    RECT box {};
+    RECT owner {};
+    if (!::GetWindowRect(hWndBox, &box) || !::GetWindowRect(hWndOwner, &owner))
+        return;
+    const LONG width = box.right - box.left;
+    const LONG height = box.bottom - box.top;
+    LONG x = owner.left + (owner.right - owner.left - width) / 2;
+    LONG y = owner.top + (owner.bottom - owner.top - height) / 2;
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(::MonitorFromWindow(hWndOwner, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        x = std::clamp(x, work.left, std::max(work.left, work.right - width));
+        y = std::clamp(y, work.top, std::max(work.top, work.bottom - height));
+    }
+    ::SetWindowPos(hWndBox, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK CentreBoxHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    CCentredBox* pBox = t_pCentredBox;
+    if (code == HCBT_ACTIVATE && pBox != nullptr && pBox->hWndOwner != nullptr) {
+        auto hWnd = reinterpret_cast<HWND>(wParam);
+        wchar_t className[16] = L"";
+        ::GetClassNameW(hWnd, className, 16);
+        if (::GetWindow(hWnd, GW_OWNER) == pBox->hWndOwner && wcscmp(className, L"#32770") == 0) {
+            const HWND hWndOwner = pBox->hWndOwner;
+            pBox->hWndOwner = nullptr;
+            CentreOverOwner(hWnd, hWndOwner);
+        }
+    }
+    return ::CallNextHookEx(pBox != nullptr ? pBox->hHook : nullptr, code, wParam, lParam);
 }
 
 int CALLBACK BrowseCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lpData)
@@ -129,7 +176,20 @@ std::vector<std::pair<CString, CString>> AFXAPI AfxSplitFilter(const CString& st
 
 int CRealUiHost::MessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
 {
-    return ::MessageBox(hWndOwner, lpszText, lpszCaption, nType);
+    CCentredBox centred;
+    CCentredBox* pPrevious = t_pCentredBox;
+    const HWND hWndTop = hWndOwner != nullptr ? ::GetAncestor(hWndOwner, GA_ROOT) : nullptr;
+    if (hWndTop != nullptr && ::IsWindowVisible(hWndTop) && !::IsIconic(hWndTop)) {
+        centred.hWndOwner = hWndTop;
+        centred.hHook = ::SetWindowsHookExW(WH_CBT, &CentreBoxHook, nullptr, ::GetCurrentThreadId());
+        if (centred.hHook != nullptr)
+            t_pCentredBox = &centred;
+    }
+    const int result = ::MessageBox(hWndOwner, lpszText, lpszCaption, nType);
+    if (centred.hHook != nullptr)
+        ::UnhookWindowsHookEx(centred.hHook);
+    t_pCentredBox = pPrevious;
+    return result;
 }
 
 BOOL CRealUiHost::FileDialog(CFileDialogRequest& request)
