@@ -76,7 +76,10 @@ static_assert(offsetof(RecordingSettings, password) == 100);
 #define CORVANE_API extern "C" __declspec(dllimport)
 #endif
 
-// Screen list and layouts.
+// Screen list and layouts. The four that start the layout editor
+// (LEDNewLayout, LEDNewLayout2, LEDEditLayout, LEDLoadDxfLayout) give -2 when
+// nothing was saved or the saved layout cannot be read, and -3 when the
+// layout editor could not be started (Pannex.exe missing or not runnable).
 CORVANE_API int __stdcall LEDNewScreen();
 CORVANE_API int __stdcall LEDSetScreenNum(int count);
 CORVANE_API int __stdcall LEDSetLanguage(int language);

@@ -47,7 +47,8 @@ bool& EditorRunning()
     return running;
 }
 
-// Runs the editor dialog for screen `number`: 0, -1 or -2.
+// Runs the editor dialog for screen `number`: 0, -1, -2 or -3 (the editor
+// could not be started).
 int RunEditor(
     int number, int mode, int width, int height, int portsPerController, int channelsPerPort, const CString& path)
 {
@@ -78,7 +79,7 @@ int RunEditor(
         ::SetForegroundWindow(caller);
     if (!dlg.m_saved) {
         DeleteFileW(staged);
-        return -2;
+        return dlg.m_startFailed ? -3 : -2;
     }
     // The dialog may have run other calls' messages: look the screen up
     // again. The last save replaces the exchange file only once it has been

@@ -118,14 +118,17 @@ BOOL CMessageDlg::OnInitDialog()
     CDialog::OnInitDialog();
     MoveWindow(-100, 0, 1, 1);
     m_saved = 0;
+    m_startFailed = false;
     if ((m_mode == 2 || m_mode == 3) && (m_path.IsEmpty() || GetFileAttributesW(m_path) == INVALID_FILE_ATTRIBUTES)) {
         PostMessage(WM_CLOSE);
         return TRUE;
     }
     const CString line = CommandLine(m_hWnd, Library().language);
     HANDLE process = nullptr;
-    // An editor that cannot be started never answers: stop waiting for it.
+    // An editor that cannot be started never answers: stop waiting for it,
+    // and let the caller say so.
     if (line.IsEmpty() || !StartEditorProcess(GetLayoutEditorPath(), line, process)) {
+        m_startFailed = !line.IsEmpty();
         PostMessage(WM_CLOSE);
         return TRUE;
     }

@@ -25,6 +25,8 @@ public:
     // exchange ".lpx".
     CString m_path;
     int m_saved = 0;
+    // Set when the editor could not be started: the wait ended at once.
+    bool m_startFailed = false;
 
     // The editor's argument for this dialog's mode and window.
     CString CommandLine(HWND window, int language) const;

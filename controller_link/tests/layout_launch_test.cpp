@@ -240,12 +240,30 @@ TEST_F(LayoutLaunch, DxfImportClosedWithoutSavingLeavesTheScreen)
     EXPECT_TRUE(none.Transcript().empty());
 }
 
-TEST_F(LayoutLaunch, AnEditorThatCannotStartEndsTheWait)
+TEST_F(LayoutLaunch, AnEditorThatCannotStartEndsTheWaitAndSaysSo)
 {
     CEditorHost host;
     host.m_startResult = false;
-    EXPECT_EQ(LEDNewLayout(1, 256, 128, 8, 3072), -2);
+    EXPECT_EQ(LEDNewLayout(1, 256, 128, 8, 3072), -3);
     EXPECT_EQ(LEDNewLayout(3, 256, 128, 8, 3072), -1);
+}
+
+TEST_F(LayoutLaunch, AProgramFolderWithoutTheLayoutEditorGivesMinus3AndKeepsTheLayout)
+{
+    // The real start, from a program folder that has no Pannex.exe.
+    ASSERT_EQ(GetFileAttributesW((m_folder.Path() + L"\\Pannex.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(LEDSetLayout(1, Layout(L"kept.lpx", 2).c_str()), 0);
+    const std::vector<BYTE> before = ReadFileBytes(ScreenLayoutPath(1).GetString());
+    const std::wstring dxf = m_folder.Path() + L"\\drawing.dxf";
+    WriteBytes(dxf, { '0', '\n', 'E', 'O', 'F', '\n' });
+    EXPECT_EQ(LEDNewLayout(1, 256, 128, 8, 3072), -3);
+    EXPECT_EQ(LEDNewLayout2(1, 256, 128, 8, 3072), -3);
+    EXPECT_EQ(LEDEditLayout(1), -3);
+    EXPECT_EQ(LEDLoadDxfLayout(1, dxf.c_str()), -3);
+    // The screen keeps the layout it had.
+    EXPECT_EQ(ReadFileBytes(ScreenLayoutPath(1).GetString()), before);
+    EXPECT_EQ(Library().screens.Screen(1)->m_portCount, 2);
+    EXPECT_NE(GetFileAttributesW(ScreenPixelMapPath(1)), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(LayoutLaunch, ASavedFileThatIsNotALayoutGivesMinus2)
@@ -299,7 +317,7 @@ TEST_F(LayoutLaunch, TheCallersWindowTakesNoInputUntilTheEditorHasGoneHoweverItE
         { "closed without a save", { L"EXIT" }, false, true, -2 },
         { "killed after a save", { saved }, true, true, 0 },
         { "killed before a save", {}, true, true, -2 },
-        { "never started", {}, false, false, -2 },
+        { "never started", {}, false, false, -3 },
     };
     for (const Case& c : cases) {
         CCallerWindow program;

@@ -109,6 +109,9 @@ protected:
 private:
     bool m_layoutEditorOpen = false;
     int ShowHint(int key, UINT type = MB_OK);
+    // False, after telling the user, when the controller library's result
+    // says the layout editor could not be started.
+    bool LayoutEditorStarted(int result);
     void StopPlay(CDornelDoc* doc);
     // Stores the mode (and white value) in the project; a change marks it
     // modified.

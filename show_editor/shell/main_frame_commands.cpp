@@ -65,6 +65,10 @@ const ToolCommand kToolCommands[] = {
 
 constexpr int kLayoutPorts = 2;
 constexpr int kLayoutChannels = 3072;
+// The controller library's result when the layout editor could not be
+// started, and what the user is then told.
+constexpr int kLayoutEditorNotStarted = -3;
+constexpr int kHintLayoutEditorNotStarted = 122;
 
 // The program folder without its trailing backslash.
 CString ProgramFolder()
@@ -119,6 +123,20 @@ int CMainFrame::ShowHint(int key, UINT type)
     return AfxMessageBox(GetLangText(L"HINT", key), type);
 }
 
+bool CMainFrame::LayoutEditorStarted(int result)
+{
+    if (result != kLayoutEditorNotStarted)
+        return true;
+    // Not "nothing was saved": the user could not edit at all, and learns
+    // why.
+    CString text = GetLangText(L"HINT", kHintLayoutEditorNotStarted);
+    if (text.IsEmpty())
+        text = L"The layout editor could not be started: Pannex.exe is missing from the program folder or cannot "
+               L"run. The project keeps its layout.";
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 void CMainFrame::StopPlay(CDornelDoc* doc)
 {
     if (doc == nullptr)
@@ -167,14 +185,16 @@ void CMainFrame::OnLayoutDesign()
     CDornelDoc* doc = GetActiveDornelDoc();
     if (doc == nullptr)
         return;
+    int result = 0;
     const bool ran = RunLayoutEditor([&] {
         const ProjSet& project = doc->m_projectSettings;
         if (project.m_layoutFile.IsEmpty())
-            ShellServices().NewLayout(m_screen, project.m_width, project.m_height, kLayoutPorts, kLayoutChannels);
+            result
+                = ShellServices().NewLayout(m_screen, project.m_width, project.m_height, kLayoutPorts, kLayoutChannels);
         else
-            ShellServices().EditLayout(m_screen);
+            result = ShellServices().EditLayout(m_screen);
     });
-    if (ran)
+    if (ran && LayoutEditorStarted(result))
         ReadBackLayout();
 }
 
@@ -192,7 +212,7 @@ void CMainFrame::OnNewLayout()
         result = services.NewLayout(
             m_screen, doc->m_projectSettings.m_width, doc->m_projectSettings.m_height, kLayoutPorts, kLayoutChannels);
     });
-    if (!ran)
+    if (!ran || !LayoutEditorStarted(result))
         return;
     if (result != 0) {
         ShowHint(14);
@@ -230,7 +250,9 @@ void CMainFrame::OnImportDxf()
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"dxf Files(*.dxf)|*.dxf||", this);
     if (m_layoutEditorOpen || dialog.DoModal() != IDOK)
         return;
-    if (RunLayoutEditor([&] { ShellServices().LoadDxfLayout(m_screen, dialog.GetPathName()); }))
+    int result = 0;
+    if (RunLayoutEditor([&] { result = ShellServices().LoadDxfLayout(m_screen, dialog.GetPathName()); })
+        && LayoutEditorStarted(result))
         ReadBackLayout();
 }
 
@@ -245,7 +267,8 @@ void CMainFrame::OnEditLayout()
         ShowHint(15);
         return;
     }
-    if (RunLayoutEditor([&] { ShellServices().EditLayout(m_screen); }))
+    int result = 0;
+    if (RunLayoutEditor([&] { result = ShellServices().EditLayout(m_screen); }) && LayoutEditorStarted(result))
         ReadBackLayout();
 }
 

@@ -375,6 +375,41 @@ TEST_F(FrameFixture, LayoutDesignReadsBackThePixelMap)
     EXPECT_EQ(host.PendingCount(), 0u);
 }
 
+TEST_F(FrameFixture, ALayoutEditorThatCannotStartIsSaidSoAndTheLayoutStays)
+{
+    CShellSession s(services);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    const CString layout = folder.Path() + L"TF\\old.lpx";
+    folder.WriteFile(L"TF\\old.lpx", L"layout");
+    doc->m_projectSettings.m_layoutFile = layout;
+    services.m_lpxPath = layout;
+    services.m_pixPath = folder.Path() + L"TF\\old.pix";
+    services.m_newLayoutResult = -3;
+    services.m_editLayoutResult = -3;
+    services.m_dxfLayoutResult = -3;
+    const CString dxf = folder.Path() + L"drawing.dxf";
+    folder.WriteFile(L"drawing.dxf", L"0");
+
+    // Each command that starts the layout editor says that it could not be
+    // started (not that nothing was saved) and reads nothing back.
+    for (UINT command : { ID_LAYOUT_NEW, ID_LAYOUT_DESIGN, ID_LAYOUT_EDIT, ID_LAYOUT_IMPORT_DXF }) {
+        if (command == ID_LAYOUT_IMPORT_DXF)
+            host.ExpectFileOpen({ dxf });
+        host.ExpectMessageBox(IDOK, L"The layout editor could not be started");
+        fwtest::SendCommand(frame, command);
+        EXPECT_EQ(host.PendingCount(), 0u) << command;
+        EXPECT_EQ(doc->m_projectSettings.m_layoutFile, layout) << command;
+        EXPECT_NE(::GetFileAttributesW(layout), INVALID_FILE_ATTRIBUTES) << command;
+    }
+    EXPECT_EQ(services.CountOf(L"NewLayout"), 1);
+    EXPECT_EQ(services.CountOf(L"EditLayout"), 2);
+    EXPECT_EQ(services.CountOf(L"LoadDxfLayout"), 1);
+    for (const CString& shown : host.Transcript())
+        EXPECT_EQ(shown.Find(L"No layout was saved"), -1);
+}
+
 TEST_F(FrameFixture, NewLayoutReplacesTheLayoutOnlyWhenOneWasSaved)
 {
     CShellSession s(services);

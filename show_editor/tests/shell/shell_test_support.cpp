@@ -151,7 +151,7 @@ int CFakeServices::NewLayout(int screen, int width, int height, int ports, int c
 int CFakeServices::EditLayout(int screen)
 {
     Record(FMT(L"EditLayout %d", screen));
-    return 0;
+    return m_editLayoutResult;
 }
 int CFakeServices::ClearLayout(int screen)
 {
@@ -161,7 +161,7 @@ int CFakeServices::ClearLayout(int screen)
 int CFakeServices::LoadDxfLayout(int screen, const CString& path)
 {
     Record(FMT(L"LoadDxfLayout %d %s", screen, path.GetString()));
-    return 0;
+    return m_dxfLayoutResult;
 }
 int CFakeServices::SetLayout(int screen, const CString& path)
 {

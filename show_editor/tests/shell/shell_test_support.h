@@ -102,7 +102,11 @@ public:
     int CountOf(LPCWSTR prefix) const;
 
     int m_screen = 1;
-    int m_newLayoutResult = 0; // LEDNewLayout: 0 saved, -2 nothing saved
+    // The layout editor's results: 0 saved, -2 nothing saved, -3 the editor
+    // could not be started.
+    int m_newLayoutResult = 0;
+    int m_editLayoutResult = 0;
+    int m_dxfLayoutResult = 0;
     int m_checkUpdate = 0;
     int m_confirm = 0;
     int m_install = 0;
