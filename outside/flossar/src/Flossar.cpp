@@ -26,11 +26,6 @@ using namespace flossar;
 
 constexpr int kMaxTargetSide = 8192;
 constexpr long long kMaxTargetPixels = 16ll << 20;
-// The work of one frame (see swf_budget.h): the largest target painted
-// over with a bitmap three times, or solid some fifteen times; well under a
-// second. A frame beyond it shows what was drawn within it, so the preview
-// and an export keep moving.
-constexpr uint64_t kFrameWork = 1ull << 29;
 
 // GDI+ is started on first use and left running: a DLL may not shut it down
 // while it is being unloaded.

@@ -1,13 +1,22 @@
 // The work one frame may take, counted in units of about one pixel or cell
-// touched. A fill is drawn whole or not at all: it asks for its share before
-// it starts, and once a share is refused the budget is spent and the rest of
-// the frame is left out. So a frame that cannot be drawn in time shows what
-// was drawn before, and the same frame always comes out the same.
+// touched. Everything that grows with the frame's content pays: looking at
+// each placed object, joining a shape's outlines the first time, each edge
+// transformed and handed to the scan converter, each cell summed and pixel
+// painted. A piece of work asks for its share before it starts and is done
+// whole or not at all; once a share is refused the budget is spent and the
+// rest of the frame is left out. So a frame that cannot be drawn in time
+// shows what was drawn before, and the same frame always comes out the same.
 #pragma once
 
 #include <cstdint>
 
 namespace flossar {
+
+// The work of one frame: the largest target painted over with a bitmap
+// three times, or solid some fifteen times; well under a second. A frame
+// beyond it shows what was drawn within it, so the preview and an export
+// keep moving.
+constexpr uint64_t kFrameWork = 1ull << 29;
 
 class WorkBudget {
 public:

@@ -4,6 +4,7 @@
 #include "swf_paths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace flossar {
@@ -141,7 +142,58 @@ std::vector<EdgeRun> Contours(const std::vector<Edge>& list)
     return contours;
 }
 
+// The runs with their price and box (see Outline).
+Outline Priced(std::vector<EdgeRun> runs)
+{
+    Outline outline;
+    outline.runs = std::move(runs);
+    for (const EdgeRun& run : outline.runs) {
+        outline.edges += run.size();
+        for (const Edge& e : run) {
+            outline.box.Add(e.x0, e.y0);
+            outline.box.Add(e.x1, e.y1);
+            if (!e.curve)
+                continue;
+            outline.box.Add(e.cx, e.cy);
+            ++outline.curves;
+            const double dx = static_cast<double>(e.x0) - 2.0 * e.cx + e.x1;
+            const double dy = static_cast<double>(e.y0) - 2.0 * e.cy + e.y1;
+            outline.bend += std::sqrt(std::sqrt(dx * dx + dy * dy) / 4);
+        }
+    }
+    return outline;
+}
+
 } // namespace
+
+void TwipBox::Add(double x, double y)
+{
+    if (Empty()) {
+        minX = maxX = x;
+        minY = maxY = y;
+        return;
+    }
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+}
+
+void TwipBox::Add(const TwipBox& other)
+{
+    if (other.Empty())
+        return;
+    Add(other.minX, other.minY);
+    Add(other.maxX, other.maxY);
+}
+
+size_t EdgeCount(const ShapeData& shape)
+{
+    size_t edges = 0;
+    for (const ShapeGroup& g : shape.groups)
+        edges += g.edges.size();
+    return edges;
+}
 
 std::unique_ptr<PreparedShape> PrepareShape(const ShapeData& shape, bool glyph)
 {
@@ -150,18 +202,27 @@ std::unique_ptr<PreparedShape> PrepareShape(const ShapeData& shape, bool glyph)
         PreparedGroup& p = prepared->groups.emplace_back();
         p.fills = g.fills;
         p.lines = g.lines;
-        for (const std::vector<Edge>& edges : EdgesByFill(g.edges, g.fills.size(), glyph))
-            p.fillContours.push_back(Contours(edges));
+        for (const std::vector<Edge>& edges : EdgesByFill(g.edges, g.fills.size(), glyph)) {
+            p.fillOutlines.push_back(Priced(Contours(edges)));
+            prepared->box.Add(p.fillOutlines.back().box);
+        }
         if (glyph)
             continue;
-        p.lineRuns.resize(g.lines.size());
+        std::vector<std::vector<EdgeRun>> lineRuns(g.lines.size());
         for (const Edge& e : g.edges) {
             if (e.line == 0 || e.line > g.lines.size())
                 continue;
-            std::vector<EdgeRun>& runs = p.lineRuns[e.line - 1];
+            std::vector<EdgeRun>& runs = lineRuns[e.line - 1];
             if (runs.empty() || runs.back().back().x1 != e.x0 || runs.back().back().y1 != e.y0)
                 runs.emplace_back();
             runs.back().push_back(e);
+        }
+        for (size_t l = 0; l < lineRuns.size(); ++l) {
+            p.lineOutlines.push_back(Priced(std::move(lineRuns[l])));
+            if (!p.lineOutlines.back().runs.empty()) {
+                prepared->box.Add(p.lineOutlines.back().box);
+                prepared->widestLine = std::max(prepared->widestLine, g.lines[l].width);
+            }
         }
     }
     return prepared;

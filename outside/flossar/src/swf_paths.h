@@ -15,17 +15,46 @@ namespace flossar {
 // Connected edges: each starts where the one before it ended.
 using EdgeRun = std::vector<Edge>;
 
+// A box in twips; empty (min above max) until a point is added.
+struct TwipBox {
+    double minX = 1, minY = 1, maxX = 0, maxY = 0;
+
+    bool Empty() const { return !(minX <= maxX && minY <= maxY); }
+    void Add(double x, double y);
+    void Add(const TwipBox& other);
+};
+
+// The runs of one fill or line style, with what is needed to price and cull
+// them before a single edge is transformed: their edges and curves, how far
+// the curves bend (the sum over the curves of the square root of how far
+// each strays from its chord, in twips: under a matrix it bounds the pieces
+// the curves are split into), and the box of every end and control point,
+// which holds the whole outline.
+struct Outline {
+    std::vector<EdgeRun> runs;
+    size_t edges = 0;
+    size_t curves = 0;
+    double bend = 0;
+    TwipBox box;
+};
+
 // One group of a shape ready to draw, in twips.
 struct PreparedGroup {
     std::vector<FillStyle> fills;
     std::vector<LineStyle> lines;
-    std::vector<std::vector<EdgeRun>> fillContours; // per fill style
-    std::vector<std::vector<EdgeRun>> lineRuns; // per line style
+    std::vector<Outline> fillOutlines; // per fill style
+    std::vector<Outline> lineOutlines; // per line style
 };
 
 struct PreparedShape {
     std::vector<PreparedGroup> groups;
+    TwipBox box; // of every outline
+    double widestLine = 0; // twips
 };
+
+// Edges a shape brings to preparing (joining its outlines takes time in
+// proportion to them).
+size_t EdgeCount(const ShapeData& shape);
 
 // Outlines of every group; with glyph set, every edge with any fill on either
 // side belongs to fill style 1 (glyphs carry no styles of their own).

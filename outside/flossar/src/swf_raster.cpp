@@ -37,8 +37,17 @@ void Rasterizer::Begin(int x0, int y0, int x1, int y1)
     m_segments.clear();
 }
 
+int Rasterizer::CurvePieces(double deviation)
+{
+    if (!std::isfinite(deviation))
+        return 1;
+    return static_cast<int>(
+        std::clamp(std::ceil(std::sqrt(deviation / kCurveTolerance)), 1.0, static_cast<double>(kMaxCurvePieces)));
+}
+
 void Rasterizer::Line(double x0, double y0, double x1, double y1)
 {
+    ++m_linesDone;
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1) || y0 == y1
         || m_segments.size() >= kMaxSegments)
         return;
@@ -53,7 +62,7 @@ void Rasterizer::Quad(double x0, double y0, double cx, double cy, double x1, dou
     const double deviation = std::sqrt(dx * dx + dy * dy) / 4;
     if (!std::isfinite(deviation))
         return;
-    const int n = static_cast<int>(std::clamp(std::ceil(std::sqrt(deviation / 0.1)), 1.0, 64.0));
+    const int n = CurvePieces(deviation);
     double px = x0;
     double py = y0;
     for (int i = 1; i <= n; ++i) {
@@ -93,12 +102,14 @@ void Rasterizer::AddCell(float* row, double xs, double xe, double d, int width)
     const int i0 = std::min(width, static_cast<int>(xs));
     const int i1 = std::min(width, static_cast<int>(xe));
     if (i0 == i1 || xe - xs < 1e-9) {
+        ++m_cellsDone;
         const double xm = (xs + xe) / 2 - i0;
         row[i0] += static_cast<float>(d * (1 - xm));
         row[i0 + 1] += static_cast<float>(d * xm);
         return;
     }
     const double k = d / (xe - xs);
+    m_cellsDone += static_cast<uint64_t>(i1 - i0) + 1;
     for (int c = i0; c <= i1; ++c) {
         const double s = std::max(xs, static_cast<double>(c));
         const double e = std::min(xe, static_cast<double>(c + 1));
@@ -118,6 +129,8 @@ void Rasterizer::AddPiece(double xa, double ya, double xb, double yb, double dir
     const int first = static_cast<int>(ya);
     const int last = std::min(height - 1, static_cast<int>(std::ceil(yb)) - 1);
     const size_t stride = static_cast<size_t>(width) + 2;
+    if (last >= first)
+        m_cellsDone += static_cast<uint64_t>(last - first) + 1;
     for (int row = first; row <= last; ++row) {
         const double top = std::max(ya, static_cast<double>(row));
         const double bottom = std::min(yb, static_cast<double>(row + 1));
@@ -205,15 +218,19 @@ bool Rasterizer::Accumulate(int& left, int& top, int& width, int& height, double
     width = x1 - from;
     height = y1 - y0;
     if (m_budget != nullptr) {
-        // Each segment adds to a cell of every row and column it crosses.
+        // Each segment is passed over three times, then visits every row it
+        // crosses and, in each, the one or two cells it touches there and
+        // every column it crosses. Measured against painting: a segment
+        // costs about 32 pixels painted, a row six more and a column three.
         double work = (static_cast<double>(width) + 2) * height * perCell;
         for (const Segment& s : m_segments)
-            work += std::min(std::fabs(s.y1 - s.y0), static_cast<double>(height))
-                + std::min(std::fabs(s.x1 - s.x0), static_cast<double>(width)) + 2;
+            work += 32 + 6 * std::min(std::fabs(s.y1 - s.y0) + 2, static_cast<double>(height))
+                + 3 * std::min(std::fabs(s.x1 - s.x0), static_cast<double>(width));
         if (!m_budget->Spend(work))
             return false;
     }
     m_cells.assign((static_cast<size_t>(width) + 2) * static_cast<size_t>(height), 0.0f);
+    m_cellsDone += m_cells.size();
     for (const Segment& s : m_segments)
         AddSegment(s.x0 - left, s.y0 - top, s.x1 - left, s.y1 - top, width, height);
     return true;
@@ -225,6 +242,7 @@ void Rasterizer::Fill(PixelTarget& target, const Paint& paint, const uint8_t* ma
     if (!Accumulate(left, top, width, height, 1 + PaintWeight(paint)))
         return;
     const size_t stride = static_cast<size_t>(width) + 2;
+    m_cellsDone += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     for (int row = 0; row < height; ++row) {
         const int y = top + row;
         if (y < 0 || y >= target.height)
@@ -259,6 +277,7 @@ void Rasterizer::Cover(uint8_t* mask, int maskWidth, int maskHeight)
     if (!Accumulate(left, top, width, height, 2))
         return;
     const size_t stride = static_cast<size_t>(width) + 2;
+    m_cellsDone += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     for (int row = 0; row < height; ++row) {
         const int y = top + row;
         if (y < 0 || y >= maskHeight)

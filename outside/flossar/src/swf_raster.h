@@ -27,6 +27,12 @@ class Rasterizer {
 public:
     // Segments one outline may hold; the rest of a larger one is dropped.
     static constexpr size_t kMaxSegments = 1u << 21;
+    // A curve is split into ceil(sqrt(deviation / kCurveTolerance)) lines,
+    // 1 to kMaxCurvePieces, where the deviation is how far (device pixels)
+    // it strays from its chord at most.
+    static constexpr double kCurveTolerance = 0.1;
+    static constexpr int kMaxCurvePieces = 64;
+    static int CurvePieces(double deviation);
 
     // Starts an outline drawn within the box (device pixels).
     void Begin(int x0, int y0, int x1, int y1);
@@ -45,6 +51,11 @@ public:
     // Adds the cover into mask (target size) as the larger of both.
     void Cover(uint8_t* mask, int maskWidth, int maskHeight);
 
+    // Work done since the rasterizer was made, counted where it is done
+    // (whatever the budget was told): lines handed in, and cells summed or
+    // painted. It lets tests hold the real work of a frame against its bound.
+    uint64_t WorkDone() const { return m_linesDone + m_cellsDone; }
+
 private:
     struct Segment {
         double x0, y0, x1, y1;
@@ -61,6 +72,8 @@ private:
     std::vector<Segment> m_segments;
     std::vector<float> m_cells;
     WorkBudget* m_budget = nullptr;
+    uint64_t m_linesDone = 0;
+    uint64_t m_cellsDone = 0;
 };
 
 } // namespace flossar

@@ -17,6 +17,19 @@ constexpr size_t kMaxMorphCache = 64;
 constexpr double kPi = 3.14159265358979323846;
 constexpr size_t kMaxMasks = 16; // clip layers in force at once, over all nesting
 
+// Prices in budget units, measured against painting (a unit is about a
+// pixel painted): looking at a placed object (its matrix, its character, its
+// box); joining one edge into outlines (sorting and chaining, once per
+// character); transforming one piece of an outline and handing it to the
+// rasterizer, which prices it again by the cells it crosses; one piece of a
+// line, which becomes a quadrilateral and two wedges made one by one; one
+// side of the round join or cap where the pieces of a line meet.
+constexpr double kObjectWork = 16;
+constexpr double kJoinWork = 512;
+constexpr double kPieceWork = 4;
+constexpr double kStrokePieceWork = 400;
+constexpr double kJoinSideWork = 16;
+
 bool Invertible(const Matrix& m)
 {
     const double det = m.a * m.d - m.b * m.c;
@@ -32,10 +45,15 @@ Point Apply(const Matrix& m, double x, double y)
     return { m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty };
 }
 
-// The polygon of a circle, enough sides for its size in pixels.
+// Sides of the polygon of a circle, enough for its size in pixels.
+int CircleSides(double r)
+{
+    return static_cast<int>(std::clamp(std::ceil(r * 3), 8.0, 48.0));
+}
+
 std::vector<double> Circle(double cx, double cy, double r)
 {
-    const int n = static_cast<int>(std::clamp(std::ceil(r * 3), 8.0, 48.0));
+    const int n = CircleSides(r);
     std::vector<double> xy;
     xy.reserve(static_cast<size_t>(n) * 2);
     for (int i = 0; i < n; ++i) {
@@ -44,6 +62,27 @@ std::vector<double> Circle(double cx, double cy, double r)
         xy.push_back(cy + r * std::sin(a));
     }
     return xy;
+}
+
+// How far a device line of style reaches either side of its path under m.
+double LineRadius(const LineStyle& style, const Matrix& m)
+{
+    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); // device pixels per twip
+    // A hairline or a line thinner than a pixel still shows one pixel wide.
+    return std::max(0.5, style.width * scale / 2);
+}
+
+// Pieces outline becomes under m at most: its straight edges, the lines
+// closing its runs, and the lines its curves are split into. A curve's
+// deviation grows at most by the matrix's largest stretch, which the root of
+// its squared entries bounds.
+double Pieces(const Outline& outline, const Matrix& m)
+{
+    const double stretch = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
+    const double curves = static_cast<double>(outline.curves);
+    const double curvePieces = std::min(
+        curves * Rasterizer::kMaxCurvePieces, curves + std::sqrt(stretch / Rasterizer::kCurveTolerance) * outline.bend);
+    return static_cast<double>(outline.edges - outline.curves) + curvePieces + static_cast<double>(outline.runs.size());
 }
 
 } // namespace
@@ -55,12 +94,22 @@ Renderer::Renderer(Movie& movie)
 
 Renderer::~Renderer() = default;
 
+bool Renderer::AffordsJoining(size_t edges)
+{
+    if (!Affords(static_cast<double>(edges) * kJoinWork))
+        return false;
+    m_edgesJoined += edges;
+    return true;
+}
+
 const PreparedShape* Renderer::Shape(uint16_t id, const ShapeData& data)
 {
-    auto& slot = m_shapes[id];
-    if (!slot)
-        slot = PrepareShape(data);
-    return slot.get();
+    auto it = m_shapes.find(id);
+    if (it != m_shapes.end())
+        return it->second.get();
+    if (!AffordsJoining(EdgeCount(data)))
+        return nullptr;
+    return m_shapes.emplace(id, PrepareShape(data)).first->second.get();
 }
 
 const PreparedShape* Renderer::Morph(uint16_t id, const MorphData& data, uint16_t ratio)
@@ -69,6 +118,8 @@ const PreparedShape* Renderer::Morph(uint16_t id, const MorphData& data, uint16_
     auto it = m_morphs.find(key);
     if (it != m_morphs.end())
         return it->second.get();
+    if (!AffordsJoining(data.edges0.size()))
+        return nullptr;
     if (m_morphs.size() >= kMaxMorphCache)
         m_morphs.clear();
     auto prepared = PrepareShape(MorphAt(data, ratio / 65535.0));
@@ -79,6 +130,11 @@ const std::vector<std::unique_ptr<PreparedShape>>* Renderer::Glyphs(uint16_t id,
 {
     auto it = m_glyphs.find(id);
     if (it == m_glyphs.end()) {
+        size_t edges = 0;
+        for (const ShapeData& g : font.glyphs)
+            edges += EdgeCount(g);
+        if (!AffordsJoining(edges))
+            return nullptr;
         std::vector<std::unique_ptr<PreparedShape>> glyphs;
         for (const ShapeData& g : font.glyphs)
             glyphs.push_back(PrepareShape(g, true));
@@ -106,6 +162,37 @@ bool Renderer::Affords(double units)
 bool Renderer::Spent() const
 {
     return m_budget != nullptr && m_budget->Spent();
+}
+
+bool Renderer::Meets(const TwipBox& box, const Matrix& m, double pad) const
+{
+    if (box.Empty())
+        return false;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    const double xs[2] = { box.minX, box.maxX };
+    const double ys[2] = { box.minY, box.maxY };
+    for (int i = 0; i < 4; ++i) {
+        const Point p = Apply(m, xs[i & 1], ys[i >> 1]);
+        minX = i == 0 ? p.x : std::min(minX, p.x);
+        maxX = i == 0 ? p.x : std::max(maxX, p.x);
+        minY = i == 0 ? p.y : std::min(minY, p.y);
+        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    }
+    // Written so that a box that is not finite meets nothing. Pieces left of
+    // the target cover nothing on their own (the rasterizer keeps only the
+    // winding they pass on), so a box wholly left of it is passed over too.
+    return maxX + pad > 0 && minX - pad < m_target->width && maxY + pad > 0 && minY - pad < m_target->height;
+}
+
+bool Renderer::AffordsFill(const Outline& outline, const Matrix& m)
+{
+    return Affords(Pieces(outline, m) * kPieceWork);
+}
+
+bool Renderer::AffordsStroke(const Outline& outline, const LineStyle& style, const Matrix& m)
+{
+    const double corners = static_cast<double>(outline.edges + outline.runs.size());
+    return Affords(Pieces(outline, m) * kStrokePieceWork + corners * CircleSides(LineRadius(style, m)) * kJoinSideWork);
 }
 
 void Renderer::DrawList(
@@ -148,6 +235,9 @@ void Renderer::DrawList(
 void Renderer::DrawObject(
     const DisplayObject& object, const Matrix& parent, const ColorTransform& parentCx, const uint8_t* mask, int nesting)
 {
+    if (!Affords(kObjectWork))
+        return;
+    ++m_objectsDone;
     const Character* c = m_movie.Find(object.charId);
     if (c == nullptr)
         return;
@@ -155,10 +245,12 @@ void Renderer::DrawObject(
     const ColorTransform cx = object.colorTransform.Then(parentCx);
     switch (c->kind) {
     case CharKind::Shape:
-        DrawPrepared(*Shape(object.charId, *c->shape), m, cx, mask);
+        if (const PreparedShape* shape = Shape(object.charId, *c->shape))
+            DrawPrepared(*shape, m, cx, mask);
         break;
     case CharKind::Morph:
-        DrawPrepared(*Morph(object.charId, *c->morph, object.ratio), m, cx, mask);
+        if (const PreparedShape* shape = Morph(object.charId, *c->morph, object.ratio))
+            DrawPrepared(*shape, m, cx, mask);
         break;
     case CharKind::Text:
         DrawText(*c->text, m, cx, mask);
@@ -172,7 +264,7 @@ void Renderer::DrawObject(
     }
 }
 
-void Renderer::Outline(const std::vector<EdgeRun>& contours, const Matrix& m)
+void Renderer::Trace(const std::vector<EdgeRun>& contours, const Matrix& m)
 {
     for (const EdgeRun& run : contours) {
         if (run.empty())
@@ -200,9 +292,7 @@ void Renderer::Outline(const std::vector<EdgeRun>& contours, const Matrix& m)
 
 void Renderer::Stroke(const std::vector<EdgeRun>& runs, const LineStyle& style, const Matrix& m)
 {
-    const double scale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); // device pixels per twip
-    // A hairline or a line thinner than a pixel still shows one pixel wide.
-    const double r = std::max(0.5, style.width * scale / 2);
+    const double r = LineRadius(style, m);
     std::vector<double> points;
     std::vector<size_t> corners; // points where one edge meets the next
     for (const EdgeRun& run : runs) {
@@ -221,10 +311,7 @@ void Renderer::Stroke(const std::vector<EdgeRun>& runs, const LineStyle& style, 
                 const Point c = Apply(m, e.cx, e.cy);
                 const double dx = p0.x - 2 * c.x + p1.x;
                 const double dy = p0.y - 2 * c.y + p1.y;
-                const double deviation = std::sqrt(dx * dx + dy * dy) / 4;
-                const int n = std::isfinite(deviation)
-                    ? static_cast<int>(std::clamp(std::ceil(std::sqrt(deviation / 0.1)), 1.0, 64.0))
-                    : 1;
+                const int n = Rasterizer::CurvePieces(std::sqrt(dx * dx + dy * dy) / 4);
                 for (int i = 1; i < n; ++i) {
                     const double t = static_cast<double>(i) / n;
                     const double s = 1 - t;
@@ -330,22 +417,33 @@ void Renderer::DrawPrepared(const PreparedShape& shape, const Matrix& m, const C
 {
     if (!Invertible(m))
         return;
+    // A line reaches beyond the box of its path by its radius.
+    LineStyle widest;
+    widest.width = shape.widestLine;
+    if (!Meets(shape.box, m, LineRadius(widest, m) + 1))
+        return;
     for (const PreparedGroup& group : shape.groups) {
-        for (size_t f = 0; f < group.fillContours.size() && f < group.fills.size(); ++f) {
-            if (group.fillContours[f].empty())
+        for (size_t f = 0; f < group.fillOutlines.size() && f < group.fills.size(); ++f) {
+            const Outline& outline = group.fillOutlines[f];
+            if (outline.runs.empty() || !Meets(outline.box, m, 1))
                 continue;
+            if (!AffordsFill(outline, m))
+                return;
             Paint paint;
             if (!MakePaint(group.fills[f], cx, m, paint))
                 continue;
             m_raster.Begin(0, 0, m_target->width, m_target->height);
-            Outline(group.fillContours[f], m);
+            Trace(outline.runs, m);
             m_raster.Fill(*m_target, paint, mask);
         }
-        for (size_t l = 0; l < group.lineRuns.size() && l < group.lines.size(); ++l) {
-            if (group.lineRuns[l].empty())
+        for (size_t l = 0; l < group.lineOutlines.size() && l < group.lines.size(); ++l) {
+            const Outline& outline = group.lineOutlines[l];
+            if (outline.runs.empty() || !Meets(outline.box, m, LineRadius(group.lines[l], m) + 1))
                 continue;
+            if (!AffordsStroke(outline, group.lines[l], m))
+                return;
             m_raster.Begin(0, 0, m_target->width, m_target->height);
-            Stroke(group.lineRuns[l], group.lines[l], m);
+            Stroke(outline.runs, group.lines[l], m);
             Paint paint;
             paint.solid = Premultiplied(cx.Apply(group.lines[l].color));
             m_raster.Fill(*m_target, paint, mask);
@@ -361,19 +459,26 @@ void Renderer::DrawText(const TextData& text, const Matrix& m, const ColorTransf
         if (c == nullptr || c->kind != CharKind::Font || run.height <= 0)
             continue;
         const auto* glyphs = Glyphs(run.fontId, *c->font);
+        if (glyphs == nullptr)
+            return;
         const double scale = run.height / c->font->emSize;
         Paint paint;
         paint.solid = Premultiplied(cx.Apply(run.color));
         m_raster.Begin(0, 0, m_target->width, m_target->height);
         for (const auto& [index, x] : run.glyphs) {
+            if (!Affords(kPieceWork))
+                return;
             if (index >= glyphs->size() || !(*glyphs)[index] || (*glyphs)[index]->groups.empty())
                 continue;
-            const auto& contours = (*glyphs)[index]->groups.front().fillContours;
-            if (contours.empty())
+            const auto& outlines = (*glyphs)[index]->groups.front().fillOutlines;
+            if (outlines.empty() || outlines.front().runs.empty())
                 continue;
             const Matrix gm = base * Matrix { scale, 0, 0, scale, x, run.y };
-            if (Invertible(gm))
-                Outline(contours.front(), gm);
+            if (!Invertible(gm) || !Meets(outlines.front().box, gm, 1))
+                continue;
+            if (!AffordsFill(outlines.front(), gm))
+                return;
+            Trace(outlines.front().runs, gm);
         }
         m_raster.Fill(*m_target, paint, mask);
     }
@@ -384,26 +489,33 @@ void Renderer::AddPreparedToMask(std::vector<uint8_t>& mask, const PreparedShape
     if (!Invertible(m))
         return;
     for (const PreparedGroup& group : shape.groups)
-        for (const auto& contours : group.fillContours) {
-            if (contours.empty())
+        for (const Outline& outline : group.fillOutlines) {
+            if (outline.runs.empty() || !Meets(outline.box, m, 1))
                 continue;
+            if (!AffordsFill(outline, m))
+                return;
             m_raster.Begin(0, 0, m_target->width, m_target->height);
-            Outline(contours, m);
+            Trace(outline.runs, m);
             m_raster.Cover(mask.data(), m_target->width, m_target->height);
         }
 }
 
 void Renderer::AddToMask(std::vector<uint8_t>& mask, const DisplayObject& object, const Matrix& m, int nesting)
 {
+    if (!Affords(kObjectWork))
+        return;
+    ++m_objectsDone;
     const Character* c = m_movie.Find(object.charId);
     if (c == nullptr)
         return;
     switch (c->kind) {
     case CharKind::Shape:
-        AddPreparedToMask(mask, *Shape(object.charId, *c->shape), m);
+        if (const PreparedShape* shape = Shape(object.charId, *c->shape))
+            AddPreparedToMask(mask, *shape, m);
         break;
     case CharKind::Morph:
-        AddPreparedToMask(mask, *Morph(object.charId, *c->morph, object.ratio), m);
+        if (const PreparedShape* shape = Morph(object.charId, *c->morph, object.ratio))
+            AddPreparedToMask(mask, *shape, m);
         break;
     case CharKind::Sprite:
         if (object.sprite && nesting < Player::kMaxNesting)

@@ -233,3 +233,37 @@ LS_BENCHMARK(flossar_bitmap_fill_2048x1024_at_4096x4096_vs_solid_fill)
     bench::Report("The same stage filled solid", solid * 1e3, "ms");
     bench::Report("Bitmap / solid", bitmap / solid, "ratio (time)");
 }
+
+// Frames of hostile weight: 3,000 placements of a shape of 200,000 edges off
+// the stage (passed over by their boxes) and across it (ended at the frame's
+// bound by the edges they transform), against the frame the bound was set
+// by: forty layers of a 2048x1024 bitmap over a 4096x4096 target.
+LS_BENCHMARK(flossar_3000_placements_of_200000_edges_vs_bitmap_layers_at_the_bound)
+{
+    constexpr int away = 100000; // twips
+    const std::wstring offPath = WriteTemp(L"bench_off.swf",
+        PlacementsMovie(200, 150, 200000, 3000, { { away, 0 }, { -away, 0 }, { 0, away }, { 0, -away } }));
+    const std::wstring acrossPath
+        = WriteTemp(L"bench_across.swf", PlacementsMovie(200, 150, 200000, 3000, { { 0, 0 }, { 20, 20 } }));
+    Movie layers = BitmapStage(2048, 1024, 2048, 1024, 40);
+    layers.ShowFrame();
+    const std::wstring layersPath = WriteTemp(L"bench_layers.swf", layers.Cws());
+
+    Canvas small(200, 150);
+    const double off = NextFrame(offPath, small);
+    const bool offDrawn = small.At(10, 10) == RGB(255, 0, 0) && small.At(190, 140) == RGB(0, 0, 255);
+    const double across = NextFrame(acrossPath, small);
+    const bool acrossDrawn = small.At(10, 10) == RGB(0, 0, 255) && small.At(80, 75) == RGB(255, 255, 0);
+    Canvas large(4096, 4096);
+    const double bitmap = NextFrame(layersPath, large);
+    // Stage pixel (75, 75) of the pattern.
+    const bool layersDrawn = Canvas::Near(RGB(9, 18, 149), large.At(150, 300), 3);
+    for (const std::wstring& path : { offPath, acrossPath, layersPath })
+        ::DeleteFileW(path.c_str());
+    if (!bench::Check(offDrawn && acrossDrawn && layersDrawn, "a frame was not drawn"))
+        return;
+    bench::Report("3000 placements off the stage", off * 1e3, "ms");
+    bench::Report("3000 placements across the stage (to the bound)", across * 1e3, "ms");
+    bench::Report("40 bitmap layers over 4096x4096 (to the bound)", bitmap * 1e3, "ms");
+    bench::Report("Across / bitmap layers", across / bitmap, "ratio (time)");
+}

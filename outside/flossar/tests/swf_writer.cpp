@@ -756,10 +756,8 @@ Bytes FlatFrames(int widthPx, int heightPx, const std::vector<Color>& colours)
     return m.Fws();
 }
 
-Bytes ZigZagMovie(int widthPx, int heightPx, int edges)
+Shape ZigZagShape(int widthPx, int heightPx, int edges)
 {
-    Movie m(widthPx, heightPx);
-    m.Background(Color { 0, 0, 0 });
     const int side = std::min(widthPx, heightPx) / 2 * 20;
     const int left = widthPx * 10 - side / 2;
     const int top = heightPx * 10 - side / 2;
@@ -770,9 +768,46 @@ Bytes ZigZagMovie(int widthPx, int heightPx, int edges)
     s.MoveTo(xs[0], ys[0]);
     for (int i = 1; i <= edges; ++i)
         s.LineTo(xs[i % 4], ys[i % 4]);
-    m.Shape(1, s);
+    return s;
+}
+
+Bytes ZigZagMovie(int widthPx, int heightPx, int edges)
+{
+    Movie m(widthPx, heightPx);
+    m.Background(Color { 0, 0, 0 });
+    m.Shape(1, ZigZagShape(widthPx, heightPx, edges));
     Place p;
     p.charId = 1;
+    m.Place(p);
+    m.ShowFrame();
+    return m.Cws();
+}
+
+Bytes PlacementsMovie(int widthPx, int heightPx, int edges, int count, const std::vector<std::pair<int, int>>& offsets)
+{
+    Movie m(widthPx, heightPx);
+    m.Background(Color { 0, 0, 0 });
+    Shape stage;
+    stage.Rect(0, 0, widthPx * 20, heightPx * 20, stage.Solid(Color { 0, 0, 255 }));
+    m.Shape(1, stage);
+    m.Shape(2, ZigZagShape(widthPx, heightPx, edges));
+    Shape square;
+    square.Rect(0, 0, 400, 400, square.Solid(Color { 255, 0, 0 }));
+    m.Shape(3, square);
+    Place p;
+    p.charId = 1;
+    m.Place(p);
+    for (int i = 0; i < count; ++i) {
+        const auto& [x, y] = offsets[static_cast<size_t>(i) % offsets.size()];
+        p.depth = static_cast<uint16_t>(2 + i);
+        p.charId = 2;
+        p.hasMatrix = true;
+        p.matrix = Translate(x, y);
+        m.Place(p);
+    }
+    p.depth = static_cast<uint16_t>(2 + count);
+    p.charId = 3;
+    p.hasMatrix = false;
     m.Place(p);
     m.ShowFrame();
     return m.Cws();

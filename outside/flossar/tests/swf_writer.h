@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace swftest {
@@ -210,11 +211,18 @@ Bytes TextBody(uint16_t id, int version, const Matrix& m, const std::vector<Text
 // places a new full-stage rectangle at the same depth).
 Bytes FlatFrames(int widthPx, int heightPx, const std::vector<Color>& colours);
 
-// A movie of one frame on a widthPx x heightPx stage: one solid shape of
-// `edges` straight edges zig-zagging round the four corners of a square in
-// the middle of the stage (top-left, bottom-right, top-right, bottom-left),
-// so that each corner is the start of a quarter of them.
+// A yellow shape of `edges` straight edges zig-zagging round the four
+// corners of a square in the middle of a widthPx x heightPx stage (top-left,
+// bottom-right, top-right, bottom-left), so that each corner is the start of
+// a quarter of them. They fill the square's left and right triangles.
+Shape ZigZagShape(int widthPx, int heightPx, int edges);
+// A movie of one frame on a widthPx x heightPx stage with that shape.
 Bytes ZigZagMovie(int widthPx, int heightPx, int edges);
+// A movie of one frame on a widthPx x heightPx stage: a blue rectangle over
+// the stage, then `count` placements of the zig-zag shape of `edges` edges
+// moved by the offsets (twips) given in turn, then a red square over stage
+// pixels 0..20 at the top left.
+Bytes PlacementsMovie(int widthPx, int heightPx, int edges, int count, const std::vector<std::pair<int, int>>& offsets);
 
 // A tag record (header and body) for nesting in a sprite.
 Bytes TagRecord(int code, const Bytes& body);
