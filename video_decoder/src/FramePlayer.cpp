@@ -214,6 +214,7 @@ void CFramePlayer::StartThread()
     m_draining = false;
     m_skipping = false;
     m_failuresInARow = 0;
+    m_nextStep = 0;
     unsigned id = 0;
     m_state->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFramePlayer::ThreadEntry, this, 0, &id));
     if (m_state->thread == nullptr)
@@ -247,6 +248,7 @@ void CFramePlayer::StopThread()
 void CFramePlayer::Close()
 {
     StopThread();
+    DropLastDrawn();
     std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
     SPlayerState& s = *m_state;
     ClearQueue();
@@ -302,6 +304,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
         s.seekTarget = static_cast<int>(target - 1);
         m_inputDone = false;
     }
+    DropLastDrawn();
     m_wakeEvent.Set();
     WaitForPicture(kPictureWaitMs);
     if (draw)

@@ -31,6 +31,10 @@ struct CFrameRecord {
     size_t size = 0;
     int lineSize = 0;
     int height = 0;
+    // Steps before this picture whose pictures were lost (a damaged packet
+    // the decoder dropped): each shows the picture drawn before again, so
+    // that later pictures keep to their own steps.
+    int64_t repeatsBefore = 0;
 };
 
 // The largest pictures the library scales and queues: at most 16384 pixels
@@ -39,8 +43,10 @@ struct CFrameRecord {
 constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
-// Pictures in flight at most: two queued, one being drawn, one being
-// decoded. Keeping that many for reuse spares a large allocation per frame.
+// Pictures in flight at most: two queued (or one, and one being decoded),
+// one being drawn and the one drawn before it (kept to be shown again for a
+// lost picture). Keeping that many for reuse spares a large allocation per
+// frame.
 constexpr size_t kSpareRecords = 4;
 
 // Decoder state of a player; the state lock guards the FFmpeg contexts, the
@@ -123,7 +129,17 @@ private:
     // Counts a packet the decoder refused; true (and the end of the file
     // marked) when too many came in a row.
     bool TooManyFailures();
-    bool QueuePicture(const AVFrame* decoded);
+    // Queues the picture for its step; lost: packets refused since the
+    // picture before, which places a picture without a time stamp.
+    bool QueuePicture(const AVFrame* decoded, int lost);
+    // The step (0-based, at most the total) a time stamp falls on; -1 for a
+    // picture without one.
+    int64_t StepOf(int64_t stamp) const;
+    // Stretches a picture onto the target (player lock held).
+    void Show(const CFrameRecord& record);
+    // Forgets the picture drawn last (after a seek it is not the one before
+    // the next).
+    void DropLastDrawn();
     static bool PictureIsScalable(const AVFrame* decoded);
     void SeekDecoder(int frameIndex);
     void MarkStopped();
@@ -143,6 +159,7 @@ private:
     int m_cropRight = 0;
     int m_cropBottom = 0;
     RECT m_sourceRect {};
+    CFrameRecord m_lastDrawn; // player lock
     bool m_pictureTooLarge = false;
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_stopped { true };
@@ -155,6 +172,7 @@ private:
     int64_t m_skipBefore = 0;
     bool m_skipping = false;
     int m_failuresInARow = 0;
+    int64_t m_nextStep = 0; // the step the next queued picture is for
     std::mutex m_stoppedLock;
     std::condition_variable m_stoppedSignal;
     // Set by the decoding thread when no further picture will come without a

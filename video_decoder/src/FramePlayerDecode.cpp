@@ -17,14 +17,16 @@ extern "C" {
 
 #include <process.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 namespace {
 constexpr auto kThreadLockWait = std::chrono::milliseconds(50);
 // A packet the decoder refuses is skipped, so that one damaged packet does
-// not end a long video; this many refusals in a row without a picture end
-// the file, so that a file of nothing but damage ends too.
+// not end a long video (its step shows the picture before it again); this
+// many refusals in a row without a picture end the file, so that a file of
+// nothing but damage ends too.
 constexpr int kMaxFailuresInARow = 16;
 } // namespace
 
@@ -116,6 +118,7 @@ void CFramePlayer::SeekDecoder(int frameIndex)
     m_endOfFile = false;
     m_draining = false;
     m_failuresInARow = 0;
+    m_nextStep = frameIndex;
     m_skipping = true;
     m_skipBefore = target - static_cast<int64_t>(halfFrame);
 }
@@ -137,12 +140,13 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
 
         const int received = avcodec_receive_frame(s.codecContext, decoded);
         if (received == 0) {
+            const int lost = m_failuresInARow;
             m_failuresInARow = 0;
             const int64_t stamp = decoded->best_effort_timestamp;
             const bool early = m_skipping && stamp != AV_NOPTS_VALUE && stamp < m_skipBefore;
             if (!early)
                 m_skipping = false;
-            const bool queuedOne = !early && QueuePicture(decoded);
+            const bool queuedOne = !early && QueuePicture(decoded, lost);
             av_frame_unref(decoded);
             if (queuedOne)
                 return DecodeResult::Picture;
@@ -197,7 +201,21 @@ bool CFramePlayer::PictureIsScalable(const AVFrame* decoded)
         && decoded->data[0] != nullptr && format != AV_PIX_FMT_NONE && sws_isSupportedInput(format) > 0;
 }
 
-bool CFramePlayer::QueuePicture(const AVFrame* decoded)
+int64_t CFramePlayer::StepOf(int64_t stamp) const
+{
+    const SPlayerState& s = *m_state;
+    const double timeBase = av_q2d(s.videoStream->time_base);
+    if (stamp == AV_NOPTS_VALUE || !(s.frameRate > 0) || !(timeBase > 0))
+        return -1;
+    const int64_t start = s.videoStream->start_time != AV_NOPTS_VALUE ? s.videoStream->start_time : 0;
+    // In floating point: a hostile stamp minus the start may not fit.
+    const double step = (double(stamp) - double(start)) * timeBase * s.frameRate;
+    if (!(step > -0.5))
+        return std::isnan(step) ? -1 : 0;
+    return std::llround(std::min(step, double(s.totalFrames)));
+}
+
+bool CFramePlayer::QueuePicture(const AVFrame* decoded, int lost)
 {
     SPlayerState& s = *m_state;
     const int width = s.pictureWidth;
@@ -229,6 +247,11 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded)
     }
     record.lineSize = lineSize;
     record.height = height;
+    // Placed by its time stamp: the steps of pictures lost before it (a
+    // damaged packet yields none) show the picture before again. Without a
+    // stamp, each packet refused since that picture was one picture.
+    const int64_t step = StepOf(decoded->best_effort_timestamp);
+    record.repeatsBefore = step >= 0 ? std::max<int64_t>(0, step - m_nextStep) : lost;
     uint8_t* planes[4] = { record.pixels.get(), nullptr, nullptr, nullptr };
     int strides[4] = { lineSize, 0, 0, 0 };
     if (sws_scale(s.scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides) <= 0)
@@ -240,6 +263,7 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded)
         std::unique_lock<std::timed_mutex> stateLock(s.stateLock);
         if (s.seekPending)
             return false;
+        m_nextStep += record.repeatsBefore + 1;
         std::lock_guard<std::timed_mutex> lock(s.queueLock);
         s.queue.push_back(std::move(record));
     }

@@ -41,44 +41,82 @@ void CFramePlayer::PrepareDrawing()
         m_sourceRect = cropped;
 }
 
+void CFramePlayer::Show(const CFrameRecord& record)
+{
+    if (m_targetDC == nullptr)
+        return;
+    const int saved = SaveDC(m_targetDC);
+    const int targetWidth = m_targetRect.right - m_targetRect.left;
+    const int targetHeight = m_targetRect.bottom - m_targetRect.top;
+    const int sourceWidth = m_sourceRect.right - m_sourceRect.left;
+    const int sourceHeight = m_sourceRect.bottom - m_sourceRect.top;
+    // Shrinking both ways can drop lines; anything else is smoothed.
+    const bool shrinking = targetWidth < sourceWidth && targetHeight < sourceHeight;
+    SetStretchBltMode(m_targetDC, shrinking ? COLORONCOLOR : HALFTONE);
+    if (!shrinking)
+        SetBrushOrgEx(m_targetDC, 0, 0, nullptr);
+    StretchDIBits(m_targetDC, m_targetRect.left, m_targetRect.top, targetWidth, targetHeight, m_sourceRect.left,
+        -m_pictureInfo.bmiHeader.biHeight - m_sourceRect.bottom, sourceWidth, sourceHeight, record.pixels.get(),
+        &m_pictureInfo, DIB_RGB_COLORS, SRCCOPY);
+    RestoreDC(m_targetDC, saved);
+}
+
+void CFramePlayer::DropLastDrawn()
+{
+    CFrameRecord last;
+    {
+        std::lock_guard<std::mutex> lock(m_playerLock);
+        last = std::move(m_lastDrawn);
+    }
+    if (!last.pixels)
+        return;
+    std::lock_guard<std::timed_mutex> queueLock(m_state->queueLock);
+    if (m_state->spareRecords.size() < kSpareRecords)
+        m_state->spareRecords.push_back(std::move(last));
+}
+
 void CFramePlayer::DrawNext(bool count)
 {
     SPlayerState& s = *m_state;
     CFrameRecord record;
+    bool repeat = false;
     {
         std::unique_lock<std::timed_mutex> lock(s.queueLock, std::chrono::milliseconds(200));
         if (lock.owns_lock() && !s.queue.empty()) {
-            record = std::move(s.queue.front());
-            s.queue.pop_front();
+            if (s.queue.front().repeatsBefore > 0) {
+                // A lost picture's step: the picture before it again.
+                --s.queue.front().repeatsBefore;
+                repeat = true;
+            } else {
+                record = std::move(s.queue.front());
+                s.queue.pop_front();
+            }
         }
     }
 
-    if (record.pixels) {
+    if (repeat || record.pixels) {
         std::lock_guard<std::mutex> lock(m_playerLock);
         const size_t pictureSize
             = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
-        if (m_drawingReady && record.size == pictureSize) {
-            if (m_targetDC != nullptr) {
-                const int saved = SaveDC(m_targetDC);
-                const int targetWidth = m_targetRect.right - m_targetRect.left;
-                const int targetHeight = m_targetRect.bottom - m_targetRect.top;
-                const int sourceWidth = m_sourceRect.right - m_sourceRect.left;
-                const int sourceHeight = m_sourceRect.bottom - m_sourceRect.top;
-                // Shrinking both ways can drop lines; anything else is smoothed.
-                const bool shrinking = targetWidth < sourceWidth && targetHeight < sourceHeight;
-                SetStretchBltMode(m_targetDC, shrinking ? COLORONCOLOR : HALFTONE);
-                if (!shrinking)
-                    SetBrushOrgEx(m_targetDC, 0, 0, nullptr);
-                StretchDIBits(m_targetDC, m_targetRect.left, m_targetRect.top, targetWidth, targetHeight,
-                    m_sourceRect.left, -m_pictureInfo.bmiHeader.biHeight - m_sourceRect.bottom, sourceWidth,
-                    sourceHeight, record.pixels.get(), &m_pictureInfo, DIB_RGB_COLORS, SRCCOPY);
-                RestoreDC(m_targetDC, saved);
-            }
+        const CFrameRecord& shown = repeat ? m_lastDrawn : record;
+        // After a seek no picture is known before the first: its lost steps
+        // draw nothing but count all the same.
+        const bool drawing = m_drawingReady && (repeat || record.size == pictureSize);
+        if (drawing) {
+            if (shown.pixels && shown.size == pictureSize)
+                Show(shown);
             if (count) {
                 std::lock_guard<std::timed_mutex> stateLock(s.stateLock);
                 ++s.frameCounter;
             }
         }
+        if (repeat)
+            return;
+        // The picture drawn is kept to stand in for a lost one after it.
+        if (drawing)
+            std::swap(record, m_lastDrawn);
+        if (!record.pixels)
+            return;
         std::lock_guard<std::timed_mutex> queueLock(s.queueLock);
         if (s.spareRecords.size() < kSpareRecords)
             s.spareRecords.push_back(std::move(record));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -219,6 +220,82 @@ TEST_F(HostileFilesTest, ADamagedPacketIsSkippedAndALongRunOfThemEndsTheFile)
         }
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(FFmpegFileGetFrame(handle), kClipFrames) << c.name;
+        FFmpegFileClose(handle);
+    }
+}
+
+// A damaged packet loses its picture, not its step: step n shows frame n,
+// and a lost frame's step shows the frame before it again (or nothing right
+// after a seek, when no frame before it was drawn). Raw and MJPEG frames in
+// AVI, and MJPEG frames in Matroska (whose time stamps are milliseconds).
+TEST_F(HostileFilesTest, FramesKeepToTheirStepsPastADamagedPacket)
+{
+    constexpr int kClipFrames = 20;
+    enum class Container { RawAvi, MjpegAvi, MjpegMkv };
+    const struct Case {
+        const char* name;
+        Container container;
+        std::vector<int> damaged;
+    } cases[] = {
+        { "raw avi, frame 11 damaged", Container::RawAvi, { 10 } },
+        { "mjpeg avi, frame 11 damaged", Container::MjpegAvi, { 10 } },
+        { "mjpeg avi, frames 5, 11 and 12 damaged", Container::MjpegAvi, { 4, 10, 11 } },
+        { "mjpeg mkv, frame 11 damaged", Container::MjpegMkv, { 10 } },
+    };
+    CJpegEncoder encoder;
+    const std::wstring path = m_folder.File(L"damaged.bin");
+    for (const Case& c : cases) {
+        auto damaged = [&c](int i) { return std::find(c.damaged.begin(), c.damaged.end(), i) != c.damaged.end(); };
+        std::vector<std::vector<uint8_t>> chunks;
+        for (int i = 0; i < kClipFrames; ++i) {
+            const Picture picture = FlatPicture(16, 16, FrameColour(i));
+            chunks.push_back(c.container == Container::RawAvi ? DibRows24(picture) : encoder.Encode(picture));
+            if (!damaged(i))
+                continue;
+            // Cut short (raw) or overwritten with noise without a marker.
+            std::vector<uint8_t>& chunk = chunks.back();
+            if (c.container == Container::RawAvi)
+                chunk.resize(10);
+            for (size_t b = 0; b < chunk.size(); ++b)
+                chunk[b] = uint8_t(b * 37 % 127);
+        }
+        if (c.container == Container::MjpegMkv) {
+            ASSERT_TRUE(WriteFileBytes(path, BuildMkvMjpeg(16, 16, 25, chunks))) << c.name;
+        } else {
+            const StreamKind kind = c.container == Container::RawAvi ? StreamKind::RawVideo : StreamKind::Mjpeg;
+            ASSERT_TRUE(WriteFileBytes(path, BuildAvi({ AviStream { kind, 16, 16, chunks } }, 25))) << c.name;
+        }
+        // The frame step n (from 1) shows: the last undamaged one up to it.
+        auto expected = [&damaged](int step) {
+            int frame = step - 1;
+            while (frame >= 0 && damaged(frame))
+                --frame;
+            return frame;
+        };
+
+        const int handle = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
+        ASSERT_GT(handle, 0) << c.name;
+        ASSERT_EQ(FFmpegFileGetFrames(handle), kClipFrames) << c.name;
+        for (int step = 1; step <= kClipFrames; ++step) {
+            FFmpegFileForward(handle);
+            EXPECT_EQ(FFmpegFileGetFrame(handle), step) << c.name;
+            EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), expected(step)) << c.name << ", step " << step;
+        }
+        // After a seek: to the frame after the damage, and to a damaged
+        // frame, whose step draws nothing new (the canvas is cleared first).
+        const int first = c.damaged.front();
+        for (const int to : { first + 2, first + 1 }) {
+            FFmpegFileSeekTo(handle, to, FALSE);
+            m_canvas.Fill({ 0, 0, 0 });
+            for (int step = to; step <= to + 2; ++step) {
+                FFmpegFileForward(handle);
+                EXPECT_EQ(FFmpegFileGetFrame(handle), step) << c.name << ", seek to " << to;
+                // -1: still black, no frame's colour.
+                const int drawn = expected(step) >= to - 1 ? expected(step) : -1;
+                EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), drawn)
+                    << c.name << ", seek to " << to << ", step " << step;
+            }
+        }
         FFmpegFileClose(handle);
     }
 }
