@@ -5,6 +5,7 @@
 #include "Corvane.h"
 #include "CorvaneLibrary.h"
 #include "LivePlay.h"
+#include "PortableMath.h"
 #include "RowLayout.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void BuildGrayTable(int bits, double gamma, std::uint16_t table[256])
     const double m = std::ldexp(1.0, bits) - 1.0;
     table[0] = 0;
     for (int i = 1; i < 256; ++i) {
-        const double level = std::floor(std::pow(i / 255.0, gamma) * m + 0.5);
+        const double level = std::floor(PortablePow(i / 255.0, gamma) * m + 0.5);
         table[i] = std::uint16_t(std::min(m, level));
     }
 }

@@ -10,6 +10,7 @@
 
 #include "color_render_support.h"
 #include "color_strip_cache.h"
+#include "PortableMath.h"
 #include "shape_stops.h"
 
 #include <algorithm>
@@ -216,14 +217,14 @@ double ToLinear(int channel)
     static const std::vector<double> table = [] {
         std::vector<double> values(256);
         for (int c = 0; c < 256; ++c)
-            values[static_cast<size_t>(c)] = std::pow(c / 255.0, 2.2);
+            values[static_cast<size_t>(c)] = PortablePow(c / 255.0, 2.2);
         return values;
     }();
     return table[static_cast<size_t>(std::clamp(channel, 0, 255))];
 }
 int FromLinearExactly(double value)
 {
-    return RoundUp(std::pow(std::clamp(value, 0.0, 1.0), 1.0 / 2.2) * 255.0);
+    return RoundUp(PortablePow(std::clamp(value, 0.0, 1.0), 1.0 / 2.2) * 255.0);
 }
 // The same channel found among the intensities where the rounding goes up
 // a step; a value next to one of them takes the power call, so that the
@@ -234,7 +235,7 @@ int FromLinear(double value)
         std::vector<double> values(256);
         values[0] = -1.0;
         for (int c = 1; c < 256; ++c)
-            values[static_cast<size_t>(c)] = std::pow((c - 0.5) / 255.0, 2.2);
+            values[static_cast<size_t>(c)] = PortablePow((c - 0.5) / 255.0, 2.2);
         return values;
     }();
     const double v = std::clamp(value, 0.0, 1.0);

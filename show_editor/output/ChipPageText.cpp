@@ -2,6 +2,7 @@
 #include "ChipPageText.h"
 
 #include "ConfigFile.h"
+#include "PortableMath.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -96,7 +97,7 @@ double EffectiveBrightness(int bits, BOOL isOE, int oePeriods)
 {
     if (!isOE || oePeriods <= 0)
         return 100.0;
-    const double cycle = std::pow(2.0, bits - oePeriods);
+    const double cycle = PortablePow(2.0, bits - oePeriods);
     return cycle / (cycle + oePeriods - 1) * 100.0;
 }
 

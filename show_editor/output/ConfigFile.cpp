@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 
 #include "HardwareConfig.h"
+#include "PortableMath.h"
 
 #include <cmath>
 #include <cstdint>
@@ -144,7 +145,7 @@ void BuildParameterBlock(const HardwareConfig& cfg, BYTE* block)
     }
     if (cfg.IsOE) {
         w = Low16((static_cast<int64_t>(cfg.OeActiveHigh) << 4) | cfg.OePeriods);
-        int64_t q = TruncSat(static_cast<double>(c) / std::pow(2.0, cfg.OePeriods));
+        int64_t q = TruncSat(static_cast<double>(c) / PortablePow(2.0, cfg.OePeriods));
         x = Low16(q < 1 ? 1 : q);
     }
     if (name == L"DMX512-RC")
@@ -195,7 +196,7 @@ double CalcRefreshRate(UINT gray, UINT channels, double clockMHz, int oePeriods)
 {
     const double log2Gray = std::log(static_cast<double>(gray)) / std::log(2.0);
     // In reals: OE periods come unchecked from a project record.
-    const double clocksPerCycle = std::pow(2.0, log2Gray - oePeriods) + (oePeriods - 1.0);
+    const double clocksPerCycle = PortablePow(2.0, log2Gray - oePeriods) + (oePeriods - 1.0);
     return (clockMHz * 1000.0 * 1000.0) / clocksPerCycle / static_cast<double>(channels);
 }
 
@@ -210,7 +211,7 @@ void BuildGammaTable(int bits, BYTE packing, double gamma, int first, BYTE out[k
     if (first < 0)
         first = 0;
     for (int i = first; i <= 255; ++i) {
-        const double d = std::pow(i / 255.0, gamma) * static_cast<double>(max) + 0.5;
+        const double d = PortablePow(i / 255.0, gamma) * static_cast<double>(max) + 0.5;
         // NaN and values past max both give max.
         const int64_t v = (d < static_cast<double>(max)) ? TruncSat(d) : max;
         if (packing == 1) {
