@@ -2,9 +2,11 @@
 // byte for byte against a file laid out by hand: block A with a schedule and
 // a password, block B's sync and start commands, three frames of packet
 // slots, the masked layout copy and its trailer. Then the defaults of a
-// file without frames, schedule or password.
+// file without frames, schedule or password, and the white and fifth colour
+// of a larger screen pinned to the bytes the 64-bit build wrote.
 #include "OfflineRecorder.h"
 #include "RecorderFixture.h"
+#include "byte_fingerprint.h"
 
 #include <cstring>
 #include <ctime>
@@ -302,6 +304,68 @@ TEST_F(OfflineFile, NoFramesNoScheduleNoPasswordAndNoLayoutCopy)
     ASSERT_EQ(LEDRecordingInit(1, path.c_str(), 30), 0);
     ASSERT_EQ(LEDRecordingStop(s), 0);
     EXPECT_EQ(ReadFileBytes(path).size(), 2097152u);
+}
+
+// Rows of a 64 x 32 grid as ports: plain, four-colour (with adjusted
+// channels) and five-colour lamps on two controllers.
+TestLayout ColourWorkLayout()
+{
+    TestLayout layout;
+    layout.width = 64;
+    layout.height = 32;
+    layout.lampTypes = { L"RGB", L"RGBW", L"RGBY" };
+    layout.curveCount = 1;
+    for (int j = 0; j < 256; ++j)
+        layout.curves[0][j] = BYTE(j * j / 255);
+    auto rows = [](int first, const wchar_t* format, int formatIndex) {
+        TestPort port;
+        port.format = format;
+        port.formatIndex = formatIndex;
+        for (int y = first; y < first + 8; ++y)
+            for (int x = 0; x < 64; ++x)
+                port.lamps.push_back(Lamp(y % 2 == 0 ? x : 63 - x, y));
+        return port;
+    };
+    TestPort adjusted = rows(8, L"RGBW", 1);
+    adjusted.brightness = { { 3, 60 }, { 9, 150 } };
+    adjusted.gamma = { { 0, 1 } };
+    layout.controllers = { { rows(0, L"RGB", 0), adjusted }, { rows(16, L"RGBY", 2), rows(24, L"RGBW", 1) } };
+    return layout;
+}
+
+// The fingerprint of the colour-work file, recorded from the 64-bit build:
+// the 32-bit build must derive the very same white and fifth-colour bytes.
+constexpr std::uint64_t kColourWorkFingerprint = 0xcb487c36c269ec7dull;
+
+TEST_F(OfflineFile, WhiteAndFifthColourAreTheSameOnEveryBuild)
+{
+    LoadLayout(ColourWorkLayout());
+    // White from the weighted sum of the colours; the fifth colour from
+    // fractions of them, each colour reduced by its own fraction.
+    ASSERT_EQ(LEDSetFourColor(1, 2, 0), 0);
+    ASSERT_EQ(LEDSetFiveColor(1, 1, 0.299, 0.587, 0.114, 0.3, 0.45, 0.05, 0), 0);
+    const std::wstring path = Path(L"OFF003.arm");
+    ASSERT_EQ(LEDRecordingInit(1, path.c_str(), 25), 0);
+    double size = 0;
+    for (int f = 0; f < 3; ++f) {
+        Bytes pixels(64 * 32 * 4 + 4, 0);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                std::uint8_t* p = pixels.data() + (x + 64 * y) * 4;
+                p[0] = std::uint8_t(x * 4 + f * 61);
+                p[1] = std::uint8_t(y * 8 + x * 3 + f * 17);
+                p[2] = std::uint8_t(x * y + f * 29);
+            }
+        }
+        ASSERT_EQ(LEDRecordingFrame(pixels.data(), 1, &size), 0);
+    }
+    CStringArray cards;
+    ASSERT_EQ(LEDRecordingStop(PlainSettings(cards)), 0);
+    LEDSetFiveColor(1, 0, 0, 0, 0, 0, 0, 0, 0);
+
+    const Bytes file = ReadFileBytes(path);
+    ASSERT_GT(file.size(), 2097152u);
+    EXPECT_EQ(lstest::Fingerprint(file), kColourWorkFingerprint) << std::hex << lstest::Fingerprint(file);
 }
 
 TEST_F(OfflineFile, AFrameNeedingMoreThan6400SlotsFailsTheRecording)

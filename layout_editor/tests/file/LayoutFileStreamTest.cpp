@@ -1,9 +1,14 @@
 // The writer streams a layout through a buffer of bounded size: the bytes do
 // not depend on where the pieces end, a sink that refuses a piece stops the
-// write, and a save that fails midway leaves the previous file in place.
+// write, and a save that fails midway leaves the previous file in place. A
+// large layout, in the current and the archive format, is pinned to the
+// bytes the 64-bit build wrote, so that the 32-bit build must match them.
 #include "SmallLayout.h"
 
 #include <fw_replacefile.h>
+
+#include "ByteBufferFile.h"
+#include "LayoutArchive.h"
 
 #include <cstdint>
 
@@ -177,6 +182,25 @@ TEST_F(LayoutFileStream, ALargeLayoutIsWrittenExactlyAsBefore)
         }
     }
     EXPECT_EQ(at + 1 + kMaxUserCurves * kCurveEntries, bytes.size());
+}
+
+// The large layout's archive, recorded from the 64-bit build.
+constexpr std::uint64_t kLargeArchiveFingerprint = 0xe5a848d2eed767b6ull;
+
+TEST_F(LayoutFileStream, ALargeLayoutArchiveIsWrittenExactlyAsBefore)
+{
+    CByteBufferFile file;
+    CArchive ar(&file, CArchive::store);
+    WriteLayoutArchive(m_model, ar, m_settings);
+    ar.Close();
+    const std::vector<BYTE> bytes = file.Bytes();
+    // Header, then per lamp its cell and later its two positions (4 bytes
+    // each), among the other fields.
+    int lamps = 0;
+    for (int p = 0; p < m_model.GetPortCount(); ++p)
+        lamps += m_model.GetPort(p).GetCount();
+    EXPECT_GT(bytes.size(), static_cast<size_t>(16) * lamps);
+    EXPECT_EQ(Fingerprint(bytes), kLargeArchiveFingerprint) << std::hex << Fingerprint(bytes);
 }
 
 TEST_F(LayoutFileStream, TheBytesDoNotDependOnTheBufferSize)

@@ -7,11 +7,13 @@
 #include <fw_replacefile.h>
 #include <tinyxml2.h>
 
+#include "byte_fingerprint.h"
 #include "project_file.h"
 #include "project_file_fixture.h"
 #include "show_model.h"
 #include "xml_file_printer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -41,16 +43,7 @@ void BuildLargeProject(CTestProject& project)
     }
 }
 
-// FNV-1a over the bytes.
-std::uint64_t Fingerprint(const std::string& bytes)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+using lstest::Fingerprint;
 
 // The large project's file, as the writer that printed the whole document
 // into memory first stored it.
@@ -66,6 +59,49 @@ TEST(ProjectStream, ALargeProjectIsWrittenExactlyAsBefore)
     const std::string bytes = ReadBytes(path);
     EXPECT_GT(bytes.size(), 500000u);
     EXPECT_EQ(Fingerprint(bytes), kLargeProjectFingerprint) << std::hex << Fingerprint(bytes);
+}
+
+// Fractions as the editor works them out: show times from frame counts,
+// speeds and effect times in single precision, a root and a tiny time.
+void BuildFractionalProject(CTestProject& project)
+{
+    for (int s = 0; s < 8; ++s) {
+        QvSegmentGourp* segment = AddSegment(project, L"fractions");
+        for (int v = 0; v < 6; ++v) {
+            ProgramView* view = AddView(segment, L"view", CRect(v, s, 40 + v, 20 + s));
+            view->m_showTime = (s * 6 + v + 1) / 30.0;
+            ProgramVideo* video = AddVideo(view, L"D:\\media\\clip.mp4", L"clip");
+            video->m_startSpeed = 1.0f / static_cast<float>(v + 3);
+            video->m_endSpeed = static_cast<float>(s + 1) * 0.7f;
+            auto* words = new ProgramColorFulWords;
+            view->m_programs.Add(words);
+            words->SetNode(new NodeInfo(v + 1, 2, L"w", NODE_PROGRAM));
+            words->m_programType = PROGRAM_TYPE_COLORFUL_WORDS;
+            words->m_text = L"x";
+            words->m_enterTime = static_cast<float>(v + 1) / 3.0f;
+            words->m_leaveTime = static_cast<float>(s) * 0.1f;
+            words->m_showWordTime = std::sqrt(static_cast<float>(v + 2));
+            words->m_startSpeed = static_cast<float>(1e-7 * (s + 1));
+            words->m_endSpeed = static_cast<float>(s * 6 + v) / 7.0f;
+        }
+    }
+}
+
+// The fractional project's file, recorded from the 64-bit build: the 32-bit
+// build must print the very same numbers.
+constexpr std::uint64_t kFractionalProjectFingerprint = 0x4b0ab395456f015aull;
+
+TEST(ProjectStream, FractionsArePrintedAlikeOnEveryBuild)
+{
+    CTempProjectFolder folder(L"pf_fractions");
+    CTestProject project;
+    BuildFractionalProject(project);
+    const CString path = folder.File(L"fractions.LEDX");
+    ASSERT_TRUE(WriteProjectFile(project.segments, path, project.settings));
+    const std::string bytes = ReadBytes(path);
+    // The first view's show time, 1 / 30, to the last digit a double holds.
+    EXPECT_NE(bytes.find("PROP_VIEW_SHOW_TIME=\"0.033333333333333333\""), std::string::npos);
+    EXPECT_EQ(Fingerprint(bytes), kFractionalProjectFingerprint) << std::hex << Fingerprint(bytes);
 }
 
 // The in-memory print of the document with every LF as CR LF: what the
