@@ -28,6 +28,58 @@ bool HasPainted(HWND wnd)
 
 } // namespace
 
+CWindowPixels::CWindowPixels(HWND wnd)
+{
+    RECT client {};
+    if (wnd == nullptr || !::GetClientRect(wnd, &client) || client.right <= 0 || client.bottom <= 0)
+        return;
+    const int w = client.right;
+    const int h = client.bottom;
+    HDC dc = ::GetDC(wnd);
+    HDC mem = ::CreateCompatibleDC(dc);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h; // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bmp != nullptr && bits != nullptr) {
+        HGDIOBJ old = ::SelectObject(mem, bmp);
+        ::BitBlt(mem, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        ::SelectObject(mem, old);
+        const auto* p = static_cast<const BYTE*>(bits);
+        m_pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            m_pixels[i] = RGB(p[i * 4 + 2], p[i * 4 + 1], p[i * 4]);
+        m_size = CSize(w, h);
+    }
+    if (bmp != nullptr)
+        ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(wnd, dc);
+}
+
+COLORREF CWindowPixels::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_size.cx || y >= m_size.cy)
+        return CLR_INVALID;
+    return m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_size.cx) + static_cast<size_t>(x)];
+}
+
+int CWindowPixels::Count(const CRect& rect, COLORREF colour) const
+{
+    CRect inside;
+    inside.IntersectRect(rect, CRect(CPoint(0, 0), m_size));
+    int count = 0;
+    for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x)
+            count += At(x, y) == colour ? 1 : 0;
+    return count;
+}
+
 BOOL SaveWindowPicture(HWND wnd, const CString& path)
 {
     // A modal dialog is asked for its picture from its first message, before

@@ -4,7 +4,26 @@
 
 #include <afxwin.h>
 
+#include <vector>
+
 namespace fwtest {
+
+// What a window's client area shows now, read from its device context
+// without asking it to paint again: a test of painting sees what the user
+// would see, stale pixels included. Pump the window's paint messages first.
+class CWindowPixels {
+public:
+    explicit CWindowPixels(HWND wnd);
+    CSize Size() const { return m_size; }
+    // The colour at (x, y) of the client area; CLR_INVALID outside it.
+    COLORREF At(int x, int y) const;
+    // How many pixels of the rectangle (clipped to the client area) have this colour.
+    int Count(const CRect& rect, COLORREF colour) const;
+
+private:
+    CSize m_size { 0, 0 };
+    std::vector<COLORREF> m_pixels; // top row first
+};
 
 // Brings wnd to the front, repaints it and saves its screen rectangle as a
 // 24-bit BMP file; FALSE when the file could not be written.

@@ -117,10 +117,12 @@ void CPreviewPlayback::FrameDone(int& state, std::uint32_t frameCount)
     const int next = m_currentFrame.load() + 1;
     m_currentFrame = next;
     if (next < 0 || static_cast<std::uint32_t>(next) >= frameCount) {
-        // The last frame stays on show.
+        // The last frame stays on show: it was drawn into the back buffer
+        // after the canvas last painted, so the canvas paints once more.
         m_target.PostPlayState(kPlayStateShow, kPlayStateStopped);
         state = kPlayStateStopped;
         m_currentFrame = 0;
+        m_target.InvalidateCanvas();
         return;
     }
     m_target.PostPlayState(kPlayStateFrame, next);

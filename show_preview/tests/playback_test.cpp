@@ -104,6 +104,8 @@ TEST(Playback, PlaysToTheEndAndStops)
     ASSERT_GE(view.posted.size(), 2u);
     EXPECT_EQ(view.posted[view.posted.size() - 2], std::make_pair(kPlayStateFrame, LPARAM(9)));
     EXPECT_EQ(view.posted.back(), std::make_pair(kPlayStateShow, LPARAM(kPlayStateStopped)));
+    // Every frame drawn is shown, the last one too.
+    EXPECT_EQ(view.invalidated, 10);
     // The next play starts at frame 0 again.
     view.playback.PlayCommand(view.state, kPlayStatePlaying);
     ASSERT_TRUE(view.DeliverFrameDone());

@@ -1,14 +1,18 @@
 // The preview program as it starts: its application, main frame, view and
 // panes, under an application name of the test's own so that what it
 // remembers stays apart from the program's. The left pane docks at the left,
-// widens when its edge is dragged and opens again at that width; a layout
-// that cannot be read and a document lock not had in time are told.
+// widens when its edge is dragged (repainting its boxes) and opens again at
+// that width; a layout that cannot be read and a document lock not had in
+// time are told; a show played without a layout shows its raw picture in the
+// view, read from the screen.
 #include <gtest/gtest.h>
 
+#include "Magnifier.h"
 #include "MainFrm.h"
 #include "ShowFileWriter.h"
 #include "TaviskApp.h"
 #include "TaviskDoc.h"
+#include "TaviskView.h"
 #include "fw_testing.h"
 #include "fw_window_picture.h"
 
@@ -19,6 +23,39 @@ using namespace tavisk_test;
 namespace {
 
 constexpr LPCWSTR kRegistryKey = L"Software\\应用程序向导生成的本地应用程序\\TaviskProgramTest";
+
+// The user waits: what is queued and what the playback thread posts is
+// handled, and the windows paint.
+void Settle(DWORD ms = 300)
+{
+    fwtest::PumpUntil([] { return false; }, ms);
+}
+
+// One frame of two ports with two outputs of three lamps each: a picture 3
+// pixels wide and 4 rows high, no pixel black or grey.
+const COLORREF kStripLamps[4][3] = {
+    { RGB(200, 10, 10), RGB(10, 200, 10), RGB(10, 10, 200) }, // port 1, output 0 (the bottom row)
+    { RGB(250, 250, 0), RGB(0, 250, 250), RGB(250, 0, 250) }, // port 1, output 1
+    { RGB(90, 30, 160), RGB(160, 90, 30), RGB(30, 160, 90) }, // port 2, output 0
+    { RGB(255, 255, 255), RGB(120, 60, 20), RGB(20, 60, 120) }, // port 2, output 1
+};
+
+TestShow StripShow()
+{
+    TestShow show;
+    std::vector<TestSlot> frame;
+    for (int port = 0; port < 2; ++port) {
+        std::vector<std::vector<BYTE>> outputs;
+        for (int output = 0; output < 2; ++output) {
+            const COLORREF* lamps = kStripLamps[port * 2 + output];
+            outputs.push_back(Lamps({ lamps[0], lamps[1], lamps[2] }));
+        }
+        const std::vector<TestSlot> slots = PackPort(port + 1, outputs, BYTE(17 + port));
+        frame.insert(frame.end(), slots.begin(), slots.end());
+    }
+    show.frames.push_back(frame);
+    return show;
+}
 
 TestShow OneFrameShow()
 {
@@ -299,4 +336,93 @@ TEST_F(TaviskProgram, Gallery)
     fwtest::SaveWindowPicture(frame->m_hWnd, CString(gallery) + L"\\tavisk_pane_240.bmp");
     DragEdge(220);
     fwtest::SaveWindowPicture(frame->m_hWnd, CString(gallery) + L"\\tavisk_pane_460.bmp");
+}
+
+// What the user sees of a show played without a layout: the view shows the
+// raw picture, one pixel row per output of every port, at one screen pixel
+// per picture pixel (the bottom row is output 0 of the first port), and it
+// stays on show after the play has ended, after the view repaints its grey
+// background on its own and after the pane is widened.
+TEST_F(TaviskProgram, AShowPlayedWithoutALayoutShowsItsRawPictureInTheView)
+{
+    WriteBytes(folder.Path(L"OFF001.arm"), ShowBytes(StripShow()));
+    Start();
+    frame->ShowWindow(SW_SHOW);
+    // Opened without auto play; play is pressed while the document is busy,
+    // so the canvas paints before the frame is drawn into it, as it does
+    // whenever the drawing is the slower of the two.
+    Content().CheckDlgButton(IDC_AUTO_PLAY, BST_UNCHECKED);
+    fwtest::ClickButton(Content(), IDC_AUTO_PLAY);
+    Content().ListShowFolder(folder.Path(L"OFF001.arm"));
+    ASSERT_EQ(Doc()->m_currentIndex, 0);
+    auto* view = dynamic_cast<CTaviskView*>(Doc()->m_view);
+    ASSERT_NE(view, nullptr);
+    Settle();
+    CEvent held(FALSE, TRUE);
+    CEvent release(FALSE, TRUE);
+    std::thread holder([&] {
+        CSingleLock lock(&Doc()->Mutex(), TRUE);
+        held.SetEvent();
+        ::WaitForSingleObject(release.m_hObject, 20000);
+    });
+    ASSERT_EQ(::WaitForSingleObject(held.m_hObject, 5000), WAIT_OBJECT_0);
+    fwtest::SendCommand(frame->m_captionBar.Content(), ID_PREVIEW_PLAY);
+    Settle();
+    EXPECT_EQ(Doc()->m_playState, kPlayStatePlaying);
+    release.SetEvent();
+    holder.join();
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return Doc()->m_playState == kPlayStateStopped; }, 5000));
+
+    // The picture on the screen, read from the view as the user sees it.
+    auto expectStrip = [&](const char* when) {
+        Settle();
+        CRect canvas;
+        view->Canvas().GetWindowRect(&canvas);
+        view->ScreenToClient(&canvas);
+        ASSERT_EQ(canvas.Size(), CSize(3, 4)) << when;
+        const fwtest::CWindowPixels shown(view->m_hWnd);
+        int wrong = 0;
+        for (int row = 0; row < 4; ++row)
+            for (int n = 0; n < 3; ++n) {
+                const COLORREF pixel = shown.At(canvas.left + n, canvas.bottom - 1 - row);
+                if (pixel != kStripLamps[row][n] && wrong++ == 0)
+                    ADD_FAILURE() << when << ": pixel " << n << " of row " << row << " shows " << std::hex << pixel
+                                  << " instead of " << kStripLamps[row][n];
+            }
+        EXPECT_EQ(wrong, 0) << when;
+        // Around the picture the view is grey.
+        EXPECT_EQ(shown.At(canvas.left - 1, canvas.top), preview::kPreviewGrey) << when;
+        EXPECT_EQ(shown.At(canvas.right, canvas.bottom - 1), preview::kPreviewGrey) << when;
+    };
+    expectStrip("after the play");
+    view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW);
+    expectStrip("after the view painted its background");
+    DragEdge(120);
+    expectStrip("after the pane was widened");
+}
+
+// Widening the left pane stretches its group boxes: what the pane shows then
+// is what it shows when painted afresh, with no line left where a box's
+// edge was.
+TEST_F(TaviskProgram, AWidenedPaneLeavesNoLineWhereAGroupBoxEdgeWas)
+{
+    Start();
+    frame->ShowWindow(SW_SHOW);
+    Settle();
+    for (int dx : { 300, -120, 40 }) {
+        DragEdge(dx);
+        Settle();
+        const fwtest::CWindowPixels shown(Content().m_hWnd);
+        Content().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Settle();
+        const fwtest::CWindowPixels fresh(Content().m_hWnd);
+        ASSERT_EQ(shown.Size(), fresh.Size()) << dx;
+        int stale = 0;
+        for (int y = 0; y < shown.Size().cy; ++y)
+            for (int x = 0; x < shown.Size().cx; ++x)
+                if (shown.At(x, y) != fresh.At(x, y) && stale++ == 0)
+                    ADD_FAILURE() << "after " << dx << ": pixel (" << x << ", " << y << ") shows " << std::hex
+                                  << shown.At(x, y) << " where a fresh paint shows " << fresh.At(x, y);
+        EXPECT_EQ(stale, 0) << dx;
+    }
 }

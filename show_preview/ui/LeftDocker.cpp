@@ -212,6 +212,9 @@ void CLeftDockerContent::OnSize(UINT nType, int cx, int cy)
     list.bottom = cy - 4;
     if (list.bottom > list.top)
         m_fileList.MoveWindow(&list);
+    // A group box paints only its frame: where its old right or bottom edge
+    // was drawn, nothing but the dialog's own background paints again.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CLeftDockerContent::StretchToWidth(int cx)

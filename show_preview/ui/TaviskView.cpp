@@ -34,6 +34,9 @@ void CTaviskView::OnInitialUpdate()
         doc->FindView();
     if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr)
         main->SendMessage(WM_PREVIEW_VIEW_READY);
+    // The grey background is painted around the picture, never over it: a
+    // repaint of the view alone (without its children) leaves the picture.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     if (m_canvas.GetSafeHwnd() == nullptr) {
         m_canvas.Create(L"HELLOWORLD", WS_CHILD | WS_VISIBLE, CRect(20, 20, 220, 220), this, 0xFFFF);
         m_canvas.ShowWindow(SW_HIDE);
