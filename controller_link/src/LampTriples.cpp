@@ -1,8 +1,9 @@
 // Four lamps per byte shuffle (see LampTriples.h).
 #include "LampTriples.h"
 
+#include "CpuFeatures.h"
+
 #if defined(__i386__) || defined(__x86_64__)
-#include <cpuid.h>
 #include <tmmintrin.h>
 #define LAMP_TRIPLES_SHUFFLE 1
 #endif
@@ -10,15 +11,6 @@
 #ifdef LAMP_TRIPLES_SHUFFLE
 
 namespace {
-
-bool HasByteShuffle()
-{
-    static const bool has = [] {
-        unsigned a = 0, b = 0, c = 0, d = 0;
-        return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_SSSE3) != 0;
-    }();
-    return has;
-}
 
 __attribute__((target("ssse3"))) void ShuffleGroups(
     std::uint8_t* out, const std::uint8_t* pixel, int step, const std::uint8_t order[3], std::uint32_t groups)
@@ -45,7 +37,7 @@ __attribute__((target("ssse3"))) void ShuffleGroups(
 std::uint32_t MapLampTriplesWide(
     std::uint8_t* out, const std::uint8_t* pixel, int step, const std::uint8_t order[3], std::uint32_t units)
 {
-    if ((step != 4 && step != -4) || order[0] > 3 || order[1] > 3 || order[2] > 3 || !HasByteShuffle())
+    if ((step != 4 && step != -4) || order[0] > 3 || order[1] > 3 || order[2] > 3 || !CpuHasSsse3())
         return 0;
     const std::uint32_t groups = units / 4;
     if (groups > 0)

@@ -120,17 +120,31 @@ bool COfflineRecorder::StorePort(CLEDScreen& screen, int portIndex, const Contro
     }
     const ScreenColour& colour = screen.m_colour;
     const BYTE* fifth = colour.fifthEnable != 0 && !colour.fifthBuffer.empty() ? colour.fifthBuffer.data() : nullptr;
+    // The outputs are mapped one after another into one buffer of the
+    // recorder, which stays in the cache from port to port and frame to
+    // frame, instead of each into a buffer of its own, which a frame of a
+    // large screen has pushed out of it again by the next.
+    std::size_t portBytes = kPortOutputSlack;
+    for (const PortOutput& output : port.m_outputs)
+        portBytes += std::size_t(output.m_mapLength);
+    if (m_portBytes.size() < portBytes)
+        m_portBytes.resize(portBytes);
+    std::size_t at = 0;
     for (std::size_t i = 0; i < port.m_outputs.size(); ++i) {
         PortOutput& output = port.m_outputs[i];
-        // The previous frame's write has pushed the next output's runs and
-        // buffer out of the cache: they come in while this one is mapped.
+        // The previous frame's write has pushed the next output's runs out
+        // of the cache: they come in while this one is mapped.
         if (i + 1 < port.m_outputs.size())
             port.m_outputs[i + 1].Prefetch();
         if (output.m_portIndex < 0 || output.m_portIndex >= netrove::kOutputCount)
             continue;
-        const BYTE* bytes = output.ExtractOutput(pixels, colour.whiteMode, fifth, colour.fifthEnable, screen.m_curves);
+        // Each output may spill into the room of the next, which is mapped
+        // after it.
+        const BYTE* bytes = output.ExtractOutputTo(
+            m_portBytes.data() + at, pixels, colour.whiteMode, fifth, colour.fifthEnable, screen.m_curves);
         if (!bytes)
             continue;
+        at += std::size_t(output.m_mapLength);
         // Outputs are stored whole from the output's own buffer: up to the
         // 65535 bytes a chunk position can address.
         data[output.m_portIndex] = bytes;
@@ -285,4 +299,5 @@ void COfflineRecorder::ReleaseBuffers()
     std::vector<std::uint8_t>().swap(m_blockB);
     std::vector<std::uint8_t>().swap(m_frame);
     std::vector<BYTE>().swap(m_pixels);
+    std::vector<BYTE>().swap(m_portBytes);
 }

@@ -73,6 +73,7 @@ private:
     std::vector<std::uint8_t> m_blockB;
     std::vector<std::uint8_t> m_frame;
     std::vector<BYTE> m_pixels; // a frame converted for the maps (ScreenFrame.h)
+    std::vector<BYTE> m_portBytes; // the mapped outputs of the port being stored
     stored::CPacketAssembler m_assembler;
     // A port too long for one datagram is logged once per file.
     bool m_loggedLongPort = false;

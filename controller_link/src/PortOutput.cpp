@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -325,10 +326,10 @@ void PortOutput::BuildRuns()
     flushSingles(end);
 }
 
-void PortOutput::MapBytes(const BYTE* frame, int from, int to, bool white, const BYTE* fifthColour, bool fifth)
+void PortOutput::MapBytes(
+    BYTE* out, const BYTE* frame, int from, int to, bool white, const BYTE* fifthColour, bool fifth) const
 {
     // The black position and what follows it read as the zeros they are.
-    BYTE* out = m_output.data();
     const std::uint32_t* map = m_map.data();
     const std::uint32_t black = m_blackPosition;
     for (int i = from; i < to; ++i) {
@@ -347,19 +348,35 @@ void PortOutput::MapBytes(const BYTE* frame, int from, int to, bool white, const
 const BYTE* PortOutput::ExtractOutput(
     const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable, const UserCurveTables& curves)
 {
+    // The bytes before the data offset were zeroed with the buffer and are
+    // never written.
     if (frame == nullptr || m_map.empty())
         return nullptr;
-    BYTE* out = m_output.data();
+    return MapInto(m_output.data(), frame, whiteMode, fifthColour, fifthEnable, curves);
+}
+
+const BYTE* PortOutput::ExtractOutputTo(BYTE* out, const BYTE* frame, int whiteMode, const BYTE* fifthColour,
+    int fifthEnable, const UserCurveTables& curves)
+{
+    if (out == nullptr || frame == nullptr || m_map.empty())
+        return nullptr;
+    std::memset(out, 0, static_cast<size_t>(m_dataOffset));
+    return MapInto(out, frame, whiteMode, fifthColour, fifthEnable, curves);
+}
+
+BYTE* PortOutput::MapInto(BYTE* out, const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable,
+    const UserCurveTables& curves) const
+{
     const std::uint32_t* map = m_map.data();
     const bool white = whiteMode != 0;
     const bool fifth = fifthEnable != 0 && fifthColour != nullptr;
     if (m_runs.empty()) {
-        MapBytes(frame, m_dataOffset, m_mapLength, white, fifthColour, fifth);
+        MapBytes(out, frame, m_dataOffset, m_mapLength, white, fifthColour, fifth);
     } else {
         for (const MapRun& run : m_runs) {
             const int start = int(run.start);
             if (run.period == 0) {
-                MapBytes(frame, start, start + int(run.length), white, fifthColour, fifth);
+                MapBytes(out, frame, start, start + int(run.length), white, fifthColour, fifth);
                 continue;
             }
             // Lamps side by side: the unit's bytes move on by the same step.
@@ -388,7 +405,7 @@ const BYTE* PortOutput::ExtractOutput(
             }
             // A run may end inside a unit.
             const int tail = start + int(units * run.period);
-            MapBytes(frame, tail, start + int(run.length), white, fifthColour, fifth);
+            MapBytes(out, frame, tail, start + int(run.length), white, fifthColour, fifth);
         }
     }
     for (const auto& [position, curve] : m_gammaCurves) {

@@ -69,15 +69,19 @@ public:
     // enabled) those bytes and four more.
     const BYTE* ExtractOutput(
         const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable, const UserCurveTables& curves);
+    // The same into `out` instead of the output buffer: m_mapLength bytes,
+    // the first m_dataOffset of them zero, and up to kPortOutputSlack bytes
+    // after them overwritten. Returns out, or nullptr without a map or a
+    // frame (nothing written).
+    const BYTE* ExtractOutputTo(BYTE* out, const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable,
+        const UserCurveTables& curves);
 
-    // Asks the processor to fetch what ExtractOutput reads and writes first
-    // (a hint only: nothing happens where it has no such instruction).
+    // Asks the processor to fetch the map's runs, which the mapping reads
+    // first (a hint only: nothing happens where it has no such instruction).
     void Prefetch() const
     {
         if (!m_runs.empty())
             __builtin_prefetch(m_runs.data());
-        if (!m_output.empty())
-            __builtin_prefetch(m_output.data(), 1);
     }
 
     // Frees map, output buffer and lamp copies; the length becomes 0.
@@ -121,7 +125,10 @@ public:
 private:
     bool AllocateMap(long long length);
     void BuildRuns();
-    void MapBytes(const BYTE* frame, int from, int to, bool white, const BYTE* fifthColour, bool fifth);
+    BYTE* MapInto(BYTE* out, const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable,
+        const UserCurveTables& curves) const;
+    void MapBytes(
+        BYTE* out, const BYTE* frame, int from, int to, bool white, const BYTE* fifthColour, bool fifth) const;
 
     std::vector<MapRun> m_runs;
 };

@@ -3,6 +3,7 @@
 
 #include "AdapterTable.h"
 #include "CommandProtocol.h"
+#include "WordSums.h"
 
 #include <windows.h>
 
@@ -19,31 +20,25 @@ void PutBE16(std::uint8_t* p, unsigned v)
     p[1] = std::uint8_t(v);
 }
 
+// The big-endian word sum of the bytes added to `sum` (unfolded).
 std::uint32_t SumWords(const std::uint8_t* bytes, std::size_t length, std::uint32_t sum)
 {
-    // A one's complement sum does not depend on the order of its additions
-    // or of the bytes in its words: four bytes are added at a time in the
-    // machine's order into 64 bits (no carry is lost), the carries are
-    // brought round when folding, and the folded sum is turned back into
-    // big-endian order. The folded sum is the same.
-    std::uint64_t wide = 0;
-    std::size_t i = 0;
-    for (; i + 4 <= length; i += 4) {
-        std::uint32_t v = 0;
-        std::memcpy(&v, bytes + i, sizeof v);
-        wide += v;
-    }
-    wide = (wide & 0xFFFFFFFFu) + (wide >> 32);
-    wide = (wide & 0xFFFFFFFFu) + (wide >> 32);
-    wide = (wide & 0xFFFFu) + (wide >> 16);
-    wide = (wide & 0xFFFFu) + (wide >> 16);
-    sum += std::uint32_t(((wide & 0xFFu) << 8) | (wide >> 8));
-    for (; i + 1 < length; i += 2)
-        sum += (std::uint32_t(bytes[i]) << 8) | bytes[i + 1];
-    if (i < length)
-        sum += std::uint32_t(bytes[i]) << 8;
-    return sum;
+    return sum + BigEndianSumAt(SumLittleWords(bytes, length), 0);
 }
+
+// Copies the chunks of a port's data blocks into their slots and sums them
+// on the way, with the header each chunk has just before it. What else a
+// block holds is its own 8-byte header, summed after the packing, and zeros.
+class CSummingCopier : public netrove::IChunkCopier {
+public:
+    void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t offset) override
+    {
+        const std::size_t header = std::size_t(netrove::kChunkHeaderSize);
+        m_sum += BigEndianSumAt(SumLittleWords(to - header, header), offset - header);
+        m_sum += BigEndianSumAt(CopyAndSumLittleWords(to, from, count), offset);
+    }
+    std::uint64_t m_sum = 0;
+};
 
 std::uint16_t Fold(std::uint32_t sum)
 {
@@ -157,17 +152,30 @@ int CPacketAssembler::PackPortSlots(const unsigned char* const data[netrove::kOu
         return -1;
     std::uint8_t* firstBlock = slots + kStoredHeaderSize;
     const std::size_t capacity = std::size_t(most - 1) * slotSize + netrove::kBlockSize;
-    const int blocks = netrove::PackPortBlocksInto(data, lengths, port, firstBlock, capacity, slotSize);
-    if (blocks <= 0)
-        return blocks;
-
-    const std::uint8_t r = NextScrambleByte();
+    std::uint8_t r = 0;
     std::uint32_t sum = 0;
-    for (int i = 0; i < blocks; ++i) {
-        std::uint8_t* block = firstBlock + std::size_t(i) * slotSize;
-        if (r != 0)
-            Scramble(block, netrove::kBlockSize, r);
-        sum = SumWords(block, netrove::kBlockSize, sum);
+    int blocks = 0;
+    if (!m_scramble) {
+        // Each byte of the data is read once: summed as it is copied.
+        CSummingCopier copier;
+        blocks = netrove::PackPortBlocksInto(data, lengths, port, firstBlock, capacity, slotSize, copier);
+        if (blocks <= 0)
+            return blocks;
+        std::uint64_t headers = 0;
+        for (int i = 0; i < blocks; ++i)
+            headers += SumLittleWords(firstBlock + std::size_t(i) * slotSize, netrove::kBlockHeaderSize);
+        sum = BigEndianSumAt(copier.m_sum, 1) + BigEndianSumAt(headers, 0);
+    } else {
+        blocks = netrove::PackPortBlocksInto(data, lengths, port, firstBlock, capacity, slotSize);
+        if (blocks <= 0)
+            return blocks;
+        r = NextScrambleByte();
+        for (int i = 0; i < blocks; ++i) {
+            std::uint8_t* block = firstBlock + std::size_t(i) * slotSize;
+            if (r != 0)
+                Scramble(block, netrove::kBlockSize, r);
+            sum = SumWords(block, netrove::kBlockSize, sum);
+        }
     }
     // The 8 zero bytes after every block but the last, scrambled.
     sum += std::uint32_t(blocks - 1) * 4u * (std::uint32_t(r) * 0x101u);

@@ -19,14 +19,28 @@ void PutU32(std::uint8_t* p, std::uint32_t v)
     PutU16(p + 2, v >> 16);
 }
 
+// The plain copy of chunk bytes.
+class CMemoryCopier : public IChunkCopier {
+public:
+    void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t) override
+    {
+        std::memcpy(to, from, count);
+    }
+};
+
 // Blocks at a fixed stride in a caller's buffer of bounded size.
 class CBufferBlocks {
 public:
-    CBufferBlocks(std::uint8_t* buffer, std::size_t capacity, std::size_t stride)
+    CBufferBlocks(std::uint8_t* buffer, std::size_t capacity, std::size_t stride, IChunkCopier& copier)
         : m_buffer(buffer)
         , m_capacity(capacity)
         , m_stride(stride)
+        , m_copier(copier)
     {
+    }
+    void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t offset)
+    {
+        m_copier.Copy(to, from, count, offset);
     }
     std::uint8_t* Open(int index)
     {
@@ -41,6 +55,7 @@ private:
     std::uint8_t* m_buffer;
     std::size_t m_capacity;
     std::size_t m_stride;
+    IChunkCopier& m_copier;
 };
 
 // Blocks back to back in a growing vector.
@@ -50,6 +65,10 @@ public:
         : m_out(out)
         , m_base(out.size())
     {
+    }
+    void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t)
+    {
+        std::memcpy(to, from, count);
     }
     std::uint8_t* Open(int index)
     {
@@ -85,7 +104,7 @@ public:
             std::uint8_t* p = m_block + kBlockSize - m_free;
             PutU32(p, position);
             PutU16(p + 4, unsigned(n));
-            std::memcpy(p + kChunkHeaderSize, data, n);
+            m_blocks.Copy(p + kChunkHeaderSize, data, n, std::size_t(kBlockSize - m_free + kChunkHeaderSize));
             m_free -= int(kChunkHeaderSize + n);
             position += std::uint32_t(n);
             data += n;
@@ -153,9 +172,16 @@ int Pack(const unsigned char* const data[kOutputCount], const unsigned short len
 int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
     unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride)
 {
+    CMemoryCopier copier;
+    return PackPortBlocksInto(data, lengths, port, buffer, capacity, stride, copier);
+}
+
+int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
+    unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride, IChunkCopier& copier)
+{
     if (!data || !lengths || stride < std::size_t(kBlockSize))
         return -1;
-    CBufferBlocks blocks(buffer, capacity, stride);
+    CBufferBlocks blocks(buffer, capacity, stride, copier);
     return Pack(data, lengths, port, blocks);
 }
 

@@ -43,6 +43,22 @@ static_assert(offsetof(DataBlockHeader, one) == 7);
 int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
     unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride);
 
+// Copies a chunk's `count` bytes to `to` in place of a plain copy, for a
+// caller that also wants to look at them on the way (a checksum). The
+// chunk's 6-byte header has been written just before `to`; `offset` is the
+// position of `to` within its block.
+class IChunkCopier {
+public:
+    virtual void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t offset) = 0;
+
+protected:
+    ~IChunkCopier() = default;
+};
+
+// As PackPortBlocksInto, every chunk's bytes copied by `copier`.
+int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
+    unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride, IChunkCopier& copier);
+
 // Appends the blocks of the port's outputs to `blocks` (a multiple of 1472
 // bytes). Outputs of length 0 are skipped; no output at all gives no block.
 void PackPortBlocks(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
