@@ -1,9 +1,15 @@
 // The property panel's edit handling: every changed row is checked by its
-// property id and handed to the document's setter, or put back to its
-// initial value without a message.
+// property id and handed to the document's setter. A number row that holds
+// no number in its range is put back to its initial value, and a message in
+// the user's language says which numbers the row takes.
 #include "property_panel.h"
 
 #include "dornel_doc.h"
+#include "frame_limits.h"
+#include "project_file.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -18,6 +24,22 @@ void PutBack(CMFCPropertyGridProperty* row)
     row->ResetOriginalValue();
 }
 
+// The row is put back and the user told which numbers it takes.
+void RefuseNumber(CDornelDoc& doc, CMFCPropertyGridProperty* row, long long low, long long high)
+{
+    PutBack(row);
+    const CString text = doc.Host().GetLangText(L"HINT", kHintWholeNumberRange);
+    AfxMessageBox(
+        WholeNumberRangeMessage(text, FieldNameOfLabel(row->GetName()), low, high), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void RefuseSeconds(CDornelDoc& doc, CMFCPropertyGridProperty* row, double low, double high)
+{
+    PutBack(row);
+    const CString text = doc.Host().GetLangText(L"HINT", kHintSecondsRange);
+    AfxMessageBox(SecondsRangeMessage(text, FieldNameOfLabel(row->GetName()), low, high), MB_OK | MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
@@ -28,6 +50,10 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     const int id = static_cast<int>(prop->GetData());
     const CString text = RowText(prop);
     const int number = LeadingNumber(text);
+    // Number rows take a number and nothing else ("12abc" is no number).
+    long long whole = 0;
+    const bool isWhole = ParseWholeNumber(text, whole);
+    auto within = [&](long long low, long long high) { return isWhole && whole >= low && whole <= high; };
     auto checkState = [prop]() {
         auto* check = dynamic_cast<QvCheckedProperty*>(prop);
         return check != nullptr ? check->IsChecked() : FALSE;
@@ -50,10 +76,10 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     switch (id) {
     case PROP_PROJECT_WIDTH:
     case PROP_PROJECT_HEIGHT:
-        if (number >= 1)
+        if (within(1, kMaxProjectSide))
             doc->OnProjectPropertyChanged(id, text);
         else
-            PutBack(prop);
+            RefuseNumber(*doc, prop, 1, kMaxProjectSide);
         break;
     case PROP_FRAME_RATE:
     case PROP_DOT_STYLE:
@@ -68,10 +94,10 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         }
         break;
     case PROP_PLAYED_FRAMES:
-        if (number >= 0 && number <= active->m_totalFrames)
+        if (within(0, active->m_totalFrames))
             doc->OnProjectPropertyChanged(id, text);
         else
-            PutBack(prop);
+            RefuseNumber(*doc, prop, 0, active->m_totalFrames);
         break;
     case PROP_WIRING_MASK:
         doc->OnProjectPropertyChanged(id, text, checkState());
@@ -93,16 +119,25 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         break;
     }
     case PROP_WHITE_VALUE:
-        if (number >= 0 && number <= 255)
+        if (within(0, 255))
             doc->OnSegmentPropertyChanged(id, number, text);
         else
-            PutBack(prop);
+            RefuseNumber(*doc, prop, 0, 255);
         break;
     case PROP_START_FRAME:
     case PROP_END_FRAME: {
         Program* program = doc->m_pSelectedProgram;
-        if (program == nullptr || number < 1 || number > program->m_endFrame) {
+        if (program == nullptr) {
             PutBack(prop);
+            break;
+        }
+        // Up to the present end frame; an earlier start plays more frames,
+        // as many as the project has room for.
+        long long low = 1;
+        if (id == PROP_START_FRAME)
+            low = std::max(low, program->m_endFrame + 1LL - doc->MaxProgramFrames(program));
+        if (!within(low, program->m_endFrame)) {
+            RefuseNumber(*doc, prop, low, program->m_endFrame);
             break;
         }
         doc->OnProgramPropertyChanged(static_cast<int>(m_segmentGroup->GetData()), id, text);
@@ -116,17 +151,17 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         break;
     case PROP_VIEW_X:
     case PROP_VIEW_WIDTH:
-        if (number >= 0 && number <= project.m_width)
+        if (within(0, project.m_width))
             doc->OnViewPropertyChanged(id, number);
         else
-            PutBack(prop);
+            RefuseNumber(*doc, prop, 0, project.m_width);
         break;
     case PROP_VIEW_Y:
     case PROP_VIEW_HEIGHT:
-        if (number >= 0 && number <= project.m_height)
+        if (within(0, project.m_height))
             doc->OnViewPropertyChanged(id, number);
         else
-            PutBack(prop);
+            RefuseNumber(*doc, prop, 0, project.m_height);
         break;
     case PROP_FULL_SIZE: {
         ProgramView* view = currentView(nullptr);
@@ -141,10 +176,10 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         break;
     }
     case PROP_BRIGHTNESS:
-        if (number >= 0 && number <= 100) {
+        if (within(0, 100)) {
             doc->OnViewPropertyChanged(id, number);
         } else {
-            PutBack(prop);
+            RefuseNumber(*doc, prop, 0, 100);
             doc->OnViewPropertyChanged(id, LeadingNumber(RowText(prop)));
         }
         break;
@@ -155,7 +190,18 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         }
         break;
     case PROP_SHOW_TIME: {
-        const double seconds = _wtof(text);
+        double seconds = 0.0;
+        QvSegmentGourp* segment = nullptr;
+        const ProgramView* view = currentView(&segment);
+        ViewTiming timing = view != nullptr ? TimingOfView(*view) : ViewTiming();
+        timing.loopPlay = 1;
+        timing.repeatCount = 0;
+        const bool number = ParseRealNumber(text, seconds) && seconds >= 0.0;
+        timing.showTime = seconds;
+        if (!number || (view != nullptr && !doc->ViewTimingFits(segment, view, timing))) {
+            RefuseSeconds(*doc, prop, 0.0, view != nullptr ? doc->MaxViewShowTime(segment, view) : 0.0);
+            break;
+        }
         m_playCount->SetValue(COleVariant(L"LOOP"));
         doc->SetViewRepeatCount(0);
         if (doc->OnViewPropertyChanged(id, 0, static_cast<float>(seconds)) == 0)
@@ -166,8 +212,8 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         doc->SetViewTransparentMode(OptionIndex(prop, text));
         break;
     case PROP_TRANSPARENCY:
-        if (number < 0 || number > 255) {
-            PutBack(prop);
+        if (!within(0, 255)) {
+            RefuseNumber(*doc, prop, 0, 255);
         } else if (number == 0) {
             prop->SetValue(COleVariant(L"0"));
             doc->SetViewTransparency(0);
@@ -184,13 +230,21 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         break;
     }
     case PROP_PLAY_COUNT: {
-        int count = number;
+        QvSegmentGourp* segment = nullptr;
+        ProgramView* view = currentView(&segment);
+        // "LOOP" is 0; a count may not make the view longer than the
+        // project has room for.
+        const long long most
+            = std::min<long long>(view != nullptr ? doc->MaxViewRepeatCount(segment, view) : INT_MAX, INT_MAX);
+        if (text.CompareNoCase(L"LOOP") != 0 && (!isWhole || whole > most)) {
+            RefuseNumber(*doc, prop, 0, most);
+            break;
+        }
+        const int count = isWhole ? static_cast<int>(std::max<long long>(whole, INT_MIN)) : 0;
         if (count == 0)
             prop->SetValue(COleVariant(L"LOOP"));
         doc->SetViewRepeatCount(count);
         m_showTime->SetValue(COleVariant(L"0"));
-        QvSegmentGourp* segment = nullptr;
-        ProgramView* view = currentView(&segment);
         if (view != nullptr)
             doc->SetViewShowTime(segment, view, 0.0);
         break;

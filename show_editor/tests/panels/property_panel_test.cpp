@@ -3,6 +3,7 @@
 #include "panels_fixture.h"
 
 #include "program_colorful_words.h"
+#include "project_file.h"
 
 namespace panelstest {
 namespace {
@@ -65,9 +66,13 @@ TEST_F(PropertyPanelTest, ProjectEditsAreCheckedOrPutBack)
 {
     m_doc->RefreshPanels();
     const int width = m_doc->m_projectSettings.m_width;
+    // Refused numbers and letters are put back, and the user is told what
+    // the row takes.
+    m_ui.ExpectMessageBox(IDOK, L"takes a whole number from 1 to 4096.");
     Edit(m_props->m_width, L"0");
     EXPECT_EQ(Text(m_props->m_width), L"200");
     EXPECT_EQ(m_doc->m_projectSettings.m_width, width);
+    m_ui.ExpectMessageBox(IDOK, L"takes a whole number from 1 to 4096.");
     Edit(m_props->m_width, L"abc");
     EXPECT_EQ(Text(m_props->m_width), L"200");
     Edit(m_props->m_width, L"320");
@@ -76,6 +81,7 @@ TEST_F(PropertyPanelTest, ProjectEditsAreCheckedOrPutBack)
     m_doc->m_projectSettings.m_totalFrames = 100;
     Edit(m_props->m_playedFrames, L"100");
     EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, 100);
+    m_ui.ExpectMessageBox(IDOK, L"from 0 to 100.");
     Edit(m_props->m_playedFrames, L"101");
     EXPECT_EQ(Text(m_props->m_playedFrames), L"0");
     EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, 100);
@@ -93,12 +99,18 @@ TEST_F(PropertyPanelTest, ViewEditsGoToTheDocumentOrArePutBack)
     m_props->OnShowProperties(View(1, 1)->m_pNode);
     ProgramView* view = View(1, 1);
 
+    m_ui.ExpectMessageBox(IDOK, L"from 0 to 255.");
     Edit(m_props->m_transparency, L"300");
     EXPECT_EQ(Text(m_props->m_transparency), L"255");
+    // Letters are no number: put back, not taken as 0.
+    m_ui.ExpectMessageBox(IDOK, L"from 0 to 255.");
     Edit(m_props->m_transparency, L"x");
-    EXPECT_EQ(Text(m_props->m_transparency), L"0");
+    EXPECT_EQ(Text(m_props->m_transparency), L"255");
+    EXPECT_EQ(view->m_transparency, 255);
+    Edit(m_props->m_transparency, L"0");
     EXPECT_EQ(view->m_transparency, 0);
 
+    m_ui.ExpectMessageBox(IDOK, L"from 0 to 100.");
     Edit(m_props->m_brightness, L"150");
     EXPECT_EQ(Text(m_props->m_brightness), L"100");
     EXPECT_EQ(view->m_brightness, 100);
@@ -107,6 +119,7 @@ TEST_F(PropertyPanelTest, ViewEditsGoToTheDocumentOrArePutBack)
 
     Edit(m_props->m_viewWidth, L"100");
     EXPECT_EQ(view->m_projectRect.Width(), 100);
+    m_ui.ExpectMessageBox(IDOK, L"from 0 to 200.");
     Edit(m_props->m_viewWidth, L"9999");
     EXPECT_EQ(Text(m_props->m_viewWidth), L"200");
     EXPECT_EQ(view->m_projectRect.Width(), 100);
@@ -173,6 +186,7 @@ TEST_F(PropertyPanelTest, StartFrameAboveThePresentEndFrameIsPutBack)
     Prog(1, 1, 1)->m_endFrame = 20;
     m_doc->m_currentSegment = 1;
     m_props->OnShowProperties(Prog(1, 1, 1)->m_pNode);
+    m_ui.ExpectMessageBox(IDOK, L"from 1 to 20.");
     Edit(m_props->m_startFrame, L"30");
     EXPECT_EQ(Text(m_props->m_startFrame), L"");
     EXPECT_EQ(Prog(1, 1, 1)->m_startFrame, 1);
@@ -195,6 +209,69 @@ TEST_F(PropertyPanelTest, LanguageChangeWithASelectionLeavesOnlyTheProjectGroup)
     // Missing option keys leave one empty option besides the found one.
     EXPECT_EQ(m_props->m_dotStyle->GetOptionCount(), 2);
     EXPECT_EQ(CString(m_props->m_dotStyle->GetOption(0)), L"Round");
+}
+
+} // namespace
+} // namespace panelstest
+
+namespace panelstest {
+namespace {
+
+TEST_F(PropertyPanelTest, LettersAndNumbersPastARowsRangeAreRefusedWithWhatTheRowTakes)
+{
+    // 100 frames in segment 1; segment 2 leaves 1000 frames of room.
+    BuildProject({ { 100 }, { kMaxFrameCount - 1000 } });
+    m_doc->m_currentSegment = 1;
+    m_doc->SelectNode(Prog(1, 1, 1)->m_pNode);
+    m_props->OnShowProperties(Prog(1, 1, 1)->m_pNode);
+    ASSERT_EQ(m_doc->m_pSelectedProgram, Prog(1, 1, 1));
+    const int total = m_doc->m_projectSettings.m_totalFrames;
+    ASSERT_EQ(total, kMaxFrameCount - 900);
+
+    const struct {
+        CMFCPropertyGridProperty* row;
+        LPCWSTR typed;
+        CString takes;
+    } refused[] = {
+        { m_props->m_width, L"12abc", L"takes a whole number from 1 to 4096." },
+        { m_props->m_height, L"", L"takes a whole number from 1 to 4096." },
+        { m_props->m_height, L"5000", L"takes a whole number from 1 to 4096." },
+        { m_props->m_playedFrames, L"x", L"takes a whole number from 0 to 99999100." },
+        { m_props->m_whiteValue, L"2.5", L"takes a whole number from 0 to 255." },
+        { m_props->m_viewX, L"left", L"takes a whole number from 0 to 200." },
+        { m_props->m_viewHeight, L"-1", L"takes a whole number from 0 to 50." },
+        { m_props->m_brightness, L"bright", L"takes a whole number from 0 to 100." },
+        { m_props->m_startFrame, L"0", L"takes a whole number from 1 to 100." },
+        { m_props->m_endFrame, L"abc", L"takes a whole number from 1 to 100." },
+        // 100 frames ten times fill the room; 40 s at 25 frames per second.
+        { m_props->m_playCount, L"many", L"takes a whole number from 0 to 10." },
+        { m_props->m_playCount, L"999999991", L"takes a whole number from 0 to 10." },
+        { m_props->m_showTime, L"soon", L"takes a number of seconds from 0 to 40." },
+        { m_props->m_showTime, L"41", L"takes a number of seconds from 0 to 40." },
+        { m_props->m_showTime, L"-1", L"takes a number of seconds from 0 to 40." },
+    };
+    for (const auto& c : refused) {
+        const CString before = Text(c.row);
+        m_ui.ExpectMessageBox(IDOK, c.takes);
+        Edit(c.row, c.typed);
+        EXPECT_EQ(m_ui.PendingCount(), 0u) << CStringA(c.typed).GetString();
+        EXPECT_NE(Text(c.row), CString(c.typed)) << CStringA(c.typed).GetString();
+    }
+    // The message names the row.
+    EXPECT_NE(m_ui.Transcript().front().Find(CString(m_props->m_width->GetName())), -1);
+    EXPECT_EQ(m_doc->m_projectSettings.m_width, 200);
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, total);
+    EXPECT_EQ(View(1, 1)->m_frames, 100);
+    EXPECT_EQ(View(1, 1)->m_brightness, 100);
+    EXPECT_EQ(Prog(1, 1, 1)->m_startFrame, 1);
+
+    // What fits is taken.
+    Edit(m_props->m_playCount, L"10");
+    EXPECT_EQ(View(1, 1)->m_frames, 1000);
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount);
+    Edit(m_props->m_showTime, L"40");
+    EXPECT_EQ(View(1, 1)->m_frames, 1000);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
 }
 
 } // namespace
