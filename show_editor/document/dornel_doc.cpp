@@ -6,10 +6,32 @@
 
 #include <algorithm>
 
+#include "frame_limits.h"
 #include "program_video.h"
 #include "project_file.h"
 
 IMPLEMENT_DYNCREATE(CDornelDoc, CDocument)
+
+namespace {
+
+// A layout of the layout editor: by its extension, or by the magic the
+// current layout format starts with.
+bool IsLayoutFile(const CString& path)
+{
+    const int dot = path.ReverseFind(L'.');
+    if (dot >= 0 && path.Mid(dot).CompareNoCase(L".lpx") == 0)
+        return true;
+    HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char head[10] = {};
+    DWORD read = 0;
+    const BOOL ok = ::ReadFile(file, head, sizeof head, &read, nullptr);
+    ::CloseHandle(file);
+    return ok && read == sizeof head && std::equal(head, head + sizeof head, "QVTNLAYOUT");
+}
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CDornelDoc, CDocument)
 ON_COMMAND(ID_DOC_PLAY, OnPlay)
@@ -234,9 +256,14 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     LegacySegmentList legacy;
     const int version = ReadProjectFile(loadedSegments, path, loaded);
     if (version < 0) {
-        CString text;
-        text.Format(L"Failed to open document %s.", path.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        // A layout opened as a project is the usual mistake: the user learns
+        // where layouts go.
+        const CString text = IsLayoutFile(path)
+            ? LangText(L"HINT", 123,
+                L"%s is a layout file, not a project. To use it, open or make a project and choose Layout > "
+                L"Import Layout.")
+            : LangText(L"HINT", 124, L"Failed to open document %s.");
+        AfxMessageBox(FillFieldMessage(text, path, {}), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (version == 0)

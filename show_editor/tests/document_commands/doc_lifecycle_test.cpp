@@ -119,6 +119,18 @@ TEST_F(DocTest, OpenOfAMissingOrBrokenFileFails)
         EXPECT_EQ(m_doc->m_projectPath, CString(L"C:\\shows\\open.LEDX"));
         EXPECT_EQ(m_doc->m_currentSegment, 1);
     }
+    // A layout of the layout editor, by its extension or by its first bytes,
+    // is named as one, with the command that takes it into a project.
+    const CString byName = folder.File(L"stage.LPX");
+    WriteText(byName, "layout bytes");
+    const CString byContent = folder.File(L"stage.bin");
+    WriteText(byContent, "QVTNLAYOUT\x06");
+    for (const CString& layoutFile : { byName, byContent }) {
+        m_ui.ExpectMessageBox(IDOK, layoutFile + L" is a layout file, not a project.");
+        EXPECT_FALSE(m_doc->OnOpenDocument(layoutFile));
+        EXPECT_NE(m_ui.Transcript().back().Find(L"Layout > Import Layout"), -1);
+        EXPECT_EQ(m_doc->m_segments.GetSize(), 1);
+    }
     EXPECT_EQ(m_ui.PendingCount(), 0u);
 }
 

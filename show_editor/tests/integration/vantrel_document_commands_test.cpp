@@ -28,8 +28,10 @@
 
 using shelltest::CDialogInitHook;
 using shelltest::CFakeServices;
+using shelltest::ClickRowValue;
 using shelltest::CShellSession;
 using shelltest::CTempProgramFolder;
+using shelltest::TypeIntoRow;
 
 namespace {
 
@@ -101,31 +103,6 @@ void Click(CDornelDoc& doc, const NodeInfo* node)
     HTREEITEM item = ItemOf(tree->GetTree(), node);
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(tree->SelectItemNode(item));
-}
-
-// Scrolls the property grid as the user would until the row is in sight
-// and clicks its value cell.
-void ClickRowValue(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row)
-{
-    for (UINT code : { SB_LINEUP, SB_LINEDOWN })
-        for (int line = 0; line < 60 && row->GetRect().IsRectEmpty(); ++line)
-            grid.SendMessage(WM_VSCROLL, code, 0);
-    const CRect value = row->GetValueRect();
-    ASSERT_FALSE(value.IsRectEmpty());
-    const LPARAM at = MAKELPARAM(value.left + 10, value.CenterPoint().y);
-    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    grid.SendMessage(WM_LBUTTONUP, 0, at);
-}
-
-// The user clicks a row's value in the property grid, types over it and
-// presses Enter.
-void TypeIntoRow(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row, LPCTSTR text)
-{
-    ClickRowValue(grid, row);
-    CWnd* editor = row->GetInPlaceWnd();
-    ASSERT_NE(editor, nullptr);
-    editor->SetWindowText(text);
-    editor->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
 }
 
 } // namespace

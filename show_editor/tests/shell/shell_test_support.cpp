@@ -255,4 +255,25 @@ void ProgramFixture::SetUp()
     doc->m_projectSettings.m_height = 50;
 }
 
+void ClickRowValue(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row)
+{
+    for (UINT code : { SB_LINEUP, SB_LINEDOWN })
+        for (int line = 0; line < 60 && row->GetRect().IsRectEmpty(); ++line)
+            grid.SendMessage(WM_VSCROLL, code, 0);
+    const CRect value = row->GetValueRect();
+    ASSERT_FALSE(value.IsRectEmpty());
+    const LPARAM at = MAKELPARAM(value.left + 10, value.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
+}
+
+void TypeIntoRow(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row, LPCTSTR text)
+{
+    ClickRowValue(grid, row);
+    CWnd* editor = row->GetInPlaceWnd();
+    ASSERT_NE(editor, nullptr);
+    editor->SetWindowText(text);
+    editor->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+}
+
 } // namespace shelltest

@@ -10,6 +10,7 @@
 #include "main_frame.h"
 #include "shell_services.h"
 
+#include <afxpropertygridctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -173,5 +174,12 @@ struct ProgramFixture : ::testing::Test {
     // The Windows language of the settings file the program starts with.
     virtual LPCWSTR Language() const { return L"1033"; }
 };
+
+// Scrolls the property grid as the user would until the row is in sight
+// and clicks its value cell.
+void ClickRowValue(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row);
+// The user clicks a row's value in the property grid, types over it and
+// presses Enter.
+void TypeIntoRow(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row, LPCTSTR text);
 
 } // namespace shelltest

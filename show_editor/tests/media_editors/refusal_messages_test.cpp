@@ -1,0 +1,167 @@
+// The messages of refused input in every language of the program, as the
+// user reads them: letters in a number row of the property panel, a repeat
+// count and a time of the colourful-text editor and an end frame of the video
+// editor past what they take, a layout editor that cannot be started and a
+// layout file opened as a project. Each message is the language file's text
+// with the field's own name, and a language that is not Chinese shows no
+// Chinese. With VANTREL_GALLERY set to a folder each message is also shown
+// as the real message box and saved there as a picture.
+#include "media_session.h"
+
+#include "dlg_color_full_words.h"
+#include "dlg_video_chioce.h"
+#include "frame_limits.h"
+#include "fw_message_picture.h"
+#include "fw_window_texts.h"
+#include "media_editors_resource.h"
+#include "property_panel.h"
+#include "resource.h"
+#include "show_messages.h"
+
+#include <cstdlib>
+
+using namespace mediatest;
+
+namespace {
+
+CString GalleryFolder()
+{
+    const wchar_t* folder = _wgetenv(L"VANTREL_GALLERY");
+    return folder != nullptr ? CString(folder) : CString();
+}
+
+// Answers as scripted and keeps every message; for the gallery it also shows
+// the real message box and pictures it.
+class CPicturingHost : public fwtest::CScriptedUiHost {
+public:
+    int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) override
+    {
+        const int answer = CScriptedUiHost::MessageBox(owner, text, caption, type);
+        m_shown.push_back(text);
+        if (!m_folder.IsEmpty()) {
+            CString path;
+            path.Format(L"%s\\vantrel_refusal_%d_%s.bmp", m_folder.GetString(), static_cast<int>(m_shown.size()),
+                m_tag.GetString());
+            fwtest::SaveMessageBoxPictureSoon(path, answer);
+            CRealUiHost().MessageBox(owner, text, caption, type);
+        }
+        return answer;
+    }
+
+    CString m_folder;
+    CString m_tag;
+    std::vector<CString> m_shown;
+};
+
+struct Language {
+    LPCWSTR windows; // [Soft] Lang
+    LPCWSTR tag;
+    bool chinese;
+};
+
+struct RefusalMessageGallery : MediaSession, ::testing::WithParamInterface<Language> {
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.CopyShippedLanguageFolders());
+        MediaSession::SetUp();
+    }
+    LPCWSTR Language() const override { return GetParam().windows; }
+
+    CString Text(LPCWSTR section, int key) const { return doc->Host().GetLangText(section, key); }
+    static CString Label(CWnd& dialog, int id)
+    {
+        CString text;
+        dialog.GetDlgItemText(id, text);
+        return FieldNameOfLabel(text);
+    }
+    // The message the host showed last is exactly this text.
+    void ExpectShown(const CPicturingHost& host, const CString& expected, const char* what) const
+    {
+        ASSERT_FALSE(host.m_shown.empty()) << what;
+        EXPECT_EQ(host.m_shown.back(), expected) << what;
+        EXPECT_EQ(expected.Find(L"%"), -1) << what << ": a mark of the language file is left";
+        if (!GetParam().chinese) {
+            EXPECT_FALSE(fwtest::HoldsChinese(host.m_shown.back()))
+                << what << ": " << fwtest::Utf8(host.m_shown.back());
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguage)
+{
+    CPicturingHost host;
+    host.m_folder = GalleryFolder();
+    host.m_tag = GetParam().tag;
+    CMainFrame& frame = *session->m_frame;
+    frame.ShowWindow(SW_SHOW);
+    frame.SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER);
+    fwtest::PumpPending();
+
+    // Letters in the project's width row.
+    auto* props = dynamic_cast<CPropertypanel*>(doc->m_pPropertyPanel);
+    ASSERT_NE(props, nullptr);
+    host.ExpectMessageBox(IDOK);
+    shelltest::TypeIntoRow(props->GetGrid(), props->m_width, L"abc");
+    ExpectShown(host, WholeNumberRangeMessage(Text(L"HINT", kHintWholeNumberRange), props->m_width->GetName(), 1, 4096),
+        "width row");
+    EXPECT_EQ(doc->m_projectSettings.m_width, 200);
+
+    // The colourful-text editor's repeat count and show time.
+    Command(ID_DOC_ADD_COLORFUL_WORDS);
+    auto* words = dynamic_cast<CDlgColorFullWords*>(doc->m_pWordsEditor);
+    ASSERT_NE(words, nullptr);
+    host.ExpectMessageBox(IDOK);
+    fwtest::SetItemText(*words, IDC_CW_REPEAT, L"999999991");
+    ExpectShown(host,
+        WholeNumberRangeMessage(Text(L"HINT", kHintWholeNumberRange), Label(*words, IDC_CW_REPEAT_LABEL), 1, 793650),
+        "repeat count");
+    fwtest::SetItemText(*words, IDC_CW_REPEAT, L"793650");
+    host.ExpectMessageBox(IDOK);
+    HWND showTime = ::GetDlgItem(words->m_hWnd, IDC_CW_SHOW_TIME);
+    ::SetWindowTextW(showTime, L"3");
+    words->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CW_SHOW_TIME, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(showTime));
+    ExpectShown(host,
+        SecondsRangeMessage(Text(L"HINT", kHintSecondsRange), Label(*words, IDC_CW_SHOW_TIME_LABEL), 0.0, 2.0),
+        "show time");
+    ASSERT_TRUE(CloseWith(doc->m_pWordsEditor, IDCANCEL));
+
+    // The video editor's end frame past its 100-frame clip.
+    const CString clip = WriteClip(L"clip.avi", 100);
+    host.ExpectFileOpen({ clip });
+    Command(ID_DOC_ADD_VIDEO);
+    auto* video = dynamic_cast<CDlgVideoChioce*>(doc->m_pVideoEditor);
+    ASSERT_NE(video, nullptr);
+    Type(*video, IDC_VC_END, L"999999", EN_CHANGE);
+    host.ExpectMessageBox(IDOK);
+    fwtest::ClickButton(*video, IDOK);
+    ExpectShown(host,
+        WholeNumberRangeMessage(Text(L"HINT", kHintWholeNumberRange), Label(*video, IDC_VC_LABEL_END), 1, 100),
+        "end frame");
+    ASSERT_TRUE(CloseWith(doc->m_pVideoEditor, IDCANCEL));
+
+    // New Layout when the layout editor cannot be started.
+    services.m_newLayoutResult = -3;
+    host.ExpectMessageBox(IDOK);
+    Command(ID_LAYOUT_NEW);
+    ExpectShown(host, Text(L"HINT", 122), "layout editor");
+
+    // A layout file opened as a project (the editors left a view behind:
+    // not worth a save question here).
+    doc->SetModifiedFlag(FALSE);
+    const CString layout = folder.Path() + L"Stage.lpx";
+    folder.WriteFile(L"Stage.lpx", L"QVTNLAYOUT");
+    host.ExpectFileOpen({ layout });
+    host.ExpectMessageBox(IDOK);
+    Command(ID_FILE_OPEN);
+    CString expected = Text(L"HINT", 123);
+    expected.Replace(L"%s", layout);
+    ExpectShown(host, expected, "layout opened as a project");
+    EXPECT_EQ(host.PendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RefusalMessageGallery,
+    ::testing::Values(Language { L"1033", L"en", false }, Language { L"1036", L"fr", false },
+        Language { L"2052", L"zh", true }, Language { L"1028", L"tw", true }, Language { L"1042", L"ko", false }),
+    [](const ::testing::TestParamInfo<Language>& info) { return std::string(CStringA(info.param.tag).GetString()); });
