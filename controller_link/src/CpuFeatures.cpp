@@ -28,8 +28,8 @@ const FeatureBits& Features()
 
 bool CpuHasSse2()
 {
-#if defined(__x86_64__)
-    return true;
+#if defined(__SSE2__)
+    return true; // the build requires it
 #else
     return (Features().edx & bit_SSE2) != 0;
 #endif
