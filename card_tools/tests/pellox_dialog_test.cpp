@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 using fwtest::CScriptedUiHost;
@@ -70,6 +71,13 @@ TEST_F(PelloxDialog, StartsWithUcs512AndThreeThreeAndWritesThem)
         EXPECT_EQ(dlg.m_spinChannels.GetPos32(), 3);
         EXPECT_EQ(reinterpret_cast<HWND>(::SendDlgItemMessage(live.m_hWnd, IDC_CHANNELS_SPIN, UDM_GETBUDDY, 0, 0)),
             ::GetDlgItem(live.m_hWnd, IDC_CHANNELS));
+        // The tool opens in the middle of the screen, not in its corner.
+        RECT work {};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        CRect placed;
+        live.GetWindowRect(&placed);
+        EXPECT_LE(std::abs(placed.CenterPoint().x - (work.left + work.right) / 2), 1);
+        EXPECT_LE(std::abs(placed.CenterPoint().y - (work.top + work.bottom) / 2), 1);
 
         fwtest::ClickButton(live, IDC_GENERATE);
         EXPECT_TRUE(live.IsWindowVisible()); // generating does not close the tool
