@@ -241,7 +241,9 @@ int DxfReader::ParseDrawing(LPCWSTR path, CLayoutData& layout, CControllerList& 
     const double columns = std::trunc((m_maxX - m_minX) / m_cell + 1.5);
     const double rows = std::trunc((m_maxY - m_minY) / m_cell + 1.5);
     if (!(columns <= kMaxGridCells) || !(rows <= kMaxGridCells))
-        return -1;
+        return threeD ? -1 : kGridTooLarge;
+    if (!threeD && !FitsLayoutSide(mode))
+        return kGridTooLarge;
     // An empty box (no label snapped, no free line) keeps a 1 x 1 grid.
     m_columns = std::max(1, static_cast<int>(columns));
     m_rows = std::max(1, static_cast<int>(rows));
@@ -271,6 +273,20 @@ int DxfReader::ParseDrawing(LPCWSTR path, CLayoutData& layout, CControllerList& 
         return m_overlapMode ? BuildPortsFromLineEndsNoRepeat(layout, controllers, progress)
                              : BuildPortsFromLineEnds(layout, controllers, progress);
     return BuildPortsFromCircles(layout, controllers, progress);
+}
+
+bool DxfReader::FitsLayoutSide(int mode) const
+{
+    // Endpoint lamps lie within the bounds, so the fitted grid is at most
+    // the computed one. A circle chain samples from the label, which may sit
+    // a tolerance off its line, and takes circles a tolerance off a sample:
+    // its lamps may lie two tolerances beyond the bounds on each side (and
+    // the rounding may add a cell).
+    const double margin = mode == kEndpointMode ? 0.0 : 4.0 * std::fabs(m_sampleTolerance);
+    const double extra = mode == kEndpointMode ? 1.5 : 2.0;
+    const double columns = std::trunc((m_maxX - m_minX + margin) / m_cell + extra);
+    const double rows = std::trunc((m_maxY - m_minY + margin) / m_cell + extra);
+    return columns <= kMaxLayoutSide && rows <= kMaxLayoutSide;
 }
 
 bool DxfReader::ReadCircle(CDxfLineSource& source, bool threeD, int view, DxfCircle& circle, double& candidate)

@@ -74,13 +74,16 @@ public:
     // Result of a parse whose labels ask for more ports on one controller
     // than m_maxPortsPerController allows.
     static constexpr int kTooManyPorts = -2;
+    // Result of a parse whose grid would be wider or taller than a layout
+    // can be (kMaxLayoutSide): such a layout could be saved but never opened.
+    static constexpr int kGridTooLarge = -3;
 
     // Reads a two-dimensional drawing into the layout. mode kEndpointMode
     // takes the lamps at the ends of the wiring lines, any other value the
     // circles along them. factor multiplies the lamp radius. 0 on success;
-    // -1 when the drawing cannot be used and kTooManyPorts when it needs too
-    // many ports per controller, the layout and the controller list then
-    // unchanged.
+    // -1 when the drawing cannot be used, kTooManyPorts when it needs too
+    // many ports per controller and kGridTooLarge when its grid is too large,
+    // the layout and the controller list then unchanged.
     int Parse(
         LPCWSTR path, CLayoutData& layout, CControllerList& controllers, int mode, HWND progress, double factor = 1.0);
     // Reads a three-dimensional drawing seen from the front (view 0) or the
@@ -134,6 +137,9 @@ private:
     bool NumberLabels(bool threeD, WCHAR separator);
     void SnapLabels(bool threeD);
     void ComputeGrid();
+    // False when the grid fitted to the lamps could be wider or taller than
+    // kMaxLayoutSide.
+    bool FitsLayoutSide(int mode) const;
     int PortIndexOf(const DxfText& text, int portsPerController) const;
 
     int BuildPorts(CLayoutData& layout, CControllerList& controllers, HWND progress, ChainKind kind);

@@ -404,3 +404,52 @@ TEST_F(DxfReaderTest, MorePortsPerControllerThanAllowedAreRefusedBeforeTheLayout
     EXPECT_EQ(0, open.result);
     EXPECT_EQ((std::vector<WORD> { 256, 256 }), open.controllers);
 }
+
+// A drawing whose grid would pass the largest side a layout file takes is
+// refused before the layout changes: it could be saved but never opened.
+TEST_F(DxfReaderTest, GridWiderOrTallerThanALayoutIsRefusedBeforeTheLayoutChanges)
+{
+    struct Case {
+        const char* name;
+        double dx; // far lamp of the single port, from the first at (0, 0)
+        double dy;
+        int mode;
+        bool fits;
+    };
+    // Lamps of radius 1 sit on cells of 2: 131000 units are 65501 cells.
+    const Case cases[] = {
+        { "wide, endpoints", 140000, 0, DxfReader::kEndpointMode, false },
+        { "tall, endpoints", 0, 140000, DxfReader::kEndpointMode, false },
+        { "wide, circles", 140000, 0, DxfReader::kCircleMode, false },
+        { "tall, circles", 0, 140000, DxfReader::kCircleMode, false },
+        { "just fits, endpoints", 131000, 131000, DxfReader::kEndpointMode, true },
+        { "just fits, circles", 131000, 131000, DxfReader::kCircleMode, true },
+    };
+    for (const Case& c : cases) {
+        DxfDrawing d;
+        d.Label(0, 0, "C1P1");
+        d.Wire({ { 0, 0 }, { c.dx, c.dy } });
+        CLayoutData layout;
+        ASSERT_TRUE(layout.ResetPorts(3, 100, CString(L"RGB"), 0));
+        const CLPoint lamp(5, 6);
+        layout.GetPort(1).InsertPoints(&lamp, 1);
+        layout.MarkPortUsed(1);
+        layout.m_width = 33;
+        layout.m_height = 44;
+        const ImportResult r = Import(d, layout, { 4, 4 }, c.mode);
+        if (c.fits) {
+            EXPECT_EQ(0, r.result) << c.name;
+            EXPECT_LE(layout.m_width, kMaxLayoutSide) << c.name;
+            EXPECT_LE(layout.m_height, kMaxLayoutSide) << c.name;
+            EXPECT_GT(layout.m_width, 65000) << c.name;
+            continue;
+        }
+        EXPECT_EQ(DxfReader::kGridTooLarge, r.result) << c.name;
+        EXPECT_EQ(3, layout.GetPortCount()) << c.name;
+        EXPECT_EQ(1, layout.GetPort(1).GetCount()) << c.name;
+        EXPECT_EQ((std::vector<int> { 1 }), UsedPorts(layout)) << c.name;
+        EXPECT_EQ(33, layout.m_width) << c.name;
+        EXPECT_EQ(44, layout.m_height) << c.name;
+        EXPECT_EQ((std::vector<WORD> { 4, 4 }), r.controllers) << c.name;
+    }
+}

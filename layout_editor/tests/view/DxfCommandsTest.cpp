@@ -33,6 +33,15 @@ std::string TwoPortDrawing(const char* second = "C1P2")
     return d.Build();
 }
 
+// One port whose far lamp lies `width` units (half as many cells) to the right.
+std::string WideDrawing(double width)
+{
+    DxfDrawing d;
+    d.Label(0, 0, "C1P1");
+    d.Wire({ { 0, 0 }, { width, 0 } });
+    return d.Build();
+}
+
 bool IsChecked(CDialog& dlg, int id)
 {
     return ::IsDlgButtonChecked(dlg.m_hWnd, id) == BST_CHECKED;
@@ -229,6 +238,8 @@ TEST_F(PannexDxfTest, RefusedDrawingsTellTheUserAndChangeNothing)
         // 300 ports on one controller cannot be saved in a layout file.
         { "port 300", TwoPortDrawing("C1P300"), L"1.00", L"255" },
         { "no labels", DxfDrawing().Build(), L"1.00", L"DXF" },
+        // A grid wider than any layout could be saved but never opened.
+        { "grid too wide", WideDrawing(140000), L"1.00", L"65535 x 65535" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
