@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <unordered_set>
 
+#include "CellKeyHash.h"
 #include "DxfPointIndex.h"
 #include "DxfProgress.h"
 #include "DxfReader.h"
@@ -108,7 +109,7 @@ void DxfReader::BuildLineEndChain(const DxfText& text, bool noRepeat, std::vecto
     double x = text.x;
     double y = text.y;
     chain.push_back(PlaceLamp(x, y));
-    std::unordered_set<uint64_t> cells;
+    std::unordered_set<uint64_t, CellKeyHash> cells;
     if (noRepeat)
         cells.insert(CellKey(chain.back().x, chain.back().y));
     while (static_cast<int>(chain.size()) < kMaxChain) {

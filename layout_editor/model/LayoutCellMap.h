@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CellKeyHash.h"
 #include "LPoint.h"
 
 class CLayoutData;
@@ -34,7 +35,7 @@ private:
     bool m_dense = false;
     long long m_width = 0;
     std::vector<int> m_cells; // dense storage, row by row
-    std::unordered_map<std::uint64_t, int> m_sparse; // beyond the dense limit
+    std::unordered_map<std::uint64_t, int, CellKeyHash> m_sparse; // beyond the dense limit
 };
 
 // Sets to 1 every cell of the map's rectangle that a port of the used list

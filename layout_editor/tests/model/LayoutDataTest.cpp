@@ -1,9 +1,14 @@
 // The layout model: construction, reset, capacities, the loaded-port sink,
-// the queries by cell, thinning out and the history's release.
+// the queries by cell, thinning out, the history's release and the cell map.
 #include <gtest/gtest.h>
 
+#include "CellKeyHash.h"
 #include "EditorSettings.h"
+#include "LayoutCellMap.h"
 #include "ModelTestUtil.h"
+
+#include <cstdint>
+#include <set>
 
 namespace {
 
@@ -354,4 +359,32 @@ TEST(LayoutData, QueriesAgreeWhileIndexesAreBuiltBitByBit)
             }
         }
     }
+}
+
+TEST(CellMap, ALargeRectangleKeepsItsCellsApart)
+{
+    // Beyond the dense limit: the cells live in a hash map.
+    CCellMap map(CRect(0, 0, 65535, 65535));
+    for (int i = 0; i < 3000; ++i) {
+        map.Set(7, i * 3, i + 1); // one column
+        map.Set(i * 3 + 1, 10, -i - 1); // one row, apart from the column
+    }
+    for (int i = 0; i < 3000; ++i) {
+        EXPECT_EQ(map.Get(7, i * 3), i + 1);
+        EXPECT_EQ(map.Get(i * 3 + 1, 10), -i - 1);
+        EXPECT_EQ(map.Get(8, i * 3), 0);
+    }
+    EXPECT_EQ(map.Get(65535, 0), 0); // outside
+}
+
+TEST(CellMap, CellsOfOneRowOrColumnHashApartOnEveryBuild)
+{
+    // A 32-bit build's buckets see the low 32 bits of the hash.
+    std::set<std::uint32_t> row, column;
+    for (std::uint64_t i = 0; i < 4096; ++i) {
+        row.insert(static_cast<std::uint32_t>(CellKeyHash()((i << 32) | 7)));
+        column.insert(static_cast<std::uint32_t>(CellKeyHash()((std::uint64_t { 7 } << 32) | i)));
+    }
+    EXPECT_EQ(row.size(), 4096u);
+    EXPECT_EQ(column.size(), 4096u);
 }
