@@ -176,7 +176,7 @@ CString FieldNameOfLabel(CString label)
     return label;
 }
 
-CString SecondsText(double seconds)
+CString SecondsNumberText(double seconds)
 {
     const long long tenths = static_cast<long long>(std::floor(std::clamp(seconds, 0.0, 1e15) * 10.0 + 1e-6));
     CString text;
@@ -197,5 +197,5 @@ CString SecondsRangeMessage(const CString& languageText, const CString& name, do
 {
     const CString text
         = languageText.IsEmpty() ? CString(L"\"%s\" takes a number of seconds from %d to %d.") : languageText;
-    return FillFieldMessage(text, name, { SecondsText(low), SecondsText(high) });
+    return FillFieldMessage(text, name, { SecondsNumberText(low), SecondsNumberText(high) });
 }

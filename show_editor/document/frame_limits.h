@@ -73,7 +73,7 @@ CString WholeNumberText(long long value);
 CString FieldNameOfLabel(CString label);
 // Seconds with one decimal, rounded down, so that the number shown is
 // always taken.
-CString SecondsText(double seconds);
+CString SecondsNumberText(double seconds);
 
 // The language file's messages of a refused number field (section "HINT"):
 // the field's name, then the lowest and the highest number it takes.

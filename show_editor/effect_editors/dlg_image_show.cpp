@@ -2,6 +2,7 @@
 #include "dlg_image_show.h"
 
 #include "color_effect_values.h"
+#include "frame_limits.h"
 #include "program_image_show.h"
 #include "show_messages.h"
 
@@ -17,8 +18,6 @@ constexpr LPCWSTR kPlacements[] = { L"居中", L"缩放", L"拉伸", L"平铺" }
 constexpr LPCWSTR kEffects[] = { L"无", L"左移", L"右移", L"上移", L"下移" };
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr int kMaxDurationFrames = 1000000;
-// The whole program never needs more frames than the engine counts in an int.
-constexpr long long kMaxProgramFrames = 1000000000;
 
 struct TimeBox {
     int id;
@@ -296,9 +295,11 @@ bool CDlgImageShow::BuildImageShowProgram()
     show->m_leaveFrames = DurationFrames(show->m_leaveTime, rate);
     const long long perImage
         = static_cast<long long>(show->m_enterFrames) + show->m_showingFrames + show->m_leaveFrames;
-    const long long frames = std::min(perImage * show->m_imagePaths.GetSize(), kMaxProgramFrames);
+    // Counted in full; the program keeps what a project can hold, and OK
+    // refuses a show longer than that.
+    m_playedFrames = FramesTimes(perImage, show->m_imagePaths.GetSize());
     show->m_startFrame = 1;
-    show->m_orgFrames = static_cast<int>(frames);
+    show->m_orgFrames = BoundFrameCount(m_playedFrames);
     show->m_endFrame = show->m_orgFrames;
     SetPreviewFrames(show->m_orgFrames);
     return show->m_orgFrames != 0;
@@ -380,9 +381,33 @@ void CDlgImageShow::OnTimeLeft(UINT nID)
     Rebuild();
 }
 
+bool CDlgImageShow::RefuseTooLong()
+{
+    const long long room
+        = m_pDoc != nullptr ? m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr) : kMaxFrameCount;
+    if (m_playedFrames <= room)
+        return false;
+    // The stay time is what the user shortens: say how long it may be with
+    // the images and the other times as they are.
+    const ProgramImageShow* show = WorkingCopy();
+    const long long images = std::max<long long>(show->m_imagePaths.GetSize(), 1);
+    const long long stay = std::max(room / images - show->m_enterFrames - show->m_leaveFrames, 0LL);
+    const int rate = m_pDoc != nullptr ? std::max(m_pDoc->m_projectSettings.m_frameRate, 1) : 25;
+    CString label;
+    GetDlgItemText(IDC_IMS_LABEL_STAY_TIME, label);
+    AfxMessageBox(SecondsRangeMessage(LangText(L"HINT", kHintSecondsRange), FieldNameOfLabel(label), 0.0,
+                      static_cast<double>(stay) / rate),
+        MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* box = GetDlgItem(IDC_IMS_STAY_TIME))
+        GotoDlgCtrl(box);
+    return true;
+}
+
 void CDlgImageShow::OnOK()
 {
     BuildImageShowProgram();
+    if (RefuseTooLong())
+        return;
     StopPreview();
     HandOver();
     EndAndNotify(IDOK);

@@ -50,9 +50,13 @@ private:
     void ShowFileNames();
     void ShowBackgroundControls();
     void Rebuild();
+    // At OK: a show longer than the project has room for is not stored; the
+    // stay time says how long it may be. True then.
+    bool RefuseTooLong();
 
     CStringArray m_files;
     CString m_fileNames; // the text of the file box
+    long long m_playedFrames = 0; // of the working copy, uncut
 };
 
 // The names of the first ten paths (the part after the last "\"), each

@@ -7,6 +7,7 @@
 
 #include "dlg_image_show.h"
 #include "media_editors_resource.h"
+#include "program_color_effect.h"
 #include "program_colorful_words.h"
 #include "program_image_show.h"
 #include "words_editor_resource.h"
@@ -346,4 +347,42 @@ TEST_F(ImageShow, OtherEditorsOpenBesideItAndEachKeepsItsOwnPreviewAndEdit)
     ASSERT_TRUE(CloseWith(doc->m_pImageShowEditor, IDOK));
     EXPECT_EQ(added->m_enterEffect, 3);
     EXPECT_EQ(ProjectProgram(1, 1, 3), nullptr);
+}
+
+TEST_F(ImageShow, AShowLongerThanTheProjectHasRoomForIsRefusedAtOk)
+{
+    // Forty images of a million frames at every step: 120,000,000 frames,
+    // more than a project plays.
+    CDlgImageShow* editor = Open(Images(40));
+    ASSERT_NE(editor, nullptr);
+    for (int id : { IDC_IMS_ENTER_TIME, IDC_IMS_STAY_TIME, IDC_IMS_LEAVE_TIME })
+        Type(*editor, id, L"1e12", CBN_EDITCHANGE);
+    ProgramImageShow* show = editor->WorkingCopy();
+    EXPECT_EQ(show->m_orgFrames, 100000000);
+    ui.ExpectMessageBox(IDOK, L"\"Stay time\" takes a number of seconds from 0 to 20000.");
+    fwtest::ClickButton(*editor, IDOK);
+    ASSERT_EQ(doc->m_pImageShowEditor, editor);
+    EXPECT_EQ(ProjectProgram(1, 1, 1), nullptr);
+    // The focus is in the box's edit field.
+    EXPECT_TRUE(::IsChild(::GetDlgItem(editor->m_hWnd, IDC_IMS_STAY_TIME), ::GetFocus()));
+    ASSERT_TRUE(CloseWith(doc->m_pImageShowEditor, IDCANCEL));
+
+    // Three images of 124 frames where the project has room for 300 only.
+    QvSegmentGourp* full = doc->NewSegment(TRUE, FALSE);
+    auto* effect = new ProgramColorEffect;
+    effect->m_orgFrames = 100000000 - 300;
+    effect->m_startFrame = 1;
+    effect->m_endFrame = effect->m_orgFrames;
+    doc->AddProgramToView(full->m_views.GetAt(0)->m_pNode, effect);
+    doc->RecountSegmentFrames(full);
+    doc->m_pCurrentViewNode = nullptr;
+    editor = Open(Images(3));
+    ASSERT_NE(editor, nullptr);
+    ui.ExpectMessageBox(IDOK, L"\"Stay time\" takes a number of seconds from 0 to 0.5.");
+    fwtest::ClickButton(*editor, IDOK);
+    ASSERT_EQ(doc->m_pImageShowEditor, editor);
+    Type(*editor, IDC_IMS_STAY_TIME, L"0.5", CBN_EDITCHANGE);
+    ASSERT_TRUE(CloseWith(doc->m_pImageShowEditor, IDOK));
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000 - 300 + 297);
+    EXPECT_EQ(ui.PendingCount(), 0u);
 }
