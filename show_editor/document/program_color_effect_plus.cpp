@@ -1,6 +1,8 @@
 // Zazez Urad items and programs.
 #include "program_color_effect_plus.h"
 
+#include "frame_limits.h"
+
 IMPLEMENT_DYNCREATE(ProgramColorEffectPlus, Program)
 IMPLEMENT_DYNCREATE(ProgramColorEffectPlusArray, Program)
 
@@ -84,11 +86,13 @@ void ProgramColorEffectPlusArray::RemoveAllItems()
 
 void ProgramColorEffectPlusArray::UpdateTotalFrames()
 {
-    int total = 0;
+    // In 64 bits: an item's frames box takes any 32-bit count. The editor
+    // refuses a sequence longer than the project has room for.
+    long long total = 0;
     for (INT_PTR i = 0; i < m_items.GetSize(); ++i)
         total += m_items.GetAt(i)->m_orgFrames;
-    m_orgFrames = total;
-    m_endFrame = total;
+    m_orgFrames = BoundFrameCount(total);
+    m_endFrame = m_orgFrames;
 }
 
 ProgramColorEffectPlusArray* ProgramColorEffectPlusArray::Clone(const ProgramColorEffectPlusArray* source)

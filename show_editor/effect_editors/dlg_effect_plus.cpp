@@ -579,6 +579,12 @@ void CDlgEffectPlus::OnOK()
         AfxMessageBox(text.IsEmpty() ? CString(L"请选择素材!") : text);
         return;
     }
+    // A sequence the project no longer has room for (it changed meanwhile)
+    // is not handed over.
+    const INT_PTR count = m_sequence.m_items.GetSize();
+    const ProgramColorEffectPlus* last = m_sequence.m_items.GetAt(count - 1);
+    if (RefuseSequencePastRoom(last, last->m_orgFrames))
+        return;
     StopPlayback();
     m_sequence.UpdateTotalFrames();
     HandOverSequence();

@@ -146,6 +146,10 @@ private:
     void FreeSnapshots();
     void RefillTiles();
     void HandOverSequence();
+    // When the sequence, with replaced (an item, or null) counting added
+    // frames instead, would be longer than the project has room for: a
+    // message says what the frames box takes; true then.
+    bool RefuseSequencePastRoom(const ProgramColorEffectPlus* replaced, long long added);
     void Redraw(int command) { m_worker.Request(command); }
     void PaletteReleased(CPoint press, CPoint release);
     void AppendStrip(ColorTemplateArrayEx* strip);

@@ -2,6 +2,7 @@
 // last one, the pop-up item list and loading a picked item for editing.
 #include "dlg_effect_plus.h"
 
+#include "frame_limits.h"
 #include "tile_view.h"
 
 #include <algorithm>
@@ -17,8 +18,34 @@ void CDlgEffectPlus::SetAddButtonText(bool editing)
     SetDlgItemText(IDC_EP_ADD_CURRENT, text);
 }
 
+bool CDlgEffectPlus::RefuseSequencePastRoom(const ProgramColorEffectPlus* replaced, long long added)
+{
+    long long others = 0;
+    {
+        PlusGuard guard(m_shared.lock);
+        for (INT_PTR i = 0; i < m_sequence.m_items.GetSize(); ++i)
+            if (m_sequence.m_items.GetAt(i) != replaced)
+                others += m_sequence.m_items.GetAt(i)->m_orgFrames;
+    }
+    const long long room
+        = m_pDoc != nullptr ? m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr) : kMaxFrameCount;
+    if (others + added <= room)
+        return false;
+    CString label;
+    GetDlgItemText(IDC_EP_LABEL_FRAMES, label);
+    AfxMessageBox(WholeNumberRangeMessage(LangText(L"HINT", kHintWholeNumberRange), FieldNameOfLabel(label), 1,
+                      std::max(room - others, 0LL)),
+        MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* box = GetDlgItem(IDC_EP_FRAMES))
+        GotoDlgCtrl(box);
+    return true;
+}
+
 void CDlgEffectPlus::OnAddCurrent()
 {
+    // The sequence may not grow past what the project has room for.
+    if (RefuseSequencePastRoom(m_pEditedItem, m_pCurrent->m_orgFrames))
+        return;
     bool added = false;
     {
         PlusGuard guard(m_shared.lock);

@@ -4,8 +4,10 @@
 
 #include "ce_flicker_star.h"
 #include "flicker_star_render.h"
+#include "frame_limits.h"
 #include "show_messages.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -190,7 +192,10 @@ bool CDlgFlickerDot::ApplyToWorkingCopy()
 
     const int rate = m_pDoc != nullptr ? m_pDoc->m_projectSettings.m_frameRate : 25;
     double frames = rate * static_cast<double>(star->m_playTime);
-    star->m_orgFrames = frames > 0 && frames < 2.0e9 ? static_cast<int>(frames) : 0;
+    // Counted in full (up to one past what a project plays), kept cut: OK
+    // refuses what the project has no room for.
+    m_playedFrames = frames > 0 ? static_cast<long long>(std::min(frames, kMaxFrameCount + 1.0)) : 0;
+    star->m_orgFrames = BoundFrameCount(m_playedFrames);
     star->m_endFrame = star->m_orgFrames;
 
     // The program's pseudo-random generator is the C runtime's, with fixed
@@ -301,6 +306,19 @@ void CDlgFlickerDot::OnLButtonDown(UINT nFlags, CPoint point)
 void CDlgFlickerDot::OnOK()
 {
     ApplyToWorkingCopy();
+    const long long room
+        = m_pDoc != nullptr ? m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr) : kMaxFrameCount;
+    if (m_playedFrames > room) {
+        // The play time is what makes the stars too long for the project.
+        CString label;
+        GetDlgItemText(IDC_FD_LABEL_TIME, label);
+        const int rate = m_pDoc != nullptr ? std::max(m_pDoc->m_projectSettings.m_frameRate, 1) : 25;
+        AfxMessageBox(SecondsRangeMessage(LangText(L"HINT", kHintSecondsRange), FieldNameOfLabel(label), 0.0,
+                          static_cast<double>(room) / rate),
+            MB_OK | MB_ICONEXCLAMATION);
+        GotoDlgCtrl(&m_playTimeBox);
+        return;
+    }
     CEFlickerStar* star = WorkingCopy();
     star->m_startFrame = 1;
     star->m_endFrame = star->m_orgFrames;

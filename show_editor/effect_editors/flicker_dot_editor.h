@@ -54,4 +54,6 @@ private:
     void PickSwatchColor(CColorSelCtrl& swatch);
     void StopApplyRestart();
     void StopApplyPlay();
+
+    long long m_playedFrames = 0; // of the working copy, uncut
 };

@@ -315,3 +315,24 @@ TEST_F(FlickerDotTest, ThePreviewDrawsEachStarAtItsStartPoint)
     ::DeleteObject(dib);
     ::DeleteDC(memory);
 }
+
+TEST_F(FlickerDotTest, APlayTimeLongerThanTheProjectHasRoomForIsRefusedAtOk)
+{
+    fwtest::CScriptedUiHost ui;
+    CDlgFlickerDot* dlg = Open();
+    ASSERT_NE(dlg, nullptr);
+    // 5,000,000 s at 25 frames per second: 125,000,000 frames.
+    for (LPCWSTR typed : { L"5000000", L"1e30", L"4000001" }) {
+        TypeValue(*dlg, IDC_FD_PLAY_TIME, typed);
+        ui.ExpectMessageBox(IDOK, L"takes a number of seconds from 0 to 4000000.");
+        fwtest::ClickButton(*dlg, IDOK);
+        EXPECT_EQ(ui.PendingCount(), 0u) << CStringA(typed).GetString();
+        ASSERT_EQ(m_doc.m_pFlickerEditor, dlg);
+        EXPECT_EQ(m_doc.m_projectSettings.m_totalFrames, 0);
+    }
+    TypeValue(*dlg, IDC_FD_PLAY_TIME, L"4000000");
+    fwtest::ClickButton(*dlg, IDOK);
+    PumpClose();
+    ASSERT_EQ(m_doc.m_pFlickerEditor, nullptr);
+    EXPECT_EQ(m_doc.m_projectSettings.m_totalFrames, 100000000);
+}

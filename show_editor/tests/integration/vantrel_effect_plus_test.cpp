@@ -686,3 +686,32 @@ TEST_F(PlusEditor, TemplatesTransitionCountsPaletteRowsAndBlockSettingsFeedTheIt
     EXPECT_EQ(after.top - before.top, 10);
     EXPECT_EQ(after.Height(), 36);
 }
+
+TEST_F(PlusEditor, ItemsLongerThanTheProjectHasRoomForAreRefusedAtTheFramesBox)
+{
+    CDlgEffectPlus* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    SetColors(*editor, 64);
+    // One item may fill what a project plays, not more; the box says so and
+    // nothing is added.
+    for (LPCWSTR frames : { L"999999991", L"2147483647", L"100000001" }) {
+        Type(*editor, IDC_EP_FRAMES, frames, EN_KILLFOCUS);
+        ui.ExpectMessageBox(IDOK, L"\"Frames\" takes a whole number from 1 to 100000000.");
+        fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+        EXPECT_EQ(ui.PendingCount(), 0u) << CStringA(frames).GetString();
+        EXPECT_EQ(editor->Sequence().m_items.GetSize(), 0);
+    }
+    Type(*editor, IDC_EP_FRAMES, L"60000000", EN_KILLFOCUS);
+    fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+    ASSERT_EQ(editor->Sequence().m_items.GetSize(), 1);
+    // A second item gets the room the first one left.
+    ui.ExpectMessageBox(IDOK, L"from 1 to 40000000.");
+    fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+    EXPECT_EQ(editor->Sequence().m_items.GetSize(), 1);
+    Type(*editor, IDC_EP_FRAMES, L"40000000", EN_KILLFOCUS);
+    fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+    ASSERT_EQ(editor->Sequence().m_items.GetSize(), 2);
+    Close(IDOK);
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
