@@ -327,18 +327,31 @@ size_t CFramePlayer::CountQueue()
     return m_state->queue.size();
 }
 
+template <class Ready> bool CFramePlayer::WaitOnQueue(int milliseconds, Ready ready)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        uint64_t seen = 0;
+        {
+            std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+            if (ready())
+                return true;
+            seen = m_state->queueChanged.Count();
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        m_state->queueChanged.WaitPast(seen, deadline);
+    }
+}
+
 bool CFramePlayer::WaitForQueued(int milliseconds)
 {
-    std::unique_lock<std::timed_mutex> lock(m_state->queueLock);
-    return m_state->queueFilled.wait_for(
-        lock, std::chrono::milliseconds(milliseconds), [this] { return !m_state->queue.empty(); });
+    return WaitOnQueue(milliseconds, [this] { return !m_state->queue.empty(); });
 }
 
 bool CFramePlayer::WaitForPicture(int milliseconds)
 {
-    std::unique_lock<std::timed_mutex> lock(m_state->queueLock);
-    return m_state->queueFilled.wait_for(lock, std::chrono::milliseconds(milliseconds),
-        [this] { return !m_state->queue.empty() || m_inputDone || m_stopped; });
+    return WaitOnQueue(milliseconds, [this] { return !m_state->queue.empty() || m_inputDone || m_stopped; });
 }
 
 void CFramePlayer::MarkInputDone()
@@ -352,7 +365,7 @@ void CFramePlayer::MarkInputDone()
         std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
         m_inputDone = true;
     }
-    m_state->queueFilled.notify_all();
+    m_state->queueChanged.Notify();
 }
 
 int CFramePlayer::GetWidth()

@@ -65,7 +65,9 @@ struct SPlayerState {
 
     std::deque<CFrameRecord> queue; // oldest first
     std::timed_mutex queueLock;
-    std::condition_variable_any queueFilled; // signalled when a picture is queued
+    // Notified after a picture is queued, the input is done or the thread
+    // has stopped (each made under the queue lock).
+    CChangeSignal queueChanged;
     std::vector<CFrameRecord> spareRecords; // drawn records kept for reuse (queue lock)
 
     int64_t totalFrames = 0;
@@ -120,6 +122,9 @@ private:
     // Waits until a picture is queued or the thread has none to give (end of
     // the input, or stopped), at most `milliseconds`.
     bool WaitForPicture(int milliseconds);
+    // Waits until ready() holds, looked at under the queue lock, at most
+    // `milliseconds`; its last answer.
+    template <class Ready> bool WaitOnQueue(int milliseconds, Ready ready);
     // The decoding thread found the end of the input (or gave up on it).
     void MarkInputDone();
     void StartThread();

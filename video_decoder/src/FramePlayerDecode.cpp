@@ -94,7 +94,7 @@ void CFramePlayer::ThreadMain()
         // Callers waiting for a picture stop waiting.
         std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
     }
-    m_state->queueFilled.notify_all();
+    m_state->queueChanged.Notify();
 }
 
 void CFramePlayer::SeekDecoder(int frameIndex)
@@ -267,6 +267,6 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int lost)
         std::lock_guard<std::timed_mutex> lock(s.queueLock);
         s.queue.push_back(std::move(record));
     }
-    s.queueFilled.notify_all();
+    s.queueChanged.Notify();
     return true;
 }

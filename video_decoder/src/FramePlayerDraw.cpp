@@ -50,10 +50,14 @@ void CFramePlayer::Show(const CFrameRecord& record)
     const int targetHeight = m_targetRect.bottom - m_targetRect.top;
     const int sourceWidth = m_sourceRect.right - m_sourceRect.left;
     const int sourceHeight = m_sourceRect.bottom - m_sourceRect.top;
-    // Shrinking both ways can drop lines; anything else is smoothed.
+    // Shrinking both ways can drop lines; anything else is smoothed. At the
+    // picture's own size nothing is stretched: the plain copy gives the same
+    // pixels, where smoothing would cost several times as much.
     const bool shrinking = targetWidth < sourceWidth && targetHeight < sourceHeight;
-    SetStretchBltMode(m_targetDC, shrinking ? COLORONCOLOR : HALFTONE);
-    if (!shrinking)
+    const bool sameSize = targetWidth == sourceWidth && targetHeight == sourceHeight;
+    const bool smoothing = !shrinking && !sameSize;
+    SetStretchBltMode(m_targetDC, smoothing ? HALFTONE : COLORONCOLOR);
+    if (smoothing)
         SetBrushOrgEx(m_targetDC, 0, 0, nullptr);
     StretchDIBits(m_targetDC, m_targetRect.left, m_targetRect.top, targetWidth, targetHeight, m_sourceRect.left,
         -m_pictureInfo.bmiHeader.biHeight - m_sourceRect.bottom, sourceWidth, sourceHeight, record.pixels.get(),
@@ -93,6 +97,11 @@ void CFramePlayer::DrawNext(bool count)
             }
         }
     }
+    // Room in the queue: the decoding thread goes on at once. The wake-up of
+    // Forward may have found the queue still full and been spent, and the
+    // thread would then sit idle while this picture is drawn.
+    if (record.pixels)
+        m_wakeEvent.Set();
 
     if (repeat || record.pixels) {
         std::lock_guard<std::mutex> lock(m_playerLock);

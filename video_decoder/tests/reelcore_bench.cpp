@@ -138,6 +138,37 @@ LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
     bench::Check(everyFrame, "a run did not decode and draw every frame");
 }
 
+// What the library adds to each frame beyond decoding it: a clip of small
+// raw frames decodes in microseconds, so its Forward is nearly all handing
+// the picture from the decoding thread to the caller and drawing it.
+LS_BENCHMARK(reelcore_forward_of_small_frames_vs_plain_ffmpeg)
+{
+    av_log_set_level(AV_LOG_QUIET);
+    constexpr int kSmallFrames = 3000;
+    CTempFolder folder;
+    const std::wstring path = folder.File(L"small.avi");
+    WriteFileBytes(path, FlatRawAvi(32, 32, kSmallFrames, 25));
+    CCanvas canvas(32, 32);
+    int counted = 0;
+    bool lastDrawn = false;
+    const double library = bench::Measure([&] {
+        const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
+        for (int i = 0; i < kSmallFrames; ++i)
+            FFmpegFileForward(handle);
+        counted = FFmpegFileGetFrame(handle);
+        lastDrawn = FrameIndexOf(canvas.At(16, 16)) == (kSmallFrames - 1) % 512;
+        FFmpegFileClose(handle);
+    });
+    std::vector<uint8_t> bgra;
+    int converted = 0;
+    const double plain = bench::Measure([&] { converted = PlainLoop(Utf8(path), bgra); });
+    bench::Report("frames counted by the library", counted, "frames");
+    bench::Report("library: open, forward and draw, per 32x32 frame", library / kSmallFrames * 1e6, "us");
+    bench::Report("plain FFmpeg decode + convert, per 32x32 frame", plain / kSmallFrames * 1e6, "us");
+    bench::Check(counted == kSmallFrames && lastDrawn && converted == kSmallFrames,
+        "the library did not draw every frame, or the plain loop did not convert them");
+}
+
 // What every export pays before it reaches its player: the handle lookup
 // under the map lock.
 LS_BENCHMARK(reelcore_handle_lookup)
