@@ -46,6 +46,27 @@ ControllerTypeValues ParseControllerType(const CString& type, const CString& por
     return values;
 }
 
+CString RewordControllerType(
+    const CString& type, const ControllerTypeWords& words, const std::vector<ControllerTypeWords>& otherLanguages)
+{
+    const CString text = WithoutBlanks(type);
+    auto holds = [&text](const ControllerTypeWords& w) {
+        const CString ports = WithoutBlanks(w.ports);
+        const CString channels = WithoutBlanks(w.channels);
+        return !ports.IsEmpty() && !channels.IsEmpty() && text.Find(ports) >= 0 && text.Find(channels) >= 0;
+    };
+    if (holds(words))
+        return type;
+    for (const ControllerTypeWords& other : otherLanguages) {
+        if (!holds(other))
+            continue;
+        const ControllerTypeValues values = ParseControllerType(type, other.ports, other.channels);
+        if (values.ok)
+            return FormatControllerType(values.ports, words.ports, values.channels, words.channels);
+    }
+    return type;
+}
+
 CString FormatControllerType(int ports, const CString& portsWord, int channels, const CString& channelsWord)
 {
     CString text;

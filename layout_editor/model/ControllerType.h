@@ -6,6 +6,8 @@
 
 #include <afx.h>
 
+#include <vector>
+
 struct ControllerTypeValues {
     bool ok = false; // false: the ports word is missing or nothing follows it
     int ports = 0; // leading digits before the ports word, 0 without any
@@ -19,3 +21,16 @@ ControllerTypeValues ParseControllerType(const CString& type, const CString& por
 
 // "%d%s %d%s": the text of a controller type, as the default list holds it.
 CString FormatControllerType(int ports, const CString& portsWord, int channels, const CString& channelsWord);
+
+// The ports word and the channels word of one language.
+struct ControllerTypeWords {
+    CString ports;
+    CString channels;
+};
+
+// A controller type written in the words of another language (a layout
+// saved by an editor in English, opened in French) in the given words; a
+// type that holds both given words, or both words of none of the other
+// languages, is returned as it is.
+CString RewordControllerType(
+    const CString& type, const ControllerTypeWords& words, const std::vector<ControllerTypeWords>& otherLanguages);

@@ -67,13 +67,20 @@ int AppendAndRecord(CLayoutData& layout, int port, std::vector<CLPoint> points, 
     return k;
 }
 
-// Drops the points whose cells a port in use holds. Gathers the cells in
-// use over the points' bounding rectangle once when that rectangle is
-// small enough, else asks per point.
-void DropPointsInUse(const CLayoutData& layout, std::vector<CLPoint>& points)
+bool OnGrid(const CLayoutData& layout, const CLPoint& p)
+{
+    return p.IsOnGrid(layout.m_width, layout.m_height);
+}
+
+} // namespace
+
+// Gathers the cells in use over the points' bounding rectangle once when
+// that rectangle is small enough, else asks per point.
+int DropPointsInUse(const CLayoutData& layout, std::vector<CLPoint>& points)
 {
     if (points.empty())
-        return;
+        return 0;
+    const size_t before = points.size();
     const CRect bounds = CellBounds(points);
     const long long area = (static_cast<long long>(bounds.right) - bounds.left) * (bounds.bottom - bounds.top);
     if (area <= std::max<long long>(4096, 16 * static_cast<long long>(points.size()))) {
@@ -83,7 +90,10 @@ void DropPointsInUse(const CLayoutData& layout, std::vector<CLPoint>& points)
     } else {
         std::erase_if(points, [&](const CLPoint& p) { return layout.IsPointUsed(p); });
     }
+    return static_cast<int>(before - points.size());
 }
+
+namespace {
 
 // Copies the floating buffer's group to place; the caller moves them.
 std::vector<CLPoint> FloatingGroup(const CLayoutData& layout)
@@ -95,12 +105,14 @@ std::vector<CLPoint> FloatingGroup(const CLayoutData& layout)
 }
 
 // Steps 3 to 6 of placing the floating buffer.
-int PlaceFloating(CLayoutData& layout, int port, bool allowOverlap, bool record, std::vector<CLPoint> points)
+int PlaceFloating(
+    CLayoutData& layout, int port, bool allowOverlap, bool record, std::vector<CLPoint> points, int* droppedInUse)
 {
     if (!layout.IsValidPort(port))
         return 0;
-    if (!allowOverlap)
-        DropPointsInUse(layout, points);
+    const int dropped = allowOverlap ? 0 : DropPointsInUse(layout, points);
+    if (droppedInUse != nullptr)
+        *droppedInUse = dropped;
     return AppendAndRecord(layout, port, std::move(points), record);
 }
 
@@ -108,7 +120,7 @@ int PlaceFloating(CLayoutData& layout, int port, bool allowOverlap, bool record,
 
 int AddPointToPort(CLayoutData& layout, int port, bool allowOverlap, const CLPoint& point)
 {
-    if (!layout.IsValidPort(port) || layout.GetPort(port).IsFull())
+    if (!layout.IsValidPort(port) || layout.GetPort(port).IsFull() || !OnGrid(layout, point))
         return 0;
     DropRedoTail(layout);
     if (!allowOverlap && layout.IsPointUsed(point))
@@ -126,6 +138,8 @@ int BeginPointStroke(CLayoutData& layout, int port, bool allowOverlap, const CLP
     if (target.IsFull())
         return 0;
     DropRedoTail(layout);
+    if (!OnGrid(layout, point))
+        return -3;
     if (!allowOverlap && layout.IsPointUsed(point))
         return -2;
     layout.m_strokeStart = target.GetCount();
@@ -142,6 +156,8 @@ int ContinuePointStroke(CLayoutData& layout, bool allowOverlap, const CLPoint& p
     LayoutPort& target = layout.GetPort(port);
     if (target.IsFull())
         return 0;
+    if (!OnGrid(layout, point))
+        return -3;
     if (!allowOverlap && layout.IsPointUsed(point))
         return -2;
     target.InsertPoints(&point, 1);
@@ -191,7 +207,7 @@ int AddLineOfPoints(CLayoutData& layout, int port, bool allowOverlap, int dropCo
         p.y = TruncToInt(start.y + static_cast<double>(k) * static_cast<double>(dy) / last);
         p.m_normX = start.m_normX + static_cast<double>(k) * (target.m_normX - start.m_normX) / last;
         p.m_normY = start.m_normY + static_cast<double>(k) * (target.m_normY - start.m_normY) / last;
-        if (!allowOverlap && layout.IsPointUsed(p))
+        if (!OnGrid(layout, p) || (!allowOverlap && layout.IsPointUsed(p)))
             continue;
         points.push_back(p);
     }
@@ -213,6 +229,8 @@ int AddLineOfPoints(CLayoutData& layout, int port, bool allowOverlap, int dropCo
             p.m_placeMark = 1;
         }
         points.resize(static_cast<size_t>(kept));
+        // Spread out again, the last lamps may reach past the grid's edge.
+        std::erase_if(points, [&](const CLPoint& p) { return !OnGrid(layout, p); });
     }
 
     if (preview != nullptr) {
@@ -255,7 +273,7 @@ int AddPointsAlongLine(CLayoutData& layout, int port, bool allowOverlap, int cou
         p.y = TruncToInt(start.y + f * stepY);
         p.m_normX = start.m_normX + f * stepNormX;
         p.m_normY = start.m_normY + f * stepNormY;
-        if (!allowOverlap && layout.IsPointUsed(p))
+        if (!OnGrid(layout, p) || (!allowOverlap && layout.IsPointUsed(p)))
             continue;
         points.push_back(p);
     }
@@ -272,10 +290,12 @@ int AddRectangleWiring(CLayoutData& layout, int direction, int pattern, int corn
 int AddRectangleWiringPart(CLayoutData& layout, int direction, int pattern, int corner, int port, bool allowOverlap,
     std::vector<CLPoint>* preview, const CRect& area, long long skipCells, int maxLamps)
 {
-    const int left = area.left;
-    const int top = area.top;
-    const int right = area.right;
-    const int bottom = area.bottom;
+    // Only the cells of the layout's grid are wired.
+    const CRect onGrid = ClipToGrid(layout, area);
+    const int left = onGrid.left;
+    const int top = onGrid.top;
+    const int right = onGrid.right;
+    const int bottom = onGrid.bottom;
     if (preview != nullptr)
         preview->clear();
     if (!layout.IsValidPort(port) || layout.GetPort(port).IsFull() || left >= right || top >= bottom || maxLamps < 1)
@@ -342,7 +362,7 @@ int AddRectangleWiringPart(CLayoutData& layout, int direction, int pattern, int 
 int InsertPointAt(CLayoutData& layout, int index, const CLPoint& point, int port)
 {
     DropRedoTail(layout);
-    if (!layout.IsValidPort(port) || layout.GetPort(port).GetCount() == 0)
+    if (!layout.IsValidPort(port) || layout.GetPort(port).GetCount() == 0 || !OnGrid(layout, point))
         return 0;
     LayoutPort& target = layout.GetPort(port);
     // Keep the position the point really takes, so that Undo finds it.
@@ -360,17 +380,28 @@ int PlaceTemplatePort(CLayoutData& layout, int port, bool allowOverlap, bool rec
     if (points.empty() || !MoveTemplatePoints(layout, offset, points))
         return 0;
     DropRedoTail(layout);
-    return PlaceFloating(layout, port, allowOverlap, record, std::move(points));
+    return PlaceFloating(layout, port, allowOverlap, record, std::move(points), nullptr);
 }
 
 int AppendFloatingPoints(CLayoutData& layout, bool gridMode, int port, bool allowOverlap, bool record,
-    const CLPoint& offset, int sourceWidth, int sourceHeight)
+    const CLPoint& offset, int sourceWidth, int sourceHeight, int* droppedInUse)
 {
+    if (droppedInUse != nullptr)
+        *droppedInUse = 0;
     std::vector<CLPoint> points = FloatingGroup(layout);
     if (points.empty() || !MoveFloatingPoints(layout, gridMode, offset, sourceWidth, sourceHeight, points))
         return 0;
     DropRedoTail(layout);
-    return PlaceFloating(layout, port, allowOverlap, record, std::move(points));
+    return PlaceFloating(layout, port, allowOverlap, record, std::move(points), droppedInUse);
+}
+
+CRect ClipToGrid(const CLayoutData& layout, const CRect& area)
+{
+    const CRect grid(0, 0, std::max(layout.m_width, 0), std::max(layout.m_height, 0));
+    CRect clipped;
+    if (!clipped.IntersectRect(&area, &grid))
+        return CRect(0, 0, 0, 0);
+    return clipped;
 }
 
 namespace {

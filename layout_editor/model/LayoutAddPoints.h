@@ -9,15 +9,20 @@
 
 #include "LayoutData.h"
 
-// Appends one lamp. 1 done, 0 refused (no such port, port full, or the cell
-// in use while overlap is off).
+// Every edit here wires lamps on the layout's grid only: cells outside it
+// are passed over (a rectangle is cut to the grid, a line ends at its edge)
+// or refused.
+
+// Appends one lamp. 1 done, 0 refused (no such port, port full, the cell
+// off the grid, or in use while overlap is off).
 int AddPointToPort(CLayoutData& layout, int port, bool allowOverlap, const CLPoint& point);
 
 // Opens a stroke with its first lamp: 1 started, 0 port full, -1 no such
-// port, -2 cell in use. The step is recorded by EndPointStroke.
+// port, -2 cell in use, -3 cell off the grid. The step is recorded by
+// EndPointStroke.
 int BeginPointStroke(CLayoutData& layout, int port, bool allowOverlap, const CLPoint& point);
 // Appends one lamp to the open stroke: 1 appended, 0 port full, -1 no
-// stroke or no such port, -2 cell in use.
+// stroke or no such port, -2 cell in use, -3 cell off the grid.
 int ContinuePointStroke(CLayoutData& layout, bool allowOverlap, const CLPoint& point, int port);
 // Closes the stroke as one step. False when no stroke is open.
 bool EndPointStroke(CLayoutData& layout, const CLPoint& point, int port);
@@ -52,7 +57,7 @@ int AddRectangleWiringPart(CLayoutData& layout, int direction, int pattern, int 
     std::vector<CLPoint>* preview, const CRect& area, long long skipCells, int maxLamps);
 
 // Inserts one lamp at index of a port that has lamps (an index beyond the
-// chain appends). Returns the number inserted.
+// chain appends). Returns the number inserted (0 for a cell off the grid).
 int InsertPointAt(CLayoutData& layout, int index, const CLPoint& point, int port);
 
 // Places the floating buffer's points, moved by the offset (cell and
@@ -65,9 +70,18 @@ int PlaceTemplatePort(CLayoutData& layout, int port, bool allowOverlap, bool rec
 // positions taken as fractions of a source area of sourceWidth x
 // sourceHeight cells, moved by the offset's normalised part. Returns the
 // number inserted; 0, with nothing changed, when a placed point would lie
-// off the layout's grid.
+// off the layout's grid. Without overlap, points on cells in use are left
+// out; droppedInUse, when given, receives how many.
 int AppendFloatingPoints(CLayoutData& layout, bool gridMode, int port, bool allowOverlap, bool record,
-    const CLPoint& offset, int sourceWidth, int sourceHeight);
+    const CLPoint& offset, int sourceWidth, int sourceHeight, int* droppedInUse = nullptr);
+
+// Leaves out the points whose cells hold a lamp of the layout; returns how
+// many were left out.
+int DropPointsInUse(const CLayoutData& layout, std::vector<CLPoint>& points);
+
+// The part of a rectangle of cells that lies on the layout's grid (empty
+// when none does).
+CRect ClipToGrid(const CLayoutData& layout, const CRect& area);
 
 // Moves the points as PlaceTemplatePort and AppendFloatingPoints (with the
 // same arguments) would place them; false when one of them would lie off

@@ -30,6 +30,14 @@ int RoundToInt(double v)
     return TruncToInt(std::round(v));
 }
 
+// Whether a lamp moved by (dx, dy) cells stays on the layout's grid.
+bool StaysOnGrid(const CLayoutData& layout, const CLPoint& p, long long dx, long long dy)
+{
+    const long long x = p.x + dx;
+    const long long y = p.y + dy;
+    return x >= 0 && y >= 0 && x < layout.m_width && y < layout.m_height;
+}
+
 // Removes the listed points (ascending indexes) from the port as one
 // CDelCommand, applied at once. The command's lists go into buffers of
 // dropped steps where there are any.
@@ -296,7 +304,7 @@ int CLayoutData::DeleteSelection()
 bool CLayoutData::MovePoint(int port, int index, const CLPoint& newPoint)
 {
     if (!IsValidPort(port) || index < 0 || index >= GetPort(port).GetCount()
-        || GetPort(port).GetPoint(index).SameCell(newPoint))
+        || GetPort(port).GetPoint(index).SameCell(newPoint) || !newPoint.IsOnGrid(m_width, m_height))
         return false;
     DropRedoTail(m_currentStep);
     ICLCommand* command = new CMoveCommand(*this, port, index, newPoint);
@@ -319,6 +327,15 @@ bool CLayoutData::MoveSelectedPoints(const CLPoint& from, const CLPoint& to)
     }
     if (!any)
         return false;
+    // A move that would take a lamp off the grid is refused whole.
+    const long long dx = static_cast<long long>(to.x) - from.x;
+    const long long dy = static_cast<long long>(to.y) - from.y;
+    for (size_t k = 0; k < ports.size(); ++k) {
+        const LayoutPort& port = GetPort(ports[k]);
+        for (int i : chosen[k])
+            if (!StaysOnGrid(*this, port.GetPoint(i), dx, dy))
+                return false;
+    }
     DropRedoTail(m_currentStep);
     CLPoint difference(to.x - from.x, to.y - from.y);
     difference.m_normX = to.m_normX - from.m_normX;
@@ -349,7 +366,8 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
     }
     if (!any)
         return false;
-    DropRedoTail(m_currentStep);
+    if (preview != nullptr)
+        DropRedoTail(m_currentStep);
 
     const double width = std::max(m_width, 1);
     const double height = std::max(m_height, 1);
@@ -364,12 +382,14 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
     const double cosA = std::cos(a);
     const double sinA = std::sin(a);
 
-    std::vector<ICLCommand*> commands;
+    std::vector<std::vector<CLPoint>> turns(ports.size());
+    bool onGrid = true;
     for (size_t k = 0; k < ports.size(); ++k) {
         if (chosen[k].empty())
             continue;
         const LayoutPort& port = GetPort(ports[k]);
-        std::vector<CLPoint> differences = m_spares.TakePoints(chosen[k].size());
+        std::vector<CLPoint>& differences = turns[k];
+        differences = m_spares.TakePoints(chosen[k].size());
         for (int i : chosen[k]) {
             const CLPoint& p = port.GetPoint(i);
             CLPoint d;
@@ -399,16 +419,26 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
                 }
                 preview->push_back(moved);
             }
+            onGrid = onGrid && StaysOnGrid(*this, p, d.x, d.y);
             differences.push_back(d);
         }
-        if (preview == nullptr) {
-            ICLCommand* command = new CMoveCommand3(*this, ports[k], std::move(differences), std::move(chosen[k]));
-            command->Redo();
-            commands.push_back(command);
-        }
     }
-    if (preview != nullptr)
-        return true;
+    // A turn that would take a lamp off the grid is refused whole; the
+    // preview still shows where the lamps would go.
+    if (preview != nullptr || !onGrid) {
+        for (std::vector<CLPoint>& differences : turns)
+            m_spares.Give(std::move(differences));
+        return preview != nullptr;
+    }
+    DropRedoTail(m_currentStep);
+    std::vector<ICLCommand*> commands;
+    for (size_t k = 0; k < ports.size(); ++k) {
+        if (chosen[k].empty())
+            continue;
+        ICLCommand* command = new CMoveCommand3(*this, ports[k], std::move(turns[k]), std::move(chosen[k]));
+        command->Redo();
+        commands.push_back(command);
+    }
     RecordStep(std::move(commands));
     m_modified = 1;
     return true;

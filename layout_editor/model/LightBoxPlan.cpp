@@ -40,6 +40,15 @@ bool LightBoxFits(const LightBoxValues& v, int portsPerController)
     return controllers * portsPerController <= kMaxLayoutPorts;
 }
 
+int MostLampsAcross(int side, int margin, int spacing)
+{
+    // n lamps end at cell n + (n - 1) * spacing + margin - 1, which must be
+    // below side.
+    const long long room = static_cast<long long>(side) - margin + spacing;
+    const long long step = static_cast<long long>(spacing) + 1;
+    return room > 0 ? static_cast<int>(std::min<long long>(room / step, side)) : 0;
+}
+
 LightBoxPlan PlanLightBox(const LightBoxValues& v, int portsPerController)
 {
     LightBoxPlan plan;

@@ -47,6 +47,11 @@ bool LightBoxValuesValid(const LightBoxValues& v);
 // layout holds. Counted in 64 bits, so any typed value gives an answer.
 bool LightBoxFits(const LightBoxValues& v, int portsPerController);
 
+// The most columns (or rows) of lamps that fit one side of the canvas of
+// `side` cells after the leading margin, with `spacing` empty cells
+// between neighbours; 0 when the margin leaves no room. Valid values only.
+int MostLampsAcross(int side, int margin, int spacing);
+
 // The plan for ports of `portsPerController` each; only for values that
 // LightBoxFits accepts.
 LightBoxPlan PlanLightBox(const LightBoxValues& v, int portsPerController);

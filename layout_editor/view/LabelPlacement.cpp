@@ -79,20 +79,26 @@ bool Inside(const CRect& box, const CRect& client)
 
 } // namespace
 
+CRect LabelBoxInClient(const CRect& wanted, const CRect& client)
+{
+    CRect box = wanted;
+    CRect seen;
+    if (box.IsRectEmpty() || !seen.IntersectRect(&box, &client))
+        return CRect(0, 0, 0, 0);
+    const int inX = std::max<int>(client.left - box.left, 0) + std::min<int>(client.right - box.right, 0);
+    const int inY = std::max<int>(client.top - box.top, 0) + std::min<int>(client.bottom - box.bottom, 0);
+    box.OffsetRect(inX, inY);
+    return box;
+}
+
 std::vector<CRect> PlaceLabels(const std::vector<CRect>& wanted, const CRect& client)
 {
     std::vector<CRect> placed(wanted.size(), CRect(0, 0, 0, 0));
     CPlacedLabels taken(client);
     for (size_t i = 0; i < wanted.size(); ++i) {
-        CRect box = wanted[i];
-        CRect seen;
-        if (box.IsRectEmpty() || !seen.IntersectRect(&box, &client))
+        const CRect box = LabelBoxInClient(wanted[i], client);
+        if (box.IsRectEmpty())
             continue;
-        // A label cut by the client's edge moves in just far enough to be
-        // read whole.
-        const int inX = std::max<int>(client.left - box.left, 0) + std::min<int>(client.right - box.right, 0);
-        const int inY = std::max<int>(client.top - box.top, 0) + std::min<int>(client.bottom - box.bottom, 0);
-        box.OffsetRect(inX, inY);
         if (taken.IsFree(box)) {
             placed[i] = box;
             taken.Add(box);

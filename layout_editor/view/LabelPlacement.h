@@ -9,6 +9,11 @@
 
 #include <vector>
 
+// A label's box moved into the client area just far enough to be read
+// whole; an empty box when the wanted box lies wholly outside it (or is
+// empty).
+CRect LabelBoxInClient(const CRect& wanted, const CRect& client);
+
 // The labels' boxes where they are wanted, placed in the given order (an
 // earlier label keeps its spot). Returns for each the box it was given, or
 // an empty box when it is left out; a wanted box wholly outside the client

@@ -686,8 +686,17 @@ void CPannexView::PaintSelectedLabels(HDC dc, const CLayoutData& model) const
     ::SetTextColor(dc, kLightGreen);
     for (size_t k = 0; k < selectedCount; ++k) {
         const int portIndex = model.m_selectedPorts[k];
-        if (const CRect* box = PortLabelBox(portIndex))
+        if (const CRect* box = PortLabelBox(portIndex)) {
             Text(dc, box->left, box->top, PortLabel(*this, portIndex));
+        } else if (const CRect* wanted = SelectedLabelBox(portIndex)) {
+            // Where the other labels left it no room it covers them, so
+            // that it can be read.
+            const int mode = ::SetBkMode(dc, OPAQUE);
+            const COLORREF back = ::SetBkColor(dc, RGB(0, 0, 0));
+            Text(dc, wanted->left, wanted->top, PortLabel(*this, portIndex));
+            ::SetBkColor(dc, back);
+            ::SetBkMode(dc, mode);
+        }
     }
 }
 
@@ -696,7 +705,7 @@ std::vector<CRect> CPannexView::SelectedLabelBoxes(const CLayoutData& model) con
     std::vector<CRect> boxes;
     const size_t selectedCount = std::min(model.m_selectedPorts.size(), model.m_selectionBits.size());
     for (size_t k = 0; k < selectedCount; ++k) {
-        if (const CRect* placed = PortLabelBox(model.m_selectedPorts[k])) {
+        if (const CRect* placed = SelectedLabelBox(model.m_selectedPorts[k])) {
             CRect box = *placed;
             // Glyphs may reach a little beyond the text's advance.
             box.InflateRect(8, 8);
@@ -709,6 +718,7 @@ std::vector<CRect> CPannexView::SelectedLabelBoxes(const CLayoutData& model) con
 void CPannexView::PlacePortLabels(HDC dc, const CLayoutData& model, const LayoutPaintGeometry& g)
 {
     m_portLabelBoxes.assign(static_cast<size_t>(std::max(model.GetPortCount(), 0)), CRect(0, 0, 0, 0));
+    m_wantedLabelBoxes.assign(m_portLabelBoxes.size(), CRect(0, 0, 0, 0));
     const CLabelMeasure measure(dc);
     std::vector<int> ports;
     std::vector<CRect> wanted;
@@ -720,9 +730,12 @@ void CPannexView::PlacePortLabels(HDC dc, const CLayoutData& model, const Layout
         wanted.emplace_back(
             LabelAnchor(g, model.GetPort(portIndex).GetPoint(0)), measure.Extent(PortLabel(*this, portIndex)));
     }
-    const std::vector<CRect> placed = PlaceLabels(wanted, CRect(0, 0, m_clientWidth, m_clientHeight));
-    for (size_t i = 0; i < ports.size(); ++i)
+    const CRect client(0, 0, m_clientWidth, m_clientHeight);
+    const std::vector<CRect> placed = PlaceLabels(wanted, client);
+    for (size_t i = 0; i < ports.size(); ++i) {
         m_portLabelBoxes[static_cast<size_t>(ports[i])] = placed[i];
+        m_wantedLabelBoxes[static_cast<size_t>(ports[i])] = LabelBoxInClient(wanted[i], client);
+    }
 }
 
 const CRect* CPannexView::PortLabelBox(int port) const
@@ -730,6 +743,16 @@ const CRect* CPannexView::PortLabelBox(int port) const
     if (port < 0 || static_cast<size_t>(port) >= m_portLabelBoxes.size())
         return nullptr;
     const CRect& box = m_portLabelBoxes[static_cast<size_t>(port)];
+    return box.IsRectEmpty() ? nullptr : &box;
+}
+
+const CRect* CPannexView::SelectedLabelBox(int port) const
+{
+    if (const CRect* placed = PortLabelBox(port))
+        return placed;
+    if (port < 0 || static_cast<size_t>(port) >= m_wantedLabelBoxes.size())
+        return nullptr;
+    const CRect& box = m_wantedLabelBoxes[static_cast<size_t>(port)];
     return box.IsRectEmpty() ? nullptr : &box;
 }
 

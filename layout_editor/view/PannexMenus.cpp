@@ -116,7 +116,7 @@ int LocalizeMainMenu(HMENU menu, const LayoutTextFn& text)
     if (r.Popup(file, 1, 10) == nullptr)
         return r.Count();
     r.Items({ { ID_FILE_IMPORT_DXF, 11 }, { ID_FILE_IMPORT_COORDS, 12 }, { ID_FILE_PROJECT_SETTINGS, 13 },
-        { ID_APP_EXIT, 15 } });
+        { ID_FILE_AUTO_SAVE, 1044 }, { ID_APP_EXIT, 15 } });
     if (r.Popup(menu, 1, 16) == nullptr)
         return r.Count();
     r.Items({ { ID_EDIT_UNDO, 17 }, { ID_EDIT_REDO, 18 }, { ID_EDIT_PREVIEW, 19 }, { ID_EDIT_LAMP_NUMBERS, 20 },

@@ -94,6 +94,10 @@ public:
     // Where the last full paint wrote a port's label (client pixels);
     // nullptr when it left the label out.
     const CRect* PortLabelBox(int port) const;
+    // Where a selected port's label goes: its own place, or where it is
+    // wanted when no free place was left for it (a selected port's label is
+    // always shown); nullptr when its lamp is out of sight.
+    const CRect* SelectedLabelBox(int port) const;
 
     // --- DXF import and export (PannexViewDxf.cpp) -------------------------
     // Asks for the options and reads the drawing into the document's layout:
@@ -236,6 +240,11 @@ public:
     void OnReverseLamps();
     void OnChangeLampType();
     void OnUpdateSelectionTool(CCmdUI* pCmdUI);
+    // Commands that change the layout are shown disabled while it is locked
+    // (and then neither menus nor shortcuts run them); those on the
+    // selection also without a selection.
+    void OnUpdateLayoutEdit(CCmdUI* pCmdUI);
+    void OnUpdateSelectionEdit(CCmdUI* pCmdUI);
     // The tools' steps on the model, without dialogs.
     int DuplicateSelectedLamps(int n);
     void SetSelectedMasked(BYTE masked);
@@ -369,6 +378,7 @@ private:
     std::unique_ptr<SelectionBase, SelectionBaseDeleter> m_selectionBase;
     bool m_keepSelectionBase = true;
     std::vector<CRect> m_portLabelBoxes; // by port index, from the last full paint
+    std::vector<CRect> m_wantedLabelBoxes; // ... where each label was wanted, moved into the client
 
     CLayoutData* m_pDetachedModel = nullptr;
     std::unique_ptr<CProgressDlg> m_progressDlg;

@@ -16,6 +16,9 @@
 
 namespace {
 
+// "%d copied lamps were not pasted: their cells already hold lamps ..."
+constexpr int kPasteLeftOutKey = 1041;
+
 std::vector<CLPoint> PortLamps(const LayoutPort& port)
 {
     return std::vector<CLPoint>(port.GetPoints(), port.GetPoints() + port.GetCount());
@@ -34,7 +37,7 @@ HWND QuestionOwner(const CWnd& view)
 void CPannexView::CopySelection(bool cut)
 {
     CLayoutData* model = GetModel();
-    if (model == nullptr || model->m_selectedPorts.empty())
+    if (model == nullptr || model->m_selectedPorts.empty() || (cut && LayoutLock))
         return;
     CLayoutData copy;
     if (!BuildPortTemplate(*model, SelectedPortsInOrder(*model), { 1, true, false, 0 }, copy))
@@ -63,7 +66,7 @@ void CPannexView::OnEditCut()
 void CPannexView::PasteBars(int first, int mode)
 {
     CLayoutData* model = GetModel();
-    if (model == nullptr || m_copyBuffer.m_ports.empty() || first < 0)
+    if (model == nullptr || m_copyBuffer.m_ports.empty() || first < 0 || LayoutLock)
         return;
     // Each copied port goes to the port as far from `first` as it was from
     // the first copied port, so gaps between copied ports are kept.
@@ -98,6 +101,10 @@ void CPannexView::PasteBars(int first, int mode)
         for (int t = first; t < std::min(first + span, n); ++t)
             model->ClearPortPoints(t);
     }
+    // As when a port is drawn: unless wired lamps may overlap, a copied lamp
+    // whose cell already holds a lamp is left out.
+    const bool overlap = m_settings.m_allowOverlap != 0;
+    int leftOut = 0;
     for (size_t i = 0; i < count; ++i) {
         const int t = first + m_copyBuffer.m_portList[i] - base;
         if (t >= n)
@@ -105,7 +112,15 @@ void CPannexView::PasteBars(int first, int mode)
         const LayoutPort& copied = m_copyBuffer.m_ports[i];
         if (mode == 2) {
             LayoutPort& target = model->GetPort(t);
-            if (target.GetCapacity() < target.GetCount() + copied.GetCount()) {
+            std::vector<CLPoint> moved = PortLamps(copied);
+            for (CLPoint& lamp : moved) {
+                lamp.x += m_copyBuffer.m_left;
+                lamp.y += m_copyBuffer.m_top;
+            }
+            if (!overlap)
+                leftOut += DropPointsInUse(*model, moved);
+            const int movedCount = static_cast<int>(moved.size());
+            if (target.GetCapacity() < target.GetCount() + movedCount) {
                 AfxGetUiHost().MessageBox(
                     GetSafeHwnd(), L"\u8D85\u8FC7\u6700\u5927\u5E03\u70B9\u6570", L"Error", MB_OK);
                 // The ports pasted before stay pasted and are shown so.
@@ -114,16 +129,12 @@ void CPannexView::PasteBars(int first, int mode)
             }
             // Existing and copied lamps take turns; the longer run ends it.
             std::vector<CLPoint> woven;
-            woven.reserve(static_cast<size_t>(target.GetCount() + copied.GetCount()));
-            for (int k = 0; k < std::max(target.GetCount(), copied.GetCount()); ++k) {
+            woven.reserve(static_cast<size_t>(target.GetCount() + movedCount));
+            for (int k = 0; k < std::max(target.GetCount(), movedCount); ++k) {
                 if (k < target.GetCount())
                     woven.push_back(target.GetPoint(k));
-                if (k < copied.GetCount()) {
-                    CLPoint lamp = copied.GetPoint(k);
-                    lamp.x += m_copyBuffer.m_left;
-                    lamp.y += m_copyBuffer.m_top;
-                    woven.push_back(lamp);
-                }
+                if (k < movedCount)
+                    woven.push_back(moved[static_cast<size_t>(k)]);
             }
             const int wovenCount = static_cast<int>(woven.size());
             model->SetFloatingPoints(std::move(woven), wovenCount);
@@ -132,11 +143,20 @@ void CPannexView::PasteBars(int first, int mode)
                 *model, true, t, true, true, CLPoint(0, 0), m_copyBuffer.m_width, m_copyBuffer.m_height);
         } else {
             model->SetFloatingPoints(PortLamps(copied), copied.GetCount());
-            AppendFloatingPoints(
-                *model, AlignToGrid != 0, t, true, true, offset, m_copyBuffer.m_width, m_copyBuffer.m_height);
+            int dropped = 0;
+            AppendFloatingPoints(*model, AlignToGrid != 0, t, overlap, true, offset, m_copyBuffer.m_width,
+                m_copyBuffer.m_height, &dropped);
+            leftOut += dropped;
         }
     }
     UpdateAfterEdit();
+    if (leftOut > 0)
+        AfxGetUiHost().MessageBox(GetSafeHwnd(),
+            FormatCheckedText(GetLangText(L"LAYOUT", kPasteLeftOutKey),
+                L"%d copied lamps were not pasted: their cells already hold lamps, and wired lamps may not overlap "
+                L"(project settings).",
+                "d", leftOut),
+            L"Solvane", MB_OK);
 }
 
 bool CPannexView::CopyFitsGrid(const CLayoutData& model, int mode, const CLPoint& offset) const

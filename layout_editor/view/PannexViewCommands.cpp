@@ -64,7 +64,7 @@ void CPannexView::UpdateAfterEdit()
 void CPannexView::OnEditUndo()
 {
     CLayoutData* model = GetModel();
-    if (model == nullptr)
+    if (model == nullptr || LayoutLock)
         return;
     model->ClearSelection();
     model->UndoStep();
@@ -74,7 +74,7 @@ void CPannexView::OnEditUndo()
 void CPannexView::OnEditRedo()
 {
     CLayoutData* model = GetModel();
-    if (model == nullptr)
+    if (model == nullptr || LayoutLock)
         return;
     model->ClearSelection();
     model->RedoStep();
@@ -84,19 +84,20 @@ void CPannexView::OnEditRedo()
 void CPannexView::OnUpdateEditUndo(CCmdUI* pCmdUI)
 {
     const CLayoutData* model = GetModel();
-    pCmdUI->Enable(model != nullptr && model->m_currentStep > 0);
+    pCmdUI->Enable(model != nullptr && !LayoutLock && model->m_currentStep > 0);
 }
 
 void CPannexView::OnUpdateEditRedo(CCmdUI* pCmdUI)
 {
     const CLayoutData* model = GetModel();
-    pCmdUI->Enable(model != nullptr && model->m_currentStep < model->GetStepCount());
+    pCmdUI->Enable(model != nullptr && !LayoutLock && model->m_currentStep < model->GetStepCount());
 }
 
 void CPannexView::OnEditDelete()
 {
+    // The Delete key comes here too: a locked layout keeps its lamps.
     CLayoutData* model = GetModel();
-    if (model == nullptr)
+    if (model == nullptr || LayoutLock)
         return;
     if (model->m_selectedPorts.empty()) {
         const CLPoint& c = m_currentCell;

@@ -68,6 +68,8 @@ CProgressDlg* CPannexView::GetProgressDlg()
 
 void CPannexView::OnImportDxf()
 {
+    if (LayoutLock)
+        return;
     CFileDialog open(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"Dized Udavivi Files(*.dxf)|*.dxf||", this);
     if (open.DoModal() != IDOK)
         return;

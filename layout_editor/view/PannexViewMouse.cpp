@@ -5,6 +5,7 @@
 #include "PannexView.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "EditorSettings.h"
 #include "LampTypeList.h"
@@ -585,7 +586,8 @@ CPannexView::RightReleaseMenu CPannexView::FinishRightRelease(CPoint point)
         return LayoutLock ? RightReleaseMenu::None : RightReleaseMenu::Template;
     }
     const bool overlap = m_settings.m_allowOverlap != 0;
-    const int n = m_previewCount;
+    // A locked layout takes no counted line either.
+    const int n = LayoutLock ? 0 : m_previewCount;
     if (m_shiftHeld && m_editMode == 1 && n >= 1) {
         int v = n;
         if (AskUnitNumber(this, n, v) && v > 0) {
@@ -643,7 +645,11 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
     CLayoutData* model = GetModel();
     if (model == nullptr)
         return 0;
-    const CRect area(at.x, at.y, at.x + std::max(m_fastWidth, 0), at.y + std::max(m_fastHeight, 0));
+    // Only the part of the rectangle on the layout's grid is wired.
+    const CRect area = ClipToGrid(*model,
+        CRect(at.x, at.y,
+            static_cast<int>(std::min<long long>(static_cast<long long>(at.x) + std::max(m_fastWidth, 0), INT_MAX)),
+            static_cast<int>(std::min<long long>(static_cast<long long>(at.y) + std::max(m_fastHeight, 0), INT_MAX))));
     const int s = m_fastStyle;
     const int direction = (s == 1 || s == 2) ? kWireRows : kWireColumns;
     const int alternation = m_fastZOrder == 0 ? kWireSerpentine : kWireSameDirection;

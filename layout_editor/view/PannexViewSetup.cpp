@@ -9,11 +9,13 @@
 #include "EditorSettings.h"
 #include "LampSelectDlgs.h"
 #include "LampTypeList.h"
+#include "LayoutFolders.h"
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
 #include "MainFrm.h"
 #include "ProjInfoDlg.h"
 #include "ProjectSetup.h"
+#include "fw_langtext.h"
 
 void CPannexView::OnProjectInfo()
 {
@@ -40,6 +42,20 @@ bool ParseChosenType(const CString& type, ControllerTypeValues& values)
     return values.ok;
 }
 
+// The controller type in this language's words, also when it was saved by
+// the editor in another of its languages.
+CString ControllerTypeInLanguage(const CString& type)
+{
+    const ControllerTypeWords words { GetLangText(L"LAYOUT", 169), GetLangText(L"LAYOUT", 170) };
+    std::vector<ControllerTypeWords> others;
+    // English, Simplified and Traditional Chinese, French.
+    for (int language : { 1, 2, 3, 4 }) {
+        const CString file = GetLanguageIniPath(language);
+        others.push_back({ AfxReadLangText(file, L"LAYOUT", 169), AfxReadLangText(file, L"LAYOUT", 170) });
+    }
+    return RewordControllerType(type, words, others);
+}
+
 void ResizeOverview()
 {
     if (CMainFrame* frame = GetPannexFrame())
@@ -63,7 +79,7 @@ bool CPannexView::SetupProject(bool fromCommand)
     dlg.m_bAllowMax = m_settings.m_allowMaxLamps;
     dlg.m_bAlignToGrid = AlignToGrid;
     dlg.m_controllerTypes.Copy(m_controllerTypes);
-    dlg.m_strControllerType = m_settings.m_controllerModel;
+    dlg.m_strControllerType = ControllerTypeInLanguage(m_settings.m_controllerModel);
     dlg.m_lampFormats.Copy(LampTypeList);
     dlg.m_strLampFormat = m_settings.m_lampFormat;
     dlg.m_nControllers = std::max(m_settings.m_controllerCount, 1);
@@ -80,6 +96,7 @@ bool CPannexView::SetupProject(bool fromCommand)
     dlg.m_lampsExtent = model->GetLampsExtent();
 
     bool newFormat = false;
+    const CString formatBefore = m_settings.m_lampFormat;
     if (dlg.DoModal() == IDOK) {
         m_scaleToPage = dlg.m_bScaleToPage;
         ResizeLayout(dlg.m_nWidth, dlg.m_nHeight);
@@ -100,7 +117,9 @@ bool CPannexView::SetupProject(bool fromCommand)
         ManualTracing = dlg.m_bManualTracing;
         model->m_width = dlg.m_nWidth;
         model->m_height = dlg.m_nHeight;
-        newFormat = dlg.m_bNewLampFormat;
+        // Only a colour order the user changed replaces a lamp format of the
+        // ports; the project's own one only joins the list when missing.
+        newFormat = dlg.m_bNewLampFormat && dlg.m_strLampFormat != formatBefore;
     } else if (fromCommand) {
         ResizeOverview();
         return false;
@@ -175,7 +194,7 @@ bool CPannexView::SetupLightBoxProject()
         FillDefaultControllerTypes(m_controllerTypes, GetLangText(L"LAYOUT", 169), GetLangText(L"LAYOUT", 170));
     CProjLightBoxDlg& dlg = m_lightBoxDlg;
     dlg.m_controllerTypes.Copy(m_controllerTypes);
-    dlg.m_strControllerType = m_settings.m_controllerModel;
+    dlg.m_strControllerType = ControllerTypeInLanguage(m_settings.m_controllerModel);
     dlg.m_lampFormats.Copy(LampTypeList);
     dlg.m_strLampFormat = m_settings.m_lampFormat;
     if (dlg.DoModal() != IDOK) {

@@ -265,3 +265,13 @@ void CPannexView::OnUpdateSelectionTool(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(HasSelection(GetModel()));
 }
+
+void CPannexView::OnUpdateLayoutEdit(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(LayoutLock ? FALSE : TRUE);
+}
+
+void CPannexView::OnUpdateSelectionEdit(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!LayoutLock && HasSelection(GetModel()));
+}

@@ -2,6 +2,7 @@
 #include "ProjLightBoxDlg.h"
 
 #include <gdiplus.h>
+#include <fw_langtext.h>
 #include <fw_uihost.h>
 
 #include "ControllerType.h"
@@ -9,6 +10,14 @@
 #include "LayoutLangText.h"
 #include "ProjSetDlg.h"
 #include "ProjectSetup.h"
+
+namespace {
+
+// "... at most %d columns fit across the canvas" and the same for rows.
+constexpr int kColumnsPastCanvasKey = 1042;
+constexpr int kRowsPastCanvasKey = 1043;
+
+} // namespace
 
 CSize PictureFileSize(const CString& path)
 {
@@ -58,6 +67,7 @@ BOOL CProjLightBoxDlg::OnInitDialog()
     for (int i = 0; i < m_lampFormats.GetSize(); ++i)
         m_cbLampFormat.AddString(m_lampFormats.GetAt(i));
     CDialogEx::OnInitDialog();
+    ShowChosenLampFormat(m_cbLampFormat, m_strLampFormat);
     UpdateStylePictures();
     // The caption is the project settings' (the resource's own text); the
     // labels of the canvas, lamps and spacings have texts of their own.
@@ -110,6 +120,18 @@ void CProjLightBoxDlg::OnOK()
     // layout can hold, checked before anything is planned.
     if (start != SettingsOkStart::Read || !LightBoxFits(m_values, type.ports)) {
         ShowSolvaneMessage(952);
+        return;
+    }
+    // Lamps past the canvas would be left out of the layout: the dialog
+    // says how many fit instead.
+    const int columns = MostLampsAcross(m_values.width, m_values.left, m_values.columnSpacing);
+    const int rows = MostLampsAcross(m_values.height, m_values.top, m_values.rowSpacing);
+    if (m_values.columns > columns || m_values.rows > rows) {
+        const bool across = m_values.columns > columns;
+        AfxGetUiHost().MessageBox(AfxSafeHwnd(AfxGetMainWnd()),
+            AfxLangTextWithNumbers(GetLangText(L"LAYOUT", across ? kColumnsPastCanvasKey : kRowsPastCanvasKey),
+                { across ? columns : rows }),
+            L"Solvane", MB_OK);
         return;
     }
     m_bNewLampFormat = TakeChosenLampFormat(m_lampFormats, m_strLampFormat, m_bListStillDefault);

@@ -81,13 +81,14 @@ BOOL CProjSetDlg::OnInitDialog()
     }
     m_swatch.m_crColour = m_crColour;
     CDialogEx::OnInitDialog();
+    ShowChosenLampFormat(m_cbLampFormat, m_strLampFormat);
     ApplyLayoutLabels(*this,
         { { 0, 13 }, { IDC_PS_PAGE_GROUP, 76 }, { IDC_PS_WIDTH_LABEL, 77 }, { IDC_PS_HEIGHT_LABEL, 78 },
             { IDC_PS_SHOW_GRID, 79 }, { IDC_PS_OVERLAP, 80 }, { IDC_PS_ALLOW_MAX, 81 }, { IDC_PS_CONTROLLER_GROUP, 82 },
             { IDC_PS_TYPE_LABEL, 83 }, { IDC_PS_FORMAT_LABEL, 84 }, { IDC_PS_COUNT_LABEL, 85 }, { IDC_PS_ALIGN, 184 },
             { IDC_PS_SCALE, 185 }, { IDC_PS_RANDOM_COLOURS, 194 }, { IDC_PS_DOUBLE_SIDED, 195 },
-            { IDC_PS_OFFSET_LABEL, 196 }, { IDC_PS_WIRE_DIRECTLY, 966 }, { IDC_PS_MANUAL_TRACING, 967 }, { IDOK, 91 },
-            { IDCANCEL, 92 } });
+            { IDC_PS_OFFSET_LABEL, 196 }, { IDC_PS_WIRE_DIRECTLY, 966 }, { IDC_PS_MANUAL_TRACING, 967 },
+            { IDC_PS_SHOW_XY, 1045 }, { IDOK, 91 }, { IDCANCEL, 92 } });
     const CString chip = GetLangText(L"TITLE", 100);
     if (!chip.IsEmpty())
         SetDlgItemText(IDC_PS_CHIP_LABEL, chip);
@@ -126,6 +127,20 @@ void CProjSetDlg::OnSwatchClicked()
         view->m_settings.m_swatchColour = m_crColour;
         view->Redraw();
     }
+}
+
+void ShowChosenLampFormat(CComboBox& combo, const CString& format)
+{
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        CString item;
+        combo.GetLBText(i, item);
+        if (item == format) {
+            combo.SetCurSel(i);
+            return;
+        }
+    }
+    combo.SetCurSel(-1);
+    combo.SetWindowText(format);
 }
 
 SettingsOkStart ReadSettingsForOk(

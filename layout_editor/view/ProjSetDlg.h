@@ -25,6 +25,11 @@ enum class SettingsOkStart { Cancelled, Stay, TypeRefused, Read };
 SettingsOkStart ReadSettingsForOk(
     CDialog& dlg, CComboBox& lampFormat, const CString& controllerType, ControllerTypeValues& type);
 
+// Shows the project's colour order in the settings dialogs' combo box as it
+// is: its own item when the list holds it, else its text alone - never
+// another format that merely begins with it.
+void ShowChosenLampFormat(CComboBox& combo, const CString& format);
+
 class CProjSetDlg : public CDialogEx {
     DECLARE_DYNAMIC(CProjSetDlg)
 public:

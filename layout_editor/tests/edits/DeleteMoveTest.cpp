@@ -1,6 +1,9 @@
 // Deleting, moving, rotating and straightening lamps, with Undo.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 #include "EditTestUtil.h"
 #include "LayoutEditCommands.h"
 #include "LayoutSelection.h"
@@ -171,6 +174,45 @@ TEST_F(EditTest, FreeRotationBy90TurnsARowIntoAColumn)
     }
     m_layout.ClearSelection();
     EXPECT_FALSE(m_layout.RotateSelection(nullptr, 90, Lamp(10, 6)));
+}
+
+TEST_F(EditTest, MovesAndTurnsThatWouldTakeALampOffTheGridAreRefusedWhole)
+{
+    // A row of three lamps at the grid's bottom-right corner (32 x 16).
+    struct Case {
+        const char* name;
+        std::function<bool(CLayoutData&)> edit;
+    };
+    const Case cases[] = {
+        { "the selection moved one row down",
+            [](CLayoutData& l) { return l.MoveSelectedPoints(Lamp(29, 15), Lamp(29, 16)); } },
+        { "the selection moved left past column 0",
+            [](CLayoutData& l) { return l.MoveSelectedPoints(Lamp(29, 15), Lamp(-1, 15)); } },
+        { "the selection moved far beyond the grid",
+            [](CLayoutData& l) { return l.MoveSelectedPoints(Lamp(29, 15), Lamp(INT_MAX, INT_MAX)); } },
+        { "one lamp moved below the grid", [](CLayoutData& l) { return l.MovePoint(0, 1, Lamp(30, 16)); } },
+        { "the row turned a quarter down about its first lamp",
+            [](CLayoutData& l) { return l.RotateSelection(nullptr, 270, Lamp(29, 15)); } },
+    };
+    for (int align = 1; align >= 0; --align) {
+        AlignToGrid = align;
+        for (const Case& c : cases) {
+            m_layout.ResetPorts(8, 256, CString(L"RGB"), 0);
+            Put(m_layout, 0, { { 29, 15 }, { 30, 15 }, { 31, 15 } });
+            SelectPort(m_layout, 0);
+            const std::vector<CLPoint> before = Snapshot(m_layout.GetPort(0));
+            EXPECT_FALSE(c.edit(m_layout)) << c.name << " align " << align;
+            EXPECT_TRUE(SamePoints(m_layout.GetPort(0), before)) << c.name << " align " << align;
+            EXPECT_EQ(m_layout.GetStepCount(), 0) << c.name << " align " << align;
+        }
+    }
+    // Within the grid the same edits are taken.
+    m_layout.ResetPorts(8, 256, CString(L"RGB"), 0);
+    Put(m_layout, 0, { { 29, 14 }, { 30, 14 }, { 31, 14 } });
+    SelectPort(m_layout, 0);
+    EXPECT_TRUE(m_layout.MoveSelectedPoints(Lamp(29, 14), Lamp(29, 15)));
+    EXPECT_TRUE(m_layout.MovePoint(0, 1, Lamp(30, 0)));
+    EXPECT_TRUE(m_layout.RotateSelection(nullptr, 90, Lamp(29, 15)));
 }
 
 class Straighten : public EditTest, public ::testing::WithParamInterface<bool> { };

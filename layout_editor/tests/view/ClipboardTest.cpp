@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "FormatCheck.h"
+#include "fw_langtext.h"
 #include "LayoutLangText.h"
 #include "PannexEditResource.h"
 #include "fw_dialog_driver.h"
@@ -18,6 +19,9 @@ namespace {
 
 struct ClipboardTest : EditFixture {
     fwtest::CScriptedUiHost ui;
+
+    // Most pastes here land on the lamps the copy was taken from.
+    void AllowOverlap() { view.m_settings.m_allowOverlap = 1; }
 
     // Port 0 holds the lamps, selected, and is copied.
     void CopyPort0(std::initializer_list<CPoint> cells)
@@ -100,6 +104,7 @@ TEST_F(ClipboardTest, PasteModesWithTheCrossOrder)
         { "append", 1, appended, 1 },
         { "cross", 2, { { 0, 9 }, { 5, 2 }, { 1, 9 }, { 6, 2 }, { 2, 9 }, { 7, 2 }, { 3, 9 }, { 4, 9 } }, 2 },
     };
+    AllowOverlap();
     for (const Case& c : cases) {
         Setup(20, 16, 4, 64);
         for (const CPoint& cell : existing)
@@ -119,9 +124,43 @@ TEST_F(ClipboardTest, PasteModesWithTheCrossOrder)
     }
 }
 
+TEST_F(ClipboardTest, APasteLeavesOutLampsOnCellsInUseUnlessWiredLampsMayOverlap)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        bool overlap;
+        std::vector<CPoint> expected; // port 1 afterwards
+    };
+    // Port 1 holds (0, 9); the copy of port 0's (5, 2) to (7, 2) is moved
+    // one column on, so that two of its lamps land on port 0's lamps.
+    const Case cases[] = {
+        { "overwrite", 0, false, { { 8, 2 } } },
+        { "append", 1, false, { { 0, 9 }, { 8, 2 } } },
+        { "cross", 2, false, { { 0, 9 }, { 8, 2 } } },
+        { "append, overlap allowed", 1, true, { { 0, 9 }, { 6, 2 }, { 7, 2 }, { 8, 2 } } },
+        { "cross, overlap allowed", 2, true, { { 0, 9 }, { 6, 2 }, { 7, 2 }, { 8, 2 } } },
+    };
+    for (const Case& c : cases) {
+        Setup(20, 16, 4, 64);
+        view.m_settings.m_allowOverlap = c.overlap ? 1 : 0;
+        Put(1, { { 0, 9 } });
+        CopyPort0({ { 5, 2 }, { 6, 2 }, { 7, 2 } });
+        view.m_copyBuffer.m_left += 1;
+        view.m_copyBuffer.m_leastNormX += 1.0 / 20;
+        if (!c.overlap)
+            ui.ExpectMessageBox(IDOK, AfxLangTextWithNumbers(GetLangText(L"LAYOUT", 1041), { 2 }));
+        view.PasteBars(1, c.mode);
+        EXPECT_EQ(ui.PendingCount(), 0u) << c.name;
+        EXPECT_EQ(Cells(1), c.expected) << c.name;
+        EXPECT_EQ(Cells(0), Row(2, 5, 7)) << c.name;
+    }
+}
+
 TEST_F(ClipboardTest, UnalignedPasteKeepsTheNormalisedPositions)
 {
     AlignToGrid = 0;
+    AllowOverlap();
     CLPoint a(3, 4);
     a.m_normX = 0.171;
     a.m_normY = 0.283;
@@ -139,6 +178,7 @@ TEST_F(ClipboardTest, UnalignedPasteKeepsTheNormalisedPositions)
 TEST_F(ClipboardTest, CrossPasteIntoAFullPortStopsWithTheMessage)
 {
     Setup(20, 16, 4, 6);
+    AllowOverlap();
     Put(1, { { 0, 9 }, { 1, 9 }, { 2, 9 }, { 3, 9 }, { 4, 9 } });
     CopyPort0({ { 5, 2 }, { 6, 2 }, { 7, 2 } });
     ui.ExpectMessageBox(IDOK, L"\u8D85\u8FC7\u6700\u5927\u5E03\u70B9\u6570");
@@ -204,6 +244,7 @@ TEST_F(ClipboardTest, APasteThatWouldPutALampOffTheGridPastesNothing)
 
 TEST_F(ClipboardTest, PastingBeyondTheLastPortAsksForControllers)
 {
+    AllowOverlap();
     for (const bool yes : { true, false }) {
         Setup(20, 16, 4, 64);
         Put(0, { { 0, 0 } });

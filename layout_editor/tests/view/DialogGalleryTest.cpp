@@ -165,6 +165,24 @@ void OpenEveryDialog(CPannexSession& s, int language)
         d.m_nWidth = 256;
         d.m_nHeight = 128;
     });
+    {
+        // The project settings as the command opens them, with the colour
+        // orders' list open: the picture is of the open list.
+        CDialogScript script;
+        script.Expect<CProjSetDlg>([&tag](CProjSetDlg& live) {
+            // A list opens only under a field that is shown.
+            live.ShowWindow(SW_SHOW);
+            fwtest::PumpPending();
+            live.m_cbLampFormat.ShowDropDown(TRUE);
+            COMBOBOXINFO info = {};
+            info.cbSize = sizeof(info);
+            if (::GetComboBoxInfo(live.m_cbLampFormat.m_hWnd, &info) && info.hwndList != nullptr)
+                SaveWindow(info.hwndList, GalleryFolder() + L"\\project_settings_formats" + tag + L".bmp");
+            live.m_cbLampFormat.ShowDropDown(FALSE);
+            live.EndDialog(IDCANCEL);
+        });
+        fwtest::SendCommand(view, ID_FILE_PROJECT_SETTINGS);
+    }
     Shoot<CProjLightBoxDlg>(s, L"light_box" + tag, nullptr, [&view](CProjLightBoxDlg& d) {
         d.m_controllerTypes.Copy(view.m_controllerTypes);
         d.m_lampFormats.Copy(LampTypeList);
@@ -303,6 +321,17 @@ TEST(PannexDialogGallery, LightBoxLabelsAndAChosenTemplate)
         fwtest::PumpPending();
         SaveWindow(s.Frame()->m_hWnd, GalleryFolder() + L"\\light_box_layout" + tag + L".bmp");
         CPannexView& view = *s.View();
+        // A port whose label found no free place, selected: its label is
+        // shown in green where it belongs.
+        for (int p = 0; p < s.Doc()->GetLayout().GetPortCount(); ++p) {
+            if (s.Doc()->GetLayout().GetPort(p).GetCount() > 0 && view.PortLabelBox(p) == nullptr) {
+                view.SelectBar(p);
+                fwtest::PumpPending();
+                SaveWindow(s.Frame()->m_hWnd, GalleryFolder() + L"\\light_box_selected_label" + tag + L".bmp");
+                s.Doc()->GetLayout().ClearSelection();
+                break;
+            }
+        }
         view.m_zoom = 15;
         const CRect centred
             = CPannexView::LayoutRectInClient(view.m_clientWidth, view.m_clientHeight, 15, CPoint(0, 0));

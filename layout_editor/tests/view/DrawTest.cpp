@@ -313,6 +313,77 @@ TEST(PannexDrawing, SelectionChangeAfterOtherChangesPaintsInFull)
     EXPECT_FALSE(scene.view.DrawSelectionChange(canvas.Dc()));
 }
 
+namespace {
+
+// 40 ports of ten lamps from column 10, starting one row apart (from row 2),
+// as a light box's rows are, in a 500 x 800 client where a row is 5 pixels:
+// labels stacked there would cover one another.
+void DenseRows(CLayoutData& model, CPannexView& view)
+{
+    AlignToGrid = 1;
+    model.m_width = 100;
+    model.m_height = 160;
+    model.ResetPorts(40, 64, L"RGB", 0);
+    for (int p = 0; p < 40; ++p) {
+        for (int x = 10; x < 20; ++x) {
+            CLPoint lamp(x, 2 + p);
+            lamp.m_normX = (x + 0.5) / 100;
+            lamp.m_normY = (2 + p + 0.5) / 160;
+            model.GetPort(p).InsertPoints(&lamp, 1);
+        }
+        model.GetPort(p).UpdateBounds();
+    }
+    model.RebuildUsedPorts();
+    view.AttachModel(&model);
+    view.m_settings.SetControllers(5, 8);
+    view.m_clientWidth = 500;
+    view.m_clientHeight = 800;
+    view.ResizeLayout(100, 160);
+}
+
+} // namespace
+
+TEST(PannexDrawing, ASelectedPortsLabelIsShownEvenWhereTheOthersLeaveItNoRoom)
+{
+    CLayoutData model;
+    CPannexView view;
+    DenseRows(model, view);
+    CCanvas canvas(500, 800);
+    view.DrawLayout(canvas.Dc());
+    int crowded = -1;
+    for (int p = 0; p < 40 && crowded < 0; ++p)
+        if (view.PortLabelBox(p) == nullptr)
+            crowded = p;
+    ASSERT_GE(crowded, 0) << "every label found room";
+    // Where the label is wanted: above and left of the port's first lamp,
+    // cell (10, 2 + port) at zoom 5.
+    const CRect L = view.LayoutRectInClient();
+    const CPoint anchor(L.left + 50 + 2 - 33, L.top + 5 * (2 + crowded) + 2 - 18);
+    auto green = [&] {
+        int n = 0;
+        for (int y = anchor.y; y < anchor.y + 16; ++y)
+            for (int x = anchor.x; x < anchor.x + 40; ++x)
+                n += canvas.At(x, y) == RGB(100, 255, 100) ? 1 : 0;
+        return n;
+    };
+    // Selected, painted in full and as a change of the selection alone.
+    SelectPort(model, crowded);
+    view.SetKeepSelectionBase(false);
+    view.DrawLayout(canvas.Dc());
+    EXPECT_GT(green(), 10);
+    view.SetKeepSelectionBase(true);
+    model.ClearSelection();
+    view.DrawLayout(canvas.Dc());
+    EXPECT_EQ(green(), 0);
+    SelectPort(model, crowded);
+    EXPECT_TRUE(view.DrawSelectionChange(canvas.Dc()));
+    EXPECT_GT(green(), 10);
+    // The other labels keep their places.
+    EXPECT_EQ(view.PortLabelBox(crowded), nullptr);
+    view.AttachModel(nullptr);
+    ResetEditorSettings();
+}
+
 TEST(PannexLabelPlacement, LabelsNeverCoverOneAnother)
 {
     const CRect client(0, 0, 200, 100);
@@ -343,30 +414,9 @@ TEST(PannexLabelPlacement, LabelsNeverCoverOneAnother)
 
 TEST(PannexDrawing, PortLabelsOfPortsStartingCloseTogetherDoNotOverlap)
 {
-    // 40 ports starting one row apart, as a light box's rows are, in a
-    // client where a row is 5 pixels: labels stacked there would cover one
-    // another.
     CLayoutData model;
     CPannexView view;
-    AlignToGrid = 1;
-    model.m_width = 100;
-    model.m_height = 160;
-    model.ResetPorts(40, 64, L"RGB", 0);
-    for (int p = 0; p < 40; ++p) {
-        for (int x = 10; x < 20; ++x) {
-            CLPoint lamp(x, 2 + p);
-            lamp.m_normX = (x + 0.5) / 100;
-            lamp.m_normY = (2 + p + 0.5) / 160;
-            model.GetPort(p).InsertPoints(&lamp, 1);
-        }
-        model.GetPort(p).UpdateBounds();
-    }
-    model.RebuildUsedPorts();
-    view.AttachModel(&model);
-    view.m_settings.SetControllers(5, 8);
-    view.m_clientWidth = 500;
-    view.m_clientHeight = 800;
-    view.ResizeLayout(100, 160);
+    DenseRows(model, view);
     ASSERT_DOUBLE_EQ(view.m_zoom, 5.0);
     CCanvas canvas(500, 800);
     auto shown = [&] {

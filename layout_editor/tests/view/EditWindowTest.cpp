@@ -111,10 +111,12 @@ TEST(PannexEditStart, NewLayoutStartsWithTheCommandLinePortsReadyToWire)
     EXPECT_EQ(s.View()->m_settings.m_controllers.GetSize(), 1);
     EXPECT_EQ(model.m_width, 40);
     EXPECT_FALSE(s.Doc()->IsModified());
-    // A lamp drawn, then File New: an empty layout of the same ports.
+    // A lamp drawn (on the layout, in the middle of the view), then File
+    // New: an empty layout of the same ports.
     s.View()->SetEditMode(1);
-    s.View()->OnLButtonDown(MK_LBUTTON, CPoint(1, 1));
-    s.View()->OnLButtonUp(0, CPoint(1, 1));
+    const CPoint middle(s.View()->m_clientWidth / 2, s.View()->m_clientHeight / 2);
+    s.View()->OnLButtonDown(MK_LBUTTON, middle);
+    s.View()->OnLButtonUp(0, middle);
     ASSERT_EQ(model.GetPort(0).GetCount(), 1);
     s.Doc()->SetModifiedFlag(FALSE);
     {
@@ -232,4 +234,139 @@ TEST_F(PannexEditWindowTest, ARightClickOverTheFloatingTemplateOpensItsMenu)
     // The menu's command reaches the view: Close hides the template.
     ::SendMessageW(m_view->GetSafeHwnd(), WM_COMMAND, ID_TEMPLATE_CLOSE, 0);
     EXPECT_EQ(m_view->m_templateShown, 0);
+}
+
+namespace {
+
+// The editor's 20 x 10 layout in a view twice as tall: 10 pixels a cell,
+// the layout's top at client y 50, so that there is room below the page.
+class PannexPageEdgeTest : public PannexEditWindowTest {
+protected:
+    void SetUp() override
+    {
+        PannexEditWindowTest::SetUp();
+        HWND hView = m_view->GetSafeHwnd();
+        RECT window = {};
+        RECT client = {};
+        ::GetWindowRect(hView, &window);
+        ::GetClientRect(hView, &client);
+        ::SetWindowPos(hView, nullptr, 0, 0, (window.right - window.left) - client.right + 200,
+            (window.bottom - window.top) - client.bottom + 200, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_view->ResizeLayout(20, 10);
+        ASSERT_DOUBLE_EQ(m_view->m_zoom, 10.0);
+        ASSERT_EQ(m_view->LayoutRectInClient().top, 50);
+    }
+    // Cell (x, y) of the grid, also one past its edges.
+    void At(UINT message, int x, int y, WPARAM flags = 0)
+    {
+        ::SendMessageW(m_view->GetSafeHwnd(), message, flags, MAKELPARAM(10 * x + 5, 50 + 10 * y + 5));
+    }
+    void DragTo(int x0, int y0, int x1, int y1)
+    {
+        At(WM_MOUSEMOVE, x0, y0);
+        At(WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+        At(WM_MOUSEMOVE, x1, y1, MK_LBUTTON);
+        At(WM_LBUTTONUP, x1, y1);
+    }
+};
+
+} // namespace
+
+TEST_F(PannexPageEdgeTest, NoEditPutsALampOffThePage)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<CPoint> expected; // port 0 afterwards
+    };
+    auto wiring = [this] { m_view->SetEditMode(1); };
+    const Case cases[] = {
+        { "a click below the page",
+            [&] {
+                wiring();
+                DragTo(5, 12, 5, 12);
+            },
+            {} },
+        { "a click below the page, manual point tracing",
+            [&] {
+                ManualTracing = 1;
+                wiring();
+                DragTo(5, 12, 5, 12);
+            },
+            {} },
+        { "a click below the page, not aligned to the grid",
+            [&] {
+                AlignToGrid = 0;
+                wiring();
+                DragTo(5, 12, 5, 12);
+            },
+            {} },
+        { "a stroke from the page down past its edge",
+            [&] {
+                ManualTracing = 1;
+                wiring();
+                At(WM_MOUSEMOVE, 3, 8);
+                At(WM_LBUTTONDOWN, 3, 8, MK_LBUTTON);
+                for (int y = 9; y <= 12; ++y)
+                    At(WM_MOUSEMOVE, 3, y, MK_LBUTTON);
+                At(WM_LBUTTONUP, 3, 12);
+            },
+            { { 3, 8 }, { 3, 9 } } },
+        { "a rectangle dragged past the bottom",
+            [&] {
+                wiring();
+                DragTo(2, 8, 3, 12);
+            },
+            { { 2, 8 }, { 3, 8 }, { 3, 9 }, { 2, 9 } } },
+        { "a Shift line past the bottom",
+            [&] {
+                wiring();
+                DragTo(2, 7, 2, 7);
+                m_view->OnKeyDown(VK_SHIFT, 1, 0);
+                DragTo(2, 13, 2, 13);
+                m_view->OnKeyUp(VK_SHIFT, 1, 0);
+            },
+            { { 2, 7 }, { 2, 8 }, { 2, 9 } } },
+        { "a fast-wiring rectangle at the page's corner",
+            [&] {
+                m_view->m_fastWidth = 5;
+                m_view->m_fastHeight = 5;
+                m_view->SetEditMode(3);
+                DragTo(18, 8, 18, 8);
+            },
+            { { 18, 8 }, { 19, 8 }, { 19, 9 }, { 18, 9 } } },
+        { "a lamp dragged below the page",
+            [&] {
+                CLPoint lamp(4, 4);
+                lamp.m_normX = 4.5 / 20;
+                lamp.m_normY = 4.5 / 10;
+                Model().GetPort(0).InsertPoints(&lamp, 1);
+                Model().GetPort(0).UpdateBounds();
+                Model().RebuildUsedPorts();
+                DragTo(4, 4, 4, 12);
+            },
+            { { 4, 4 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fwtest::CScriptedUiHost host;
+        m_view->SetEditMode(0);
+        AlignToGrid = 1;
+        ManualTracing = 0;
+        m_view->m_currentPort = 0;
+        m_view->m_wiringDirection = 0;
+        m_view->m_wiringAlternation = 1;
+        m_view->m_fastLampsPerPort = Model().GetPort(0).GetCapacity();
+        Model().GetPort(0).ClearPoints();
+        Model().RebuildUsedPorts();
+        c.act();
+        std::vector<CPoint> cells;
+        const LayoutPort& port = Model().GetPort(0);
+        for (int i = 0; i < port.GetCount(); ++i)
+            cells.emplace_back(port.GetPoint(i).x, port.GetPoint(i).y);
+        EXPECT_EQ(cells, c.expected);
+        for (int p = 0; p < Model().GetPortCount(); ++p)
+            for (int i = 0; i < Model().GetPort(p).GetCount(); ++i)
+                EXPECT_TRUE(Model().GetPort(p).GetPoint(i).IsOnGrid(20, 10)) << p << " " << i;
+    }
 }

@@ -278,3 +278,73 @@ TEST_F(PannexShortcutTest, AClickWithoutAMoveGivesTheViewTheKeys)
     Press(true, 'C');
     EXPECT_EQ(m_view->m_templateShown, 1);
 }
+
+TEST_F(PannexShortcutTest, ALockedLayoutTakesNoEditFromTheKeysOrTheMenus)
+{
+    fwtest::CScriptedUiHost host;
+    CMainFrame& frame = *m_session->Frame();
+    ThreeLamps();
+    ClickEmpty();
+    // One step (port 1's lamp deleted) for undo to take back.
+    SelectPort(Model(), 1);
+    fwtest::SendCommand(frame, ID_EDIT_CLEAR);
+    ASSERT_EQ(Model().GetPort(1).GetCount(), 0);
+    ASSERT_EQ(Model().m_currentStep, 1);
+
+    auto lock = [&](bool on) {
+        fwtest::SendCommand(frame, ID_EDIT_LOCK_LAYOUT);
+        ASSERT_EQ(LayoutLock, on ? 1 : 0);
+    };
+    auto grayed = [&](UINT id) {
+        CMenu edit;
+        edit.Attach(::GetSubMenu(frame.GetMenu()->GetSafeHmenu(), 1));
+        frame.UpdateMenuCmdUI(&edit);
+        const UINT state = ::GetMenuState(edit.GetSafeHmenu(), id, MF_BYCOMMAND);
+        edit.Detach();
+        return (state & MF_GRAYED) != 0;
+    };
+    struct Attempt {
+        const char* name;
+        bool ctrl;
+        UINT key; // 0: the command below, sent to the main frame as its menu sends it
+        UINT command;
+    };
+    // Port 0's lamps selected, whatever the key or command would do to them.
+    auto tryAll = [&](std::initializer_list<Attempt> attempts, int port1Lamps, int step) {
+        for (const Attempt& a : attempts) {
+            SCOPED_TRACE(a.name);
+            ClickEmpty();
+            SelectPort(Model(), 0);
+            if (a.key != 0)
+                Press(a.ctrl, a.key);
+            else
+                ::SendMessageW(frame.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(a.command, 0), 0);
+            EXPECT_EQ(Lamps(), 3);
+            EXPECT_EQ(Model().GetPort(1).GetCount(), port1Lamps);
+            EXPECT_EQ(Model().m_currentStep, step);
+            EXPECT_EQ(m_view->m_templateShown, 0);
+        }
+    };
+
+    lock(true);
+    tryAll({ { "Delete key", false, VK_DELETE, 0 }, { "Ctrl+X", true, 'X', 0 }, { "Ctrl+Z", true, 'Z', 0 },
+               { "Delete from the menu", false, 0, ID_EDIT_CLEAR }, { "Cut from the menu", false, 0, ID_EDIT_CUT },
+               { "Undo from the menu", false, 0, ID_EDIT_UNDO } },
+        0, 1);
+    EXPECT_TRUE(grayed(ID_EDIT_UNDO));
+
+    // Unlocked, Ctrl+Z takes the step back; locked again, nothing redoes it.
+    lock(false);
+    ClickEmpty();
+    Press(true, 'Z');
+    ASSERT_EQ(Model().GetPort(1).GetCount(), 1);
+    lock(true);
+    tryAll({ { "Ctrl+Y", true, 'Y', 0 }, { "Redo from the menu", false, 0, ID_EDIT_REDO } }, 1, 0);
+    EXPECT_TRUE(grayed(ID_EDIT_REDO));
+
+    lock(false);
+    ClickEmpty();
+    SelectPort(Model(), 0);
+    Press(false, VK_DELETE);
+    EXPECT_EQ(Lamps(), 0);
+}

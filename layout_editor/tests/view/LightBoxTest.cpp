@@ -4,6 +4,8 @@
 #include "DialogScript.h"
 #include "PannexTestUtil.h"
 
+#include <fw_langtext.h>
+
 #include "EditorSettings.h"
 #include "LampTypeList.h"
 #include "LayoutLangText.h"
@@ -153,9 +155,11 @@ TEST(PannexLightBox, GridsPastTheLargestLayoutOrPortCountAreRefusedBeforeAnythin
         // The limits themselves: the second row on the largest layout's
         // last cell, 5120 ports in controllers of 255 ... 21 of 255 are
         // too many, so 5100 ports in 20.
-        { "second row on the largest side's last cell", { { IDC_LB_ROW_SPACING, L"65533" } }, 0 },
-        { "5100 ports in controllers of 255", { { IDC_LB_ROWS, L"5100" }, { IDC_LB_TYPE, L"255 ports 512 channels" } },
-            0 },
+        // (on canvases tall enough for them).
+        { "second row on the largest side's last cell",
+            { { IDC_LB_ROW_SPACING, L"65533" }, { IDC_LB_HEIGHT, L"65535" } }, 0 },
+        { "5100 ports in controllers of 255",
+            { { IDC_LB_ROWS, L"5100" }, { IDC_LB_TYPE, L"255 ports 512 channels" }, { IDC_LB_HEIGHT, L"5100" } }, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +196,62 @@ TEST(PannexLightBox, GridsPastTheLargestLayoutOrPortCountAreRefusedBeforeAnythin
         EXPECT_EQ(model.GetPort(0).GetCount(), 3);
         EXPECT_EQ(model.GetPort(0).GetPoint(0).y, 0);
     }
+}
+
+TEST(PannexLightBox, AGridWiderOrTallerThanItsCanvasIsRefusedWithTheMostThatFit)
+{
+    // The dialog's own canvas: 1200 x 2000 mm, margins 25 (left) and 20
+    // (top), spacings 30: 38 columns and 64 rows fit, one more does not.
+    struct Case {
+        const char* name;
+        const wchar_t* columns;
+        const wchar_t* rows;
+        int key; // 0: taken
+        int most;
+    };
+    const Case cases[] = {
+        { "39 columns where 38 fit", L"39", L"64", 1042, 38 },
+        { "65 rows where 64 fit", L"38", L"65", 1043, 64 },
+        { "both too many: the columns are named", L"40", L"70", 1042, 38 },
+        { "as many as fit", L"38", L"64", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fwtest::CScriptedUiHost host;
+        if (c.key != 0)
+            host.ExpectMessageBox(IDOK, AfxLangTextWithNumbers(GetLangText(L"LAYOUT", c.key), { c.most }));
+        bool stayed = false;
+        LightBoxRun run([&](CProjLightBoxDlg& dlg) {
+            Type(dlg, IDC_LB_COLUMNS, c.columns);
+            Type(dlg, IDC_LB_ROWS, c.rows);
+            fwtest::ClickButton(dlg, IDOK);
+            stayed = ::IsWindow(dlg.m_hWnd) && ::IsWindowVisible(dlg.m_hWnd);
+            if (stayed)
+                fwtest::ClickButton(dlg, IDCANCEL);
+        });
+        ASSERT_TRUE(run.session->started);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_EQ(stayed, c.key != 0);
+        // Never a layout without lamps: refused, the start's one controller
+        // of empty ports; taken, every lamp of the grid.
+        long long lamps = 0;
+        for (int p = 0; p < run.Model().GetPortCount(); ++p)
+            lamps += run.Model().GetPort(p).GetCount();
+        EXPECT_EQ(lamps, c.key != 0 ? 0 : 38 * 64);
+        if (c.key != 0) {
+            EXPECT_EQ(run.Model().GetPortCount(), 8);
+        }
+    }
+    // The message names the number in every language of the editor.
+    for (int language : { 1, 2, 3, 4 }) {
+        SetLangTextLanguage(language);
+        for (int key : { 1042, 1043 }) {
+            const CString text = GetLangText(L"LAYOUT", key);
+            EXPECT_EQ(text.Find(L"%d"), text.ReverseFind(L'%')) << language << " " << key;
+            EXPECT_GE(text.Find(L"%d"), 0) << language << " " << key;
+        }
+    }
+    SetLangTextLanguage(2);
 }
 
 TEST(PannexLightBox, ACanvasPictureGivesTheCanvasItsSize)

@@ -293,6 +293,42 @@ TEST_F(ProjectSettingsTest, NewLampFormats)
     EXPECT_EQ(Model().GetPort(3).m_lampFormatIndex, 1);
 }
 
+TEST_F(ProjectSettingsTest, AnUntouchedColourOrderReplacesNoLampFormat)
+{
+    // A project whose format list lacks its own colour order (as a layout
+    // file may have it): OK without touching the colour order asks nothing
+    // and leaves the ports' formats alone; the order joins the list.
+    LampTypeList.RemoveAll();
+    LampTypeList.Add(L"GRB");
+    LampTypeList.Add(L"RGBW");
+    View().m_settings.m_lampFormat = L"RGB";
+    for (int p = 0; p < Model().GetPortCount(); ++p) {
+        Model().GetPort(p).m_lampFormat = L"GRB";
+        Model().GetPort(p).m_lampFormatIndex = 0;
+    }
+    fwtest::CScriptedUiHost host; // a question would fail the test
+    OpenSettings([](CProjSetDlg& dlg) {
+        EXPECT_EQ(fwtest::GetItemText(dlg, IDC_PS_FORMAT), L"RGB");
+        fwtest::ClickButton(dlg, IDOK);
+    });
+    EXPECT_EQ(host.PendingCount(), 0u);
+    ASSERT_EQ(LampTypeList.GetSize(), 3);
+    EXPECT_EQ(LampTypeList.GetAt(2), L"RGB");
+    for (int p = 0; p < Model().GetPortCount(); ++p) {
+        EXPECT_EQ(Model().GetPort(p).m_lampFormat, L"GRB") << p;
+        EXPECT_EQ(Model().GetPort(p).m_lampFormatIndex, 0) << p;
+    }
+    // Listed after RGBW, RGB is still shown as RGB, not as the first format
+    // that begins with it.
+    OpenSettings([](CProjSetDlg& dlg) {
+        EXPECT_EQ(fwtest::GetItemText(dlg, IDC_PS_FORMAT), L"RGB");
+        EXPECT_EQ(dlg.m_cbLampFormat.GetCurSel(), 2);
+        fwtest::ClickButton(dlg, IDOK);
+    });
+    EXPECT_EQ(View().m_settings.m_lampFormat, L"RGB");
+    EXPECT_EQ(LampTypeList.GetSize(), 3);
+}
+
 TEST_F(ProjectSettingsTest, TheSwatchColourAppliesAtOnceEvenWhenCancelled)
 {
     fwtest::CScriptedUiHost host;
@@ -394,6 +430,78 @@ TEST(ProjectSettingsStart, ATypeTheStartCannotReadKeepsTheDialogOpen)
         EXPECT_EQ(s.View()->m_settings.m_controllers.GetSize(), 1);
         ResetLampTypeList();
     }
+}
+
+TEST(ProjectSettingsStart, TheColourOrderListHoldsTheDefaultOrderAtAFreshStart)
+{
+    // As in a program just started, no lamp format is known before the
+    // view: the list offers the default colour order.
+    LampTypeList.RemoveAll();
+    CDialogScript script;
+    script.Expect<CProjSetDlg>([](CProjSetDlg& dlg) {
+        ASSERT_EQ(dlg.m_cbLampFormat.GetCount(), 1);
+        CString item;
+        dlg.m_cbLampFormat.GetLBText(0, item);
+        EXPECT_EQ(item, L"RGB");
+        fwtest::ClickButton(dlg, IDCANCEL);
+    });
+    CPannexSession s({ L"CMD1-0,40,20,4,512,1" }, CPannexSession::kOwnStartDialogs);
+    ASSERT_TRUE(s.started);
+    EXPECT_EQ(script.Opened(), 1);
+    // Later the command asks nothing when OK keeps that order.
+    fwtest::CScriptedUiHost host;
+    CDialogScript again;
+    again.Expect<CProjSetDlg>([](CProjSetDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
+    fwtest::SendCommand(*s.Frame(), ID_FILE_PROJECT_SETTINGS);
+    EXPECT_EQ(again.Opened(), 1);
+    ASSERT_EQ(LampTypeList.GetSize(), 1);
+    EXPECT_EQ(LampTypeList.GetAt(0), L"RGB");
+    ResetLampTypeList();
+}
+
+TEST(ProjectSettingsStart, EveryLanguageNamesItsOwnWordsInTheSettingsAndTheMenu)
+{
+    // A layout saved by the editor in one language, opened in another: the
+    // controller type is shown in the words of the language in use, and so
+    // are the coordinate tip's box and the auto-save menu item.
+    struct Case {
+        int language;
+        const wchar_t* saved;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        { 1, L"8\u53E3 512\u901A\u9053", L"8 ports 512 channels" },
+        { 2, L"8 ports 512 channels", L"8\u53E3 512\u901A\u9053" },
+        { 3, L"8 ports 512 canaux", L"8\u53E3 512\u901A\u9053" },
+        { 4, L"8 ports 512 channels", L"8 ports 512 canaux" },
+        { 4, L"8 ports 512 canaux", L"8 ports 512 canaux" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        CString args;
+        args.Format(L"CMD1-0,40,20,8,512,%d", c.language);
+        CPannexSession s({ args });
+        ASSERT_TRUE(s.started);
+        s.View()->m_settings.m_controllerModel = c.saved;
+        CString showXY;
+        CDialogScript script;
+        script.Expect<CProjSetDlg>([&](CProjSetDlg& dlg) {
+            EXPECT_EQ(fwtest::GetItemText(dlg, IDC_PS_TYPE), CString(c.shown));
+            showXY = fwtest::GetItemText(dlg, IDC_PS_SHOW_XY);
+            fwtest::ClickButton(dlg, IDCANCEL);
+        });
+        fwtest::SendCommand(*s.Frame(), ID_FILE_PROJECT_SETTINGS);
+        EXPECT_EQ(showXY, GetLangText(L"LAYOUT", 1045));
+        WCHAR item[128] = {};
+        ::GetMenuStringW(s.Frame()->GetMenu()->GetSafeHmenu(), ID_FILE_AUTO_SAVE, item, 127, MF_BYCOMMAND);
+        EXPECT_EQ(CString(item), GetLangText(L"LAYOUT", 1044));
+        if (c.language != 1) {
+            EXPECT_NE(showXY, L"Show x,y");
+            EXPECT_NE(CString(item), L"Auto save");
+        }
+        ResetLampTypeList();
+    }
+    SetLangTextLanguage(2);
 }
 
 TEST(ProjectSettingsStart, ANewFormatAtTheFirstOkReplacesTheDefaultFormat)

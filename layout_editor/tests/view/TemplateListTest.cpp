@@ -74,6 +74,8 @@ std::vector<BYTE> ReadAll(const CString& path)
 TEST_F(ListPanelTest, PasteIsOfferedOnlyWithACopyAndPastesAtThePortOrController)
 {
     Build({ 4, 4 }, { 2, 0, 3, 1 });
+    // The copies are pasted onto the cells they were copied from.
+    View().m_settings.m_allowOverlap = 1;
     RightClickItem(PortItem(5));
     EXPECT_FALSE(m_panel.m_menus.back().Enabled(ID_PORT_PASTE));
     EXPECT_FALSE(m_panel.m_menus.back().Enabled(ID_PORT_PASTE_CROSS));
@@ -376,6 +378,8 @@ TEST_F(ListPanelTest, ATemplateIsTakenWithItsLampsOnCellsALayoutCanHaveAndPasted
     };
     for (const Case& c : cases) {
         Build({ 4 }, { 2 });
+        // The template's first lamp lands on a lamp of the panel's layout.
+        View().m_settings.m_allowOverlap = 1;
         ASSERT_EQ(Doc().GetLayout().m_width, 256);
         TemplateFile file(L"pedit_hostile_test.lpx");
         {

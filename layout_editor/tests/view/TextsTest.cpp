@@ -45,7 +45,7 @@ TEST(PannexTexts, MainMenuTakesItsLayoutTexts)
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
     HMENU root = menu.GetSafeHmenu();
-    EXPECT_EQ(LocalizeMainMenu(menu, KeyText), 39); // 7 popups, 32 items
+    EXPECT_EQ(LocalizeMainMenu(menu, KeyText), 40); // 7 popups, 33 items
     EXPECT_EQ(ItemText(root, 0, TRUE), L"L1");
     EXPECT_EQ(ItemText(root, 1, TRUE), L"L16");
     EXPECT_EQ(ItemText(root, 2, TRUE), L"L22");
@@ -64,8 +64,8 @@ TEST(PannexTexts, MainMenuTakesItsLayoutTexts)
     // The shortcut shown after the tab stays with the new label.
     EXPECT_EQ(ItemText(root, ID_EDIT_UNDO, FALSE), L"L17\tCtrl+Z");
     EXPECT_EQ(ItemText(root, ID_FILE_OPEN, FALSE), L"L3\tCtrl+O");
-    // The auto-save item keeps its resource text.
-    EXPECT_EQ(ItemText(root, ID_FILE_AUTO_SAVE, FALSE), L"Auto save");
+    // The auto-save item speaks the language too.
+    EXPECT_EQ(ItemText(root, ID_FILE_AUTO_SAVE, FALSE), L"L1044");
 }
 
 TEST(PannexTexts, RelabellingStopsAtAMissingPopup)
