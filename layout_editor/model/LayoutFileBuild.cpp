@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -63,41 +64,58 @@ WORD ClampWord(long long value)
     return static_cast<WORD>(std::clamp<long long>(value, 0, 0xFFFF));
 }
 
-// Writes big-endian fields through a bounded buffer into the sink; a masked
-// field has the key in its last byte. The buffer goes to the sink whenever
-// the next field does not fit, so a file of any size costs one buffer.
+// Writes big-endian fields through a buffer of bounded size; a masked field
+// has the key in its last byte. Every buffer is filled to its last byte
+// before it goes (a field may straddle two), so that every piece but the
+// last has the buffer's size.
 class CLayoutByteWriter {
 public:
-    CLayoutByteWriter(std::vector<BYTE>& buffer, ILayoutByteSink& sink, BYTE key)
-        : m_buffer(buffer)
+    CLayoutByteWriter(BYTE* buffer, size_t size, ILayoutByteSink& sink, BYTE key)
+        : m_data(buffer)
+        , m_size(size)
         , m_sink(sink)
         , m_key(key)
     {
     }
 
-    // False once the sink refused a piece; nothing more goes to it then.
+    // True once the sink refused a piece: nothing more goes to it, and the
+    // rest of the file need not be made.
+    bool Refused() const { return m_refused; }
+
+    // Hands on what the buffer holds; false once a piece was refused.
     bool Flush()
     {
-        if (m_used > 0 && !m_failed)
-            m_failed = !m_sink.Put(m_buffer.data(), m_used);
+        if (m_used > 0 && !m_refused)
+            m_refused = !m_sink.Put(m_data, m_used);
         m_used = 0;
-        return !m_failed;
+        return !m_refused;
     }
 
-    void U8(unsigned value, bool masked) { *Room(1) = static_cast<BYTE>(masked ? value ^ m_key : value); }
+    void U8(unsigned value, bool masked)
+    {
+        const BYTE field[1] = { static_cast<BYTE>(masked ? value ^ m_key : value) };
+        Field(field);
+    }
     void U16(unsigned value, bool masked)
     {
-        BYTE* p = Room(2);
-        p[0] = static_cast<BYTE>(value >> 8);
-        p[1] = static_cast<BYTE>(masked ? (value ^ m_key) : value);
+        const BYTE field[2] = { static_cast<BYTE>(value >> 8), static_cast<BYTE>(masked ? (value ^ m_key) : value) };
+        Field(field);
     }
-    void U32(DWORD value, bool masked) { PutU32(Room(4), masked ? value ^ m_key : value); }
+    void U32(DWORD value, bool masked)
+    {
+        BYTE field[4];
+        PutU32(field, masked ? value ^ m_key : value);
+        Field(field);
+    }
     void Bytes(const void* data, size_t count)
     {
         const BYTE* from = static_cast<const BYTE*>(data);
         while (count > 0) {
-            const size_t piece = std::min(count, m_buffer.size());
-            std::memcpy(Room(piece), from, piece);
+            if (m_used == m_size)
+                Flush();
+            const size_t piece = std::min(count, m_size - m_used);
+            std::memcpy(m_data + m_used, from, piece);
+            m_used += piece;
             from += piece;
             count -= piece;
         }
@@ -108,13 +126,22 @@ public:
         Bytes(text.data(), text.size());
     }
 
-    // One record per lamp, as many at a time as the buffer holds.
+    // One record per lamp, as many at a time as the buffer has room for; a
+    // record that straddles two buffers is made aside first.
     void Lamps(const CLPoint* lamps, size_t count)
     {
-        const size_t perBuffer = m_buffer.size() / kLayoutLampRecordSize;
         while (count > 0) {
-            const size_t n = std::min(count, perBuffer);
-            BYTE* p = Room(n * kLayoutLampRecordSize);
+            const size_t n = std::min(count, (m_size - m_used) / kLayoutLampRecordSize);
+            if (n == 0) {
+                BYTE record[kLayoutLampRecordSize];
+                Lamp(*lamps, record);
+                Bytes(record, sizeof record);
+                ++lamps;
+                --count;
+                continue;
+            }
+            BYTE* p = m_data + m_used;
+            m_used += n * kLayoutLampRecordSize;
             for (size_t i = 0; i < n; ++i, p += kLayoutLampRecordSize)
                 Lamp(lamps[i], p);
             lamps += n;
@@ -123,14 +150,14 @@ public:
     }
 
 private:
-    // Room for count bytes (at most the buffer's size) at the buffer's end.
-    BYTE* Room(size_t count)
+    template <size_t N> void Field(const BYTE (&field)[N])
     {
-        if (m_used + count > m_buffer.size())
-            Flush();
-        BYTE* p = m_buffer.data() + m_used;
-        m_used += count;
-        return p;
+        if (m_size - m_used >= N) {
+            std::memcpy(m_data + m_used, field, N);
+            m_used += N;
+        } else {
+            Bytes(field, N);
+        }
     }
     static void PutU32(BYTE* p, DWORD value)
     {
@@ -156,18 +183,30 @@ private:
         p[28] = lamp.m_layer;
     }
 
-    std::vector<BYTE>& m_buffer;
+    BYTE* m_data;
+    size_t m_size;
+    size_t m_used = 0;
     ILayoutByteSink& m_sink;
     BYTE m_key;
-    size_t m_used = 0;
-    bool m_failed = false;
+    bool m_refused = false;
 };
 
-// Stored entries of a table: up to the last one that differs from the default.
+// Stored entries of a table: up to the last one that differs from the
+// default. Whole words are compared from the end first: most of a port's
+// 6,000 entries are usually the default.
 size_t StoredEntries(const std::vector<BYTE>& table, BYTE defaultValue)
 {
     size_t n = std::min(table.size(), static_cast<size_t>(kPortTableSize));
-    while (n > 0 && table[n - 1] == defaultValue)
+    const BYTE* data = table.data();
+    std::uint32_t word = defaultValue * 0x01010101u;
+    while (n >= sizeof word) {
+        std::uint32_t last;
+        std::memcpy(&last, data + n - sizeof word, sizeof last);
+        if (last != word)
+            break;
+        n -= sizeof word;
+    }
+    while (n > 0 && data[n - 1] == defaultValue)
         --n;
     return n;
 }
@@ -178,6 +217,8 @@ struct PreparedTexts {
     std::vector<std::string> lampTypes;
     std::string projectLampFormat;
     std::vector<std::string> portFormats;
+    std::vector<size_t> brightnessEntries; // stored entries of each port's tables
+    std::vector<size_t> gammaEntries;
     size_t headerLength = 0;
     size_t totalLength = 0;
 };
@@ -234,8 +275,10 @@ bool Prepare(const LayoutWriteSource& source, PreparedTexts& texts)
         if (texts.portFormats.back().size() > static_cast<size_t>(kMaxLayoutAnsiBytes) || port.GetCount() > 0xFFFF
             || port.GetCapacity() > 0xFFFF)
             return false;
-        total += kPortBlockFixedBytes + texts.portFormats.back().size() + 4 + StoredEntries(port.m_brightness, 100) + 4
-            + StoredEntries(port.m_gamma, 0) + static_cast<size_t>(port.GetCount()) * kLayoutLampRecordSize;
+        texts.brightnessEntries.push_back(StoredEntries(port.m_brightness, 100));
+        texts.gammaEntries.push_back(StoredEntries(port.m_gamma, 0));
+        total += kPortBlockFixedBytes + texts.portFormats.back().size() + 4 + texts.brightnessEntries.back() + 4
+            + texts.gammaEntries.back() + static_cast<size_t>(port.GetCount()) * kLayoutLampRecordSize;
     }
     total += 1 + static_cast<size_t>(source.curves->m_count) * kCurveEntries;
     texts.totalLength = total;
@@ -297,16 +340,17 @@ void WriteHeader(CLayoutByteWriter& out, const LayoutWriteSource& source, const 
     out.U8(static_cast<BYTE>(source.tracing), false);
 }
 
-void WriteTable(CLayoutByteWriter& out, const std::vector<BYTE>& table, BYTE defaultValue)
+// The first `entries` entries of a table (StoredEntries).
+void WriteTable(CLayoutByteWriter& out, const std::vector<BYTE>& table, size_t entries)
 {
-    const size_t n = StoredEntries(table, defaultValue);
-    out.U16(static_cast<unsigned>(4 + n), true);
-    out.U16(static_cast<unsigned>(n), false);
-    out.Bytes(table.data(), n);
+    out.U16(static_cast<unsigned>(4 + entries), true);
+    out.U16(static_cast<unsigned>(entries), false);
+    out.Bytes(table.data(), entries);
 }
 
-void WritePort(CLayoutByteWriter& out, const LayoutPort& port, const std::string& format, int dataOffset)
+void WritePort(CLayoutByteWriter& out, const LayoutPort& port, const PreparedTexts& texts, size_t index, int dataOffset)
 {
+    const std::string& format = texts.portFormats[index];
     out.U16(static_cast<unsigned>(kPortBlockFixedBytes + format.size()), true);
     out.U16(static_cast<unsigned>(port.GetCapacity()), true);
     out.U16(static_cast<unsigned>(port.GetCount()), true);
@@ -315,9 +359,30 @@ void WritePort(CLayoutByteWriter& out, const LayoutPort& port, const std::string
     out.U16(ClampWord(dataOffset), true);
     out.U32(port.m_colour, false);
     out.U8(port.m_dataReversed, false);
-    WriteTable(out, port.m_brightness, 100);
-    WriteTable(out, port.m_gamma, 0);
+    WriteTable(out, port.m_brightness, texts.brightnessEntries[index]);
+    WriteTable(out, port.m_gamma, texts.gammaEntries[index]);
     out.Lamps(port.GetPoints(), static_cast<size_t>(port.GetCount()));
+}
+
+// The whole file, through the writer.
+void WriteLayout(CLayoutByteWriter& out, const LayoutWriteSource& source, const PreparedTexts& texts,
+    const BYTE keyBytes[kLayoutKeyBytes])
+{
+    out.Bytes(kLayoutMagic, kLayoutMagicSize);
+    out.U8(kLayoutFileVersion, false);
+    out.U8(source.model->m_templateKind, false);
+    out.Bytes(keyBytes, kLayoutKeyBytes);
+    WriteHeader(out, source, texts);
+    const CLayoutData& model = *source.model;
+    for (int p = 0; p < model.GetPortCount(); ++p) {
+        WritePort(out, model.GetPort(p), texts, static_cast<size_t>(p), source.settings->m_dataOffset);
+        // A refused piece ends the file: the rest need not be made.
+        if ((p & 15) == 15 && out.Refused())
+            return;
+    }
+    out.U8(static_cast<unsigned>(source.curves->m_count), false);
+    for (int c = 0; c < source.curves->m_count; ++c)
+        out.Bytes(source.curves->m_curves[c], kCurveEntries);
 }
 
 // Collects the whole file in memory.
@@ -350,33 +415,22 @@ LayoutWriteResult StreamLayoutBytes(
     if (source.model == nullptr || source.settings == nullptr || source.lampTypes == nullptr || source.curves == nullptr
         || keyBytes == nullptr)
         return LayoutWriteResult::Unrepresentable;
+    BYTE key = 0;
+    for (int i = 0; i < kLayoutKeyBytes; ++i)
+        key ^= keyBytes[i];
     PreparedTexts texts;
     std::vector<BYTE> buffer;
     try {
         if (!Prepare(source, texts))
             return LayoutWriteResult::Unrepresentable;
-        buffer.resize(std::max<size_t>(std::min(texts.totalLength, bufferBytes), kLayoutLampRecordSize));
+        buffer.resize(std::max<size_t>(std::min(texts.totalLength, bufferBytes), 1));
         if (!sink.Begin(texts.totalLength))
             return LayoutWriteResult::NotCreated;
     } catch (const std::bad_alloc&) {
         return LayoutWriteResult::NoMemory;
     }
-
-    BYTE key = 0;
-    for (int i = 0; i < kLayoutKeyBytes; ++i)
-        key ^= keyBytes[i];
-    CLayoutByteWriter out(buffer, sink, key);
-    out.Bytes(kLayoutMagic, kLayoutMagicSize);
-    out.U8(kLayoutFileVersion, false);
-    out.U8(source.model->m_templateKind, false);
-    out.Bytes(keyBytes, kLayoutKeyBytes);
-    WriteHeader(out, source, texts);
-    const CLayoutData& model = *source.model;
-    for (int p = 0; p < model.GetPortCount(); ++p)
-        WritePort(out, model.GetPort(p), texts.portFormats[static_cast<size_t>(p)], source.settings->m_dataOffset);
-    out.U8(static_cast<unsigned>(source.curves->m_count), false);
-    for (int c = 0; c < source.curves->m_count; ++c)
-        out.Bytes(source.curves->m_curves[c], kCurveEntries);
+    CLayoutByteWriter out(buffer.data(), buffer.size(), sink, key);
+    WriteLayout(out, source, texts, keyBytes);
     return out.Flush() ? LayoutWriteResult::Ok : LayoutWriteResult::NotCreated;
 }
 

@@ -156,9 +156,10 @@ protected:
 constexpr size_t kLayoutWriteBufferBytes = 256 * 1024;
 
 // Writes the file with the given five key bytes into the sink, through a
-// buffer of bufferBytes (at least one lamp record), in pieces of at most
-// that size. Checks the layout first (Unrepresentable, or NoMemory for the
-// buffer, before Begin); NotCreated when the sink refused a piece.
+// buffer of bufferBytes, in pieces of that size (the last one shorter), so
+// that a sink can pass them straight to the disk. Checks the layout first
+// (Unrepresentable, or NoMemory for the buffer, before Begin); NotCreated
+// when the sink refused a piece.
 LayoutWriteResult StreamLayoutBytes(const LayoutWriteSource& source, const BYTE keyBytes[kLayoutKeyBytes],
     ILayoutByteSink& sink, size_t bufferBytes = kLayoutWriteBufferBytes);
 

@@ -113,6 +113,15 @@ public:
             return false;
         }
         m_bytes.insert(m_bytes.end(), data, data + count);
+        m_sizes.push_back(count);
+        return true;
+    }
+    // Every piece but the last is the buffer's size.
+    bool WholeBuffers(size_t size) const
+    {
+        for (size_t i = 0; i + 1 < m_sizes.size(); ++i)
+            if (m_sizes[i] != size)
+                return false;
         return true;
     }
 
@@ -124,6 +133,7 @@ public:
     bool m_refused = false;
     bool m_putAfterRefusal = false;
     std::vector<BYTE> m_bytes;
+    std::vector<size_t> m_sizes;
 };
 
 std::uint32_t BigEndian(const BYTE* p)
@@ -217,13 +227,18 @@ TEST_F(LayoutFileStream, TheBytesDoNotDependOnTheBufferSize)
             LayoutWriteResult::Ok);
         EXPECT_EQ(sink.m_begun, whole.size());
         EXPECT_FALSE(sink.m_badPieces);
+        EXPECT_TRUE(sink.WholeBuffers(buffer));
         EXPECT_TRUE(sink.m_bytes == whole);
     }
 }
 
 TEST_F(LayoutFileStream, ASinkThatRefusesAPieceStopsTheWrite)
 {
-    for (int refuseAt : { 0, 1, 3 }) {
+    CPieceSink all(kLayoutWriteBufferBytes);
+    ASSERT_EQ(StreamLayoutBytes(EditorLayoutWriteSource(m_model, m_settings), kSmallKey, all), LayoutWriteResult::Ok);
+    ASSERT_GE(all.m_puts, 3);
+    // The first piece, one while the next is being made, and the last.
+    for (int refuseAt : { 0, 1, all.m_puts - 1 }) {
         SCOPED_TRACE(refuseAt);
         CPieceSink sink(kLayoutWriteBufferBytes, refuseAt);
         EXPECT_EQ(StreamLayoutBytes(EditorLayoutWriteSource(m_model, m_settings), kSmallKey, sink),
