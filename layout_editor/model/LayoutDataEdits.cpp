@@ -11,6 +11,7 @@
 #include "LayoutData.h"
 #include "LayoutEditCommands.h"
 #include "LayoutSelection.h"
+#include "PortableMath.h"
 
 namespace {
 
@@ -376,7 +377,7 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
     // the small correction keeps tan(315) just beyond -1 so that the
     // truncated offsets land on whole cells.
     const bool grid = AlignToGrid && (std::fabs(angle - 45) <= 0.01 || std::fabs(angle - 315) <= 0.01);
-    double t = std::tan(a);
+    double t = PortableTan(a); // not the target's msvcrt tan: the same on both builds
     if (grid && angle >= 314.99999 && angle <= 360.0001)
         t -= 0.00000003;
     const double cosA = std::cos(a);
