@@ -330,7 +330,9 @@ void Renderer::Stroke(const std::vector<EdgeRun>& runs, const LineStyle& style, 
         for (size_t i = 0; i + 1 < n; ++i) {
             const double x0 = points[2 * i], y0 = points[2 * i + 1];
             const double x1 = points[2 * i + 2], y1 = points[2 * i + 3];
-            const double len = std::hypot(x1 - x0, y1 - y0);
+            // Not std::hypot: each build takes it from its own runtime, whose
+            // last bits differ; a square root is one exact instruction on both.
+            const double len = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
             if (!(len > 1e-9))
                 continue;
             const double nx = -(y1 - y0) / len * r;
