@@ -302,6 +302,18 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
 // The message being handled on this thread (for Default and GetCurrentMessage).
 const MSG* AFXAPI AfxGetCurrentMessage();
 
+// Our addition: a window that the user activates stays below the windows it
+// owns (a modeless dialog, a message box of that dialog), as in Windows.
+// Under Wine the window that takes the focus is raised over everything a
+// moment later, its owned windows included, with no message to the program.
+// AfxKeepOwnedWindowsAbove raises the visible windows that hWndRoot owns
+// and that lie under it, in their order; AfxWatchOwnedWindows does that
+// now and again for a short while, and runs for every framework window that
+// is activated or takes the focus. Both return at once for a window that
+// owns nothing visible. True when an owned window was raised.
+BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot);
+void AFXAPI AfxWatchOwnedWindows(HWND hWnd);
+
 // Placement sentinels for CWnd::SetWindowPos.
 extern const CWnd wndTop;
 extern const CWnd wndBottom;

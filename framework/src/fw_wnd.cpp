@@ -108,6 +108,10 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     t_lastSent.wParam = wParam;
     t_lastSent.lParam = lParam;
     LRESULT lResult = 0;
+    // The focus moving into a window lets the window system raise its
+    // top-level window over the windows that window owns.
+    if (nMsg == WM_SETFOCUS || (nMsg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE))
+        AfxWatchOwnedWindows(hWnd);
     try {
         lResult = pWnd->WindowProc(nMsg, wParam, lParam);
     } catch (...) {

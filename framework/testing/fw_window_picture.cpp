@@ -80,6 +80,45 @@ int CWindowPixels::Count(const CRect& rect, COLORREF colour) const
     return count;
 }
 
+double ShownOnScreen(HWND wnd)
+{
+    const CWindowPixels own(wnd);
+    const CSize size = own.Size();
+    if (size.cx <= 0 || size.cy <= 0)
+        return 0.0;
+    POINT origin {};
+    ::ClientToScreen(wnd, &origin);
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy; // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    long long same = 0;
+    if (bmp != nullptr && bits != nullptr) {
+        HGDIOBJ old = ::SelectObject(mem, bmp);
+        ::BitBlt(mem, 0, 0, size.cx, size.cy, screen, origin.x, origin.y, SRCCOPY);
+        ::GdiFlush();
+        ::SelectObject(mem, old);
+        const auto* p = static_cast<const BYTE*>(bits);
+        for (int y = 0; y < size.cy; ++y) {
+            for (int x = 0; x < size.cx; ++x) {
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(size.cx) + static_cast<size_t>(x);
+                same += own.At(x, y) == RGB(p[i * 4 + 2], p[i * 4 + 1], p[i * 4]) ? 1 : 0;
+            }
+        }
+    }
+    if (bmp != nullptr)
+        ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return static_cast<double>(same) / (static_cast<double>(size.cx) * static_cast<double>(size.cy));
+}
+
 BOOL SaveWindowPicture(HWND wnd, const CString& path)
 {
     // A modal dialog is asked for its picture from its first message, before
@@ -94,6 +133,11 @@ BOOL SaveWindowPicture(HWND wnd, const CString& path)
     }
     RECT r;
     ::GetWindowRect(wnd, &r);
+    return SaveScreenPicture(r, path);
+}
+
+BOOL SaveScreenPicture(const RECT& r, const CString& path)
+{
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (w <= 0 || h <= 0)

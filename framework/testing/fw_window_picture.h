@@ -25,9 +25,17 @@ private:
     std::vector<COLORREF> m_pixels; // top row first
 };
 
+// How much of wnd's client area the screen shows as the window painted it,
+// from 0 to 1: 1 when nothing covers it, about 0 when another window lies
+// over it. Pump the window's paint messages first.
+double ShownOnScreen(HWND wnd);
+
 // Brings wnd to the front, repaints it and saves its screen rectangle as a
 // 24-bit BMP file; FALSE when the file could not be written.
 BOOL SaveWindowPicture(HWND wnd, const CString& path);
+// Saves what the screen shows in r as a 24-bit BMP file, windows left where
+// they are (which one is in front is what the picture is for).
+BOOL SaveScreenPicture(const RECT& r, const CString& path);
 
 // For a popup menu about to open: once the menu's own loop runs, pictures the
 // open menu into path and closes it without a choice. Call it just before

@@ -90,7 +90,7 @@ bool CDornelDoc::OpenModeless(CEffectEditor*& slot, EffectEditorRequest request,
 {
     if (slot != nullptr) {
         m_listSelector = 0;
-        slot->Show();
+        slot->BringToFront();
         return true;
     }
     const INT_PTR segments = m_segments.GetSize();
@@ -146,7 +146,9 @@ bool CDornelDoc::IsEffectDialogOpen()
     bool open = false;
     for (CEffectEditor* editor : editors) {
         if (editor != nullptr) {
+            // The user asked for an editor: the open one comes to the front.
             CentreEditor(editor);
+            editor->BringToFront();
             open = true;
         }
     }
@@ -342,7 +344,7 @@ void CDornelDoc::OnBuiltInEffects()
     if (m_pAnimationBrowser != nullptr) {
         m_listSelector = 0;
         m_pAnimationBrowser->BuildPreviewSegment();
-        m_pAnimationBrowser->Show();
+        m_pAnimationBrowser->BringToFront();
         m_pAnimationBrowser->LocalizeLabels();
         return;
     }

@@ -40,6 +40,9 @@ public:
     virtual CRect GetWindowRect() const = 0;
     virtual void MoveTo(int left, int top) = 0;
     virtual void Show() = 0;
+    // Shows the editor in front of the main window and activates it (or the
+    // message box it is waiting for), for a command that finds it open.
+    virtual void BringToFront() { Show(); }
     // Destroys the window (the Zazez Urad editor through its own teardown).
     virtual void DestroyEditor() = 0;
     // The animation browser only: rebuild its preview segment and reload its

@@ -72,6 +72,35 @@ void CEffectEditorDialog::Show()
         ::ShowWindow(m_hWnd, SW_SHOW);
 }
 
+void CEffectEditorDialog::BringToFront()
+{
+    if (m_hWnd == nullptr)
+        return;
+    // Showing a window that is already visible neither raises nor activates
+    // it: an editor that went behind the main window must be brought back.
+    ::ShowWindow(m_hWnd, ::IsIconic(m_hWnd) ? SW_RESTORE : SW_SHOW);
+    ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND front = WaitingPopup();
+    ::SetForegroundWindow(front);
+    ::SetActiveWindow(front);
+}
+
+HWND CEffectEditorDialog::WaitingPopup() const
+{
+    // A message box of the editor disables it: the box is what the user
+    // answers. It is the uppermost window the editor owns that takes input.
+    if (::IsWindowEnabled(m_hWnd))
+        return m_hWnd;
+    for (HWND wnd = ::GetTopWindow(nullptr); wnd != nullptr; wnd = ::GetWindow(wnd, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(wnd) || !::IsWindowEnabled(wnd))
+            continue;
+        for (HWND owner = ::GetWindow(wnd, GW_OWNER); owner != nullptr; owner = ::GetWindow(owner, GW_OWNER))
+            if (owner == m_hWnd)
+                return wnd;
+    }
+    return m_hWnd;
+}
+
 void CEffectEditorDialog::DestroyEditor()
 {
     if (m_hWnd != nullptr)

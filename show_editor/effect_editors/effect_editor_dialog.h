@@ -39,6 +39,7 @@ public:
     CRect GetWindowRect() const override;
     void MoveTo(int left, int top) override;
     void Show() override;
+    void BringToFront() override;
     void DestroyEditor() override;
 
 protected:
@@ -86,6 +87,9 @@ protected:
     const int m_dialogId;
 
 private:
+    // The window the user answers now: the editor, or a message box that
+    // disables it.
+    HWND WaitingPopup() const;
     void DetachWorkingCopyFromPreview();
     // Under the document's mutex: a new preview segment for the working copy
     // as it stands, appended to the preview list.

@@ -107,6 +107,8 @@ TEST_F(ContentTest, OneEditorAtATimeReCentresTheOpenOne)
     m_doc->AddColorEffect(3, TRUE);
     EXPECT_EQ(m_host.m_editors.size(), 1u);
     EXPECT_EQ(words->m_moves, moves + 3);
+    // Each refused command brings the open editor to the front.
+    EXPECT_EQ(words->m_fronts, 3);
     EXPECT_TRUE(m_doc->IsEffectDialogOpen());
 
     // The animation browser does not count and stays alive between uses.
@@ -121,7 +123,9 @@ TEST_F(ContentTest, OneEditorAtATimeReCentresTheOpenOne)
     auto* fake = static_cast<CFakeEditor*>(browser);
     EXPECT_EQ(fake->m_rebuilds, 1);
     EXPECT_EQ(fake->m_relabels, 1);
-    EXPECT_EQ(fake->m_shows, 2);
+    // Opened once, then brought back to the front.
+    EXPECT_EQ(fake->m_shows, 1);
+    EXPECT_EQ(fake->m_fronts, 1);
     m_doc->OnAddFlickerStar();
     EXPECT_NE(m_doc->m_pFlickerEditor, nullptr);
 }

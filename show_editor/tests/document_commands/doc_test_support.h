@@ -151,6 +151,7 @@ public:
         ++m_moves;
     }
     void Show() override { ++m_shows; }
+    void BringToFront() override { ++m_fronts; }
     void DestroyEditor() override { m_destroyed = true; }
     void BuildPreviewSegment() override { ++m_rebuilds; }
     void LocalizeLabels() override { ++m_relabels; }
@@ -160,6 +161,7 @@ public:
     CRect m_rect { 0, 0, 300, 200 };
     int m_moves = 0;
     int m_shows = 0;
+    int m_fronts = 0;
     int m_rebuilds = 0;
     int m_relabels = 0;
     bool m_destroyed = false;

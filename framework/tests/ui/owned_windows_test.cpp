@@ -1,0 +1,132 @@
+// A window the user activates stays below the windows it owns, in the
+// window order and on the screen: a dialog it owns and a box that dialog
+// owns, whether the owner is activated by a click, by the program or by the
+// focus moving into one of its controls.
+#include <gtest/gtest.h>
+
+#include "afxwin.h"
+#include "fw_testing.h"
+#include "fw_window_picture.h"
+
+#include <functional>
+
+namespace {
+
+bool IsAbove(HWND upper, HWND lower)
+{
+    for (HWND below = ::GetWindow(upper, GW_HWNDNEXT); below != nullptr; below = ::GetWindow(below, GW_HWNDNEXT))
+        if (below == lower)
+            return true;
+    return false;
+}
+
+void PumpFor(DWORD millis)
+{
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < millis) {
+        fwtest::PumpPending();
+        ::Sleep(10);
+    }
+}
+
+void ClickAt(POINT at)
+{
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input[3] {};
+    for (INPUT& one : input) {
+        one.type = INPUT_MOUSE;
+        one.mi.dx = at.x * 65535 / (width - 1);
+        one.mi.dy = at.y * 65535 / (height - 1);
+    }
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, input, sizeof(INPUT));
+}
+
+// A framework window painted in one colour.
+class CPlainWindow : public CWnd {
+public:
+    CPlainWindow(COLORREF colour)
+        : m_brush(::CreateSolidBrush(colour))
+    {
+    }
+    ~CPlainWindow() override
+    {
+        DestroyWindow();
+        ::DeleteObject(m_brush);
+    }
+    BOOL Make(HWND owner, DWORD style, const CRect& rect, LPCWSTR title)
+    {
+        LPCTSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), m_brush);
+        return CreateEx(0, cls, title, style, rect.left, rect.top, rect.Width(), rect.Height(), owner, nullptr);
+    }
+
+private:
+    HBRUSH m_brush;
+};
+
+} // namespace
+
+TEST(OwnedWindows, StayAboveTheirOwnerWhenTheOwnerIsActivated)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HWND main, HWND edit)> activate;
+    } cases[] = {
+        { "a click on the owner",
+            [](HWND main, HWND) {
+                CRect rect;
+                ::GetWindowRect(main, &rect);
+                ClickAt({ rect.left + 30, rect.bottom - 30 });
+            } },
+        { "the program activating the owner", [](HWND main, HWND) { ::SetActiveWindow(main); } },
+        { "the focus moving into the owner", [](HWND, HWND edit) { ::SetFocus(edit); } },
+        { "the focus moving inside the active owner",
+            [](HWND main, HWND edit) {
+                ::SetActiveWindow(main);
+                PumpFor(300);
+                ::SetFocus(edit);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPlainWindow main(RGB(255, 255, 255));
+        ASSERT_TRUE(main.Make(nullptr, WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 500), L"owner"));
+        CWnd edit;
+        ASSERT_TRUE(
+            edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), &main, 1));
+        CPlainWindow dialog(RGB(255, 0, 0));
+        ASSERT_TRUE(dialog.Make(main.m_hWnd, WS_POPUP | WS_CAPTION, CRect(150, 100, 550, 400), L"owned"));
+        CPlainWindow box(RGB(0, 0, 255));
+        ASSERT_TRUE(box.Make(dialog.m_hWnd, WS_POPUP | WS_CAPTION, CRect(250, 200, 450, 300), L"owned by owned"));
+        main.ShowWindow(SW_SHOW);
+        dialog.ShowWindow(SW_SHOW);
+        box.ShowWindow(SW_SHOW);
+        PumpFor(300);
+        ASSERT_TRUE(IsAbove(dialog.m_hWnd, main.m_hWnd));
+
+        c.activate(main.m_hWnd, edit.m_hWnd);
+        PumpFor(600);
+        EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
+        EXPECT_TRUE(IsAbove(box.m_hWnd, dialog.m_hWnd));
+        EXPECT_TRUE(IsAbove(dialog.m_hWnd, main.m_hWnd)) << "the owned window went behind its owner";
+        EXPECT_GT(fwtest::ShownOnScreen(box.m_hWnd), 0.97) << "the screen shows another window over the box";
+        // The part of the dialog that the box leaves free.
+        EXPECT_GT(fwtest::ShownOnScreen(dialog.m_hWnd), 0.7) << "the screen shows the owner over its dialog";
+    }
+}
+
+TEST(OwnedWindows, AnOwnerThatOwnsNothingShownIsLeftAlone)
+{
+    CPlainWindow main(RGB(255, 255, 255));
+    ASSERT_TRUE(main.Make(nullptr, WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), L"owner"));
+    CPlainWindow hidden(RGB(255, 0, 0));
+    ASSERT_TRUE(hidden.Make(main.m_hWnd, WS_POPUP | WS_CAPTION, CRect(50, 50, 250, 200), L"hidden"));
+    main.ShowWindow(SW_SHOW);
+    PumpFor(200);
+    EXPECT_FALSE(AfxKeepOwnedWindowsAbove(main.m_hWnd));
+    EXPECT_FALSE(hidden.IsWindowVisible());
+    EXPECT_FALSE(AfxKeepOwnedWindowsAbove(nullptr));
+}
