@@ -168,7 +168,11 @@ BOOL CDlgColorChioce::OnInitDialog()
 
     StartStripThread();
     MakePreviewSegment();
-    if (UpdateWorkingCopy() && m_pDoc != nullptr)
+    const bool usable = UpdateWorkingCopy();
+    // The strip counts the steps of the style and zoom the update has just
+    // handed it: woken before, it would count those of style 0.
+    WakeStrip();
+    if (usable && m_pDoc != nullptr)
         m_pDoc->OnPlay();
     if (m_pTileView != nullptr)
         m_pTileView->SetFocus();
@@ -538,7 +542,6 @@ void CDlgColorChioce::StartStripThread()
     m_run = 1;
     m_exited = 0;
     m_thread = std::thread([this] { StripThread(); });
-    WakeStrip();
 }
 
 void CDlgColorChioce::StopStripThread()

@@ -12,6 +12,9 @@
 #include "resource.h"
 #include "show_messages.h"
 
+#include <atomic>
+#include <thread>
+
 using shelltest::ProgramFixture;
 
 namespace {
@@ -110,4 +113,35 @@ TEST(ColorEffectEditorTexts, EveryLanguageCountsTheStepsInItsOwnWords)
             EXPECT_LT(counted.Find(L'%'), 0) << CStringA(file).GetString() << " " << CStringA(key).GetString();
         }
     }
+}
+
+TEST_F(ColorEffectEditor, TheFirstStripCountsTheStepsOfTheStyleTheEditorOpensWith)
+{
+    // The toolbar opens rectangle shrink with no colours; the strip that
+    // first comes up tells what that style needs, not what style 0 would.
+    const int needed = CCColorAnimationRender::RequiredColorSteps(15, 0.25f, 200, 50);
+    ASSERT_NE(needed, CCColorAnimationRender::RequiredColorSteps(0, 0.25f, 200, 50));
+    // The document is busy as while the player renders a frame: the editor
+    // waits for its lock on the way, and the strip thread runs meanwhile.
+    std::atomic<bool> opened = false;
+    std::thread busy([&] {
+        while (!opened) {
+            {
+                CSingleLock lock(&doc->m_mutex, TRUE);
+                ::Sleep(40);
+            }
+            ::Sleep(1);
+        }
+    });
+    fwtest::SendCommand(*session->m_frame, ID_COLOR_EFFECT_BUTTON);
+    opened = true;
+    busy.join();
+    auto* editor = dynamic_cast<CDlgColorChioce*>(doc->m_pColourEffectEditor);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->StripBuilds() >= 1; }, 3000));
+    CString expected;
+    expected.Format(L"Not enough colours: 0 of %d steps", needed);
+    std::lock_guard<std::mutex> guard(editor->StripLock());
+    EXPECT_TRUE(editor->StripBar().m_bTooShort);
+    EXPECT_EQ(editor->StripBar().m_strMessage, expected);
 }
