@@ -47,6 +47,20 @@ ProgramView* CDornelDoc::GetSegmentView(int index, QvSegmentGourp* segment)
     return segment->m_views.GetAt(index);
 }
 
+namespace {
+
+// The tree selects a new view: the property panel shows it too, with the
+// project's size it was made with, instead of the rows of the view shown
+// before (which the user would take for the new view's).
+void ShowNewViewProperties(CDornelDoc& doc, const ProgramView* view)
+{
+    if (view != nullptr && doc.m_pSelectedNode == view->m_pNode)
+        doc.Host().SendPanelMessage(
+            DOC_PANEL_PROPERTY, doc.m_pPropertyPanel, WM_SHOW_PROPERTIES, 0, reinterpret_cast<LPARAM>(view->m_pNode));
+}
+
+} // namespace
+
 QvSegmentGourp* CDornelDoc::NewSegment(BOOL addView, BOOL notify)
 {
     auto* segment = new QvSegmentGourp;
@@ -58,10 +72,11 @@ QvSegmentGourp* CDornelDoc::NewSegment(BOOL addView, BOOL notify)
     m_segments.Add(segment);
     m_currentSegment = number;
     m_editedProgramKind = kNoEditedProgram;
-    if (addView)
-        NewView(segment, FALSE);
-    if (notify)
+    ProgramView* view = addView ? NewView(segment, FALSE) : nullptr;
+    if (notify) {
         NotifyPanel(m_pTreePanel);
+        ShowNewViewProperties(*this, view);
+    }
     SetModifiedFlag();
     return segment;
 }
@@ -95,6 +110,7 @@ ProgramView* CDornelDoc::NewView(QvSegmentGourp* segment, BOOL notify)
     if (notify) {
         NotifyPanel(m_pTreePanel);
         SendPanel(m_pViewPanel, WM_VIEW_SELECTED, 0, 0);
+        ShowNewViewProperties(*this, view);
     }
     SetModifiedFlag();
     return view;

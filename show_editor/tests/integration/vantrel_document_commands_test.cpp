@@ -15,6 +15,7 @@
 #include "player_panel.h"
 #include "program_color_effect.h"
 #include "property_panel.h"
+#include "resource.h"
 #include "screen_recorder_dlg.h"
 #include "segment.h"
 #include "show_messages.h"
@@ -538,4 +539,58 @@ TEST_F(DocumentCommands, TheStatusBarShowsTheSelectedViewAfterTheProjectSizeChan
     EXPECT_EQ(status(), CString(L"x:0  y:0  w:200  h:50"));
     ClickRowValue(props->GetGrid(), props->m_fullSize);
     EXPECT_EQ(status(), CString(L"x:0  y:0  w:320  h:96"));
+}
+
+TEST_F(DocumentCommands, AfterALayoutEditWidenedTheProjectANewViewShowsTheNewSize)
+{
+    CFakeServices services;
+    CShellSession s(services);
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    auto* props = dynamic_cast<CPropertypanel*>(doc->m_pPropertyPanel);
+    ASSERT_NE(props, nullptr);
+    // The layout editor saves a pixel map of the given size each time.
+    services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
+    services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
+    auto saveLayout = [&](const char* text) {
+        ::CreateDirectoryW(folder.Path() + L"TF", nullptr);
+        HANDLE pix = ::CreateFileW(services.m_pixPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(pix, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ::WriteFile(pix, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+        ::CloseHandle(pix);
+    };
+    saveLayout("64,32,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n63,31,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_DESIGN);
+    ASSERT_EQ(doc->m_projectSettings.m_width, 64);
+    doc->m_pTreePanel->SendMessage(WM_COMMAND, ID_TREE_NEW_SEGMENT);
+    NodeInfo* first = CDornelDoc::GetSegmentView(0, doc->GetSegment(0))->m_pNode;
+    Click(*doc, first);
+    EXPECT_EQ(RowText(props->m_viewWidth), CString(L"64"));
+
+    // Edit Layout widens the layout to 80 pixels.
+    saveLayout("80,32,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n79,31,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_EDIT);
+    ASSERT_EQ(doc->m_projectSettings.m_width, 80);
+    ASSERT_EQ(doc->m_projectSettings.m_height, 32);
+
+    // A new view, from the tree's menu and as a new segment's view: it is
+    // 80 x 32, and the selected view's rows show that, not the old view's.
+    for (UINT command : { ID_TREE_NEW_VIEW, ID_TREE_NEW_SEGMENT }) {
+        doc->m_pTreePanel->SendMessage(WM_COMMAND, command);
+        ASSERT_NE(doc->m_pSelectedNode, nullptr);
+        ASSERT_NE(doc->m_pSelectedNode, first);
+        ProgramView* made
+            = CDornelDoc::GetSegmentView(doc->m_pSelectedNode->m_index - 1, doc->GetSegment(doc->m_currentSegment - 1));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->m_pNode, doc->m_pSelectedNode);
+        EXPECT_EQ(made->m_projectRect, CRect(0, 0, 80, 32)) << command;
+        EXPECT_TRUE(props->m_viewGroup->IsVisible()) << command;
+        EXPECT_EQ(RowText(props->m_viewName), made->m_pNode->m_name) << command;
+        EXPECT_EQ(RowText(props->m_viewWidth), CString(L"80")) << command;
+        EXPECT_EQ(RowText(props->m_viewHeight), CString(L"32")) << command;
+    }
+    EXPECT_EQ(ui.PendingCount(), 0u);
 }
