@@ -218,7 +218,13 @@ void CMFCPropertyGridProperty::ResetOriginalValue()
 void CMFCPropertyGridProperty::SetName(LPCTSTR lpszName, BOOL bRedraw)
 {
     m_strName = lpszName != nullptr ? lpszName : L"";
-    if (bRedraw)
+    if (!bRedraw)
+        return;
+    // The name column takes what the longest name needs: a name given once
+    // the grid is laid out (a language's) may need another width at once.
+    if (m_pWndList != nullptr && m_pWndList->GetSafeHwnd() != nullptr)
+        m_pWndList->AdjustLayout();
+    else
         Redraw();
 }
 

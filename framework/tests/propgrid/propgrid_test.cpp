@@ -143,6 +143,20 @@ TEST_F(PropGridTest, TheNameColumnWidensForALongNameUpToTwoThirds)
     }
 }
 
+TEST_F(PropGridTest, ANameGivenOnceTheGridIsLaidOutMovesTheNameColumnAtOnce)
+{
+    // As a program gives its rows the names of the user's language after
+    // the grid has been made and laid out.
+    CRect client;
+    m_grid.GetClientRect(client);
+    ASSERT_EQ(m_grid.GetLeftColumnWidth(), client.Width() / 2);
+    m_text->SetName(L"Largeur de la vue en pixels");
+    EXPECT_GT(m_grid.GetLeftColumnWidth(), client.Width() / 2);
+    EXPECT_EQ(m_text->GetValueRect().left, m_grid.GetLeftColumnWidth());
+    m_text->SetName(L"Text");
+    EXPECT_EQ(m_grid.GetLeftColumnWidth(), client.Width() / 2);
+}
+
 TEST_F(PropGridTest, TypingIntoAValueAndPressingEnterReportsTheChange)
 {
     ClickValue(m_text);
