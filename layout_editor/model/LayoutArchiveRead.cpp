@@ -247,16 +247,8 @@ LayoutReadResult ReadLayoutArchive(ILayoutFileView* view, CArchive& ar, CLayoutD
     if (result != LayoutReadResult::Ok)
         return result;
     const KeptLampCheck kept = CheckKeptLamps(contents);
-    if (kept.badCell)
-        return LayoutReadResult::BadLampCell;
-    const long long limit = MaxOpenLamps();
-    if (kept.lamps > limit) {
-        if (details != nullptr) {
-            details->lamps = kept.lamps;
-            details->lampLimit = limit;
-        }
-        return LayoutReadResult::TooLarge;
-    }
+    if (const LayoutReadResult verdict = JudgeKeptLamps(kept, details); verdict != LayoutReadResult::Ok)
+        return verdict;
     // The layout is built aside and replaces the open one only when whole.
     try {
         CLayoutData loaded;

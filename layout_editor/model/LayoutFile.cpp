@@ -316,16 +316,8 @@ LayoutReadResult ReadLayoutBytes(
     if (result != LayoutReadResult::Ok)
         return result;
     const KeptLampCheck kept = CheckKeptLamps(data, contents);
-    if (kept.badCell)
-        return LayoutReadResult::BadLampCell;
-    const long long limit = MaxOpenLamps();
-    if (kept.lamps > limit) {
-        if (details != nullptr) {
-            details->lamps = kept.lamps;
-            details->lampLimit = limit;
-        }
-        return LayoutReadResult::TooLarge;
-    }
+    if (const LayoutReadResult verdict = JudgeKeptLamps(kept, details); verdict != LayoutReadResult::Ok)
+        return verdict;
 
     // The layout is built aside; the open one is replaced only once the
     // whole file is in memory.

@@ -68,6 +68,21 @@ unsigned long long MaxLayoutFileBytesFor(long long lamps, bool archive)
         + kMaxCurrentCurveBytes;
 }
 
+LayoutReadResult JudgeKeptLamps(const KeptLampCheck& kept, LayoutReadDetails* details)
+{
+    if (kept.badCell)
+        return LayoutReadResult::BadLampCell;
+    const long long limit = MaxOpenLamps();
+    if (kept.lamps > limit) {
+        if (details != nullptr) {
+            details->lamps = kept.lamps;
+            details->lampLimit = limit;
+        }
+        return LayoutReadResult::TooLarge;
+    }
+    return LayoutReadResult::Ok;
+}
+
 void SetLayoutReadFailureForTests(int port)
 {
     g_failAtPort.store(port);

@@ -81,6 +81,12 @@ struct KeptLampCheck {
     }
 };
 
+enum class LayoutReadResult;
+
+// The verdict on the lamps a read keeps: BadLampCell, TooLarge (with the
+// count and the limit in details, when given) or Ok.
+LayoutReadResult JudgeKeptLamps(const KeptLampCheck& kept, LayoutReadDetails* details);
+
 // Test hook: the next reads into a new model run out of memory when they
 // come to fill the port at index `port` (-1: never).
 void SetLayoutReadFailureForTests(int port);

@@ -167,16 +167,8 @@ LayoutReadResult LoadTemplateArchive(CArchive& ar, CLayoutData& model, int& grou
         return LayoutReadResult::Corrupt;
     }
     const KeptLampCheck kept = CheckKeptLamps(contents);
-    if (kept.badCell)
-        return LayoutReadResult::BadLampCell;
-    const long long limit = MaxOpenLamps();
-    if (kept.lamps > limit) {
-        if (details != nullptr) {
-            details->lamps = kept.lamps;
-            details->lampLimit = limit;
-        }
-        return LayoutReadResult::TooLarge;
-    }
+    if (const LayoutReadResult verdict = JudgeKeptLamps(kept, details); verdict != LayoutReadResult::Ok)
+        return verdict;
     try {
         CLayoutData loaded;
         if (!Build(contents, loaded))
