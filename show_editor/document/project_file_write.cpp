@@ -5,6 +5,7 @@
 #include "program_color_effect.h"
 #include "program_color_effect_plus.h"
 #include "program_image_show.h"
+#include "program_record_values.h"
 #include "program_records.h"
 #include "program_trans_effect.h"
 #include "project_file_elements.h"
@@ -75,17 +76,6 @@ const CString& NodeName(const NodeInfo* node)
     return node != nullptr ? node->m_name : kNone;
 }
 
-void SetCommonFrames(CXmlStreamWriter& out, const Program* program)
-{
-    SetUnsignedAttribute(out, "PROP_PROG_ORGFRAME", program->m_orgFrames);
-    SetUnsignedAttribute(out, "PROP_PROG_VTILE", program->m_vTiles);
-    SetUnsignedAttribute(out, "PROP_PROG_HTILE", program->m_hTiles);
-    SetUnsignedAttribute(out, "PROP_PROG_SFRAME", program->m_startFrame);
-    SetUnsignedAttribute(out, "PROP_PROG_EFRAME", program->m_endFrame);
-    out.Attribute("PROP_PROG_SSPEED", program->m_startSpeed);
-    out.Attribute("PROP_PROG_ESPEED", program->m_endSpeed);
-}
-
 } // namespace
 
 void WriteShowTimeAttribute(CXmlStreamWriter& out, double showTime)
@@ -97,7 +87,7 @@ void WriteVideoProgram(CXmlStreamWriter& out, ProgramVideo* program, const CStri
 {
     out.Open("Program");
     out.Attribute("ProgramType", static_cast<int>(PROGRAM_TYPE_MEDIA));
-    SetCommonFrames(out, program);
+    SetProgramFrameAttributes(out, program);
     out.Attribute("PROP_PROG_FADEIN_TIME", program->m_fadeInTime);
     out.Attribute("PROP_PROG_FADEOUT_TIME", program->m_fadeOutTime);
     out.Attribute("MT", program->m_mediaKind);
@@ -118,7 +108,7 @@ void WriteWordsProgram(CXmlStreamWriter& out, ProgramColorFulWords* program)
 {
     out.Open("Program");
     out.Attribute("ProgramType", static_cast<int>(PROGRAM_TYPE_COLORFUL_WORDS));
-    SetCommonFrames(out, program);
+    SetProgramFrameAttributes(out, program);
     SetStringAttribute(out, "PROP_PROG_CONTENT_TEXT", program->m_text);
     SetBase64Attribute(out, "PROP_PROG_LOGFNT", &program->m_font, sizeof(program->m_font));
     out.Attribute("PROP_PROG_TEXT_BACKGROUD", static_cast<unsigned>(program->m_backgroundColor));
