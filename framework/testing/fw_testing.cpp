@@ -369,4 +369,20 @@ void SendCommand(CWnd& wnd, UINT nID)
 {
     ::SendMessage(wnd.m_hWnd, WM_COMMAND, MAKEWPARAM(nID, 0), 0);
 }
+void ClickAt(POINT at)
+{
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT input[3] {};
+    for (INPUT& one : input) {
+        one.type = INPUT_MOUSE;
+        one.mi.dx = at.x * 65535 / (width - 1);
+        one.mi.dy = at.y * 65535 / (height - 1);
+    }
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, input, sizeof(INPUT));
+}
+
 } // namespace fwtest

@@ -121,6 +121,10 @@ bool PumpUntil(const std::function<bool()>& cond, DWORD dwTimeoutMillis = 5000);
 // Dispatches what is queued now.
 void PumpPending();
 
+// A press and release of the left button at a screen point, as the mouse
+// gives them: the window system activates the window under it.
+void ClickAt(POINT at);
+
 // A dialog that the code under test makes and runs itself is driven with
 // CDialogDriver (fw_dialog_driver.h); temporary folders: CTempFolder
 // (fw_temp_folder.h).

@@ -29,22 +29,6 @@ void PumpFor(DWORD millis)
     }
 }
 
-void ClickAt(POINT at)
-{
-    const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    const int height = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input[3] {};
-    for (INPUT& one : input) {
-        one.type = INPUT_MOUSE;
-        one.mi.dx = at.x * 65535 / (width - 1);
-        one.mi.dy = at.y * 65535 / (height - 1);
-    }
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(3, input, sizeof(INPUT));
-}
-
 // A framework window painted in one colour.
 class CPlainWindow : public CWnd {
 public:
@@ -79,7 +63,7 @@ TEST(OwnedWindows, StayAboveTheirOwnerWhenTheOwnerIsActivated)
             [](HWND main, HWND) {
                 CRect rect;
                 ::GetWindowRect(main, &rect);
-                ClickAt({ rect.left + 30, rect.bottom - 30 });
+                fwtest::ClickAt({ rect.left + 30, rect.bottom - 30 });
             } },
         { "the program activating the owner", [](HWND main, HWND) { ::SetActiveWindow(main); } },
         { "the focus moving into the owner", [](HWND, HWND edit) { ::SetFocus(edit); } },

@@ -40,24 +40,6 @@ bool IsAbove(HWND upper, HWND lower)
     return false;
 }
 
-// A press and release of the left button at a screen point, as the mouse
-// gives them: the window system activates the window under it.
-void ClickAt(POINT at)
-{
-    const int width = ::GetSystemMetrics(SM_CXSCREEN);
-    const int height = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input[3] {};
-    for (INPUT& one : input) {
-        one.type = INPUT_MOUSE;
-        one.mi.dx = at.x * 65535 / (width - 1);
-        one.mi.dy = at.y * 65535 / (height - 1);
-    }
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(3, input, sizeof(INPUT));
-}
-
 // Runs the thread's messages for a while (the window system answers a click
 // and a change of focus a little later).
 void PumpFor(DWORD millis)
@@ -186,7 +168,7 @@ TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsI
         EXPECT_EQ(::GetWindow(shown, GW_OWNER), frame);
         PumpFor(300);
 
-        ClickAt(MainWindowPoint());
+        fwtest::ClickAt(MainWindowPoint());
         PumpFor(600);
         EXPECT_EQ(::GetForegroundWindow(), frame) << "the click did not reach the main window";
         EXPECT_TRUE(::IsWindowVisible(shown));
@@ -256,7 +238,7 @@ TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBring
             return;
         seen.owner = ::GetWindow(seen.box, GW_OWNER);
         ::Sleep(300);
-        ClickAt(mainPoint);
+        fwtest::ClickAt(mainPoint);
         ::Sleep(800);
         seen.clickReachedMain = ::GetForegroundWindow() == frame;
         seen.boxAboveEditor = IsAbove(seen.box, shown);
