@@ -217,7 +217,12 @@ public:
     CEffectEditor* m_pFlickerEditor = nullptr;
     int m_playState = PLAY_STOPPED;
     unsigned m_zoomPercent = kDefaultZoom;
-    CMutex m_mutex;
+    // The document's lock, taken by the document, the engine and the editors
+    // (some from threads of their own, always waiting without a time limit):
+    // a critical section, which the owner may take again like the kernel
+    // mutex it replaces, but which costs nothing to take where a kernel
+    // mutex costs a trip to the system on every frame.
+    CCriticalSection m_mutex;
     int m_currentSegment = -1;
     int m_editedProgramKind = kNoEditedProgram;
     int m_editSegment = -1;

@@ -11,7 +11,7 @@ public:
     {
     }
 
-    CMutex& Mutex() override { return m_doc->m_mutex; }
+    CCriticalSection& Mutex() override { return m_doc->m_mutex; }
     int GetPlayState() override { return m_doc->m_playState; }
     unsigned GetZoomPercent() override { return m_doc->m_zoomPercent; }
     int GetListSelector() override { return m_doc->m_listSelector; }

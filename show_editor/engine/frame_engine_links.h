@@ -22,7 +22,7 @@ class CEngineDocument {
 public:
     virtual ~CEngineDocument() = default;
 
-    virtual CMutex& Mutex() = 0;
+    virtual CCriticalSection& Mutex() = 0;
     virtual int GetPlayState() = 0; // 0 playing, 1 paused, 2 stopped
     virtual unsigned GetZoomPercent() = 0;
     virtual int GetListSelector() = 0; // 0 the preview list, else the project list

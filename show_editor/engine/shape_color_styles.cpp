@@ -20,6 +20,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace colorrender;
 
 namespace {
@@ -212,7 +216,7 @@ int RoundUpQuick(double value)
 
 // Channels to and from light intensity for the gamma-corrected blend; the
 // 256 intensities are worked out once.
-double ToLinear(int channel)
+const double* LinearTable()
 {
     static const std::vector<double> table = [] {
         std::vector<double> values(256);
@@ -220,7 +224,7 @@ double ToLinear(int channel)
             values[static_cast<size_t>(c)] = PortablePow(c / 255.0, 2.2);
         return values;
     }();
-    return table[static_cast<size_t>(std::clamp(channel, 0, 255))];
+    return table.data();
 }
 int FromLinearExactly(double value)
 {
@@ -228,18 +232,44 @@ int FromLinearExactly(double value)
 }
 // The same channel found among the intensities where the rounding goes up
 // a step; a value next to one of them takes the power call, so that the
-// result is always the one above.
+// result is always the one above. The search starts at the channel of the
+// value's bucket (a 4096th of the range) and steps up from there: a step or
+// two, where a binary search takes eight.
+struct LinearSteps {
+    static constexpr int kBuckets = 4096;
+    double steps[256]; // steps[c]: the intensity from which c is the rounding
+    std::uint8_t bucketChannel[kBuckets]; // the channel at each bucket's start
+
+    LinearSteps()
+    {
+        steps[0] = -1.0;
+        for (int c = 1; c < 256; ++c)
+            steps[c] = PortablePow((c - 0.5) / 255.0, 2.2);
+        int channel = 0;
+        for (int k = 0; k < kBuckets; ++k) {
+            const double start = static_cast<double>(k) / kBuckets;
+            while (channel < 255 && steps[channel + 1] <= start)
+                ++channel;
+            bucketChannel[k] = static_cast<std::uint8_t>(channel);
+        }
+    }
+    // The largest channel whose step lies at or below v (0 <= v <= 1).
+    int ChannelOf(double v) const
+    {
+        // v x 4096 is exact: the bucket never starts above v.
+        int channel = bucketChannel[std::min(static_cast<int>(v * kBuckets), kBuckets - 1)];
+        while (channel < 255 && steps[channel + 1] <= v)
+            ++channel;
+        return channel;
+    }
+};
+
 int FromLinear(double value)
 {
-    static const std::vector<double> steps = [] {
-        std::vector<double> values(256);
-        values[0] = -1.0;
-        for (int c = 1; c < 256; ++c)
-            values[static_cast<size_t>(c)] = PortablePow((c - 0.5) / 255.0, 2.2);
-        return values;
-    }();
+    static const LinearSteps table;
+    const double* steps = table.steps;
     const double v = std::clamp(value, 0.0, 1.0);
-    const int channel = static_cast<int>(std::upper_bound(steps.begin(), steps.end(), v) - steps.begin()) - 1;
+    const int channel = table.ChannelOf(v);
     constexpr double kNear = 1e-9;
     const double below = steps[static_cast<size_t>(channel)];
     const double above = channel < 255 ? steps[static_cast<size_t>(channel) + 1] : 2.0;
@@ -250,35 +280,68 @@ int FromLinear(double value)
 
 // The colour of the preset blend at position t: linear between the stops
 // around it (in light intensity when gamma corrected); a run of stops at the
-// same position is a sharp edge.
-// upper is the first stop beyond t.
-DWORD BlendAt(const BlendStops& stops, double t, bool gamma, size_t upper)
-{
-    const auto& positions = stops.positions;
-    if (upper == 0)
-        return stops.colors.front() & 0x00FFFFFF;
-    if (upper >= positions.size())
-        return stops.colors.back() & 0x00FFFFFF;
-    const size_t lower = upper - 1;
-    const double span = static_cast<double>(positions[upper]) - positions[lower];
-    const double f = span > 0.0 ? (t - positions[lower]) / span : 1.0;
-    const DWORD from = stops.colors[lower];
-    const DWORD to = stops.colors[upper];
-    DWORD result = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const int a = static_cast<int>((from >> shift) & 0xFF);
-        const int b = static_cast<int>((to >> shift) & 0xFF);
-        int channel = a;
-        if (a == b)
-            channel = a; // a channel that does not change stays as it is, in light or not
-        else if (gamma)
-            channel = FromLinear(ToLinear(a) + (ToLinear(b) - ToLinear(a)) * f);
-        else
-            channel = RoundUp(a + (b - a) * f);
-        result |= static_cast<DWORD>(std::clamp(channel, 0, 255)) << shift;
+// same position is a sharp edge. What every t between the same two stops
+// works out alike is worked out once.
+class SegmentBlend {
+public:
+    // upper is the first stop beyond the positions asked for.
+    SegmentBlend(const BlendStops& stops, bool gamma, size_t upper)
+        : m_gamma(gamma)
+    {
+        const auto& positions = stops.positions;
+        if (upper == 0 || upper >= positions.size()) {
+            m_edge = true;
+            m_edgeColour = (upper == 0 ? stops.colors.front() : stops.colors.back()) & 0x00FFFFFF;
+            return;
+        }
+        const size_t lower = upper - 1;
+        m_start = positions[lower];
+        m_span = static_cast<double>(positions[upper]) - positions[lower];
+        const DWORD from = stops.colors[lower];
+        const DWORD to = stops.colors[upper];
+        const double* linear = LinearTable();
+        for (int k = 0; k < 3; ++k) {
+            const int a = static_cast<int>((from >> (8 * k)) & 0xFF);
+            const int b = static_cast<int>((to >> (8 * k)) & 0xFF);
+            m_from[k] = a;
+            m_to[k] = b;
+            m_linearFrom[k] = linear[a];
+            m_linearRise[k] = linear[b] - linear[a];
+        }
     }
-    return result;
-}
+
+    DWORD At(double t) const
+    {
+        if (m_edge)
+            return m_edgeColour;
+        const double f = m_span > 0.0 ? (t - m_start) / m_span : 1.0;
+        DWORD result = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int a = m_from[k];
+            const int b = m_to[k];
+            int channel = a;
+            if (a == b)
+                channel = a; // a channel that does not change stays as it is, in light or not
+            else if (m_gamma)
+                channel = FromLinear(m_linearFrom[k] + m_linearRise[k] * f);
+            else
+                channel = RoundUp(a + (b - a) * f);
+            result |= static_cast<DWORD>(std::clamp(channel, 0, 255)) << (8 * k);
+        }
+        return result;
+    }
+
+private:
+    bool m_gamma;
+    bool m_edge = false;
+    DWORD m_edgeColour = 0;
+    double m_start = 0.0;
+    double m_span = 0.0;
+    int m_from[3] = {};
+    int m_to[3] = {};
+    double m_linearFrom[3] = {};
+    double m_linearRise[3] = {};
+};
 
 // The blend sampled `samples` times between the outline and the centre,
 // each sample worked out when a pixel first asks for it: a small view asks
@@ -297,6 +360,26 @@ public:
         const DWORD value = m_values[i];
         return value != kUnset ? value : Work(i);
     }
+    // Works out every sample at once, in order: each finds its stops where
+    // the one before left off. Where the pixels ask for most samples anyway
+    // this costs less than working them out as they are asked for.
+    void WorkAll()
+    {
+        const auto& positions = m_stops.positions;
+        size_t upper = 0;
+        SegmentBlend segment(m_stops, m_gamma, upper);
+        for (size_t i = 0; i < m_values.size(); ++i) {
+            const double t = static_cast<double>(i) / m_samples;
+            // The first stop beyond t, as in Work.
+            const float at = static_cast<float>(t);
+            if (upper < positions.size() && !(at < positions[upper])) {
+                while (upper < positions.size() && !(at < positions[upper]))
+                    ++upper;
+                segment = SegmentBlend(m_stops, m_gamma, upper);
+            }
+            m_values[i] = segment.At(t);
+        }
+    }
 
 private:
     // No sample has its top byte set.
@@ -308,7 +391,7 @@ private:
         const auto& positions = m_stops.positions;
         const size_t upper = static_cast<size_t>(
             std::upper_bound(positions.begin(), positions.end(), static_cast<float>(t)) - positions.begin());
-        return m_values[i] = BlendAt(m_stops, t, m_gamma, upper);
+        return m_values[i] = SegmentBlend(m_stops, m_gamma, upper).At(t);
     }
 
     const BlendStops& m_stops;
@@ -389,28 +472,64 @@ void FillShapeRow(const ShapeOutline& outline, const CRect& clip, int y, Sampled
     const double uy2 = uy * uy;
     const double oyuy = oy * uy;
     const double perRx = 1.0 / outline.rx;
-    for (int x = 0; x < width; ++x) {
-        const double dx = clip.left + x + 0.5 - outline.cx;
+    // The pixel from the sums (t its blend position where q >= 2a).
+    auto put = [&](int x, double dx, double disc, double q, double twoA, double t) {
         if (dx == 0.0 && dy == 0.0) {
             row[x] = blend[static_cast<size_t>(samples)];
-            continue;
+            return;
         }
+        if (disc < 0.0) {
+            t = -1.0;
+        } else if (!(q >= twoA)) {
+            const double reach = q / twoA; // on or beyond the outline
+            t = reach >= 0.0 && reach > 1.0 - 1e-9 ? 0.0 : -1.0;
+        }
+        row[x] = t < 0.0 ? 0 : blend[static_cast<size_t>(RoundUpQuick(t * samples))];
+    };
+    int x = 0;
+#ifdef __SSE2__
+    // Two pixels at a time: the same operations in the same order, so the
+    // same bits, with their root and division taken together.
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d centre = _mm_set1_pd(outline.cx);
+    const __m128d perRxs = _mm_set1_pd(perRx);
+    const __m128d uy2s = _mm_set1_pd(uy2);
+    const __m128d oxs = _mm_set1_pd(ox);
+    const __m128d oyuys = _mm_set1_pd(oyuy);
+    const __m128d cs = _mm_set1_pd(c);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d two = _mm_set1_pd(2.0);
+    const __m128d four = _mm_set1_pd(4.0);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    for (; x + 1 < width; x += 2) {
+        const __m128d px = _mm_set_pd(static_cast<double>(clip.left + x + 1), static_cast<double>(clip.left + x));
+        const __m128d dx = _mm_sub_pd(_mm_add_pd(px, half), centre);
+        const __m128d ux = _mm_mul_pd(dx, perRxs);
+        const __m128d a = _mm_add_pd(_mm_mul_pd(ux, ux), uy2s);
+        const __m128d b = _mm_mul_pd(two, _mm_add_pd(_mm_mul_pd(oxs, ux), oyuys));
+        const __m128d disc = _mm_sub_pd(_mm_mul_pd(b, b), _mm_mul_pd(_mm_mul_pd(four, a), cs));
+        const __m128d q = _mm_add_pd(_mm_xor_pd(b, sign), _mm_sqrt_pd(disc));
+        const __m128d twoA = _mm_mul_pd(two, a);
+        const __m128d t = _mm_sub_pd(one, _mm_div_pd(twoA, q));
+        double dxs[2], discs[2], qs[2], twoAs[2], ts[2];
+        _mm_storeu_pd(dxs, dx);
+        _mm_storeu_pd(discs, disc);
+        _mm_storeu_pd(qs, q);
+        _mm_storeu_pd(twoAs, twoA);
+        _mm_storeu_pd(ts, t);
+        put(x, dxs[0], discs[0], qs[0], twoAs[0], ts[0]);
+        put(x + 1, dxs[1], discs[1], qs[1], twoAs[1], ts[1]);
+    }
+#endif
+    for (; x < width; ++x) {
+        const double dx = clip.left + x + 0.5 - outline.cx;
         const double ux = dx * perRx;
         const double a = ux * ux + uy2;
         const double b = 2.0 * (ox * ux + oyuy);
         const double disc = b * b - 4.0 * a * c;
-        double t = -1.0;
-        if (disc >= 0.0) {
-            const double q = -b + std::sqrt(disc);
-            const double twoA = 2.0 * a;
-            if (q >= twoA) {
-                t = 1.0 - twoA / q;
-            } else {
-                const double reach = q / twoA; // on or beyond the outline
-                t = reach >= 0.0 && reach > 1.0 - 1e-9 ? 0.0 : -1.0;
-            }
-        }
-        row[x] = t < 0.0 ? 0 : blend[static_cast<size_t>(RoundUpQuick(t * samples))];
+        const double q = disc >= 0.0 ? -b + std::sqrt(disc) : 0.0;
+        const double twoA = 2.0 * a;
+        put(x, dx, disc, q, twoA, disc >= 0.0 && q >= twoA ? 1.0 - twoA / q : -1.0);
     }
 }
 
@@ -469,6 +588,10 @@ int CCColorAnimationRender::DrawShape(CDC* pDC, const ProgramColorEffect& effect
     const bool gamma = shape == SHAPE_ELLIPSE;
     const int samples = 16 * length;
     SampledBlend blend(stops, samples, gamma);
+    // The pixels of an ellipse's blend reach most samples when there are
+    // about as many of them (a polygon's pixels, fewer).
+    if (outline.ellipse && static_cast<long long>(clip.Width()) * clip.Height() >= samples)
+        blend.WorkAll();
     for (int y = 0; y < clip.Height(); ++y) {
         DWORD* row = image.Row(y);
         FillShapeRow(outline, clip, y, blend, samples, row);

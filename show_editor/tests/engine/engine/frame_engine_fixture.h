@@ -20,7 +20,7 @@ public:
     CFakeDocument();
     ~CFakeDocument() override;
 
-    CMutex& Mutex() override { return m_mutex; }
+    CCriticalSection& Mutex() override { return m_mutex; }
     int GetPlayState() override { return m_playState; }
     unsigned GetZoomPercent() override { return m_zoom; }
     int GetListSelector() override { return m_selector; }
@@ -60,7 +60,7 @@ public:
     // Sets the project's play frames to the sum of the segments' frames.
     void CountFrames();
 
-    CMutex m_mutex;
+    CCriticalSection m_mutex;
     SegmentList m_segments;
     ProjSet m_settings;
     SegmentList m_previewSegments;

@@ -1,6 +1,7 @@
 // The shape colour styles: the gradient stops built from the strip window,
 // worked out by hand, and the nested shapes they paint (structural checks:
 // the path-gradient blend itself is GDI+'s).
+#include "byte_fingerprint.h"
 #include "colour_test_util.h"
 #include "shape_stops.h"
 
@@ -196,4 +197,31 @@ TEST(ShapeStyles, OutlinesOfA200By100View)
         // The middle shows the window's other end.
         EXPECT_TRUE(Near(canvas.At(100, 50), Abc(expand ? 255 : 0), 3)) << c.style << ": " << Show(canvas.At(100, 50));
     }
+}
+
+// The fingerprint of every shape style's pictures below, recorded from the
+// 64-bit build: the pixels must not change when the blend or the positions
+// are worked out in another way, on either build.
+constexpr std::uint64_t kShapePicturesFingerprint = 0x3fa79d0c166534eaull;
+
+TEST(ShapeStyles, PicturesArePinned)
+{
+    // Even and odd sizes (odd ones put the centre off the pixel grid), a
+    // view with more pixels than blend samples and one with fewer.
+    const SIZE sizes[] = { { 200, 50 }, { 201, 51 }, { 40, 20 }, { 320, 160 }, { 7, 300 } };
+    std::vector<DWORD> pixels;
+    for (int style = COLOR_STYLE_RECTANGLE_EXPAND; style <= COLOR_STYLE_DIAMOND_SHRINK; ++style) {
+        auto effect = MakeAbc(style);
+        for (const SIZE& size : sizes) {
+            for (UINT frame : { 0u, 37u, 200u }) {
+                Canvas canvas(size.cx, size.cy, kMarker);
+                Render(canvas, *effect, frame);
+                for (int y = 0; y < size.cy; ++y)
+                    for (int x = 0; x < size.cx; ++x)
+                        pixels.push_back(canvas.Raw(x, y));
+            }
+        }
+    }
+    const std::uint64_t fingerprint = lstest::Fingerprint(pixels.data(), pixels.size() * sizeof(DWORD));
+    EXPECT_EQ(fingerprint, kShapePicturesFingerprint) << std::hex << fingerprint;
 }
