@@ -40,6 +40,75 @@ bool ReadWholeFile(const CString& path, std::vector<std::uint8_t>& bytes)
     return ok;
 }
 
+// The chunks of one port's outputs, each mapped from the frame where the
+// packer stores it: no output is mapped into a buffer of its own first.
+class CPortChunks final : public netrove::IChunkSource {
+public:
+    CPortChunks(
+        const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable, const UserCurveTables& curves)
+        : m_frame(frame)
+        , m_whiteMode(whiteMode)
+        , m_fifthColour(fifthColour)
+        , m_fifthEnable(fifthEnable)
+        , m_curves(curves)
+    {
+    }
+    // An output of the port; without a map it sends nothing, and of two
+    // outputs with the same number the later one is sent.
+    void SetOutput(const PortOutput& output)
+    {
+        const int j = output.m_portIndex;
+        if (j < 0 || j >= netrove::kOutputCount || output.m_map.empty())
+            return;
+        m_outputs[j] = &output;
+        m_lengths[j] = static_cast<unsigned short>(output.m_mapLength);
+    }
+    // Bytes sent as they are.
+    void SetBytes(int j, const BYTE* bytes, int length)
+    {
+        m_bytes[j] = bytes;
+        m_lengths[j] = static_cast<unsigned short>(length);
+    }
+    const unsigned short* Lengths() const { return m_lengths; }
+
+    void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count, std::size_t) override
+    {
+        if (const PortOutput* mapped = m_outputs[output])
+            mapped->MapRange(to, int(from), int(count), m_frame, m_whiteMode, m_fifthColour, m_fifthEnable, m_curves);
+        else
+            std::memcpy(to, m_bytes[output] + from, count);
+    }
+
+    // Every output mapped whole into `buffer`, for packers that want data.
+    void MapAll(std::vector<BYTE>& buffer, const unsigned char* data[netrove::kOutputCount])
+    {
+        std::size_t total = 0;
+        for (int j = 0; j < netrove::kOutputCount; ++j)
+            total += m_outputs[j] ? m_lengths[j] : 0;
+        if (buffer.size() < total)
+            buffer.resize(total);
+        std::size_t at = 0;
+        for (int j = 0; j < netrove::kOutputCount; ++j) {
+            data[j] = m_bytes[j];
+            if (!m_outputs[j])
+                continue;
+            Write(j, 0, buffer.data() + at, m_lengths[j], 0);
+            data[j] = buffer.data() + at;
+            at += m_lengths[j];
+        }
+    }
+
+private:
+    const BYTE* m_frame;
+    int m_whiteMode;
+    const BYTE* m_fifthColour;
+    int m_fifthEnable;
+    const UserCurveTables& m_curves;
+    const PortOutput* m_outputs[netrove::kOutputCount] = {};
+    const BYTE* m_bytes[netrove::kOutputCount] = {};
+    unsigned short m_lengths[netrove::kOutputCount] = {};
+};
+
 } // namespace
 
 int COfflineRecorder::CreateFile(const CString& path)
@@ -108,50 +177,20 @@ int COfflineRecorder::Begin(const CLEDScreen& screen, const std::vector<Controll
 bool COfflineRecorder::StorePort(CLEDScreen& screen, int portIndex, const ControllerEntry& controller,
     const LocalSender& sender, const unsigned char* pixels, std::size_t& frameBytes)
 {
-    ControllerLayout& port = screen.m_ports[std::size_t(portIndex)];
-    const unsigned char* data[netrove::kOutputCount] = {};
-    unsigned short lengths[netrove::kOutputCount] = {};
+    const ControllerLayout& port = screen.m_ports[std::size_t(portIndex)];
+    const ScreenColour& colour = screen.m_colour;
+    const BYTE* fifth = colour.fifthEnable != 0 && !colour.fifthBuffer.empty() ? colour.fifthBuffer.data() : nullptr;
+    CPortChunks chunks(pixels, colour.whiteMode, fifth, colour.fifthEnable, screen.m_curves);
     // A port without lamps still tells its controller one lamp's worth of 1s.
     static const std::vector<unsigned char> kOnes(256, 1);
     if (port.m_outputs.empty()) {
         const int n = screen.m_lampFormat.GetLength();
-        data[0] = kOnes.data();
-        lengths[0] = static_cast<unsigned short>(n < int(kOnes.size()) ? n : int(kOnes.size()));
+        chunks.SetBytes(0, kOnes.data(), n < int(kOnes.size()) ? n : int(kOnes.size()));
     }
-    const ScreenColour& colour = screen.m_colour;
-    const BYTE* fifth = colour.fifthEnable != 0 && !colour.fifthBuffer.empty() ? colour.fifthBuffer.data() : nullptr;
-    // The outputs are mapped one after another into one buffer of the
-    // recorder, which stays in the cache from port to port and frame to
-    // frame, instead of each into a buffer of its own, which a frame of a
-    // large screen has pushed out of it again by the next.
-    std::size_t portBytes = kPortOutputSlack;
     for (const PortOutput& output : port.m_outputs)
-        portBytes += std::size_t(output.m_mapLength);
-    if (m_portBytes.size() < portBytes)
-        m_portBytes.resize(portBytes);
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < port.m_outputs.size(); ++i) {
-        PortOutput& output = port.m_outputs[i];
-        // The previous frame's write has pushed the next output's runs out
-        // of the cache: they come in while this one is mapped.
-        if (i + 1 < port.m_outputs.size())
-            port.m_outputs[i + 1].Prefetch();
-        if (output.m_portIndex < 0 || output.m_portIndex >= netrove::kOutputCount)
-            continue;
-        // Each output may spill into the room of the next, which is mapped
-        // after it.
-        const BYTE* bytes = output.ExtractOutputTo(
-            m_portBytes.data() + at, pixels, colour.whiteMode, fifth, colour.fifthEnable, screen.m_curves);
-        if (!bytes)
-            continue;
-        at += std::size_t(output.m_mapLength);
-        // Outputs are stored whole from the output's own buffer: up to the
-        // 65535 bytes a chunk position can address.
-        data[output.m_portIndex] = bytes;
-        lengths[output.m_portIndex] = static_cast<unsigned short>(output.m_mapLength);
-    }
+        chunks.SetOutput(output);
 
-    // The blocks are packed straight into the frame's slots.
+    // The outputs are mapped straight into the frame's slots.
     const std::uint16_t portNumber = PortNumber(screen, portIndex);
     stored::SlotAddresses addresses;
     addresses.controllerMac = controller.mac;
@@ -161,7 +200,7 @@ bool COfflineRecorder::StorePort(CLEDScreen& screen, int portIndex, const Contro
     const std::size_t frameEnd = offline::kFrameHeaderSize + offline::kMaxFrameSlots * offline::kSlotSize;
     const int room = int((frameEnd - frameBytes) / offline::kSlotSize);
     const int slots = m_assembler.PackPortSlots(
-        data, lengths, portNumber, addresses, m_frame.data() + frameBytes, offline::kSlotSize, room);
+        chunks.Lengths(), chunks, portNumber, addresses, m_frame.data() + frameBytes, offline::kSlotSize, room);
     if (slots >= 0) {
         frameBytes += std::size_t(slots) * offline::kSlotSize;
         return true;
@@ -169,11 +208,13 @@ bool COfflineRecorder::StorePort(CLEDScreen& screen, int portIndex, const Contro
 
     // Too long for one datagram, or more slots than the frame has left: the
     // datagram alone tells which.
+    const unsigned char* data[netrove::kOutputCount] = {};
+    chunks.MapAll(m_portBytes, data);
     char controllerIp[17];
     char senderIp[17];
     IPv4Text(controller.ipv4, controllerIp);
     IPv4Text(sender.ipv4, senderIp);
-    const int length = m_assembler.PackPortData(data, lengths, portNumber, controllerIp, senderIp);
+    const int length = m_assembler.PackPortData(data, chunks.Lengths(), portNumber, controllerIp, senderIp);
     if (length == -1) {
         if (!m_loggedLongPort) {
             m_loggedLongPort = true;
@@ -202,35 +243,42 @@ int COfflineRecorder::RecordFrame(CLEDScreen& screen, const std::vector<Controll
     if (!frame)
         return kRecordNotOpen;
 
-    std::size_t frameBytes = offline::kFrameHeaderSize;
-    bool room = true;
+    // The ports in the order their slots take, each with its controller.
+    m_order.clear();
     const int portCount = int(screen.m_ports.size());
     if (screen.m_groupMode != 0) {
         // Port position k of every controller in turn.
         int positions = 0;
         for (const ControllerEntry& c : controllers)
             positions = c.PortCount() > positions ? c.PortCount() : positions;
-        for (int k = 0; k < positions && room; ++k) {
+        for (int k = 0; k < positions; ++k) {
             for (const ControllerEntry& c : controllers) {
                 const int port = c.firstPort + k;
-                if (!c.HasPortAt(k) || port < 0 || port >= portCount)
-                    continue;
-                if (!(room = StorePort(screen, port, c, sender, frame, frameBytes)))
-                    break;
+                if (c.HasPortAt(k) && port >= 0 && port < portCount)
+                    m_order.emplace_back(port, &c);
             }
         }
     } else {
         for (int port = 0; port < portCount; ++port) {
-            const ControllerEntry* serving = nullptr;
             for (const ControllerEntry& c : controllers) {
                 if (port >= c.firstPort && port <= c.lastPort) {
-                    serving = &c;
+                    m_order.emplace_back(port, &c);
                     break;
                 }
             }
-            if (serving && !(room = StorePort(screen, port, *serving, sender, frame, frameBytes)))
-                break;
         }
+    }
+    std::size_t frameBytes = offline::kFrameHeaderSize;
+    bool room = true;
+    for (std::size_t i = 0; i < m_order.size() && room; ++i) {
+        // The previous frame's write has pushed the ports' outputs and
+        // their runs out of the cache: the next port's come in while this
+        // one is stored.
+        if (i + 1 < m_order.size()) {
+            for (const PortOutput& output : screen.m_ports[std::size_t(m_order[i + 1].first)].m_outputs)
+                output.Prefetch();
+        }
+        room = StorePort(screen, m_order[i].first, *m_order[i].second, sender, frame, frameBytes);
     }
     if (!room) {
         // A frame cut short would play as a broken picture: the recording

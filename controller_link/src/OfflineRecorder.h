@@ -9,6 +9,7 @@
 #include <afx.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "ControllerEntry.h"
@@ -73,7 +74,8 @@ private:
     std::vector<std::uint8_t> m_blockB;
     std::vector<std::uint8_t> m_frame;
     std::vector<BYTE> m_pixels; // a frame converted for the maps (ScreenFrame.h)
-    std::vector<BYTE> m_portBytes; // the mapped outputs of the port being stored
+    std::vector<std::pair<int, const ControllerEntry*>> m_order; // a frame's ports as stored
+    std::vector<BYTE> m_portBytes; // a port's outputs mapped whole, when its slots could not take it
     stored::CPacketAssembler m_assembler;
     // A port too long for one datagram is logged once per file.
     bool m_loggedLongPort = false;

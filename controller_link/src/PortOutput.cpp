@@ -1,8 +1,6 @@
 // Byte maps of port outputs and the per-frame mapping (see PortOutput.h).
 #include "PortOutput.h"
 
-#include "LampTriples.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -88,20 +86,19 @@ bool PixelsSideBySide(std::uint32_t base, std::ptrdiff_t step, std::uint32_t uni
 
 // The three bytes of a lamp in the common channel orders of a 4-byte
 // pixel take a loop of their own, or a byte shuffle for pixels side by
-// side; any other unit reads through offsets.
-void MapTriples(BYTE* o, const BYTE* frame, const PortOutput::MapRun& run)
+// side; any other unit reads through offsets. Maps `units` units from unit
+// `first` of the run.
+void MapTriples(BYTE* o, const BYTE* frame, const PortOutput::MapRun& run, std::uint32_t first, std::uint32_t units)
 {
     const std::uint32_t a = run.offsets[0];
     const std::uint32_t b = run.offsets[1];
     const std::uint32_t c = run.offsets[2];
-    const BYTE* p = frame + run.base;
     // Pointers move by the signed step (a row backwards steps down):
     // adding the unsigned one only wraps where pointers are 32 bits.
     const std::ptrdiff_t step = static_cast<std::int32_t>(run.step);
-    std::uint32_t units = run.units;
-    if (run.sideBySide) {
-        const std::uint8_t order[3] = { std::uint8_t(a), std::uint8_t(b), std::uint8_t(c) };
-        const std::uint32_t done = MapLampTriplesWide(o, p, int(step), order, units);
+    const BYTE* p = frame + run.base + step * std::ptrdiff_t(first);
+    if (run.shuffle.step != 0) {
+        const std::uint32_t done = MapLampTriplesWide(o, p, run.shuffle, units);
         o += 3 * std::size_t(done);
         p += step * std::ptrdiff_t(done);
         units -= done;
@@ -109,24 +106,30 @@ void MapTriples(BYTE* o, const BYTE* frame, const PortOutput::MapRun& run)
     const std::uint32_t order = a * 100 + b * 10 + c;
     switch (order) {
     case 210:
-        return CopyTriples<2, 1, 0>(o, p, step, units);
-    case 12:
-        return CopyTriples<0, 1, 2>(o, p, step, units);
-    case 120:
-        return CopyTriples<1, 2, 0>(o, p, step, units);
-    case 201:
-        return CopyTriples<2, 0, 1>(o, p, step, units);
-    case 21:
-        return CopyTriples<0, 2, 1>(o, p, step, units);
-    case 102:
-        return CopyTriples<1, 0, 2>(o, p, step, units);
-    default:
+        CopyTriples<2, 1, 0>(o, p, step, units);
         break;
-    }
-    for (std::uint32_t u = 0; u < units; ++u, o += 3, p += step) {
-        o[0] = p[a];
-        o[1] = p[b];
-        o[2] = p[c];
+    case 12:
+        CopyTriples<0, 1, 2>(o, p, step, units);
+        break;
+    case 120:
+        CopyTriples<1, 2, 0>(o, p, step, units);
+        break;
+    case 201:
+        CopyTriples<2, 0, 1>(o, p, step, units);
+        break;
+    case 21:
+        CopyTriples<0, 2, 1>(o, p, step, units);
+        break;
+    case 102:
+        CopyTriples<1, 0, 2>(o, p, step, units);
+        break;
+    default:
+        for (std::uint32_t u = 0; u < units; ++u, o += 3, p += step) {
+            o[0] = p[a];
+            o[1] = p[b];
+            o[2] = p[c];
+        }
+        break;
     }
 }
 
@@ -260,6 +263,10 @@ void PortOutput::SetPortTables(const BYTE* brightness, const BYTE* gammaCurves)
         if (gammaCurves != nullptr && gammaCurves[i] != 0)
             m_gammaCurves.emplace_back(position, static_cast<std::uint16_t>(gammaCurves[i] - 1));
     }
+    // The curves apply up to the first one that does not exist.
+    m_gammaCurvesUsed = static_cast<std::size_t>(
+        std::find_if(m_gammaCurves.begin(), m_gammaCurves.end(), [](const auto& entry) { return entry.second > 3; })
+        - m_gammaCurves.begin());
 }
 
 void PortOutput::BuildRuns()
@@ -316,8 +323,11 @@ void PortOutput::BuildRuns()
             run.base = std::min({ map[i], map[i + 1], map[i + 2] });
             for (int k = 0; k < 3; ++k)
                 run.offsets[k] = map[i + k] - run.base;
-            run.sideBySide = run.offsets[0] <= 3 && run.offsets[1] <= 3 && run.offsets[2] <= 3
-                && PixelsSideBySide(run.base, static_cast<std::int32_t>(run.step), run.units, black);
+            if (PixelsSideBySide(run.base, static_cast<std::int32_t>(run.step), run.units, black)) {
+                const std::uint8_t order[3] = { std::uint8_t(std::min(run.offsets[0], 4u)),
+                    std::uint8_t(std::min(run.offsets[1], 4u)), std::uint8_t(std::min(run.offsets[2], 4u)) };
+                run.shuffle = MakeLampShuffle(static_cast<std::int32_t>(run.step), order);
+            }
         }
         m_runs.push_back(run);
         i += bestLength;
@@ -332,17 +342,73 @@ void PortOutput::MapBytes(
     // The black position and what follows it read as the zeros they are.
     const std::uint32_t* map = m_map.data();
     const std::uint32_t black = m_blackPosition;
-    for (int i = from; i < to; ++i) {
+    for (int i = from; i < to; ++i, ++out) {
         const std::uint32_t entry = map[i];
         if (entry < kChannelWhite2) {
-            out[i] = entry < black ? frame[entry] : 0;
+            *out = entry < black ? frame[entry] : 0;
         } else if ((entry & kChannelFifth) != 0) {
-            out[i] = fifth ? fifthColour[entry & kChannelPixelMask] : 0;
+            *out = fifth ? fifthColour[entry & kChannelPixelMask] : 0;
         } else {
             const std::uint32_t at = (entry & kChannelPixelMask) + 3;
-            out[i] = white && at < black ? frame[at] : 0;
+            *out = white && at < black ? frame[at] : 0;
         }
     }
+}
+
+void PortOutput::MapRunPart(BYTE* out, const BYTE* frame, const MapRun& run, std::uint32_t from, std::uint32_t to) const
+{
+    const std::uint32_t period = run.period;
+    const std::uint32_t step = run.step;
+    // Every byte of a run is byte k of its first unit moved on by whole
+    // steps: a unit cut by the part is mapped byte by byte (a period-3 run
+    // keeps its first unit, the others read it from the map once).
+    const std::uint32_t* map = m_map.data() + run.start;
+    auto unitByte = [&](std::uint32_t u, std::uint32_t k) {
+        return frame[(period == 3 ? run.base + run.offsets[k] : map[k]) + u * step];
+    };
+    // Units of the common periods without a division.
+    auto unitsIn = [period](std::uint32_t bytes) {
+        return period == 3 ? bytes / 3 : period == 4 ? bytes / 4 : bytes / period;
+    };
+    std::uint32_t unit = unitsIn(from);
+    std::uint32_t k = from - unit * period;
+    std::uint32_t at = from;
+    BYTE* o = out;
+    if (k != 0) {
+        for (; k < period && at < to; ++k, ++at)
+            *o++ = unitByte(unit, k);
+        ++unit;
+    }
+    const std::uint32_t units = unitsIn(to - at);
+    const std::ptrdiff_t delta = static_cast<std::int32_t>(step); // see MapTriples
+    if (units == 0) {
+    } else if (period == 3) {
+        MapTriples(o, frame, run, unit, units);
+    } else if (period == 4) {
+        const std::ptrdiff_t skip = delta * std::ptrdiff_t(unit);
+        const BYTE* a = frame + map[0] + skip;
+        const BYTE* b = frame + map[1] + skip;
+        const BYTE* c = frame + map[2] + skip;
+        const BYTE* d = frame + map[3] + skip;
+        BYTE* p = o;
+        for (std::uint32_t u = 0; u < units; ++u, p += 4, a += delta, b += delta, c += delta, d += delta) {
+            p[0] = *a;
+            p[1] = *b;
+            p[2] = *c;
+            p[3] = *d;
+        }
+    } else {
+        BYTE* p = o;
+        for (std::uint32_t u = unit; u < unit + units; ++u, p += period)
+            for (std::uint32_t j = 0; j < period; ++j)
+                p[j] = frame[map[j] + u * step];
+    }
+    o += units * period;
+    at += units * period;
+    unit += units;
+    // A unit cut at the part's end.
+    for (k = 0; at < to; ++k, ++at)
+        *o++ = unitByte(unit, k);
 }
 
 const BYTE* PortOutput::ExtractOutput(
@@ -352,72 +418,55 @@ const BYTE* PortOutput::ExtractOutput(
     // never written.
     if (frame == nullptr || m_map.empty())
         return nullptr;
-    return MapInto(m_output.data(), frame, whiteMode, fifthColour, fifthEnable, curves);
+    MapRange(m_output.data() + m_dataOffset, m_dataOffset, m_mapLength - m_dataOffset, frame, whiteMode, fifthColour,
+        fifthEnable, curves);
+    return m_output.data();
 }
 
-const BYTE* PortOutput::ExtractOutputTo(BYTE* out, const BYTE* frame, int whiteMode, const BYTE* fifthColour,
-    int fifthEnable, const UserCurveTables& curves)
+void PortOutput::MapRange(BYTE* out, int from, int count, const BYTE* frame, int whiteMode, const BYTE* fifthColour,
+    int fifthEnable, const UserCurveTables& curves) const
 {
-    if (out == nullptr || frame == nullptr || m_map.empty())
-        return nullptr;
-    std::memset(out, 0, static_cast<size_t>(m_dataOffset));
-    return MapInto(out, frame, whiteMode, fifthColour, fifthEnable, curves);
-}
-
-BYTE* PortOutput::MapInto(BYTE* out, const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable,
-    const UserCurveTables& curves) const
-{
-    const std::uint32_t* map = m_map.data();
+    const int end = from + count;
     const bool white = whiteMode != 0;
     const bool fifth = fifthEnable != 0 && fifthColour != nullptr;
+    int at = from;
+    if (at < m_dataOffset) {
+        const int zeros = std::min(end, m_dataOffset) - at;
+        std::memset(out, 0, static_cast<size_t>(zeros));
+        at += zeros;
+    }
     if (m_runs.empty()) {
-        MapBytes(out, frame, m_dataOffset, m_mapLength, white, fifthColour, fifth);
-    } else {
-        for (const MapRun& run : m_runs) {
-            const int start = int(run.start);
-            if (run.period == 0) {
-                MapBytes(out, frame, start, start + int(run.length), white, fifthColour, fifth);
-                continue;
-            }
-            // Lamps side by side: the unit's bytes move on by the same step.
-            BYTE* o = out + start;
-            const std::uint32_t* first = map + start;
-            const std::uint32_t step = run.step;
-            const std::ptrdiff_t delta = static_cast<std::int32_t>(step); // see MapTriples
-            const std::uint32_t units = run.units;
-            if (run.period == 3) {
-                MapTriples(o, frame, run);
-            } else if (run.period == 4) {
-                const BYTE* a = frame + first[0];
-                const BYTE* b = frame + first[1];
-                const BYTE* c = frame + first[2];
-                const BYTE* d = frame + first[3];
-                for (std::uint32_t u = 0; u < units; ++u, o += 4, a += delta, b += delta, c += delta, d += delta) {
-                    o[0] = *a;
-                    o[1] = *b;
-                    o[2] = *c;
-                    o[3] = *d;
-                }
-            } else {
-                for (std::uint32_t u = 0; u < units; ++u, o += run.period)
-                    for (std::uint32_t k = 0; k < run.period; ++k)
-                        o[k] = frame[first[k] + u * step];
-            }
-            // A run may end inside a unit.
-            const int tail = start + int(units * run.period);
-            MapBytes(out, frame, tail, start + int(run.length), white, fifthColour, fifth);
+        MapBytes(out + (at - from), frame, at, end, white, fifthColour, fifth);
+    } else if (at < end) {
+        // The runs cover the bytes from the data offset on, one after
+        // another: from the one holding the first byte asked for.
+        auto run = std::upper_bound(m_runs.begin(), m_runs.end(), std::uint32_t(at),
+            [](std::uint32_t position, const MapRun& r) { return position < r.start; });
+        if (run != m_runs.begin())
+            --run;
+        for (; run != m_runs.end() && int(run->start) < end; ++run) {
+            const int a = std::max(at, int(run->start));
+            const int b = std::min(end, int(run->start + run->length));
+            BYTE* o = out + (a - from);
+            if (run->period == 0)
+                MapBytes(o, frame, a, b, white, fifthColour, fifth);
+            else
+                MapRunPart(o, frame, *run, std::uint32_t(a) - run->start, std::uint32_t(b) - run->start);
         }
     }
-    for (const auto& [position, curve] : m_gammaCurves) {
-        if (curve > 3)
-            break;
-        out[position] = curves[curve][out[position]];
-    }
+    // The corrections of the bytes asked for, in position order.
+    auto inRange = [&](const auto& table, std::size_t size, auto apply) {
+        auto first = std::lower_bound(table.begin(), table.begin() + std::ptrdiff_t(size), from,
+            [](const auto& entry, int position) { return int(entry.first) < position; });
+        for (; first != table.begin() + std::ptrdiff_t(size) && int(first->first) < end; ++first)
+            apply(out[first->first - from], first->second);
+    };
+    inRange(m_gammaCurves, m_gammaCurvesUsed, [&](BYTE& b, std::uint16_t curve) { b = curves[curve][b]; });
     // Above 100 % a channel saturates at 255: wrapping would turn the
     // brightest lamps dark.
-    for (const auto& [position, percent] : m_brightness)
-        out[position] = static_cast<BYTE>(std::min(out[position] * static_cast<unsigned>(percent) / 100u, 255u));
-    return out;
+    inRange(m_brightness, m_brightness.size(), [](BYTE& b, std::uint16_t percent) {
+        b = static_cast<BYTE>(std::min(b * static_cast<unsigned>(percent) / 100u, 255u));
+    });
 }
 
 void PortOutput::Clear()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChannelOrder.h"
+#include "LampTriples.h"
 #include "LPoint.h"
 
 // The screen's four user gamma curves (256 levels each).
@@ -69,12 +70,12 @@ public:
     // enabled) those bytes and four more.
     const BYTE* ExtractOutput(
         const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable, const UserCurveTables& curves);
-    // The same into `out` instead of the output buffer: m_mapLength bytes,
-    // the first m_dataOffset of them zero, and up to kPortOutputSlack bytes
-    // after them overwritten. Returns out, or nullptr without a map or a
-    // frame (nothing written).
-    const BYTE* ExtractOutputTo(BYTE* out, const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable,
-        const UserCurveTables& curves);
+    // Maps the `count` output bytes from byte `from` on (within
+    // m_mapLength) into out[0 .. count), corrections included, and writes
+    // nothing else: a piece of the output made where it is stored. Needs a
+    // map and a frame.
+    void MapRange(BYTE* out, int from, int count, const BYTE* frame, int whiteMode, const BYTE* fifthColour,
+        int fifthEnable, const UserCurveTables& curves) const;
 
     // Asks the processor to fetch the map's runs, which the mapping reads
     // first (a hint only: nothing happens where it has no such instruction).
@@ -118,17 +119,20 @@ public:
         std::uint32_t units = 0; // whole units: length / period
         std::uint32_t base = 0; // period 3
         std::uint32_t offsets[3] = {}; // period 3, from `base`
-        bool sideBySide = false; // period 3: whole 4-byte pixels 4 bytes apart, all before the black position
+        LampShuffle shuffle; // period 3: whole 4-byte pixels 4 bytes apart, all before the black position
     };
     const std::vector<MapRun>& Runs() const { return m_runs; }
 
 private:
     bool AllocateMap(long long length);
     void BuildRuns();
-    BYTE* MapInto(BYTE* out, const BYTE* frame, int whiteMode, const BYTE* fifthColour, int fifthEnable,
-        const UserCurveTables& curves) const;
+    // Output bytes [from, to) looked up in the map one by one, into out[0 ..).
     void MapBytes(
         BYTE* out, const BYTE* frame, int from, int to, bool white, const BYTE* fifthColour, bool fifth) const;
+    // Bytes [from, to) of a run of a period (from the run's start) into
+    // out[0 ..).
+    void MapRunPart(BYTE* out, const BYTE* frame, const MapRun& run, std::uint32_t from, std::uint32_t to) const;
 
     std::vector<MapRun> m_runs;
+    std::size_t m_gammaCurvesUsed = 0; // entries of m_gammaCurves before a curve past 3
 };

@@ -26,20 +26,6 @@ std::uint32_t SumWords(const std::uint8_t* bytes, std::size_t length, std::uint3
     return sum + BigEndianSumAt(SumLittleWords(bytes, length), 0);
 }
 
-// Copies the chunks of a port's data blocks into their slots and sums them
-// on the way, with the header each chunk has just before it. What else a
-// block holds is its own 8-byte header, summed after the packing, and zeros.
-class CSummingCopier : public netrove::IChunkCopier {
-public:
-    void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t offset) override
-    {
-        const std::size_t header = std::size_t(netrove::kChunkHeaderSize);
-        m_sum += BigEndianSumAt(SumLittleWords(to - header, header), offset - header);
-        m_sum += BigEndianSumAt(CopyAndSumLittleWords(to, from, count), offset);
-    }
-    std::uint64_t m_sum = 0;
-};
-
 std::uint16_t Fold(std::uint32_t sum)
 {
     while (sum >> 16)
@@ -147,35 +133,39 @@ int CPacketAssembler::PackPortSlots(const unsigned char* const data[netrove::kOu
 {
     if (!AnyLength(lengths))
         return 0;
+    netrove::CDataChunks chunks(data, lengths);
+    return PackSlots(chunks.Lengths(), chunks, port, addresses, slots, slotSize, maxSlots);
+}
+
+int CPacketAssembler::PackPortSlots(const unsigned short lengths[netrove::kOutputCount], netrove::IChunkSource& chunks,
+    std::uint16_t port, const SlotAddresses& addresses, std::uint8_t* slots, std::size_t slotSize, int maxSlots)
+{
+    if (!AnyLength(lengths))
+        return 0;
+    return PackSlots(lengths, chunks, port, addresses, slots, slotSize, maxSlots);
+}
+
+int CPacketAssembler::PackSlots(const unsigned short lengths[netrove::kOutputCount], netrove::IChunkSource& chunks,
+    std::uint16_t port, const SlotAddresses& addresses, std::uint8_t* slots, std::size_t slotSize, int maxSlots)
+{
     const int most = maxSlots < kMaxDatagramBlocks ? maxSlots : kMaxDatagramBlocks;
     if (most <= 0 || slotSize < std::size_t(kStoredHeaderSize + netrove::kBlockSize))
         return -1;
     std::uint8_t* firstBlock = slots + kStoredHeaderSize;
     const std::size_t capacity = std::size_t(most - 1) * slotSize + netrove::kBlockSize;
-    std::uint8_t r = 0;
+    const int blocks = netrove::PackPortBlocksInto(lengths, port, firstBlock, capacity, slotSize, chunks);
+    if (blocks <= 0)
+        return blocks;
+    // Each block is summed whole once the port is packed, while its few
+    // blocks are still in the cache: a sum for every chunk, with its header
+    // and cut at its ends, costs more than the bytes it saves.
+    const std::uint8_t r = NextScrambleByte();
     std::uint32_t sum = 0;
-    int blocks = 0;
-    if (!m_scramble) {
-        // Each byte of the data is read once: summed as it is copied.
-        CSummingCopier copier;
-        blocks = netrove::PackPortBlocksInto(data, lengths, port, firstBlock, capacity, slotSize, copier);
-        if (blocks <= 0)
-            return blocks;
-        std::uint64_t headers = 0;
-        for (int i = 0; i < blocks; ++i)
-            headers += SumLittleWords(firstBlock + std::size_t(i) * slotSize, netrove::kBlockHeaderSize);
-        sum = BigEndianSumAt(copier.m_sum, 1) + BigEndianSumAt(headers, 0);
-    } else {
-        blocks = netrove::PackPortBlocksInto(data, lengths, port, firstBlock, capacity, slotSize);
-        if (blocks <= 0)
-            return blocks;
-        r = NextScrambleByte();
-        for (int i = 0; i < blocks; ++i) {
-            std::uint8_t* block = firstBlock + std::size_t(i) * slotSize;
-            if (r != 0)
-                Scramble(block, netrove::kBlockSize, r);
-            sum = SumWords(block, netrove::kBlockSize, sum);
-        }
+    for (int i = 0; i < blocks; ++i) {
+        std::uint8_t* block = firstBlock + std::size_t(i) * slotSize;
+        if (r != 0)
+            Scramble(block, netrove::kBlockSize, r);
+        sum = SumWords(block, netrove::kBlockSize, sum);
     }
     // The 8 zero bytes after every block but the last, scrambled.
     sum += std::uint32_t(blocks - 1) * 4u * (std::uint32_t(r) * 0x101u);

@@ -73,6 +73,10 @@ public:
     int PackPortSlots(const unsigned char* const data[netrove::kOutputCount],
         const unsigned short lengths[netrove::kOutputCount], std::uint16_t port, const SlotAddresses& addresses,
         std::uint8_t* slots, std::size_t slotSize, int maxSlots);
+    // The same with every chunk's bytes written by `chunks` in place of
+    // copied from data: the outputs' bytes are made where they are stored.
+    int PackPortSlots(const unsigned short lengths[netrove::kOutputCount], netrove::IChunkSource& chunks,
+        std::uint16_t port, const SlotAddresses& addresses, std::uint8_t* slots, std::size_t slotSize, int maxSlots);
 
     // Writes the IPv4 and UDP headers of the datagram that ends at the write
     // position and returns its length (-1 when too long), scrambling the
@@ -96,6 +100,8 @@ public:
     void SeedScrambling(unsigned seed) { m_random.seed(seed); }
 
 private:
+    int PackSlots(const unsigned short lengths[netrove::kOutputCount], netrove::IChunkSource& chunks,
+        std::uint16_t port, const SlotAddresses& addresses, std::uint8_t* slots, std::size_t slotSize, int maxSlots);
     // Zeroes what earlier datagrams left in the buffer.
     void ClearUsed();
     // False (said on the console) when all 16 lengths are zero.

@@ -26,14 +26,18 @@ __attribute__((target("sse2"))) std::uint64_t SumWide(std::uint8_t* to, const st
     std::uint64_t total = 0;
     while (length > 0) {
         const std::size_t n = length < 16 * kRoundsPerLaneSum ? length : 16 * kRoundsPerLaneSum;
-        __m128i lanes = _mm_setzero_si128();
+        // Two sums, so that no round waits for the previous round's
+        // addition.
+        __m128i lows = _mm_setzero_si128();
+        __m128i highs = _mm_setzero_si128();
         for (std::size_t i = 0; i < n; i += 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
             if (kCopy)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), v);
-            lanes = _mm_add_epi32(lanes, _mm_and_si128(v, low));
-            lanes = _mm_add_epi32(lanes, _mm_srli_epi32(v, 16));
+            lows = _mm_add_epi32(lows, _mm_and_si128(v, low));
+            highs = _mm_add_epi32(highs, _mm_srli_epi32(v, 16));
         }
+        const __m128i lanes = _mm_add_epi32(lows, highs);
         std::uint32_t lane[4];
         _mm_storeu_si128(reinterpret_cast<__m128i*>(lane), lanes);
         total += std::uint64_t(lane[0]) + lane[1] + lane[2] + lane[3];

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -189,27 +190,30 @@ TEST(PortOutputMap, WhiteAndFifthColourFollowTheirSwitches)
             Fourth(0), 77 }));
 }
 
+// `count` lamps from (from, y), each `dx` pixels further on.
+std::vector<CLPoint> Row(int from, int count, int dx, int y)
+{
+    std::vector<CLPoint> lamps;
+    for (int i = 0; i < count; ++i)
+        lamps.push_back(At(from + i * dx, y));
+    return lamps;
+}
+
 // Long ports map through runs of lamps side by side; whatever the shape of
 // the port, every byte must be what the map names, flags and all.
 TEST(PortOutputMap, LongPortsTakeWhatTheMapNamesByteForByte)
 {
     constexpr int kWidth = 16;
     constexpr int kHeight = 8;
-    auto row = [](int from, int count, int dx, int y) {
-        std::vector<CLPoint> lamps;
-        for (int i = 0; i < count; ++i)
-            lamps.push_back(At(from + i * dx, y));
-        return lamps;
-    };
     std::vector<CLPoint> column;
     for (int y = 0; y < kHeight; ++y)
         column.push_back(At(3, y));
-    std::vector<CLPoint> broken = row(0, 16, 1, 2); // masked, outside and overridden lamps inside a row
+    std::vector<CLPoint> broken = Row(0, 16, 1, 2); // masked, outside and overridden lamps inside a row
     broken[5].m_masked = 1;
     broken[9] = At(40, 2);
     broken[12].m_lampFormat = 2;
-    std::vector<CLPoint> snake = row(0, 16, 1, 4);
-    const std::vector<CLPoint> back = row(15, 16, -1, 5);
+    std::vector<CLPoint> snake = Row(0, 16, 1, 4);
+    const std::vector<CLPoint> back = Row(15, 16, -1, 5);
     snake.insert(snake.end(), back.begin(), back.end());
     const struct {
         const char* name;
@@ -217,16 +221,16 @@ TEST(PortOutputMap, LongPortsTakeWhatTheMapNamesByteForByte)
         const wchar_t* format;
         int dataOffset;
     } cases[] = {
-        { "row RGB", row(0, 16, 1, 0), L"RGB", 0 },
-        { "row GRB after an offset", row(2, 14, 1, 1), L"GRB", 5 },
-        { "row backwards BGR", row(15, 16, -1, 3), L"BGR", 0 },
-        { "row backwards to the first pixel", row(13, 14, -1, 0), L"RGB", 0 },
-        { "row to the last pixel", row(1, 15, 1, 7), L"RBG", 2 },
-        { "lamps every other pixel", row(0, 8, 2, 6), L"RGB", 0 },
+        { "row RGB", Row(0, 16, 1, 0), L"RGB", 0 },
+        { "row GRB after an offset", Row(2, 14, 1, 1), L"GRB", 5 },
+        { "row backwards BGR", Row(15, 16, -1, 3), L"BGR", 0 },
+        { "row backwards to the first pixel", Row(13, 14, -1, 0), L"RGB", 0 },
+        { "row to the last pixel", Row(1, 15, 1, 7), L"RBG", 2 },
+        { "lamps every other pixel", Row(0, 8, 2, 6), L"RGB", 0 },
         { "column RGB", column, L"RGB", 0 },
-        { "row RGBW", row(0, 16, 1, 6), L"RGBW", 0 },
-        { "row RGBWNY", row(0, 16, 1, 7), L"RGBWNY", 0 },
-        { "two pixels a unit", row(0, 15, 1, 0), L"R1G1B1R2G2B2W3", 0 },
+        { "row RGBW", Row(0, 16, 1, 6), L"RGBW", 0 },
+        { "row RGBWNY", Row(0, 16, 1, 7), L"RGBWNY", 0 },
+        { "two pixels a unit", Row(0, 15, 1, 0), L"R1G1B1R2G2B2W3", 0 },
         { "masked, outside and overridden", broken, L"RGB", 0 },
         { "snake", snake, L"BRG", 1 },
     };
@@ -338,6 +342,88 @@ TEST(PortOutputMapArchive, UsesTheScreenStrideAndBlackForMissingLamps)
     ASSERT_EQ(other.BuildPortOutputMapArchive(cells, 3, 32, 4, 2), ArchiveMapResult::Ok);
     EXPECT_EQ(Extract(other, NumberedFrame(4, 2)),
         (std::vector<BYTE> { Red(1), Green(1), Blue(1), Red(4), Green(4), Blue(4), Red(3), Green(3), Blue(3) }));
+}
+
+// The recorder maps each chunk of an output where it is stored: any piece
+// of an output, cut anywhere (inside a lamp, inside a group of four lamps,
+// past the end of a run), is those bytes of the whole output, corrections
+// included, and nothing beside the piece is written.
+TEST(PortOutputMap, PiecesCutAnywhereAreThoseBytesOfTheWholeOutput)
+{
+    constexpr int kWidth = 40;
+    constexpr int kHeight = 6;
+    std::vector<CLPoint> snake = Row(0, kWidth, 1, 0);
+    const std::vector<CLPoint> back = Row(kWidth - 1, kWidth, -1, 1);
+    snake.insert(snake.end(), back.begin(), back.end());
+    std::vector<CLPoint> column;
+    for (int y = 0; y < kHeight; ++y)
+        column.push_back(At(7, y));
+    std::vector<CLPoint> broken = Row(0, 30, 1, 2);
+    broken[5].m_masked = 1;
+    broken[17] = At(-3, 2);
+    broken[22].m_lampFormat = 2;
+    const struct {
+        const char* name;
+        std::vector<CLPoint> lamps;
+        const wchar_t* format;
+        int dataOffset;
+        bool tables;
+    } cases[] = {
+        { "rows both ways", snake, L"RGB", 0, false },
+        { "odd data offset", Row(1, 37, 1, 3), L"GRB", 5, false },
+        { "to the first pixel backwards", Row(36, 37, -1, 0), L"BGR", 2, false },
+        { "to the last pixel", Row(3, 37, 1, kHeight - 1), L"RBG", 0, false },
+        { "column", column, L"RGB", 1, false },
+        { "period 4", Row(0, 33, 1, 4), L"RGBW", 3, false },
+        { "period 6 with white and fifth", Row(0, 33, 1, 4), L"RGBWNY", 0, false },
+        { "two pixels a unit", Row(0, 31, 1, 5), L"R1G1B1R2G2B2W3", 1, false },
+        { "masked, outside and overridden", broken, L"RGB", 0, false },
+        { "gamma curves and brightness", snake, L"RGB", 3, true },
+    };
+    UserCurveTables curves {};
+    for (int i = 0; i < 256; ++i) {
+        curves[0][static_cast<size_t>(i)] = static_cast<BYTE>(255 - i);
+        curves[2][static_cast<size_t>(i)] = static_cast<BYTE>(i / 3);
+    }
+    std::vector<BYTE> frame = NumberedFrame(kWidth, kHeight);
+    std::vector<BYTE> fifth(frame.size());
+    for (size_t i = 0; i < fifth.size(); ++i)
+        fifth[i] = static_cast<BYTE>(7 * i);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortOutput port;
+        ASSERT_TRUE(port.BuildPortOutputMap(c.lamps.data(), static_cast<int>(c.lamps.size()),
+            Formats({ c.format, L"GRB" }), 0, c.dataOffset, kWidth, kHeight));
+        if (c.tables) {
+            std::vector<BYTE> brightness(kPortOutputTableSize, 100);
+            std::vector<BYTE> gamma(kPortOutputTableSize, 0);
+            for (int i = 0; i < port.m_mapLength; i += 7)
+                brightness[static_cast<size_t>(i)] = static_cast<BYTE>(40 + i % 150);
+            for (int i = 0; i < port.m_mapLength; i += 5)
+                gamma[static_cast<size_t>(i)] = i % 2 == 0 ? 1 : 3;
+            gamma[200] = 9; // no curve 8: no curve applies from here on
+            port.SetPortTables(brightness.data(), gamma.data());
+        }
+        const BYTE* whole = port.ExtractOutput(frame.data(), 1, fifth.data(), 1, curves);
+        ASSERT_NE(whole, nullptr);
+        const std::vector<BYTE> expected(whole, whole + port.m_mapLength);
+        const int length = port.m_mapLength;
+        std::vector<BYTE> piece(static_cast<size_t>(length) + 32);
+        for (int from = 0; from < length; ++from) {
+            for (int count : { 1, 2, 3, 4, 5, 7, 11, 12, 13, 16, 17, 28, 49, 100, length - from }) {
+                if (count > length - from)
+                    continue;
+                std::fill(piece.begin(), piece.end(), BYTE(0xA5));
+                port.MapRange(piece.data() + 16, from, count, frame.data(), 1, fifth.data(), 1, curves);
+                ASSERT_TRUE(std::equal(expected.begin() + from, expected.begin() + from + count, piece.begin() + 16))
+                    << count << " bytes from " << from;
+                ASSERT_TRUE(std::all_of(piece.begin(), piece.begin() + 16, [](BYTE b) { return b == 0xA5; }))
+                    << count << " bytes from " << from;
+                ASSERT_TRUE(std::all_of(piece.begin() + 16 + count, piece.end(), [](BYTE b) { return b == 0xA5; }))
+                    << count << " bytes from " << from;
+            }
+        }
+    }
 }
 
 TEST(PortOutputMap, ClearFreesTheMap)

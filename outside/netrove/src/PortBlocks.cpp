@@ -19,28 +19,14 @@ void PutU32(std::uint8_t* p, std::uint32_t v)
     PutU16(p + 2, v >> 16);
 }
 
-// The plain copy of chunk bytes.
-class CMemoryCopier : public IChunkCopier {
-public:
-    void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t) override
-    {
-        std::memcpy(to, from, count);
-    }
-};
-
 // Blocks at a fixed stride in a caller's buffer of bounded size.
 class CBufferBlocks {
 public:
-    CBufferBlocks(std::uint8_t* buffer, std::size_t capacity, std::size_t stride, IChunkCopier& copier)
+    CBufferBlocks(std::uint8_t* buffer, std::size_t capacity, std::size_t stride)
         : m_buffer(buffer)
         , m_capacity(capacity)
         , m_stride(stride)
-        , m_copier(copier)
     {
-    }
-    void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t offset)
-    {
-        m_copier.Copy(to, from, count, offset);
     }
     std::uint8_t* Open(int index)
     {
@@ -55,7 +41,6 @@ private:
     std::uint8_t* m_buffer;
     std::size_t m_capacity;
     std::size_t m_stride;
-    IChunkCopier& m_copier;
 };
 
 // Blocks back to back in a growing vector.
@@ -65,10 +50,6 @@ public:
         : m_out(out)
         , m_base(out.size())
     {
-    }
-    void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t)
-    {
-        std::memcpy(to, from, count);
     }
     std::uint8_t* Open(int index)
     {
@@ -85,16 +66,18 @@ private:
 
 template <class Blocks> class CBlockWriter {
 public:
-    CBlockWriter(Blocks& blocks, unsigned short port)
+    CBlockWriter(Blocks& blocks, IChunkSource& source, unsigned short port)
         : m_blocks(blocks)
+        , m_source(source)
         , m_port(port)
     {
     }
 
     // False when a block could not be opened.
-    bool PackOutput(int output, const unsigned char* data, std::size_t length)
+    bool PackOutput(int output, std::size_t length)
     {
         std::uint32_t position = std::uint32_t(output) << 16;
+        std::size_t from = 0;
         while (length > 0) {
             if (!m_block && !OpenBlock())
                 return false;
@@ -104,10 +87,10 @@ public:
             std::uint8_t* p = m_block + kBlockSize - m_free;
             PutU32(p, position);
             PutU16(p + 4, unsigned(n));
-            m_blocks.Copy(p + kChunkHeaderSize, data, n, std::size_t(kBlockSize - m_free + kChunkHeaderSize));
+            m_source.Write(output, from, p + kChunkHeaderSize, n, std::size_t(kBlockSize - m_free + kChunkHeaderSize));
             m_free -= int(kChunkHeaderSize + n);
             position += std::uint32_t(n);
-            data += n;
+            from += n;
             length -= n;
             // Fewer than 10 bytes cannot hold another useful chunk.
             if (m_free < 10)
@@ -148,6 +131,7 @@ private:
     }
 
     Blocks& m_blocks;
+    IChunkSource& m_source;
     unsigned short m_port;
     std::uint8_t* m_block = nullptr;
     int m_free = 0;
@@ -156,12 +140,11 @@ private:
 };
 
 template <class Blocks>
-int Pack(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount], unsigned short port,
-    Blocks& blocks)
+int Pack(const unsigned short lengths[kOutputCount], IChunkSource& source, unsigned short port, Blocks& blocks)
 {
-    CBlockWriter<Blocks> writer(blocks, port);
+    CBlockWriter<Blocks> writer(blocks, source, port);
     for (int j = 0; j < kOutputCount; ++j) {
-        if (lengths[j] > 0 && data[j] && !writer.PackOutput(j, data[j], lengths[j]))
+        if (lengths[j] > 0 && !writer.PackOutput(j, lengths[j]))
             return -1;
     }
     return writer.Finish();
@@ -169,27 +152,42 @@ int Pack(const unsigned char* const data[kOutputCount], const unsigned short len
 
 } // namespace
 
-int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
-    unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride)
+CDataChunks::CDataChunks(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount])
+    : m_data(data)
 {
-    CMemoryCopier copier;
-    return PackPortBlocksInto(data, lengths, port, buffer, capacity, stride, copier);
+    for (int j = 0; j < kOutputCount; ++j)
+        m_lengths[j] = data[j] ? lengths[j] : 0;
+}
+
+void CDataChunks::Write(int output, std::size_t from, std::uint8_t* to, std::size_t count, std::size_t)
+{
+    std::memcpy(to, m_data[output] + from, count);
 }
 
 int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
-    unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride, IChunkCopier& copier)
+    unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride)
 {
-    if (!data || !lengths || stride < std::size_t(kBlockSize))
+    if (!data || !lengths)
         return -1;
-    CBufferBlocks blocks(buffer, capacity, stride, copier);
-    return Pack(data, lengths, port, blocks);
+    CDataChunks chunks(data, lengths);
+    return PackPortBlocksInto(chunks.Lengths(), port, buffer, capacity, stride, chunks);
+}
+
+int PackPortBlocksInto(const unsigned short lengths[kOutputCount], unsigned short port, std::uint8_t* buffer,
+    std::size_t capacity, std::size_t stride, IChunkSource& source)
+{
+    if (!lengths || stride < std::size_t(kBlockSize))
+        return -1;
+    CBufferBlocks blocks(buffer, capacity, stride);
+    return Pack(lengths, source, port, blocks);
 }
 
 void PackPortBlocks(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
     unsigned short port, std::vector<std::uint8_t>& blocks)
 {
+    CDataChunks chunks(data, lengths);
     CVectorBlocks target(blocks);
-    Pack(data, lengths, port, target);
+    Pack(chunks.Lengths(), chunks, port, target);
 }
 
 } // namespace netrove

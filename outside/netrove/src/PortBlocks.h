@@ -43,21 +43,37 @@ static_assert(offsetof(DataBlockHeader, one) == 7);
 int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
     unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride);
 
-// Copies a chunk's `count` bytes to `to` in place of a plain copy, for a
-// caller that also wants to look at them on the way (a checksum). The
-// chunk's 6-byte header has been written just before `to`; `offset` is the
-// position of `to` within its block.
-class IChunkCopier {
+// Writes the bytes of the chunks in place of copying them from data
+// pointers: for a caller that makes an output's bytes where they are
+// packed.
+class IChunkSource {
 public:
-    virtual void Copy(std::uint8_t* to, const unsigned char* from, std::size_t count, std::size_t offset) = 0;
+    // Writes bytes [from, from + count) of output `output` to `to` and
+    // nothing else. The chunk's 6-byte header has been written just before
+    // `to`; `offset` is the position of `to` within its block.
+    virtual void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count, std::size_t offset) = 0;
 
 protected:
-    ~IChunkCopier() = default;
+    ~IChunkSource() = default;
 };
 
-// As PackPortBlocksInto, every chunk's bytes copied by `copier`.
-int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount],
-    unsigned short port, std::uint8_t* buffer, std::size_t capacity, std::size_t stride, IChunkCopier& copier);
+// The chunk bytes copied from each output's data; outputs without data
+// count as of length 0.
+class CDataChunks final : public IChunkSource {
+public:
+    CDataChunks(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount]);
+    const unsigned short* Lengths() const { return m_lengths; }
+    void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count, std::size_t offset) override;
+
+private:
+    const unsigned char* const* m_data;
+    unsigned short m_lengths[kOutputCount] = {};
+};
+
+// As PackPortBlocksInto, every chunk's bytes written by `source`; outputs
+// of length 0 are skipped.
+int PackPortBlocksInto(const unsigned short lengths[kOutputCount], unsigned short port, std::uint8_t* buffer,
+    std::size_t capacity, std::size_t stride, IChunkSource& source);
 
 // Appends the blocks of the port's outputs to `blocks` (a multiple of 1472
 // bytes). Outputs of length 0 are skipped; no output at all gives no block.
