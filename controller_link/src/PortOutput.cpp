@@ -440,10 +440,13 @@ void PortOutput::MapRange(BYTE* out, int from, int count, const BYTE* frame, int
     } else if (at < end) {
         // The runs cover the bytes from the data offset on, one after
         // another: from the one holding the first byte asked for.
-        auto run = std::upper_bound(m_runs.begin(), m_runs.end(), std::uint32_t(at),
-            [](std::uint32_t position, const MapRun& r) { return position < r.start; });
-        if (run != m_runs.begin())
-            --run;
+        auto run = m_runs.begin();
+        if (at > m_dataOffset) {
+            run = std::upper_bound(m_runs.begin(), m_runs.end(), std::uint32_t(at),
+                [](std::uint32_t position, const MapRun& r) { return position < r.start; });
+            if (run != m_runs.begin())
+                --run;
+        }
         for (; run != m_runs.end() && int(run->start) < end; ++run) {
             const int a = std::max(at, int(run->start));
             const int b = std::min(end, int(run->start + run->length));
