@@ -130,11 +130,13 @@ public:
     // record that straddles two buffers is made aside first.
     void Lamps(const CLPoint* lamps, size_t count)
     {
+        const DWORD keyOnTop = static_cast<DWORD>(m_key) << 24;
+        const BYTE maskedLength = static_cast<BYTE>(kLayoutLampRecordSize ^ m_key);
         while (count > 0) {
             const size_t n = std::min(count, (m_size - m_used) / kLayoutLampRecordSize);
             if (n == 0) {
                 BYTE record[kLayoutLampRecordSize];
-                Lamp(*lamps, record);
+                Lamp(*lamps, record, keyOnTop, maskedLength);
                 Bytes(record, sizeof record);
                 ++lamps;
                 --count;
@@ -143,7 +145,7 @@ public:
             BYTE* p = m_data + m_used;
             m_used += n * kLayoutLampRecordSize;
             for (size_t i = 0; i < n; ++i, p += kLayoutLampRecordSize)
-                Lamp(lamps[i], p);
+                Lamp(lamps[i], p, keyOnTop, maskedLength);
             lamps += n;
             count -= n;
         }
@@ -166,21 +168,32 @@ private:
         p[2] = static_cast<BYTE>(value >> 8);
         p[3] = static_cast<BYTE>(value);
     }
-    void Lamp(const CLPoint& lamp, BYTE* p) const
+    // A big-endian field in one store (Windows is little-endian): the
+    // value's bytes swapped, the key (masking the field's last byte) in the
+    // top byte of the swapped word.
+    static void PutSwapped(BYTE* p, DWORD value, DWORD keyOnTop)
     {
-        const DWORD key = m_key;
-        const DWORD normY = static_cast<DWORD>(EncodeNormalised(lamp.m_normY)) ^ key;
+        const DWORD swapped = __builtin_bswap32(value) ^ keyOnTop;
+        std::memcpy(p, &swapped, sizeof swapped);
+    }
+    // The lamp's fields are read before any byte is stored: the stores could
+    // otherwise alias them and have them read again.
+    static void Lamp(const CLPoint& lamp, BYTE* p, DWORD keyOnTop, BYTE maskedLength)
+    {
+        const DWORD x = static_cast<DWORD>(lamp.x);
+        const DWORD y = static_cast<DWORD>(lamp.y);
+        const DWORD normX = static_cast<DWORD>(EncodeNormalised(lamp.m_normX));
+        const DWORD normY = static_cast<DWORD>(EncodeNormalised(lamp.m_normY));
+        const BYTE tail[3] = { lamp.m_lampFormat, lamp.m_masked, lamp.m_layer };
         p[0] = 0;
-        p[1] = static_cast<BYTE>(kLayoutLampRecordSize ^ key);
-        PutU32(p + 2, static_cast<DWORD>(lamp.x) ^ key);
-        PutU32(p + 6, static_cast<DWORD>(lamp.y) ^ key);
-        PutU32(p + 10, static_cast<DWORD>(lamp.y) ^ key);
-        PutU32(p + 14, static_cast<DWORD>(EncodeNormalised(lamp.m_normX)) ^ key);
-        PutU32(p + 18, normY);
-        PutU32(p + 22, normY);
-        p[26] = lamp.m_lampFormat;
-        p[27] = lamp.m_masked;
-        p[28] = lamp.m_layer;
+        p[1] = maskedLength;
+        PutSwapped(p + 2, x, keyOnTop);
+        PutSwapped(p + 6, y, keyOnTop);
+        PutSwapped(p + 10, y, keyOnTop);
+        PutSwapped(p + 14, normX, keyOnTop);
+        PutSwapped(p + 18, normY, keyOnTop);
+        PutSwapped(p + 22, normY, keyOnTop);
+        std::memcpy(p + 26, tail, sizeof tail);
     }
 
     BYTE* m_data;
