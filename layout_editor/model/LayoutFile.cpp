@@ -151,19 +151,18 @@ void ApplySettings(const LayoutFileContents& c, ILayoutFileView& view)
 }
 
 // The lamps the model would keep (as BuildModel cuts the ports): how many,
-// and where they lie.
+// and where they lie. Only their cells are read.
 KeptLampCheck CheckKeptLamps(const BYTE* data, const LayoutFileContents& c)
 {
     KeptLampCheck check;
     const int slotCapacity = std::min(c.pointsPerPort, kMaxPortPoints);
-    CLPoint lamp;
     for (const LayoutFilePort& stored : c.ports) {
         const int kept = std::min({ stored.lampCount, stored.capacity, slotCapacity });
-        size_t at = stored.lampRecordsAt;
+        const BYTE* record = data + stored.lampRecordsAt;
         for (int i = 0; i < kept; ++i) {
-            DecodeLayoutLamps(data, c, at, 1, &lamp);
-            check.Add(lamp, c.width, c.height);
-            at += (static_cast<size_t>(data[at]) << 8) | static_cast<BYTE>(data[at + 1] ^ c.key);
+            check.AddCell(LayoutLampRecordField(record + kLampRecordX, c.key),
+                LayoutLampRecordField(record + kLampRecordY, c.key), c.width, c.height);
+            record += LayoutLampRecordLength(record, c.key);
         }
     }
     return check;

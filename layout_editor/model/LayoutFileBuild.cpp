@@ -28,11 +28,6 @@ LONG EncodeNormalised(double value)
     return whole;
 }
 
-double DecodeNormalised(LONG stored)
-{
-    return stored == LONG_MIN ? kUnsetNormalised : stored / kNormalisedScale;
-}
-
 bool HasLayoutMagic(const BYTE* data, size_t size)
 {
     return data != nullptr && size >= static_cast<size_t>(kLayoutMagicSize)

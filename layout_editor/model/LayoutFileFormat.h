@@ -12,6 +12,8 @@
 
 #include <afx.h>
 
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "GammaCurveTables.h"
@@ -41,7 +43,12 @@ constexpr int kVersionDataReversed = 6;
 // 0x80000000, which reads back as unset.
 constexpr double kNormalisedScale = 10000000.0;
 LONG EncodeNormalised(double value);
-double DecodeNormalised(LONG stored);
+// Inline: the 32-bit build returns a called function's double through the
+// x87 stack, which costs a lamp read more than the division.
+inline double DecodeNormalised(LONG stored)
+{
+    return stored == LONG_MIN ? kUnsetNormalised : stored / kNormalisedScale;
+}
 
 // One port as stored.
 struct LayoutFilePort {
@@ -121,6 +128,23 @@ bool HasLayoutMagic(const BYTE* data, size_t size);
 // With decodeLamps false the lamp records are checked but left in the file:
 // DecodeLayoutLamps turns a port's records into points afterwards.
 LayoutReadResult ParseLayoutBytes(const BYTE* data, size_t size, LayoutFileContents& contents, bool decodeLamps = true);
+
+// A lamp record's length, a masked u16 at its start.
+inline size_t LayoutLampRecordLength(const BYTE* record, BYTE key)
+{
+    return (static_cast<size_t>(record[0]) << 8) | static_cast<BYTE>(record[1] ^ key);
+}
+// A masked big-endian 32-bit field of a lamp record, read in one load
+// (Windows is little-endian): the key masks the field's last byte.
+inline LONG LayoutLampRecordField(const BYTE* field, BYTE key)
+{
+    DWORD stored;
+    std::memcpy(&stored, field, sizeof stored);
+    return static_cast<LONG>(__builtin_bswap32(stored) ^ key);
+}
+// Where a lamp record keeps the lamp's cell.
+constexpr size_t kLampRecordX = 2;
+constexpr size_t kLampRecordY = 6;
 
 // Decodes `count` lamp records of a parsed file from `at` on into `lamps`.
 // The records must have been checked by ParseLayoutBytes on the same bytes.

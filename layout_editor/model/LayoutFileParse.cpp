@@ -215,22 +215,13 @@ bool ReadTable(const BYTE* data, size_t size, size_t& at, BYTE key, std::vector<
 // One lamp record at p (its length already checked).
 void DecodeLamp(const BYTE* p, BYTE key, int version, CLPoint& lamp)
 {
-    auto get32 = [p, key](int at) {
-        return static_cast<LONG>((static_cast<DWORD>(p[at]) << 24) | (static_cast<DWORD>(p[at + 1]) << 16)
-            | (static_cast<DWORD>(p[at + 2]) << 8) | static_cast<DWORD>(p[at + 3] ^ key));
-    };
-    lamp.x = get32(2);
-    lamp.y = get32(6);
-    lamp.m_normX = DecodeNormalised(get32(14));
-    lamp.m_normY = DecodeNormalised(get32(18));
+    lamp.x = LayoutLampRecordField(p + kLampRecordX, key);
+    lamp.y = LayoutLampRecordField(p + kLampRecordY, key);
+    lamp.m_normX = DecodeNormalised(LayoutLampRecordField(p + 14, key));
+    lamp.m_normY = DecodeNormalised(LayoutLampRecordField(p + 18, key));
     lamp.m_lampFormat = p[26];
     lamp.m_masked = p[27];
     lamp.m_layer = version >= kVersionLayer ? p[28] : 0;
-}
-
-size_t RecordLength(const BYTE* data, size_t at, BYTE key)
-{
-    return (static_cast<size_t>(data[at]) << 8) | static_cast<BYTE>(data[at + 1] ^ key);
 }
 
 bool ReadPort(const BYTE* data, size_t size, size_t& at, BYTE key, int version, bool decodeLamps, LayoutFilePort& port)
@@ -263,7 +254,7 @@ bool ReadPort(const BYTE* data, size_t size, size_t& at, BYTE key, int version, 
     for (int i = 0; i < port.lampCount; ++i) {
         if (size - at < 2)
             return false;
-        const size_t length = RecordLength(data, at, key);
+        const size_t length = LayoutLampRecordLength(data + at, key);
         if (length < minimum || length > size - at)
             return false;
         if (decodeLamps)
@@ -327,8 +318,13 @@ LayoutReadResult ParseLayoutBytes(const BYTE* data, size_t size, LayoutFileConte
 
 void DecodeLayoutLamps(const BYTE* data, const LayoutFileContents& contents, size_t at, int count, CLPoint* lamps)
 {
+    // Held here: the lamps' byte fields could alias the contents, which
+    // would then be read again for every lamp.
+    const BYTE key = contents.key;
+    const int version = contents.version;
+    const BYTE* record = data + at;
     for (int i = 0; i < count; ++i) {
-        DecodeLamp(data + at, contents.key, contents.version, lamps[i]);
-        at += RecordLength(data, at, contents.key);
+        DecodeLamp(record, key, version, lamps[i]);
+        record += LayoutLampRecordLength(record, key);
     }
 }

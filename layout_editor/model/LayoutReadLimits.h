@@ -71,12 +71,14 @@ struct KeptLampCheck {
     long long lamps = 0;
     bool badCell = false;
     bool offGrid = false;
-    void Add(const CLPoint& lamp, int width, int height)
+    void Add(const CLPoint& lamp, int width, int height) { AddCell(lamp.x, lamp.y, width, height); }
+    // The same from the lamp's cell alone.
+    void AddCell(LONG x, LONG y, int width, int height)
     {
         ++lamps;
-        if (!lamp.IsOnGrid(kMaxLayoutSide, kMaxLayoutSide))
+        if (x < 0 || y < 0 || x >= kMaxLayoutSide || y >= kMaxLayoutSide)
             badCell = true;
-        else if (!lamp.IsOnGrid(width, height))
+        else if (x >= width || y >= height)
             offGrid = true;
     }
 };
