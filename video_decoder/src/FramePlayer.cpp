@@ -115,8 +115,7 @@ bool CFramePlayer::OpenFile()
         return false;
     }
     auto fail = [&s] {
-        sws_freeContext(s.scaler);
-        s.scaler = nullptr;
+        s.scaler.Free();
         avcodec_free_context(&s.codecContext);
         avformat_close_input(&s.formatContext);
         s.videoStreamIndex = -1;
@@ -172,9 +171,8 @@ bool CFramePlayer::OpenFile()
     // the open. An unknown format must not reach the scaler: FFmpeg's scaler
     // ends the whole process on a format it has no description of.
     if (s.codecContext->pix_fmt != AV_PIX_FMT_NONE && sws_isSupportedInput(s.codecContext->pix_fmt) > 0) {
-        s.scaler = sws_getContext(s.codecContext->width, s.codecContext->height, s.codecContext->pix_fmt,
-            s.codecContext->width, s.codecContext->height, static_cast<AVPixelFormat>(s.outputPixelFormat),
-            SWS_BILINEAR, nullptr, nullptr, nullptr);
+        s.scaler.For(s.codecContext->pix_fmt, s.codecContext->width, s.codecContext->height, s.codecContext->width,
+            s.codecContext->height, s.outputPixelFormat);
     }
 
     s.open = true;
@@ -252,8 +250,7 @@ void CFramePlayer::Close()
     std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
     SPlayerState& s = *m_state;
     ClearQueue();
-    sws_freeContext(s.scaler);
-    s.scaler = nullptr;
+    s.scaler.Free();
     avformat_close_input(&s.formatContext);
     avcodec_free_context(&s.codecContext);
     s.videoStreamIndex = -1;

@@ -3,6 +3,7 @@
 // pictures, and draws the oldest queued picture into the caller's DC.
 #pragma once
 
+#include "KeptScaler.h"
 #include "PlayerSync.h"
 
 #include <windows.h>
@@ -21,7 +22,6 @@ struct AVStream;
 struct AVCodecParameters;
 struct AVCodecContext;
 struct AVCodec;
-struct SwsContext;
 struct AVFrame;
 struct AVPacket;
 
@@ -58,7 +58,7 @@ struct SPlayerState {
     const AVCodecParameters* streamCodecParameters = nullptr;
     AVCodecContext* codecContext = nullptr;
     const AVCodec* decoder = nullptr;
-    SwsContext* scaler = nullptr;
+    CKeptScaler scaler;
     bool open = false;
     int pictureWidth = 0; // size of the queued pictures, fixed at open (each decoded picture is scaled to it)
     int pictureHeight = 0;

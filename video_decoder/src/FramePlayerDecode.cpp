@@ -223,10 +223,9 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int lost)
     if (!PictureIsScalable(decoded))
         return false;
     // Re-made whenever the size or format of the pictures changes.
-    s.scaler
-        = sws_getCachedContext(s.scaler, decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format),
-            width, height, static_cast<AVPixelFormat>(s.outputPixelFormat), SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (s.scaler == nullptr)
+    SwsContext* scaler
+        = s.scaler.For(decoded->format, decoded->width, decoded->height, width, height, s.outputPixelFormat);
+    if (scaler == nullptr)
         return false;
 
     const int lineSize = width * 4;
@@ -254,7 +253,7 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int lost)
     record.repeatsBefore = step >= 0 ? std::max<int64_t>(0, step - m_nextStep) : lost;
     uint8_t* planes[4] = { record.pixels.get(), nullptr, nullptr, nullptr };
     int strides[4] = { lineSize, 0, 0, 0 };
-    if (sws_scale(s.scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides) <= 0)
+    if (sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides) <= 0)
         return false;
 
     {
