@@ -12,6 +12,12 @@ namespace {
 
 constexpr double kMiB = 1048576.0;
 
+// Frames from this size on are written by the writer thread while the next
+// frame is mapped. Smaller ones are written at once: the replacing file
+// mostly just copies them into its buffer, which costs less than handing
+// them over, and a failed write is reported by the frame itself.
+constexpr std::size_t kOverlappedFrameBytes = 64 * 1024;
+
 void PutU16(std::uint8_t* p, unsigned v)
 {
     p[0] = std::uint8_t(v);
@@ -163,13 +169,19 @@ int COfflineRecorder::Begin(const CLEDScreen& screen, const std::vector<Controll
         }
     }
 
-    m_frame.assign(offline::kFrameBufferSize, 0);
-    std::memcpy(m_frame.data(), offline::kMagic, 4);
+    m_mapping = 0;
+    for (std::vector<std::uint8_t>& buffer : m_frameBuffers) {
+        buffer.assign(offline::kFrameBufferSize, 0);
+        std::memcpy(buffer.data(), offline::kMagic, 4);
+    }
     if (!m_file.Append(m_blockA.data(), m_blockA.size()) || !m_file.Append(m_blockB.data(), m_blockB.size())) {
         LogLevel(LOG_ERROR, L"off-line file: header blocks could not be written (%d)", int(GetLastError()));
         Abandon();
         return kRecordFileFailed;
     }
+    // Without a writer thread (one processor, or none could be started)
+    // every frame is written at once.
+    m_writer.Start(m_file);
     m_open = true;
     return 0;
 }
@@ -199,8 +211,8 @@ bool COfflineRecorder::StorePort(CLEDScreen& screen, int portIndex, const Contro
     std::memcpy(addresses.senderIp, &sender.ipv4, 4);
     const std::size_t frameEnd = offline::kFrameHeaderSize + offline::kMaxFrameSlots * offline::kSlotSize;
     const int room = int((frameEnd - frameBytes) / offline::kSlotSize);
-    const int slots = m_assembler.PackPortSlots(
-        chunks.Lengths(), chunks, portNumber, addresses, m_frame.data() + frameBytes, offline::kSlotSize, room);
+    const int slots = m_assembler.PackPortSlots(chunks.Lengths(), chunks, portNumber, addresses,
+        m_frameBuffers[m_mapping].data() + frameBytes, offline::kSlotSize, room);
     if (slots >= 0) {
         frameBytes += std::size_t(slots) * offline::kSlotSize;
         return true;
@@ -287,9 +299,7 @@ int COfflineRecorder::RecordFrame(CLEDScreen& screen, const std::vector<Controll
         return kRecordFileFailed;
     }
 
-    if (!m_file.Append(m_frame.data(), frameBytes)) {
-        LogLevel(
-            LOG_ERROR, L"off-line file: frame %d could not be written (%d)", int(m_frames + 1), int(GetLastError()));
+    if (!WriteFrame(frameBytes)) {
         m_failed = true;
         return kRecordFileFailed;
     }
@@ -301,11 +311,47 @@ int COfflineRecorder::RecordFrame(CLEDScreen& screen, const std::vector<Controll
     return 0;
 }
 
-int COfflineRecorder::Close(const RecordingSettings& settings, const CString& layoutPath)
+bool COfflineRecorder::WaitForWriter()
+{
+    if (m_writer.Wait())
+        return true;
+    // The frame in flight was counted when it was handed over.
+    LogLevel(LOG_ERROR, L"off-line file: frame %d could not be written (%d)", int(m_frames), int(m_writer.Error()));
+    return false;
+}
+
+bool COfflineRecorder::WriteFrame(std::size_t frameBytes)
+{
+    // The previous frame's write ends first: the file takes one at a time.
+    if (!WaitForWriter())
+        return false;
+    const std::uint8_t* frame = m_frameBuffers[m_mapping].data();
+    if (m_writer.Running() && frameBytes >= kOverlappedFrameBytes) {
+        m_writer.Hand(frame, frameBytes);
+        m_mapping ^= 1;
+    } else if (!m_file.Append(frame, frameBytes)) {
+        LogLevel(
+            LOG_ERROR, L"off-line file: frame %d could not be written (%d)", int(m_frames + 1), int(GetLastError()));
+        return false;
+    }
+    return true;
+}
+
+int COfflineRecorder::Flush()
 {
     if (!m_open)
         return kRecordNotOpen;
+    if (!m_failed && !WaitForWriter())
+        m_failed = true;
+    return m_failed ? kRecordFileFailed : 0;
+}
+
+int COfflineRecorder::Close(const RecordingSettings& settings, const CString& layoutPath)
+{
+    if (Flush() == kRecordNotOpen)
+        return kRecordNotOpen;
     m_open = false;
+    m_writer.Stop();
     if (m_failed) {
         Abandon();
         return kRecordFileFailed;
@@ -335,6 +381,7 @@ int COfflineRecorder::Close(const RecordingSettings& settings, const CString& la
 
 void COfflineRecorder::Abandon()
 {
+    m_writer.Stop();
     m_open = false;
     m_failed = false;
     m_file.Discard();
@@ -345,7 +392,8 @@ void COfflineRecorder::ReleaseBuffers()
 {
     std::vector<std::uint8_t>().swap(m_blockA);
     std::vector<std::uint8_t>().swap(m_blockB);
-    std::vector<std::uint8_t>().swap(m_frame);
+    for (std::vector<std::uint8_t>& buffer : m_frameBuffers)
+        std::vector<std::uint8_t>().swap(buffer);
     std::vector<BYTE>().swap(m_pixels);
     std::vector<BYTE>().swap(m_portBytes);
 }

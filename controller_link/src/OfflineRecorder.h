@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ControllerEntry.h"
+#include "FrameWriter.h"
 #include "LEDScreen.h"
 #include "LocalSender.h"
 #include "OfflineShowFile.h"
@@ -41,7 +42,9 @@ public:
     // may be derived into 4-byte pixels in place): 0, kRecordNotOpen, or
     // kRecordFileFailed once a write failed or a frame needed more than
     // kMaxFrameSlots slots (the recording then fails as a whole). `sizeMiB`
-    // (may be null) receives the bytes written so far / 1 MiB.
+    // (may be null) receives the bytes recorded so far / 1 MiB. A large
+    // frame is written by the writer thread while the next one is mapped:
+    // its failed write fails the next call (or Flush, or Close).
     int RecordFrame(CLEDScreen& screen, const std::vector<ControllerEntry>& controllers, const LocalSender& sender,
         unsigned char* pixels, int bytesPerPixel, bool scramble, double* sizeMiB);
 
@@ -49,10 +52,14 @@ public:
     // trailer and gives the file its name: 0, kRecordNotOpen, or
     // kRecordFileFailed (no file is left behind).
     int Close(const RecordingSettings& settings, const CString& layoutPath);
-    // Drops an open recording and its file.
+    // Drops an open recording and its file (after the write in flight).
     void Abandon();
+    // Waits for the write in flight: 0, kRecordNotOpen, or kRecordFileFailed.
+    int Flush();
 
     bool IsOpen() const { return m_open; }
+    // The frames and bytes recorded, counting a frame still being written:
+    // all are in the file once Flush or Close succeeded.
     std::uint32_t Frames() const { return m_frames; }
     std::uint64_t TotalBytes() const { return m_totalBytes; }
     std::uint16_t FrameIntervalMs() const { return m_facts.frameIntervalMs; }
@@ -62,6 +69,11 @@ private:
     // Stores the slots of one port; false when the frame is full.
     bool StorePort(CLEDScreen& screen, int portIndex, const ControllerEntry& controller, const LocalSender& sender,
         const unsigned char* pixels, std::size_t& frameBytes);
+    // Writes the mapped frame, or hands it to the writer and switches to
+    // the other buffer; false when this or the previous write failed.
+    bool WriteFrame(std::size_t frameBytes);
+    // Waits for the write in flight; false (logged) when it failed.
+    bool WaitForWriter();
     void ReleaseBuffers();
 
     COfflineShowFile m_file;
@@ -72,11 +84,16 @@ private:
     std::uint32_t m_frames = 0;
     std::vector<std::uint8_t> m_blockA;
     std::vector<std::uint8_t> m_blockB;
-    std::vector<std::uint8_t> m_frame;
+    // Frames are mapped into one buffer while the writer writes the other.
+    std::vector<std::uint8_t> m_frameBuffers[2];
+    int m_mapping = 0;
     std::vector<BYTE> m_pixels; // a frame converted for the maps (ScreenFrame.h)
     std::vector<std::pair<int, const ControllerEntry*>> m_order; // a frame's ports as stored
     std::vector<BYTE> m_portBytes; // a port's outputs mapped whole, when its slots could not take it
     stored::CPacketAssembler m_assembler;
     // A port too long for one datagram is logged once per file.
     bool m_loggedLongPort = false;
+    // Last: it is ended first, while the file and the buffers it writes
+    // from still exist.
+    CFrameWriter m_writer;
 };

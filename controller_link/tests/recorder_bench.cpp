@@ -51,7 +51,9 @@ LS_BENCHMARK(CorvaneRecorder)
     // writer for its write-back, and which of the two it throttles depends
     // on the machine's disk, not on the work measured. The recording and the
     // raw write of the same bytes are timed in alternating rounds, and each
-    // keeps its best round.
+    // keeps its best round. A recording round is timed from its first frame
+    // until the writer thread has written its last one (Flush), so the
+    // frames' writes are all inside the time, overlapped with the mapping.
     constexpr int kRoundFrames = 300;
     const std::uint64_t frameBytes = std::uint64_t(384) * 1536 + 512;
     COfflineRecorder recorder;
@@ -66,9 +68,10 @@ LS_BENCHMARK(CorvaneRecorder)
             if (recorder.RecordFrame(screen, screen.m_controllers, sender, work.data(), 4, scramble, &size) != 0)
                 return -1.0;
         }
+        const int flushed = recorder.Flush();
         const double seconds = (bench::Now() - start) / kRoundFrames;
         // Every frame was written whole: the frame header and 384 slots.
-        const bool whole = recorder.Frames() == kRoundFrames
+        const bool whole = flushed == 0 && recorder.Frames() == kRoundFrames
             && recorder.TotalBytes() == offline::kFramesOffset + kRoundFrames * frameBytes;
         recorder.Abandon();
         return whole ? seconds : -1.0;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <random>
 
 namespace {
@@ -249,6 +250,12 @@ protected:
         std::generate(pixels.begin(), pixels.end() - 4, [&] { return BYTE(random()); });
         return pixels;
     }
+    // Creates the file and opens the recording.
+    void Open(COfflineRecorder& recorder, const std::wstring& path)
+    {
+        ASSERT_EQ(recorder.CreateFile(path.c_str()), 0);
+        ASSERT_EQ(recorder.Begin(Screen(), Screen().m_controllers, sender, 25, 60, false), 0);
+    }
     static constexpr std::size_t kFrameBytes = 512 + 208 * 1536;
     LocalSender sender;
 };
@@ -257,8 +264,7 @@ TEST_F(LargeFrames, EachFrameIsInTheFileWholeAndInOrder)
 {
     const std::wstring path = Path(L"large.arm");
     COfflineRecorder recorder;
-    ASSERT_EQ(recorder.CreateFile(path.c_str()), 0);
-    ASSERT_EQ(recorder.Begin(Screen(), Screen().m_controllers, sender, 25, 60, false), 0);
+    ASSERT_NO_FATAL_FAILURE(Open(recorder, path));
     stored::CPacketAssembler packer;
     Bytes expected;
     for (int f = 0; f < 4; ++f) {
@@ -306,6 +312,98 @@ TEST_F(LargeFrames, AFailedWriteFailsTheNextFrameAndTheClose)
     recorder.Abandon();
     EXPECT_EQ(GetFileAttributesW(other.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesW(AfxReplacementTempPath(other.c_str())), INVALID_FILE_ATTRIBUTES);
+}
+
+// Large frames are written by the recorder's writer thread while the next
+// one is mapped: many in a row come out whole and in order, counted as they
+// are handed over.
+TEST_F(LargeFrames, ManyFramesInARowAreInTheFileWholeAndInOrder)
+{
+    const std::wstring path = Path(L"many.arm");
+    COfflineRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(Open(recorder, path));
+    stored::CPacketAssembler packer;
+    Bytes frames[3];
+    for (int p = 0; p < 3; ++p)
+        frames[p] = FrameTheLongWay(Screen(), sender, Pixels(p), packer);
+    Bytes expected;
+    for (int f = 0; f < 40; ++f) {
+        Bytes pixels = Pixels(f % 3);
+        double size = 0;
+        ASSERT_EQ(recorder.RecordFrame(Screen(), Screen().m_controllers, sender, pixels.data(), 4, false, &size), 0);
+        const std::uint64_t total = 2097152u + std::uint64_t(f + 1) * kFrameBytes;
+        EXPECT_EQ(recorder.Frames(), unsigned(f + 1));
+        EXPECT_EQ(recorder.TotalBytes(), total);
+        EXPECT_EQ(size, double(total) / 1048576.0);
+        if (f == 20) {
+            EXPECT_EQ(recorder.Flush(), 0);
+        }
+        expected.insert(expected.end(), frames[f % 3].begin(), frames[f % 3].end());
+    }
+    ExpectClosedFileHoldsFrames(recorder, path, expected);
+}
+
+// A recording that ends while its last frame is being written: the close
+// writes the file after that frame, and a failed write, an abandon or the
+// recorder's end leave the old file as it was and no temporary behind.
+TEST_F(LargeFrames, AWriteInFlightEndsWithTheRecording)
+{
+    enum class End { Close, FlushAndClose, Abandon, Destroy };
+    const struct {
+        const char* what;
+        bool failingWrite;
+        End end;
+    } cases[] = {
+        { "closed", false, End::Close },
+        { "flushed and closed", false, End::FlushAndClose },
+        { "abandoned", false, End::Abandon },
+        { "destroyed", false, End::Destroy },
+        { "write failed, closed", true, End::Close },
+        { "write failed, flushed and closed", true, End::FlushAndClose },
+        { "write failed, abandoned", true, End::Abandon },
+        { "write failed, destroyed", true, End::Destroy },
+    };
+    const std::wstring path = Path(L"flight.arm");
+    stored::CPacketAssembler packer;
+    const Bytes frame = FrameTheLongWay(Screen(), sender, Pixels(0), packer);
+    const Bytes old { 'o', 'l', 'd' };
+    CStringArray cards;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(path, old);
+        auto recorder = std::make_unique<COfflineRecorder>();
+        ASSERT_NO_FATAL_FAILURE(Open(*recorder, path));
+        // Room for half a frame: the first frame's write fails after the
+        // frame was handed over (set while no write is in flight).
+        if (c.failingWrite)
+            COfflineShowFile::SetWriteBudgetForTests(static_cast<long long>(kFrameBytes / 2));
+        const int frames = c.failingWrite ? 1 : 2;
+        for (int f = 0; f < frames; ++f) {
+            Bytes pixels = Pixels(0);
+            EXPECT_EQ(
+                recorder->RecordFrame(Screen(), Screen().m_controllers, sender, pixels.data(), 4, false, nullptr), 0);
+        }
+        if (c.end == End::FlushAndClose) {
+            EXPECT_EQ(recorder->Flush(), c.failingWrite ? kRecordFileFailed : 0);
+        }
+        const bool closes = c.end == End::Close || c.end == End::FlushAndClose;
+        if (closes && !c.failingWrite) {
+            Bytes expected(frame);
+            expected.insert(expected.end(), frame.begin(), frame.end());
+            ExpectClosedFileHoldsFrames(*recorder, path, expected);
+            continue;
+        }
+        if (closes) {
+            EXPECT_EQ(recorder->Close(PlainSettings(cards), CString()), kRecordFileFailed);
+        } else if (c.end == End::Abandon) {
+            recorder->Abandon();
+        } else {
+            recorder.reset();
+        }
+        COfflineShowFile::SetWriteBudgetForTests(-1);
+        EXPECT_EQ(ReadFileBytes(path), old);
+        EXPECT_EQ(GetFileAttributesW(AfxReplacementTempPath(path.c_str())), INVALID_FILE_ATTRIBUTES);
+    }
 }
 
 } // namespace
