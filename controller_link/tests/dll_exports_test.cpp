@@ -1,14 +1,21 @@
 // Corvane.dll as programs see it: it loads, its exports have their plain
 // names, the import library binds them, and the recording and DMX ends
 // answer "wrong state" when nothing was started; screens without a sender
-// stay off the network.
+// stay off the network; a recording left open does not hold up the unload.
+#include "BenchLayout.h"
 #include "Corvane.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+template <typename Fn> Fn Bind(HMODULE module, const char* name)
+{
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
 
 TEST(CorvaneDll, ExportsEveryFunctionByItsPlainName)
 {
@@ -74,6 +81,43 @@ TEST(CorvaneDll, ColourModesAndExchangePaths)
     ASSERT_GE(path.size(), 18u);
     EXPECT_EQ(path.substr(path.size() - 18), L"\\TF\\LEDScreen1.lpx");
     EXPECT_EQ(std::wstring(LEDGetPixFilePath(1)), path.substr(0, path.size() - 3) + L"pix");
+}
+
+// A copy of the library, unloaded while its recording is open with a frame
+// of 590 KB still being written by the recorder's thread: the unload waits
+// for the write but not for the thread's end (which needs the loader lock
+// the unload holds), and the show file's temporary goes with it.
+TEST(CorvaneDll, AnOpenRecordingDoesNotHoldUpTheUnload)
+{
+    const std::wstring layout = corvane_bench::TempPath(L"corvane_unload.lpx");
+    const std::wstring show = corvane_bench::TempPath(L"corvane_unload.arm");
+    const std::wstring copy = corvane_bench::TempPath(L"CorvaneUnload.dll");
+    ASSERT_TRUE(corvane_bench::WriteGridLayout(layout, { 64, 16, 170, 1088, 160 }));
+    wchar_t original[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameW(GetModuleHandleW(L"Corvane.dll"), original, MAX_PATH), 0u);
+    ASSERT_TRUE(CopyFileW(original, copy.c_str(), FALSE));
+    HMODULE dll = LoadLibraryW(copy.c_str());
+    ASSERT_NE(dll, nullptr);
+    auto screens = Bind<decltype(&LEDSetScreenNum)>(dll, "LEDSetScreenNum");
+    auto setLayout = Bind<decltype(&LEDSetLayout)>(dll, "LEDSetLayout");
+    auto group = Bind<decltype(&LEDSetGroup)>(dll, "LEDSetGroup");
+    auto init = Bind<decltype(&LEDRecordingInit)>(dll, "LEDRecordingInit");
+    auto frame = Bind<decltype(&LEDRecordingFrame)>(dll, "LEDRecordingFrame");
+    ASSERT_TRUE(screens && setLayout && group && init && frame);
+    EXPECT_EQ(screens(1), 1);
+    EXPECT_EQ(setLayout(1, layout.c_str()), 0);
+    EXPECT_EQ(group(1, 1, 1, 0, 8), 0);
+    EXPECT_EQ(init(1, show.c_str(), 25), 0);
+    std::vector<unsigned char> pixels(std::size_t(1088) * 160 * 4 + 4, 9);
+    double size = 0;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame(pixels.data(), 1, &size), 0);
+    EXPECT_GT(size, 3 * 0.5);
+    EXPECT_TRUE(FreeLibrary(dll));
+    EXPECT_EQ(GetModuleHandleW(copy.c_str()), nullptr);
+    EXPECT_EQ(GetFileAttributesW(show.c_str()), INVALID_FILE_ATTRIBUTES);
+    DeleteFileW(copy.c_str());
+    DeleteFileW(layout.c_str());
 }
 
 } // namespace
