@@ -83,8 +83,12 @@ bool CFrameWriter::Start(COfflineShowFile& file)
         return false;
     LARGE_INTEGER frequency {};
     QueryPerformanceFrequency(&frequency);
-    // About 2 ms: longer than a frame's write or mapping takes.
+    // The owner waits for a write up to about 2 ms before it sleeps: longer
+    // than a frame's write takes. The thread waits for the next frame only
+    // about 0.5 ms, longer than mapping a large frame takes, so that it does
+    // not hold a processor while the program makes a slow frame.
     m_spinTicks = frequency.QuadPart / 500;
+    m_idleSpinTicks = frequency.QuadPart / 2000;
     m_file = &file;
     m_quit = false;
     m_ok = true;
@@ -150,7 +154,7 @@ void CFrameWriter::Run()
 {
     m_done.Raise(); // running
     for (unsigned seen = 0;; ++seen) {
-        m_work.WaitPast(seen, m_spinTicks);
+        m_work.WaitPast(seen, m_idleSpinTicks);
         if (m_quit)
             break;
         // After a failure nothing more is written; the owner learns of it

@@ -77,7 +77,8 @@ private:
     CSpinSignal m_work; // a write or the end is handed over
     CSpinSignal m_done; // the thread started, a write is done, or it ends
     unsigned m_doneSeen = 0; // the owner's count of answers taken
-    long long m_spinTicks = 0;
+    long long m_spinTicks = 0; // the owner's spin before it sleeps
+    long long m_idleSpinTicks = 0; // the thread's, waiting for a frame
     const void* m_data = nullptr;
     std::size_t m_length = 0;
     bool m_quit = false;

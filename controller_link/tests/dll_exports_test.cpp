@@ -4,6 +4,7 @@
 // stay off the network; a recording left open does not hold up the unload.
 #include "BenchLayout.h"
 #include "Corvane.h"
+#include "dll_export.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace {
-
-template <typename Fn> Fn Bind(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 TEST(CorvaneDll, ExportsEveryFunctionByItsPlainName)
 {
@@ -98,11 +94,11 @@ TEST(CorvaneDll, AnOpenRecordingDoesNotHoldUpTheUnload)
     ASSERT_TRUE(CopyFileW(original, copy.c_str(), FALSE));
     HMODULE dll = LoadLibraryW(copy.c_str());
     ASSERT_NE(dll, nullptr);
-    auto screens = Bind<decltype(&LEDSetScreenNum)>(dll, "LEDSetScreenNum");
-    auto setLayout = Bind<decltype(&LEDSetLayout)>(dll, "LEDSetLayout");
-    auto group = Bind<decltype(&LEDSetGroup)>(dll, "LEDSetGroup");
-    auto init = Bind<decltype(&LEDRecordingInit)>(dll, "LEDRecordingInit");
-    auto frame = Bind<decltype(&LEDRecordingFrame)>(dll, "LEDRecordingFrame");
+    auto screens = BindExport<decltype(&LEDSetScreenNum)>(dll, "LEDSetScreenNum");
+    auto setLayout = BindExport<decltype(&LEDSetLayout)>(dll, "LEDSetLayout");
+    auto group = BindExport<decltype(&LEDSetGroup)>(dll, "LEDSetGroup");
+    auto init = BindExport<decltype(&LEDRecordingInit)>(dll, "LEDRecordingInit");
+    auto frame = BindExport<decltype(&LEDRecordingFrame)>(dll, "LEDRecordingFrame");
     ASSERT_TRUE(screens && setLayout && group && init && frame);
     EXPECT_EQ(screens(1), 1);
     EXPECT_EQ(setLayout(1, layout.c_str()), 0);

@@ -3,6 +3,7 @@
 // them itself and can be loaded again. A helper program ends its process
 // with videos playing: the library must not wait for their dead threads.
 #include "TestSupport.h"
+#include "dll_export.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +15,12 @@ using OpenFn = int(__stdcall*)(LPCWSTR, HDC, int, int, int, int, int, int, int, 
 using HandleFn = int(__stdcall*)(int);
 using CloseFn = void(__stdcall*)(int);
 
-template <typename Fn> Fn Bind(HMODULE module, const char* name)
-{
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 struct CLibrary {
     HMODULE module = LoadLibraryW(L"Reelcore.dll");
-    OpenFn open = Bind<OpenFn>(module, "FFmpegFileOpen");
-    HandleFn forward = Bind<HandleFn>(module, "FFmpegFileForward");
-    HandleFn frame = Bind<HandleFn>(module, "FFmpegFileGetFrame");
-    CloseFn close = Bind<CloseFn>(module, "FFmpegFileClose");
+    OpenFn open = BindExport<OpenFn>(module, "FFmpegFileOpen");
+    HandleFn forward = BindExport<HandleFn>(module, "FFmpegFileForward");
+    HandleFn frame = BindExport<HandleFn>(module, "FFmpegFileGetFrame");
+    CloseFn close = BindExport<CloseFn>(module, "FFmpegFileClose");
 };
 
 TEST(ReelcoreUnload, UnloadingWithOpenVideosClosesThemAndTheLibraryLoadsAgain)
