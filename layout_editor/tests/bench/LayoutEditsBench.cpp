@@ -290,8 +290,14 @@ LS_BENCHMARK(layout_edits_1m_lamps)
     bench::Check(selected == 250000, "the rectangle did not select its lamps");
 
     // The selection (250,000 lamps) moved by two rows and turned a quarter
-    // turn; it stays selected through undo.
+    // turn; it stays selected through undo. The turn is about the point at
+    // 750 x 250 cells (a turn goes by the lamps' exact positions): the
+    // 1000 x 500 rectangle turns into the 500 x 1000 one to its right, on
+    // the grid (an edit that would put a lamp off the grid is refused).
     SelectPointsInRect(CRect(0, 0, 1000, 500), *layout);
+    CLPoint turnCentre(750, 250);
+    turnCentre.m_normX = 750.0 / layout->m_width;
+    turnCentre.m_normY = 250.0 / layout->m_height;
     const CLPoint before = layout->GetPort(0).GetPoint(0);
     bool moved = true;
     TimeEditAndUndo("move of that selection", 3, *layout, [&] {
@@ -302,8 +308,8 @@ LS_BENCHMARK(layout_edits_1m_lamps)
     bench::Check(moved && layout->GetPort(0).GetPoint(0).SameCell(before), "the move or its undo went wrong");
     bool turned = true;
     TimeEditAndUndo("rotation of that selection", 3, *layout, [&] {
-        turned = layout->RotateSelection(nullptr, 90, CLPoint(500, 250))
-            && !layout->GetPort(0).GetPoint(0).SameCell(before) && turned;
+        turned = layout->RotateSelection(nullptr, 90, turnCentre) && !layout->GetPort(0).GetPoint(0).SameCell(before)
+            && turned;
         return turned ? 1 : 0;
     });
     bench::Check(turned && layout->GetPort(0).GetPoint(0).SameCell(before), "the rotation or its undo went wrong");
