@@ -77,7 +77,7 @@ public:
     }
     const unsigned short* Lengths() const { return m_lengths; }
 
-    void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count, std::size_t) override
+    void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count) override
     {
         if (const PortOutput* mapped = m_outputs[output])
             mapped->MapRange(to, int(from), int(count), m_frame, m_whiteMode, m_fifthColour, m_fifthEnable, m_curves);
@@ -98,7 +98,7 @@ public:
             data[j] = m_bytes[j];
             if (!m_outputs[j])
                 continue;
-            Write(j, 0, buffer.data() + at, m_lengths[j], 0);
+            Write(j, 0, buffer.data() + at, m_lengths[j]);
             data[j] = buffer.data() + at;
             at += m_lengths[j];
         }

@@ -302,6 +302,23 @@ void PumpPending()
     }
 }
 
+void PumpFor(DWORD dwMillis)
+{
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < dwMillis) {
+        PumpPending();
+        ::Sleep(10);
+    }
+}
+
+bool IsAbove(HWND upper, HWND lower)
+{
+    for (HWND below = ::GetWindow(upper, GW_HWNDNEXT); below != nullptr; below = ::GetWindow(below, GW_HWNDNEXT))
+        if (below == lower)
+            return true;
+    return false;
+}
+
 bool PumpUntil(const std::function<bool()>& cond, DWORD dwTimeoutMillis)
 {
     DWORD start = ::GetTickCount();

@@ -120,6 +120,11 @@ private:
 bool PumpUntil(const std::function<bool()>& cond, DWORD dwTimeoutMillis = 5000);
 // Dispatches what is queued now.
 void PumpPending();
+// Dispatches messages for a while (the window system answers a click or a
+// change of focus a little later).
+void PumpFor(DWORD dwMillis);
+// Whether upper lies above lower in the order of top-level windows.
+bool IsAbove(HWND upper, HWND lower);
 
 // A press and release of the left button at a screen point, as the mouse
 // gives them: the window system activates the window under it.

@@ -12,22 +12,8 @@
 
 namespace {
 
-bool IsAbove(HWND upper, HWND lower)
-{
-    for (HWND below = ::GetWindow(upper, GW_HWNDNEXT); below != nullptr; below = ::GetWindow(below, GW_HWNDNEXT))
-        if (below == lower)
-            return true;
-    return false;
-}
-
-void PumpFor(DWORD millis)
-{
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < millis) {
-        fwtest::PumpPending();
-        ::Sleep(10);
-    }
-}
+using fwtest::IsAbove;
+using fwtest::PumpFor;
 
 // A framework window painted in one colour.
 class CPlainWindow : public CWnd {

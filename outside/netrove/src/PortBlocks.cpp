@@ -87,7 +87,7 @@ public:
             std::uint8_t* p = m_block + kBlockSize - m_free;
             PutU32(p, position);
             PutU16(p + 4, unsigned(n));
-            m_source.Write(output, from, p + kChunkHeaderSize, n, std::size_t(kBlockSize - m_free + kChunkHeaderSize));
+            m_source.Write(output, from, p + kChunkHeaderSize, n);
             m_free -= int(kChunkHeaderSize + n);
             position += std::uint32_t(n);
             from += n;
@@ -159,7 +159,7 @@ CDataChunks::CDataChunks(const unsigned char* const data[kOutputCount], const un
         m_lengths[j] = data[j] ? lengths[j] : 0;
 }
 
-void CDataChunks::Write(int output, std::size_t from, std::uint8_t* to, std::size_t count, std::size_t)
+void CDataChunks::Write(int output, std::size_t from, std::uint8_t* to, std::size_t count)
 {
     std::memcpy(to, m_data[output] + from, count);
 }

@@ -49,9 +49,8 @@ int PackPortBlocksInto(const unsigned char* const data[kOutputCount], const unsi
 class IChunkSource {
 public:
     // Writes bytes [from, from + count) of output `output` to `to` and
-    // nothing else. The chunk's 6-byte header has been written just before
-    // `to`; `offset` is the position of `to` within its block.
-    virtual void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count, std::size_t offset) = 0;
+    // nothing else.
+    virtual void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count) = 0;
 
 protected:
     ~IChunkSource() = default;
@@ -63,7 +62,7 @@ class CDataChunks final : public IChunkSource {
 public:
     CDataChunks(const unsigned char* const data[kOutputCount], const unsigned short lengths[kOutputCount]);
     const unsigned short* Lengths() const { return m_lengths; }
-    void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count, std::size_t offset) override;
+    void Write(int output, std::size_t from, std::uint8_t* to, std::size_t count) override;
 
 private:
     const unsigned char* const* m_data;

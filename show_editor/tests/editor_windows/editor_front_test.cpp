@@ -31,25 +31,8 @@ const ShownLanguage kLanguages[] = {
     { L"2052", "SimplifiedChinese", L"_chs" },
 };
 
-// Whether upper lies above lower in the order of top-level windows.
-bool IsAbove(HWND upper, HWND lower)
-{
-    for (HWND below = ::GetWindow(upper, GW_HWNDNEXT); below != nullptr; below = ::GetWindow(below, GW_HWNDNEXT))
-        if (below == lower)
-            return true;
-    return false;
-}
-
-// Runs the thread's messages for a while (the window system answers a click
-// and a change of focus a little later).
-void PumpFor(DWORD millis)
-{
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < millis) {
-        fwtest::PumpPending();
-        ::Sleep(10);
-    }
-}
+using fwtest::IsAbove;
+using fwtest::PumpFor;
 
 CString GalleryFolder()
 {

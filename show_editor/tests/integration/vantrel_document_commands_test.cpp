@@ -32,6 +32,7 @@ using shelltest::CFakeServices;
 using shelltest::ClickRowValue;
 using shelltest::CShellSession;
 using shelltest::CTempProgramFolder;
+using shelltest::ItemOf;
 using shelltest::TypeIntoRow;
 
 namespace {
@@ -77,18 +78,6 @@ void BuildProject(CDornelDoc& doc, const std::vector<std::vector<int>>& lengths)
 CManagerPanel* Tree(CDornelDoc& doc)
 {
     return dynamic_cast<CManagerPanel*>(doc.m_pTreePanel);
-}
-
-// The tree item of a node, searched depth first.
-HTREEITEM ItemOf(CTreeCtrl& tree, const NodeInfo* node, HTREEITEM from = TVI_ROOT)
-{
-    for (HTREEITEM item = tree.GetChildItem(from); item != nullptr; item = tree.GetNextSiblingItem(item)) {
-        if (reinterpret_cast<const NodeInfo*>(tree.GetItemData(item)) == node)
-            return item;
-        if (HTREEITEM found = ItemOf(tree, node, item))
-            return found;
-    }
-    return nullptr;
 }
 
 template <class Dialog> bool Is(CDialog& live)

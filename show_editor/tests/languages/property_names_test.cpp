@@ -16,6 +16,7 @@
 using shelltest::CFakeServices;
 using shelltest::CShellSession;
 using shelltest::CTempProgramFolder;
+using shelltest::ItemOf;
 
 namespace {
 
@@ -33,18 +34,6 @@ const PanelLanguage kPanelLanguages[] = {
     { 4, L"1036", "French", L"_fra" },
     { 6, L"1042", "Korean", L"_kor" },
 };
-
-// The tree item of a node, searched depth first.
-HTREEITEM ItemOf(CTreeCtrl& tree, const NodeInfo* node, HTREEITEM from = TVI_ROOT)
-{
-    for (HTREEITEM item = tree.GetChildItem(from); item != nullptr; item = tree.GetNextSiblingItem(item)) {
-        if (reinterpret_cast<const NodeInfo*>(tree.GetItemData(item)) == node)
-            return item;
-        if (HTREEITEM found = ItemOf(tree, node, item))
-            return found;
-    }
-    return nullptr;
-}
 
 // The names of the shown rows (rows of collapsed groups are not shown) that
 // their cell cannot show whole. A row's

@@ -276,4 +276,15 @@ void TypeIntoRow(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row, LPCT
     editor->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
 }
 
+HTREEITEM ItemOf(CTreeCtrl& tree, const NodeInfo* node, HTREEITEM from)
+{
+    for (HTREEITEM item = tree.GetChildItem(from); item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (reinterpret_cast<const NodeInfo*>(tree.GetItemData(item)) == node)
+            return item;
+        if (HTREEITEM found = ItemOf(tree, node, item))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace shelltest

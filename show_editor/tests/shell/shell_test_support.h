@@ -181,5 +181,7 @@ void ClickRowValue(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row);
 // The user clicks a row's value in the property grid, types over it and
 // presses Enter.
 void TypeIntoRow(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row, LPCTSTR text);
+// The project tree's item of a node, searched depth first; null when absent.
+HTREEITEM ItemOf(CTreeCtrl& tree, const NodeInfo* node, HTREEITEM from = TVI_ROOT);
 
 } // namespace shelltest
