@@ -1,10 +1,14 @@
 // Files of the layout benchmarks: a path in the temporary folder that no
-// other run uses, and the view the layout file reader restores into.
+// other run uses, the view the layout file reader restores into, and large
+// layouts with every port full.
 #pragma once
 
 #include <windows.h>
 
 #include <afx.h>
+
+#include <memory>
+#include <vector>
 
 #include "EditorSettings.h"
 #include "LayoutFile.h"
@@ -30,3 +34,26 @@ public:
     }
     CLayoutProjectSettings m_settings;
 };
+
+// `ports` ports of kMaxPortPoints lamps each, one lamp a cell, filled row by
+// row on a grid of `width` x `height` cells (which must hold them all).
+inline std::unique_ptr<CLayoutData> BuildFullPortsLayout(int ports, int width, int height)
+{
+    auto layout = std::make_unique<CLayoutData>();
+    layout->m_width = width;
+    layout->m_height = height;
+    layout->ResetPorts(ports, kMaxPortPoints, CString(L"RGB"), 0);
+    std::vector<CLPoint> points(static_cast<size_t>(kMaxPortPoints));
+    for (int p = 0; p < ports; ++p) {
+        for (int i = 0; i < kMaxPortPoints; ++i) {
+            const long long cell = static_cast<long long>(p) * kMaxPortPoints + i;
+            CLPoint lamp(static_cast<LONG>(cell % width), static_cast<LONG>(cell / width));
+            lamp.m_normX = (lamp.x + 0.5) / width;
+            lamp.m_normY = (lamp.y + 0.5) / height;
+            points[static_cast<size_t>(i)] = lamp;
+        }
+        layout->GetPort(p).InsertPoints(points.data(), kMaxPortPoints);
+    }
+    layout->RebuildUsedPorts();
+    return layout;
+}

@@ -40,27 +40,6 @@ Memory Now()
     return { static_cast<double>(counters.PagefileUsage) };
 }
 
-std::unique_ptr<CLayoutData> BuildLayout()
-{
-    auto layout = std::make_unique<CLayoutData>();
-    layout->m_width = 4096;
-    layout->m_height = 768;
-    layout->ResetPorts(kPorts, kLampsPerPort, CString(L"RGB"), 0);
-    std::vector<CLPoint> points(static_cast<size_t>(kLampsPerPort));
-    for (int p = 0; p < kPorts; ++p) {
-        for (int i = 0; i < kLampsPerPort; ++i) {
-            const int cell = p * kLampsPerPort + i;
-            CLPoint lamp(cell % 4096, cell / 4096);
-            lamp.m_normX = (lamp.x + 0.5) / 4096;
-            lamp.m_normY = (lamp.y + 0.5) / 768;
-            points[static_cast<size_t>(i)] = lamp;
-        }
-        layout->GetPort(p).InsertPoints(points.data(), kLampsPerPort);
-    }
-    layout->RebuildUsedPorts();
-    return layout;
-}
-
 long long LampsOf(const CLayoutData& layout)
 {
     long long lamps = 0;
@@ -77,7 +56,7 @@ LS_BENCHMARK(layout_open_memory_per_lamp)
     const CString path = BenchTempPath(L"layoutmemory_bench", L"layout", L".lpx");
     // The source stays while the layout is opened, so that the open takes
     // fresh memory rather than what the source gave back.
-    std::unique_ptr<CLayoutData> source = BuildLayout();
+    std::unique_ptr<CLayoutData> source = BuildFullPortsLayout(kPorts, 4096, 768);
     CLayoutProjectSettings settings;
     settings.SetControllers(kPorts / 8, 8);
     const BYTE key[kLayoutKeyBytes] = { 1, 2, 3, 4, 5 };
