@@ -6,6 +6,7 @@
 
 #include "FormatCheck.h"
 #include "LayoutLangText.h"
+#include "PannexLabels.h"
 
 CString LayoutReadFailureText(LayoutReadResult why, const LayoutReadDetails& details)
 {
@@ -41,6 +42,36 @@ CString LayoutReadFailureText(LayoutReadResult why, const LayoutReadDetails& det
     default:
         return GetLangText(L"LAYOUT", 168);
     }
+}
+
+CString LayoutOpenFailureText(const CString& path, LayoutReadResult why, const LayoutReadDetails& details)
+{
+    CString reason;
+    switch (why) {
+    case LayoutReadResult::NotFound:
+        reason = LangTextOr(L"LAYOUT", 1070,
+            L"The file was not found. It may have been moved, renamed or deleted, or its drive is not connected. The "
+            L"open layout was not changed.");
+        break;
+    case LayoutReadResult::NotLayout:
+        reason = LangTextOr(L"LAYOUT", 1071,
+            L"This file is not a layout file, so the editor cannot open it. The open layout was not changed.");
+        break;
+    case LayoutReadResult::Corrupt:
+        reason = LangTextOr(L"LAYOUT", 1072,
+            L"This layout file is damaged: its contents end early or hold values no layout can have. The open layout "
+            L"was not changed.");
+        break;
+    case LayoutReadResult::NotOpened:
+        reason = LangTextOr(L"LAYOUT", 1073,
+            L"The file cannot be read: another program may be using it, or you are not allowed to read it. The open "
+            L"layout was not changed.");
+        break;
+    default:
+        reason = LayoutReadFailureText(why, details);
+        break;
+    }
+    return path + L"\n\n" + reason;
 }
 
 CString LampsOffGridText()
