@@ -46,32 +46,29 @@ CString LayoutReadFailureText(LayoutReadResult why, const LayoutReadDetails& det
 
 CString LayoutOpenFailureText(const CString& path, LayoutReadResult why, const LayoutReadDetails& details)
 {
-    CString reason;
-    switch (why) {
-    case LayoutReadResult::NotFound:
-        reason = LangTextOr(L"LAYOUT", 1070,
+    struct Reason {
+        LayoutReadResult why;
+        int key;
+        LPCWSTR english;
+    };
+    static const Reason kReasons[] = {
+        { LayoutReadResult::NotFound, 1070,
             L"The file was not found. It may have been moved, renamed or deleted, or its drive is not connected. The "
-            L"open layout was not changed.");
-        break;
-    case LayoutReadResult::NotLayout:
-        reason = LangTextOr(L"LAYOUT", 1071,
-            L"This file is not a layout file, so the editor cannot open it. The open layout was not changed.");
-        break;
-    case LayoutReadResult::Corrupt:
-        reason = LangTextOr(L"LAYOUT", 1072,
+            L"open layout was not changed." },
+        { LayoutReadResult::NotLayout, 1071,
+            L"This file is not a layout file, so the editor cannot open it. The open layout was not changed." },
+        { LayoutReadResult::Corrupt, 1072,
             L"This layout file is damaged: its contents end early or hold values no layout can have. The open layout "
-            L"was not changed.");
-        break;
-    case LayoutReadResult::NotOpened:
-        reason = LangTextOr(L"LAYOUT", 1073,
+            L"was not changed." },
+        { LayoutReadResult::NotOpened, 1073,
             L"The file cannot be read: another program may be using it, or you are not allowed to read it. The open "
-            L"layout was not changed.");
-        break;
-    default:
-        reason = LayoutReadFailureText(why, details);
-        break;
+            L"layout was not changed." },
+    };
+    for (const Reason& reason : kReasons) {
+        if (reason.why == why)
+            return path + L"\n\n" + LangTextOr(L"LAYOUT", reason.key, reason.english);
     }
-    return path + L"\n\n" + reason;
+    return path + L"\n\n" + LayoutReadFailureText(why, details);
 }
 
 CString LampsOffGridText()

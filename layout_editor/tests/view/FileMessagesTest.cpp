@@ -7,8 +7,6 @@
 // message is also shown as the real message box and saved there as a picture.
 #include "PannexTestUtil.h"
 
-#include <cstdlib>
-
 #include "AppPaths.h"
 #include "AutoSaveDlg.h"
 #include "DialogScript.h"
@@ -23,12 +21,6 @@
 using namespace pannextest;
 
 namespace {
-
-CString GalleryFolder()
-{
-    const wchar_t* folder = _wgetenv(L"PANNEX_GALLERY");
-    return folder != nullptr ? CString(folder) : CString();
-}
 
 struct Language {
     int id; // the language number of the caller's command line
