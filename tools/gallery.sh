@@ -27,7 +27,7 @@ cd "$build/bin"
 VANTREL_GALLERY=$winout PANNEX_GALLERY=$winout TAVISK_GALLERY=$winout run bash -c '
   bash "$0/wine-run.sh" ./test_vantrel_languages.exe --gtest_filter="*EveryWindow*English:*EveryWindow*SimplifiedChinese:*EveryWindow*French:*EveryWindow*Korean" >/dev/null 2>&1 || true
   bash "$0/wine-run.sh" ./test_vantrel_media.exe --gtest_filter="*Gallery*:*MediaLanguage*" >/dev/null 2>&1 || true
-  bash "$0/wine-run.sh" ./test_pannex.exe --gtest_filter="PannexDialogGallery*" >/dev/null 2>&1 || true
+  bash "$0/wine-run.sh" ./test_pannex.exe --gtest_filter="PannexDialogGallery*:*PannexFileMessages*" >/dev/null 2>&1 || true
   bash "$0/wine-run.sh" ./test_tavisk.exe --gtest_filter="*Gallery" >/dev/null 2>&1 || true
 ' "$here"
 

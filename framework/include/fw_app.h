@@ -80,11 +80,11 @@ public:
     virtual BOOL IsIdleMessage(MSG* pMsg);
     virtual CWnd* GetMainWnd() { return m_pMainWnd; }
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
-    // The text of one of the framework's own prompts (the AFX_IDP_ ids of
-    // afxres.h) in the program's language; FALSE leaves the framework's
-    // English text. The default takes the program's string resource of that
-    // id; a program whose language is chosen while it runs answers from its
-    // language files.
+    // The text of one of the framework's own texts (afxres.h's AFX_IDP_ ids
+    // and those of fw_prompttext.h) in the program's language; FALSE leaves
+    // the framework's English text. The default reads the language file set
+    // with AfxSetPromptTextFile, else the program's string resource of that
+    // id.
     virtual BOOL GetPromptText(UINT nIDPrompt, CString& strText);
 
     // Registry profile: HKCU\Software\<key>\<application>\<section>. Without a

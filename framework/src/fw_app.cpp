@@ -1,6 +1,7 @@
 // CWinApp: start-up, message loop, profile, recent files, command line;
 // module globals and the DLL entry helper.
 #include "afxwin.h"
+#include "fw_prompttext.h"
 
 #include <shellapi.h>
 
@@ -49,13 +50,6 @@ CString AFXAPI AfxGetAppTitle()
     CString name = ::PathFindFileName(path);
     int dot = name.ReverseFind(L'.');
     return dot > 0 ? name.Left(dot) : name;
-}
-
-CString AFXAPI AfxGetPromptText(UINT nIDPrompt, LPCTSTR lpszEnglish)
-{
-    CString text;
-    const BOOL found = g_pApp != nullptr ? g_pApp->GetPromptText(nIDPrompt, text) : text.LoadString(nIDPrompt);
-    return found && !text.IsEmpty() ? text : CString(lpszEnglish);
 }
 
 void AFXAPI AfxPostQuitMessage(int nExitCode)
@@ -223,11 +217,6 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
     CWnd::GetSafeOwner(nullptr, &hOwner);
     CString caption = AfxGetAppTitle();
     return AfxGetUiHost().MessageBox(hOwner, lpszPrompt, caption, nType);
-}
-
-BOOL CWinApp::GetPromptText(UINT nIDPrompt, CString& strText)
-{
-    return strText.LoadString(nIDPrompt);
 }
 
 // --- profile ---------------------------------------------------------------
@@ -680,7 +669,8 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
     for (int i = 0; i < m_nSize; ++i)
         pMenu->DeleteMenu(m_nStart + static_cast<UINT>(i), MF_BYCOMMAND);
     if (m_arrNames.empty()) {
-        pMenu->InsertMenu(pCmdUI->m_nIndex, MF_BYPOSITION | MF_STRING | MF_GRAYED, m_nStart, L"Recent File");
+        pMenu->InsertMenu(pCmdUI->m_nIndex, MF_BYPOSITION | MF_STRING | MF_GRAYED, m_nStart,
+            AfxGetPromptText(AFX_IDS_RECENT_FILE_NONE, L"Recent File"));
         pCmdUI->m_bEnableChanged = TRUE;
         return;
     }

@@ -1,5 +1,6 @@
 // Dialog data exchange and validation.
 #include "afxwin.h"
+#include "fw_prompttext.h"
 
 #include <cerrno>
 #include <climits>
@@ -61,23 +62,6 @@ void SetControlText(HWND hWnd, LPCTSTR text)
         ::SetWindowText(hWnd, text);
 }
 
-// The prompt's text in the program's language with "%1" and "%2" replaced
-// by the given values, in one pass: a value never has its own marks read.
-CString PromptText(UINT nIDPrompt, LPCTSTR lpszEnglish, const CString& first, const CString& second)
-{
-    const CString text = AfxGetPromptText(nIDPrompt, lpszEnglish);
-    CString result;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] == L'%' && i + 1 < text.GetLength() && (text[i + 1] == L'1' || text[i + 1] == L'2')) {
-            result += text[i + 1] == L'1' ? first : second;
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
 // The refusal is owned by the dialog whose value it refuses, so that it
 // opens over that dialog whichever window the program calls its main one.
 [[noreturn]] void FailWith(CDataExchange* pDX, UINT nIDPrompt, LPCTSTR lpszEnglish, const CString& first = CString(),
@@ -85,8 +69,8 @@ CString PromptText(UINT nIDPrompt, LPCTSTR lpszEnglish, const CString& first, co
 {
     HWND hOwner = nullptr;
     CWnd::GetSafeOwner(pDX->m_pDlgWnd, &hOwner);
-    AfxGetUiHost().MessageBox(
-        hOwner, PromptText(nIDPrompt, lpszEnglish, first, second), AfxGetAppTitle(), MB_OK | MB_ICONEXCLAMATION);
+    AfxGetUiHost().MessageBox(hOwner, AfxFormatPromptText(nIDPrompt, lpszEnglish, first, second), AfxGetAppTitle(),
+        MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
 }
 

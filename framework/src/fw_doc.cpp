@@ -1,5 +1,6 @@
 // CDocument: life cycle, save prompt, load and save through CArchive.
 #include "afxwin.h"
+#include "fw_prompttext.h"
 #include "fw_replacefile.h"
 
 #include <algorithm>
@@ -102,18 +103,44 @@ BOOL CDocument::OnNewDocument()
     return TRUE;
 }
 
-void CDocument::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT)
+namespace {
+// Why a document could not be read or written, in the program's language;
+// empty without an exception.
+CString SaveLoadReason(CException* e)
 {
-    CString text;
-    text.Format(bSaving ? L"Failed to save document %s." : L"Failed to open document %s.",
-        lpszPathName != nullptr ? lpszPathName : L"");
-    if (e != nullptr) {
-        TCHAR sz[512] = L"";
-        if (e->GetErrorMessage(sz, 512) && sz[0] != 0) {
-            text += L"\n";
-            text += sz;
+    if (e == nullptr)
+        return CString();
+    const LPCTSTR generic = L"The file could not be read or written.";
+    if (e->IsKindOf(RUNTIME_CLASS(CFileException))) {
+        switch (static_cast<CFileException*>(e)->m_cause) {
+        case CFileException::fileNotFound:
+        case CFileException::badPath:
+            return AfxGetPromptText(AFX_IDP_FILE_NOT_FOUND, L"The file was not found.");
+        case CFileException::accessDenied:
+        case CFileException::sharingViolation:
+        case CFileException::lockViolation:
+            return AfxGetPromptText(
+                AFX_IDP_FILE_ACCESS_DENIED, L"Another program is using the file, or access to it was denied.");
+        case CFileException::diskFull:
+            return AfxGetPromptText(AFX_IDP_FILE_DISKFULL, L"The disk is full.");
+        default:
+            return AfxGetPromptText(AFX_IDP_FILE_GENERIC, generic);
         }
     }
+    if (e->IsKindOf(RUNTIME_CLASS(CArchiveException)))
+        return AfxGetPromptText(AFX_IDP_ARCH_BADFORMAT, L"The file is damaged or is not a file of this program.");
+    return AfxGetPromptText(AFX_IDP_FILE_GENERIC, generic);
+}
+} // namespace
+
+void CDocument::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT)
+{
+    const CString path = lpszPathName != nullptr ? lpszPathName : L"";
+    CString text = bSaving ? AfxFormatPromptText(AFX_IDP_FAILED_TO_SAVE_DOC, L"Failed to save document %1.", path)
+                           : AfxFormatPromptText(AFX_IDP_FAILED_TO_OPEN_DOC, L"Failed to open document %1.", path);
+    const CString reason = SaveLoadReason(e);
+    if (!reason.IsEmpty())
+        text += L"\n" + reason;
     AfxMessageBox(text, MB_ICONEXCLAMATION);
 }
 

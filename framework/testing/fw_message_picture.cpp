@@ -52,4 +52,18 @@ void SaveMessageBoxPictureSoon(const CString& path, int nAnswer)
     ::SetTimer(nullptr, 0, 300, SaveMessageBoxPicture);
 }
 
+int CPicturingUiHost::MessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+{
+    const int answer = CScriptedUiHost::MessageBox(hWndOwner, lpszText, lpszCaption, nType);
+    m_shown.push_back(lpszText);
+    if (!m_folder.IsEmpty()) {
+        CString path;
+        path.Format(L"%s\\%s_%d_%s.bmp", m_folder.GetString(), m_prefix.GetString(), static_cast<int>(m_shown.size()),
+            m_tag.GetString());
+        SaveMessageBoxPictureSoon(path, answer);
+        CRealUiHost().MessageBox(hWndOwner, lpszText, lpszCaption, nType);
+    }
+    return answer;
+}
+
 } // namespace fwtest

@@ -93,6 +93,12 @@ struct LayoutArchiveContents {
 // CFileException*), as every archive write does.
 void WriteLayoutArchive(const CLayoutData& model, CArchive& ar, const CLayoutProjectSettings& settings);
 
+// True when the bytes can start an archive layout: their version byte is one
+// the format has had. A file that does not is no layout of either format
+// (callers check the current format's magic first); one that does and
+// cannot be read is a damaged layout.
+bool IsLayoutArchiveStart(const BYTE* data, size_t size);
+
 // Reads the archive (open for loading) from its current position.
 // NoMemory when memory ran out, SideTooLarge for a grid side above
 // kMaxLayoutSide, Corrupt when the file is short, a string cannot be read

@@ -212,6 +212,11 @@ KeptLampCheck CheckKeptLamps(const LayoutArchiveContents& c)
 
 } // namespace
 
+bool IsLayoutArchiveStart(const BYTE* data, size_t size)
+{
+    return data != nullptr && size >= 1 && data[0] >= 1 && data[0] <= kArchiveVersion;
+}
+
 LayoutReadResult ParseLayoutArchive(CArchive& ar, LayoutArchiveContents& contents)
 {
     contents = LayoutArchiveContents();

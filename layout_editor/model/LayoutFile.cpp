@@ -268,11 +268,17 @@ LayoutReadResult ReadLayoutFileBytes(const CString& path, std::vector<BYTE>& byt
     bytes.clear();
     CHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.IsOpen())
-        return LayoutReadResult::NotOpened;
+    if (!file.IsOpen()) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? LayoutReadResult::NotFound
+                                                                              : LayoutReadResult::NotOpened;
+    }
     LARGE_INTEGER size = {};
-    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0)
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0)
         return LayoutReadResult::NotOpened;
+    // No layout of either format is empty: the file was cut short.
+    if (size.QuadPart == 0)
+        return LayoutReadResult::Corrupt;
     // The format decides how many bytes a lamp takes.
     BYTE magic[kLayoutMagicSize] = {};
     DWORD read = 0;

@@ -69,7 +69,8 @@ LayoutReadResult ReadLayoutBytes(
 // Reads a whole file into memory; false when it cannot be opened or read.
 bool ReadWholeFile(const CString& path, std::vector<BYTE>& bytes);
 // Reads a layout file (either format) whole into memory for a reader:
-// NotOpened when it cannot be opened or read or is empty, TooLarge (before
+// NotFound when there is no such file, NotOpened when it cannot be opened or
+// read, Corrupt when it is empty, TooLarge (before
 // anything is allocated) when it is larger than the file of the largest
 // layout this process can open, NoMemory when its bytes do not fit.
 LayoutReadResult ReadLayoutFileBytes(const CString& path, std::vector<BYTE>& bytes, LayoutReadDetails* details);

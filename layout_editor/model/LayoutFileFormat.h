@@ -103,7 +103,8 @@ struct LayoutFileContents {
 
 enum class LayoutReadResult {
     Ok,
-    NotOpened, // the file cannot be opened or read, or is empty
+    NotOpened, // the file cannot be opened or read
+    NotFound, // there is no such file (or folder)
     NotLayout, // no "QVTNLAYOUT" magic
     Corrupt, // a count or length breaks the bytes or the format's limits
     BadLampCell, // a lamp the model would keep lies on a negative cell or beyond the largest grid

@@ -6,6 +6,7 @@
 
 #include "FormatCheck.h"
 #include "LayoutLangText.h"
+#include "PannexLabels.h"
 
 CString LayoutReadFailureText(LayoutReadResult why, const LayoutReadDetails& details)
 {
@@ -41,6 +42,33 @@ CString LayoutReadFailureText(LayoutReadResult why, const LayoutReadDetails& det
     default:
         return GetLangText(L"LAYOUT", 168);
     }
+}
+
+CString LayoutOpenFailureText(const CString& path, LayoutReadResult why, const LayoutReadDetails& details)
+{
+    struct Reason {
+        LayoutReadResult why;
+        int key;
+        LPCWSTR english;
+    };
+    static const Reason kReasons[] = {
+        { LayoutReadResult::NotFound, 1070,
+            L"The file was not found. It may have been moved, renamed or deleted, or its drive is not connected. The "
+            L"open layout was not changed." },
+        { LayoutReadResult::NotLayout, 1071,
+            L"This file is not a layout file, so the editor cannot open it. The open layout was not changed." },
+        { LayoutReadResult::Corrupt, 1072,
+            L"This layout file is damaged: its contents end early or hold values no layout can have. The open layout "
+            L"was not changed." },
+        { LayoutReadResult::NotOpened, 1073,
+            L"The file cannot be read: another program may be using it, or you are not allowed to read it. The open "
+            L"layout was not changed." },
+    };
+    for (const Reason& reason : kReasons) {
+        if (reason.why == why)
+            return path + L"\n\n" + LangTextOr(L"LAYOUT", reason.key, reason.english);
+    }
+    return path + L"\n\n" + LayoutReadFailureText(why, details);
 }
 
 CString LampsOffGridText()

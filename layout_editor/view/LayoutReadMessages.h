@@ -12,5 +12,10 @@
 // that ran out, else the plain "cannot be opened" text (LAYOUT 168).
 CString LayoutReadFailureText(LayoutReadResult why, const LayoutReadDetails& details);
 
+// The same for a layout file the user opened: the file's path on a line of
+// its own, then why it was not opened; beyond the reasons above, there is no
+// such file, the file is no layout, it is damaged, or it cannot be read.
+CString LayoutOpenFailureText(const CString& path, LayoutReadResult why, const LayoutReadDetails& details);
+
 // Some lamps of the opened layout lie outside its grid and were kept there.
 CString LampsOffGridText();

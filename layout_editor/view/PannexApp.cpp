@@ -6,10 +6,13 @@
 
 #include "AboutDlg.h"
 #include "IconMenu.h"
+#include "LayoutFolders.h"
 #include "LayoutLangText.h"
 #include "LayoutMessageBoxes.h"
+#include "fw_prompttext.h"
 #include "MainFrm.h"
 #include "PannexDoc.h"
+#include "PannexFrameworkTexts.h"
 #include "PannexResource.h"
 #include "PannexSession.h"
 #include "PannexView.h"
@@ -32,6 +35,9 @@ CPannexApp::CPannexApp()
     m_nLanguage = 2;
     m_bHidden = 0;
     m_bHiColorIcons = true;
+    // The framework's own texts (number checks of the dialogs, the empty
+    // recent-file list) in the editor's language.
+    AfxSetPromptTextFile([] { return GetLanguageIniPath(GetLangTextLanguage()); }, L"LAYOUT", kFrameworkTextsFirstKey);
 }
 
 void CPannexApp::ApplyStartValues(const PannexStartValues& values)

@@ -20,9 +20,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-void ShowOpenFailure(LayoutReadResult why, const LayoutReadDetails& details = LayoutReadDetails())
+void ShowOpenFailure(const CString& path, LayoutReadResult why, const LayoutReadDetails& details)
 {
-    ShowLayoutMessageBox(LayoutReadFailureText(why, details), L"Solvane");
+    ShowLayoutMessageBox(LayoutOpenFailureText(path, why, details), L"Solvane");
 }
 
 } // namespace
@@ -91,7 +91,7 @@ BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
     // it is read.
     LayoutReadResult result = ReadLayoutFileBytes(path, bytes, &details);
     if (result != LayoutReadResult::Ok) {
-        ShowOpenFailure(result, details);
+        ShowOpenFailure(path, result, details);
         return FALSE;
     }
     ILayoutDocView* view = GetLayoutView();
@@ -101,6 +101,7 @@ BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
     // Each reader builds the layout aside and replaces the open one only
     // when the whole file was read.
     bool scrambled = false;
+    bool archiveStart = true;
     if (HasLayoutMagic(bytes.data(), bytes.size())) {
         result = ReadLayoutBytes(view, bytes.data(), bytes.size(), m_layout, &details);
     } else {
@@ -108,6 +109,9 @@ BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
         // unscrambled only once the whole layout was read, so a file that
         // fails stays as it was found.
         scrambled = UnscrambleBytes(bytes);
+        // Neither format's start and never scrambled by the editor: some
+        // other file, perhaps renamed (a refusal says so, not "damaged").
+        archiveStart = scrambled || IsLayoutArchiveStart(bytes.data(), bytes.size());
         result = LayoutReadResult::Corrupt;
         try {
             CByteBufferFile file(std::move(bytes), path);
@@ -121,8 +125,10 @@ BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
             result = LayoutReadResult::NoMemory;
         }
     }
+    if (result == LayoutReadResult::Corrupt && !archiveStart)
+        result = LayoutReadResult::NotLayout;
     if (result != LayoutReadResult::Ok) {
-        ShowOpenFailure(result, details);
+        ShowOpenFailure(path, result, details);
         return FALSE;
     }
     if (scrambled)

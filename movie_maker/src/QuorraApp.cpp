@@ -2,6 +2,9 @@
 // with the library's own resources.
 #include "QuorraApp.h"
 #include "EasyMovieDlg.h"
+#include "MakerLang.h"
+#include "framework_texts.h"
+#include "fw_prompttext.h"
 
 namespace {
 CQuorraApp theApp;
@@ -15,6 +18,10 @@ CQuorraApp& TheQuorraApp()
 CQuorraApp::CQuorraApp()
     : CWinApp(L"Quorra")
 {
+    // The framework's own texts (the number checks of the dialogs) in the
+    // caller's language, from the same keys as the show editor's.
+    AfxSetPromptTextFile(
+        [] { return GetMakerLanguagePath(TheQuorraApp().m_nLanguage); }, L"HINT", kFrameworkTextsFirstKey);
 }
 
 BOOL CQuorraApp::InitInstance()

@@ -4,6 +4,7 @@
 // test and an AVI export read back with AVIFile.
 #include "EasyMovieDlg.h"
 #include "GraysetArg.h"
+#include "MakerLang.h"
 #include "NumberInputDlg.h"
 #include "Quorra.h"
 #include "QuorraApp.h"
@@ -11,6 +12,8 @@
 #include "fw_langtext.h"
 #include "fw_testing.h"
 #include "fw_window_texts.h"
+#include "framework_texts.h"
+#include "fw_prompttext.h"
 
 #include <gtest/gtest.h>
 #include <vfw.h>
@@ -500,6 +503,42 @@ TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
         for (const fwtest::CShownText& text : shown)
             EXPECT_FALSE(fwtest::HoldsChinese(text.strText))
                 << "language " << language << ", " << fwtest::Utf8(text.strWhere + L": " + text.strText);
+    }
+    TheQuorraApp().m_nLanguage = 2;
+}
+
+// The framework's own number checks of the dialog speak the language the
+// caller handed over, from the same language files as the caller's texts.
+TEST(EasyMovieDlg, RefusesLettersAndNumbersPastTheirRangeInTheCallersLanguage)
+{
+    for (int language : { 1, 2, 3, 4 }) {
+        SCOPED_TRACE(language);
+        TheQuorraApp().m_nLanguage = language;
+        const CString file = GetMakerLanguagePath(language);
+        auto text
+            = [&](UINT id) { return AfxReadLangText(file, L"HINT", kFrameworkTextsFirstKey + AfxPromptTextIndex(id)); };
+        CString range = text(AFX_IDP_PARSE_INT_RANGE);
+        ASSERT_FALSE(range.IsEmpty());
+        range.Replace(L"%1", L"1");
+        range.Replace(L"%2", L"100");
+        CScriptedUiHost host;
+        host.ExpectMessageBox(IDOK, text(AFX_IDP_PARSE_INT));
+        host.ExpectMessageBox(IDOK, range);
+        RunMaker([&](CEasyMovieDlg& dlg) {
+            const int before = dlg.m_pView->GetCount();
+            fwtest::SetItemText(dlg, IDC_COLOUR_COUNT, L"two");
+            fwtest::ClickButton(dlg, IDC_ADD);
+            fwtest::SetItemText(dlg, IDC_COLOUR_COUNT, L"500");
+            fwtest::ClickButton(dlg, IDC_ADD);
+            EXPECT_EQ(dlg.m_pView->GetCount(), before);
+        });
+        EXPECT_EQ(host.PendingCount(), 0u);
+        ASSERT_EQ(host.Transcript().size(), 2u);
+        EXPECT_EQ(host.Transcript()[0], L"MessageBox: " + text(AFX_IDP_PARSE_INT));
+        if (language != 2 && language != 3) {
+            for (const CString& line : host.Transcript())
+                EXPECT_FALSE(fwtest::HoldsChinese(line)) << fwtest::Utf8(line);
+        }
     }
     TheQuorraApp().m_nLanguage = 2;
 }

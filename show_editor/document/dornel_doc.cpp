@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "frame_limits.h"
+#include "fw_prompttext.h"
 #include "program_video.h"
 #include "project_file.h"
 
@@ -334,9 +335,8 @@ BOOL CDornelDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // A failed write leaves the project modified and says so, rather than
     // claiming a save that did not happen.
     if (!WriteProjectFile(m_segments, path, m_projectSettings)) {
-        CString text;
-        text.Format(L"Failed to save document %s.", path.GetString());
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxFormatPromptText(AFX_IDP_FAILED_TO_SAVE_DOC, L"Failed to save document %1.", path),
+            MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

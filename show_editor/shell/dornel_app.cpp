@@ -7,7 +7,10 @@
 #include "about_dlg.h"
 #include "dornel_doc.h"
 #include "dornel_view.h"
+#include "framework_texts.h"
+#include "fw_prompttext.h"
 #include "installer_language.h"
+#include "lang_service.h"
 #include "main_frame.h"
 #include "resource.h"
 #include "shell_services.h"
@@ -19,10 +22,28 @@ ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The language file of the language the main window shows; before it
+// exists, of the settings file's language.
+CString CurrentLanguageFile()
+{
+    CWnd* main = AfxGetMainWnd();
+    if (main != nullptr && main->IsKindOf(RUNTIME_CLASS(CMainFrame)))
+        return GetLanguageFilePath(static_cast<CMainFrame*>(main)->LanguageId);
+    return GetLanguageFilePath(LanguageIdFromWindowsLanguage(ReadSoftConf(L"Soft", L"Lang")));
+}
+
+} // namespace
+
 CDornelApp::CDornelApp()
     : m_applicationId(L"Dornel.AppID.NoVersion")
     , m_singleInstanceName(L"Vantrel")
 {
+    // The framework's own texts (number checks of the dialogs, a project
+    // that cannot be opened, the empty recent-file list) in the program's
+    // language. The movie maker library reads the same keys.
+    AfxSetPromptTextFile(CurrentLanguageFile, L"HINT", kFrameworkTextsFirstKey);
 }
 
 BOOL CDornelApp::ClaimSingleInstance()

@@ -2,6 +2,8 @@
 // view and program pages. Edits are checked in property_panel_edit.cpp.
 #include "property_panel.h"
 
+#include <cwctype>
+
 #include "dornel_doc.h"
 #include "panel_resource.h"
 #include "program_color_effect_plus.h"
@@ -49,6 +51,9 @@ void SetText(CMFCPropertyGridProperty* row, const CString& text)
 {
     row->SetValue(COleVariant(text));
 }
+
+// [ITEM_TITLE] key of the play count's word for looping.
+constexpr int kLoopTextKey = 383;
 
 } // namespace
 
@@ -332,7 +337,7 @@ void CPropertypanel::ShowViewPage(int segmentNumber, int viewIndex)
     if (view->m_loopPlay == 0 && view->m_repeatCount > 0)
         SetText(m_playCount, Decimal(view->m_repeatCount));
     else
-        SetText(m_playCount, L"LOOP");
+        SetText(m_playCount, LoopText());
     m_lock->SetChecked(view->m_areaLocked != 0);
     m_fullSize->SetChecked(ViewFillsProject(rect, doc->m_projectSettings));
     const BOOL editable = view->m_areaLocked == 0;
@@ -500,6 +505,18 @@ void CPropertypanel::ChangeOptions(
         row->AddOption(doc->Host().GetLangText(section, key), TRUE);
 }
 
+CString CPropertypanel::LoopText() const
+{
+    CDornelDoc* doc = GetDornelDoc();
+    const CString text = doc != nullptr ? doc->Host().GetLangText(L"ITEM_TITLE", kLoopTextKey) : CString();
+    return text.IsEmpty() ? CString(L"LOOP") : text;
+}
+
+bool CPropertypanel::IsLoopText(const CString& text) const
+{
+    return text.CompareNoCase(L"LOOP") == 0 || text.CompareNoCase(LoopText()) == 0;
+}
+
 void CPropertypanel::LocalizeProperties()
 {
     CDornelDoc* doc = GetDornelDoc();
@@ -535,6 +552,16 @@ void CPropertypanel::LocalizeProperties()
                 { { L"ITEM_TITLE", 170 }, { L"KVMENU", 55 }, { L"KVMENU", 56 }, { L"KVMENU", 57 }, { L"KVMENU", 58 },
                     { L"KVMENU", 59 }, { L"KVMENU", 80 }, { L"KVMENU", 127 }, { L"KVMENU", 128 }, { L"KVMENU", 129 } });
     }
+    // The play count's first option and a looping view's value (the word of
+    // the language before, not a count) follow the language.
+    const CString shown = RowText(m_playCount);
+    const bool looping = !shown.IsEmpty() && !std::iswdigit(shown[0]);
+    m_playCount->RemoveAllOptions();
+    m_playCount->AddOption(LoopText(), TRUE);
+    for (int count = 1; count <= 10; ++count)
+        m_playCount->AddOption(Decimal(count), TRUE);
+    if (looping)
+        m_playCount->SetValue(COleVariant(LoopText()));
     QvCheckedProperty* checks[] = { m_wiringMask, m_lock, m_fullSize, m_timeBase };
     for (QvCheckedProperty* check : checks)
         check->Redraw();

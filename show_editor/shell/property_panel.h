@@ -141,6 +141,10 @@ private:
     bool IsShownNodeSelected() const;
     void ShowOption(CMFCPropertyGridProperty* row, int index);
     void ChangeOptions(CMFCPropertyGridProperty* row, const std::initializer_list<std::pair<LPCTSTR, int>>& keys);
+    // The play count of a view that loops: "LOOP" in the language's words.
+    // Typed, the English word and the language's both mean 0.
+    CString LoopText() const;
+    bool IsLoopText(const CString& text) const;
 
     CPanelTitleBar m_titleBar;
     CMFCPropertyGridCtrl m_grid;

@@ -202,7 +202,7 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
             RefuseSeconds(*doc, prop, 0.0, view != nullptr ? doc->MaxViewShowTime(segment, view) : 0.0);
             break;
         }
-        m_playCount->SetValue(COleVariant(L"LOOP"));
+        m_playCount->SetValue(COleVariant(LoopText()));
         doc->SetViewRepeatCount(0);
         if (doc->OnViewPropertyChanged(id, 0, static_cast<float>(seconds)) == 0)
             PutBack(prop);
@@ -232,17 +232,17 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     case PROP_PLAY_COUNT: {
         QvSegmentGourp* segment = nullptr;
         ProgramView* view = currentView(&segment);
-        // "LOOP" is 0; a count may not make the view longer than the
+        // Looping is 0; a count may not make the view longer than the
         // project has room for.
         const long long most
             = std::min<long long>(view != nullptr ? doc->MaxViewRepeatCount(segment, view) : INT_MAX, INT_MAX);
-        if (text.CompareNoCase(L"LOOP") != 0 && (!isWhole || whole > most)) {
+        if (!IsLoopText(text) && (!isWhole || whole > most)) {
             RefuseNumber(*doc, prop, 0, most);
             break;
         }
         const int count = isWhole ? static_cast<int>(std::max<long long>(whole, INT_MIN)) : 0;
         if (count == 0)
-            prop->SetValue(COleVariant(L"LOOP"));
+            prop->SetValue(COleVariant(LoopText()));
         doc->SetViewRepeatCount(count);
         m_showTime->SetValue(COleVariant(L"0"));
         if (view != nullptr)

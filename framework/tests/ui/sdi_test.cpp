@@ -1,10 +1,14 @@
 // The SDI skeleton: command routing, OnInitialUpdate on New and Open,
 // command UI of menu items, and a full open/edit/save/close session with
 // the save prompt answered by the scripted host.
+#include "calc_dlg.h"
+#include "fw_prompttext.h"
 #include "fw_testing.h"
 #include "sdi_app.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using fwtest::CScriptedUiHost;
 
@@ -260,3 +264,59 @@ TEST(SdiSkeleton, BrokenFileIsRefusedAndTheDocumentKept)
     ::DeleteFile(path);
 }
 } // namespace
+
+// A program that keeps the framework's texts in its language files gets
+// them there: a document that cannot be opened (and why), the empty
+// recent-file list of the File menu, a number the data exchange refuses.
+TEST(SdiSkeleton, TheFrameworksOwnTextsComeFromTheProgramsLanguageFile)
+{
+    const CString ini = TempPath(L"texts.ini");
+    ::DeleteFile(ini);
+    const std::pair<UINT, LPCWSTR> texts[] = {
+        { AFX_IDP_FAILED_TO_OPEN_DOC, L"Ouverture impossible de %1." },
+        { AFX_IDP_FILE_NOT_FOUND, L"Fichier introuvable." },
+        { AFX_IDS_RECENT_FILE_NONE, L"Fichiers recents" },
+        { AFX_IDP_PARSE_INT, L"Entrez un entier." },
+    };
+    for (const auto& [id, text] : texts) {
+        ASSERT_GE(AfxPromptTextIndex(id), 0);
+        CString key;
+        key.Format(L"%d", 500 + AfxPromptTextIndex(id));
+        ASSERT_TRUE(::WritePrivateProfileStringW(L"TEXTS", key, text, ini));
+    }
+    EXPECT_EQ(AfxPromptTextIndex(ID_FILE_OPEN), -1);
+
+    CScriptedUiHost host;
+    SdiSession s;
+    ASSERT_NE(s.frame, nullptr);
+    AfxSetPromptTextFile([ini] { return ini; }, L"TEXTS", 500);
+
+    const CString missing = TempPath(L"gone.skn");
+    ::DeleteFile(missing);
+    host.ExpectMessageBox(IDOK, L"Ouverture impossible de " + missing + L".\nFichier introuvable.");
+    EXPECT_EQ(s.app.OpenDocumentFile(missing), nullptr);
+
+    while (s.app.m_pRecentFileList != nullptr && s.app.m_pRecentFileList->GetCount() > 0)
+        s.app.m_pRecentFileList->Remove(0);
+    CMenu* file = s.frame->GetMenu() != nullptr ? s.frame->GetMenu()->GetSubMenu(0) : nullptr;
+    ASSERT_NE(file, nullptr);
+    s.frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->GetSafeHmenu()), 0);
+    CString placeholder;
+    file->GetMenuString(ID_FILE_MRU_FILE1, placeholder, MF_BYCOMMAND);
+    EXPECT_EQ(placeholder, L"Fichiers recents");
+
+    // A text the file lacks stays the framework's own.
+    host.ExpectMessageBox(IDOK, L"Entrez un entier.");
+    host.ExpectMessageBox(IDOK, L"Please enter an integer between -1000 and 1000.");
+    CCalcDlg dlg;
+    fwtest::RunModal(dlg, [&](CDialog& live) {
+        fwtest::SetItemText(live, IDC_B, L"12x");
+        fwtest::ClickButton(live, IDOK);
+        fwtest::SetItemText(live, IDC_B, L"5000");
+        fwtest::ClickButton(live, IDOK);
+        fwtest::ClickButton(live, IDCANCEL);
+    });
+    EXPECT_EQ(host.PendingCount(), 0u);
+    AfxSetPromptTextFile(nullptr, nullptr, 0);
+    ::DeleteFile(ini);
+}

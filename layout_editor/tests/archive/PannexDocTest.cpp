@@ -224,15 +224,22 @@ TEST_F(PannexDocTest, BadFilesFailWithTheLanguageMessageAndChangeNothing)
         const char* what;
         std::vector<BYTE> bytes;
         bool scramble;
+        LayoutReadResult why; // as the user is told
     };
     const std::vector<BYTE> garbage(1000, 0x5A);
+    const char text[] = "Stage lamps, row 1\r\n";
     const Case cases[] = {
-        { "empty file", {}, false },
-        { "short header", std::vector<BYTE>(archive.begin(), archive.begin() + 200), false },
-        { "archive cut in its body", std::vector<BYTE>(archive.begin(), archive.end() - 3), false },
-        { "scrambled archive cut in its body", std::vector<BYTE>(archive.begin(), archive.begin() + 420), true },
-        { "scrambled garbage", garbage, true },
-        { "current format cut short", std::vector<BYTE>(current.begin(), current.begin() + 60), false },
+        { "empty file", {}, false, LayoutReadResult::Corrupt },
+        { "short header", std::vector<BYTE>(archive.begin(), archive.begin() + 200), false, LayoutReadResult::Corrupt },
+        { "archive cut in its body", std::vector<BYTE>(archive.begin(), archive.end() - 3), false,
+            LayoutReadResult::Corrupt },
+        { "scrambled archive cut in its body", std::vector<BYTE>(archive.begin(), archive.begin() + 420), true,
+            LayoutReadResult::Corrupt },
+        { "scrambled garbage", garbage, true, LayoutReadResult::Corrupt },
+        { "current format cut short", std::vector<BYTE>(current.begin(), current.begin() + 60), false,
+            LayoutReadResult::Corrupt },
+        { "garbage", garbage, false, LayoutReadResult::NotLayout },
+        { "a text file", std::vector<BYTE>(text, text + sizeof(text) - 1), false, LayoutReadResult::NotLayout },
     };
     const std::vector<BYTE> before = Snapshot(m_doc->GetLayout(), m_view.m_settings);
     const INT_PTR lampTypes = LampTypeList.GetSize();
@@ -244,7 +251,7 @@ TEST_F(PannexDocTest, BadFilesFailWithTheLanguageMessageAndChangeNothing)
         }
         const std::vector<BYTE> onDisk = FileBytes(path.Path());
 
-        m_host.ExpectMessageBox(IDOK, NotOpenedText());
+        m_host.ExpectMessageBox(IDOK, LayoutOpenFailureText(path.Path(), c.why, {}));
         EXPECT_FALSE(m_doc->OnOpenDocument(path.Path())) << c.what;
         EXPECT_EQ(m_host.PendingCount(), 0u) << c.what;
         ASSERT_FALSE(m_host.m_captions.empty());
@@ -258,7 +265,7 @@ TEST_F(PannexDocTest, BadFilesFailWithTheLanguageMessageAndChangeNothing)
     }
 
     CTempPath missing(L"missing");
-    m_host.ExpectMessageBox(IDOK, NotOpenedText());
+    m_host.ExpectMessageBox(IDOK, LayoutOpenFailureText(missing.Path(), LayoutReadResult::NotFound, {}));
     EXPECT_FALSE(m_doc->OnOpenDocument(missing.Path()));
     EXPECT_EQ(Snapshot(m_doc->GetLayout(), m_view.m_settings), before);
 }

@@ -282,8 +282,11 @@ TEST_F(LayoutFileCorrupt, FilesWithoutTheMagicAreNotLayouts)
     ExpectUnchanged();
     CTempPath empty(L"empty");
     ASSERT_TRUE(WriteFileBytes(empty.Path(), {}));
-    EXPECT_EQ(ReadLayoutFile(&m_view, empty.Path(), m_model), LayoutReadResult::NotOpened);
-    EXPECT_EQ(ReadLayoutFile(&m_view, empty.Path() + L".missing", m_model), LayoutReadResult::NotOpened);
+    // An empty file is a layout cut short; a missing one is told apart from
+    // one that cannot be read.
+    EXPECT_EQ(ReadLayoutFile(&m_view, empty.Path(), m_model), LayoutReadResult::Corrupt);
+    EXPECT_EQ(ReadLayoutFile(&m_view, empty.Path() + L".missing", m_model), LayoutReadResult::NotFound);
+    EXPECT_EQ(ReadLayoutFile(&m_view, TempFolder() + L"no_such_folder_7x\\a.lpx", m_model), LayoutReadResult::NotFound);
     ExpectUnchanged();
     EXPECT_FALSE(FileHasLayoutMagic(empty.Path()));
 }

@@ -51,12 +51,6 @@ using namespace pannextest;
 
 namespace {
 
-CString GalleryFolder()
-{
-    const wchar_t* folder = _wgetenv(L"PANNEX_GALLERY");
-    return folder != nullptr ? CString(folder) : CString();
-}
-
 // The file name ending of a language's pictures.
 CString LanguageTag(int language)
 {

@@ -10,6 +10,7 @@
 #include "LayoutFolders.h"
 #include "LShowStatic.h"
 #include "LayoutLangText.h"
+#include "LayoutReadMessages.h"
 #include "PannexSession.h"
 
 using namespace pannextest;
@@ -314,7 +315,8 @@ TEST_F(PannexFrameTest, UnreadableNamedFileOrShortLineEndsTheStartUp)
 {
     fwtest::CScriptedUiHost host;
     SetLangTextLanguage(2);
-    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 168));
+    // The start says which file and why it was not opened.
+    host.ExpectMessageBox(IDOK, LayoutOpenFailureText(L"C:\\no such folder\\x.lpx", LayoutReadResult::NotFound, {}));
     {
         CPannexSession s({ L"CMD2-0,C:\\no such folder\\x.lpx,2" });
         EXPECT_FALSE(s.started);

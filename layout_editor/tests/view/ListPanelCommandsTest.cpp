@@ -5,9 +5,12 @@
 #include "PanelTestSupport.h"
 
 #include "CleanCardSelDlg.h"
+#include "LayoutLangText.h"
 #include "ListPanelResource.h"
+#include "PannexFrameworkTexts.h"
 #include "ReverseDataAllDlg.h"
 #include "SelPortDlg.h"
+#include "fw_prompttext.h"
 
 using namespace pannextest;
 
@@ -140,9 +143,16 @@ TEST_F(ListPanelTest, ATypedRangeOutsideTheControllersIsRefused)
     struct Row {
         LPCWSTR first;
         LPCWSTR last;
+        LPCWSTR lowest; // of the refused field's range, which ends at 3
     };
-    for (const Row& row : { Row { L"0", L"2" }, Row { L"2", L"9" }, Row { L"3", L"2" } }) {
-        m_ui.ExpectMessageBox(IDOK, L"between");
+    // The framework's range text in the editor's language.
+    CString between = GetLangText(L"LAYOUT", kFrameworkTextsFirstKey + AfxPromptTextIndex(AFX_IDP_PARSE_INT_RANGE));
+    ASSERT_FALSE(between.IsEmpty());
+    for (const Row& row : { Row { L"0", L"2", L"1" }, Row { L"2", L"9", L"2" }, Row { L"3", L"2", L"3" } }) {
+        CString expected = between;
+        expected.Replace(L"%1", row.lowest);
+        expected.Replace(L"%2", L"3");
+        m_ui.ExpectMessageBox(IDOK, expected);
         CDriveNext drive([&](CDialog& dlg) {
             fwtest::SetItemText(dlg, IDC_CARD_FIRST, row.first);
             fwtest::SetItemText(dlg, IDC_CARD_SECOND, row.last);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -87,6 +88,14 @@ inline std::vector<BYTE> TextRecord(const CString& text)
         bytes.push_back(static_cast<BYTE>(ch >> 8));
     }
     return bytes;
+}
+
+// Where the galleries save their pictures: the folder named by
+// PANNEX_GALLERY, empty when it is not set.
+inline CString GalleryFolder()
+{
+    const wchar_t* folder = _wgetenv(L"PANNEX_GALLERY");
+    return folder != nullptr ? CString(folder) : CString();
 }
 
 inline CString TempFile(LPCWSTR name)

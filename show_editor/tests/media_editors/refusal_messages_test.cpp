@@ -1,8 +1,9 @@
 // The messages of refused input in every language of the program, as the
 // user reads them: letters in a number row of the property panel, a repeat
 // count and a time of the colourful-text editor and an end frame of the video
-// editor past what they take, a layout editor that cannot be started and a
-// layout file opened as a project. Each message is the language file's text
+// editor past what they take, a layout editor that cannot be started, a
+// layout file opened as a project, letters where the framework's number check
+// wants a number and a project that has gone. Each message is the language file's text
 // with the field's own name, and a language that is not Chinese shows no
 // Chinese. With VANTREL_GALLERY set to a folder each message is also shown
 // as the real message box and saved there as a picture.
@@ -11,6 +12,9 @@
 #include "dlg_color_full_words.h"
 #include "dlg_video_chioce.h"
 #include "frame_limits.h"
+#include "input_dialogs_resource.h"
+#include "framework_texts.h"
+#include "fw_prompttext.h"
 #include "fw_message_picture.h"
 #include "fw_window_texts.h"
 #include "media_editors_resource.h"
@@ -29,29 +33,6 @@ CString GalleryFolder()
     const wchar_t* folder = _wgetenv(L"VANTREL_GALLERY");
     return folder != nullptr ? CString(folder) : CString();
 }
-
-// Answers as scripted and keeps every message; for the gallery it also shows
-// the real message box and pictures it.
-class CPicturingHost : public fwtest::CScriptedUiHost {
-public:
-    int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) override
-    {
-        const int answer = CScriptedUiHost::MessageBox(owner, text, caption, type);
-        m_shown.push_back(text);
-        if (!m_folder.IsEmpty()) {
-            CString path;
-            path.Format(L"%s\\vantrel_refusal_%d_%s.bmp", m_folder.GetString(), static_cast<int>(m_shown.size()),
-                m_tag.GetString());
-            fwtest::SaveMessageBoxPictureSoon(path, answer);
-            CRealUiHost().MessageBox(owner, text, caption, type);
-        }
-        return answer;
-    }
-
-    CString m_folder;
-    CString m_tag;
-    std::vector<CString> m_shown;
-};
 
 struct Language {
     LPCWSTR windows; // [Soft] Lang
@@ -75,7 +56,7 @@ struct RefusalMessageGallery : MediaSession, ::testing::WithParamInterface<Langu
         return FieldNameOfLabel(text);
     }
     // The message the host showed last is exactly this text.
-    void ExpectShown(const CPicturingHost& host, const CString& expected, const char* what) const
+    void ExpectShown(const fwtest::CPicturingUiHost& host, const CString& expected, const char* what) const
     {
         ASSERT_FALSE(host.m_shown.empty()) << what;
         EXPECT_EQ(host.m_shown.back(), expected) << what;
@@ -91,7 +72,7 @@ struct RefusalMessageGallery : MediaSession, ::testing::WithParamInterface<Langu
 
 TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguage)
 {
-    CPicturingHost host;
+    fwtest::CPicturingUiHost host(L"vantrel_refusal");
     host.m_folder = GalleryFolder();
     host.m_tag = GetParam().tag;
     CMainFrame& frame = *session->m_frame;
@@ -158,6 +139,35 @@ TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguag
     CString expected = Text(L"HINT", 123);
     expected.Replace(L"%s", layout);
     ExpectShown(host, expected, "layout opened as a project");
+
+    // The framework's own number check: letters as the white value of the
+    // fixed-white colour mode.
+    auto frameworkText = [&](UINT id) { return Text(L"HINT", kFrameworkTextsFirstKey + AfxPromptTextIndex(id)); };
+    int numberDialogs = 0;
+    {
+        shelltest::CDialogInitHook hook([&](CDialog& live) {
+            if (!live.IsModal())
+                return;
+            ++numberDialogs;
+            fwtest::SetItemText(live, IDC_NI_VALUE, L"abc");
+            host.ExpectMessageBox(IDOK);
+            fwtest::ClickButton(live, IDOK);
+            fwtest::ClickButton(live, IDCANCEL);
+        });
+        Command(ID_FOUR_COLOR_FIXED_WHITE);
+    }
+    EXPECT_EQ(numberDialogs, 1);
+    ExpectShown(host, frameworkText(AFX_IDP_PARSE_INT), "white value");
+
+    // A project that has gone since it was chosen.
+    doc->SetModifiedFlag(FALSE);
+    const CString gone = folder.Path() + L"Gone.LEDX";
+    host.ExpectFileOpen({ gone });
+    host.ExpectMessageBox(IDOK);
+    Command(ID_FILE_OPEN);
+    expected = frameworkText(AFX_IDP_FAILED_TO_OPEN_DOC);
+    expected.Replace(L"%1", gone);
+    ExpectShown(host, expected + L"\n" + frameworkText(AFX_IDP_FILE_NOT_FOUND), "project that has gone");
     EXPECT_EQ(host.PendingCount(), 0u);
 }
 

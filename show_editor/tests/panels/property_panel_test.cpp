@@ -211,6 +211,36 @@ TEST_F(PropertyPanelTest, LanguageChangeWithASelectionLeavesOnlyTheProjectGroup)
     EXPECT_EQ(CString(m_props->m_dotStyle->GetOption(0)), L"Round");
 }
 
+// The play count of a looping view speaks the language: shown, offered and
+// typed in its words; the English word still means looping.
+TEST_F(PropertyPanelTest, ThePlayCountLoopsInTheLanguagesWords)
+{
+    BuildProject({ { 10 } });
+    m_doc->m_currentSegment = 1;
+    m_host.m_texts[{ L"ITEM_TITLE", 383 }] = L"BOUCLE";
+    m_host.m_texts[{ L"ITEM_TITLE", 176 }] = L"Nombre de lectures";
+    m_props->SendMessage(WM_LANGUAGE_CHANGED);
+    EXPECT_EQ(CString(m_props->m_playCount->GetOption(0)), L"BOUCLE");
+    EXPECT_EQ(m_props->m_playCount->GetOptionCount(), 11);
+    m_doc->SelectNode(View(1, 1)->m_pNode);
+    m_props->OnShowProperties(View(1, 1)->m_pNode);
+    ProgramView* view = View(1, 1);
+    EXPECT_EQ(Text(m_props->m_playCount), L"BOUCLE");
+
+    Edit(m_props->m_playCount, L"3");
+    EXPECT_EQ(view->m_repeatCount, 3);
+    for (LPCTSTR loop : { L"BOUCLE", L"LOOP" }) {
+        Edit(m_props->m_playCount, L"3");
+        Edit(m_props->m_playCount, loop);
+        EXPECT_EQ(view->m_repeatCount, 0) << CStringA(loop).GetString();
+        EXPECT_EQ(Text(m_props->m_playCount), L"BOUCLE");
+    }
+    // A show time makes the view loop, in the language's word.
+    Edit(m_props->m_playCount, L"2");
+    Edit(m_props->m_showTime, L"1");
+    EXPECT_EQ(Text(m_props->m_playCount), L"BOUCLE");
+}
+
 } // namespace
 } // namespace panelstest
 
