@@ -131,8 +131,10 @@ int CDornelDoc::MaxProgramFrames(const Program* program)
 
 bool CDornelDoc::ViewTimingFits(const QvSegmentGourp* segment, const ProgramView* view, const ViewTiming& timing) const
 {
-    const long long frames = CountViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
-    return ProjectFramesIf(segment, view, frames) <= ProjectFrameLimit();
+    // Counted without the bound: a timing that asks for more than a view can
+    // play would be cut short, never fit.
+    const long long frames = WantedViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
+    return frames <= kMaxFrameCount && ProjectFramesIf(segment, view, frames) <= ProjectFrameLimit();
 }
 
 long long CDornelDoc::MaxViewRepeatCount(const QvSegmentGourp* segment, const ProgramView* view) const

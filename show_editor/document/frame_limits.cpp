@@ -14,6 +14,8 @@ namespace {
 constexpr long long kMax = kMaxFrameCount;
 // Typed numbers stop growing here: far past any count, far from overflow.
 constexpr long long kParseLimit = 1000000000000000LL;
+// A view's wanted frames stop growing here, for the same reason.
+constexpr long long kWantedLimit = kParseLimit;
 
 } // namespace
 
@@ -33,26 +35,34 @@ ViewTiming TimingOfView(const ProgramView& view)
     return timing;
 }
 
-long long CountViewFrames(const ViewTiming& timing, unsigned frameRate)
+long long WantedViewFrames(const ViewTiming& timing, unsigned frameRate)
 {
-    const long long sum = std::clamp(timing.programFrames, -kMax, kMax);
-    // The product is bounded before it is truncated, so a huge show time
-    // cannot overflow the count.
+    // Exact up to kWantedLimit, far past any show: no sum or product of a
+    // view's numbers overflows on the way.
+    const long long sum = std::clamp(timing.programFrames, -kMax, kWantedLimit);
     const double product = static_cast<double>(frameRate) * timing.showTime;
     long long shown = -1; // a negative show time is neither "frames" nor "none"
     if (product >= 1.0)
-        shown = static_cast<long long>(std::min(product, static_cast<double>(kMax)));
+        shown = static_cast<long long>(std::min(product, static_cast<double>(kWantedLimit)));
     else if (product >= 0.0)
         shown = 0;
     if (shown >= 1 && timing.loopPlay != 0)
         return shown;
     if (shown == 0 && timing.loopPlay == 0) {
-        // |sum| and the count are small enough for the product to fit.
-        const long long repeated = sum * timing.repeatCount;
+        long long repeated = sum;
+        if (sum > 0 && timing.repeatCount > 0)
+            repeated = timing.repeatCount > kWantedLimit / sum ? kWantedLimit : sum * timing.repeatCount;
+        else if (sum < 0 && timing.repeatCount < 0)
+            repeated = std::min(sum * timing.repeatCount, kWantedLimit); // both below 2^31 in size
         if (repeated > sum)
-            return std::min(repeated, kMax);
+            return repeated;
     }
     return sum;
+}
+
+long long CountViewFrames(const ViewTiming& timing, unsigned frameRate)
+{
+    return std::min(WantedViewFrames(timing, frameRate), kMax);
 }
 
 long long CountSegmentFrames(const std::vector<ViewCount>& views)

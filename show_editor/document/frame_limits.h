@@ -34,6 +34,10 @@ ViewTiming TimingOfView(const ProgramView& view);
 // that long, a repeated one its programs that many times, any other its
 // programs once. Held to -kMaxFrameCount..kMaxFrameCount.
 long long CountViewFrames(const ViewTiming& timing, unsigned frameRate);
+// The frames the timing asks for, counted as CountViewFrames does but not
+// held to kMaxFrameCount (only to a bound far past any show): a check must
+// see a count that the bound would cut, and a message say how long it is.
+long long WantedViewFrames(const ViewTiming& timing, unsigned frameRate);
 
 // One view as its segment counts it.
 struct ViewCount {

@@ -274,5 +274,41 @@ TEST_F(PropertyPanelTest, LettersAndNumbersPastARowsRangeAreRefusedWithWhatTheRo
     EXPECT_EQ(m_ui.PendingCount(), 0u);
 }
 
+TEST_F(PropertyPanelTest, PlayCountAndShowTimePastWhatAViewPlaysAreRefusedNotCut)
+{
+    // A one-frame view is the project's only length: its count before the
+    // bound decides, not the count the bound would cut it to.
+    BuildProject({ { 1 } });
+    m_doc->m_currentSegment = 1;
+    m_doc->SelectNode(Prog(1, 1, 1)->m_pNode);
+    m_props->OnShowProperties(Prog(1, 1, 1)->m_pNode);
+    const struct {
+        CMFCPropertyGridProperty* row;
+        LPCWSTR typed;
+        LPCWSTR takes;
+    } refused[] = {
+        { m_props->m_playCount, L"2000000000", L"takes a whole number from 0 to 100000000." },
+        { m_props->m_playCount, L"100000001", L"takes a whole number from 0 to 100000000." },
+        // 25 frames per second.
+        { m_props->m_showTime, L"4000000.04", L"takes a number of seconds from 0 to 4000000." },
+        { m_props->m_showTime, L"1e300", L"takes a number of seconds from 0 to 4000000." },
+    };
+    for (const auto& c : refused) {
+        m_ui.ExpectMessageBox(IDOK, c.takes);
+        Edit(c.row, c.typed);
+        EXPECT_EQ(m_ui.PendingCount(), 0u) << CStringA(c.typed).GetString();
+        EXPECT_EQ(View(1, 1)->m_frames, 1) << CStringA(c.typed).GetString();
+        EXPECT_EQ(View(1, 1)->m_repeatCount, 0) << CStringA(c.typed).GetString();
+        EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, 1) << CStringA(c.typed).GetString();
+    }
+
+    // The most it takes is taken.
+    Edit(m_props->m_playCount, L"100000000");
+    EXPECT_EQ(View(1, 1)->m_repeatCount, 100000000);
+    EXPECT_EQ(View(1, 1)->m_frames, kMaxFrameCount);
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+}
+
 } // namespace
 } // namespace panelstest
