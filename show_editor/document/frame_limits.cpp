@@ -209,3 +209,30 @@ CString SecondsRangeMessage(const CString& languageText, const CString& name, do
         = languageText.IsEmpty() ? CString(L"\"%s\" takes a number of seconds from %d to %d.") : languageText;
     return FillFieldMessage(text, name, { SecondsNumberText(low), SecondsNumberText(high) });
 }
+
+namespace {
+
+CString TooLongMessage(const CString& languageText, LPCWSTR english, long long frames)
+{
+    const CString text = languageText.IsEmpty() ? CString(english) : languageText;
+    return FillFieldMessage(text, CString(),
+        { WholeNumberText(frames), WholeNumberText(frames - kMax), WholeNumberText(kMax), WholeNumberText(kMax) });
+}
+
+} // namespace
+
+CString EditTooLongMessage(const CString& languageText, long long frames)
+{
+    return TooLongMessage(languageText,
+        L"This change would make the project %d frames long, %d frames more than a project can play (%d frames). "
+        L"Nothing was changed.",
+        frames);
+}
+
+CString OpenedTooLongMessage(const CString& languageText, long long frames)
+{
+    return TooLongMessage(languageText,
+        L"This project is %d frames long, %d frames more than a project can play (%d frames). It plays and exports "
+        L"its first %d frames; shorten it to play all of it.",
+        frames);
+}
