@@ -296,6 +296,14 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     Host().SetFourColor(Host().GetMainFrameScreen(), m_projectSettings.m_colorMode, 0);
     Host().LoadHardwareRecord(m_projectSettings.m_hardwareRecord);
 
+    // The total is the segments' sum whatever the file says (an earlier build
+    // could save one that had drifted from it, a hand-written file anything);
+    // played frames that followed the stored total follow the true one.
+    const int storedTotal = m_projectSettings.m_totalFrames;
+    const long long frames = ProjectFrames();
+    m_projectSettings.m_totalFrames = BoundFrameCount(frames);
+    if (m_projectSettings.m_playFrames == storedTotal)
+        m_projectSettings.m_playFrames = m_projectSettings.m_totalFrames;
     if (static_cast<unsigned>(m_projectSettings.m_playFrames) > static_cast<unsigned>(m_projectSettings.m_totalFrames))
         m_projectSettings.m_playFrames = m_projectSettings.m_totalFrames;
 
@@ -309,6 +317,11 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
         if (m_segments.GetSize() > 0)
             Host().EnableFileMenuItem(ID_DOC_EXPORT_AVI, TRUE);
     }
+    // Longer than a project plays: it opens, plays and exports its first
+    // kMaxFrameCount frames, and the user learns why the rest is missing.
+    if (frames > kMaxFrameCount)
+        AfxMessageBox(
+            OpenedTooLongMessage(Host().GetLangText(L"HINT", kHintOpenedTooLong), frames), MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }
 

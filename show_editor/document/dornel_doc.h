@@ -25,6 +25,8 @@
 #include "segment.h"
 #include "show_messages.h"
 
+#include <vector>
+
 class ProgramColorEffectPlusArray;
 struct S_AniPreView;
 struct ViewTiming;
@@ -117,6 +119,8 @@ public:
     // segment and a null segment for a new segment.
     long long ProjectFrames() const;
     long long ProjectFramesIf(const QvSegmentGourp* segment, const ProgramView* view, long long frames) const;
+    // The same with segment (null: a new one) at segmentFrames frames.
+    long long ProjectFramesWith(const QvSegmentGourp* segment, long long segmentFrames) const;
     // kMaxFrameCount, or the project's frames when it is longer already.
     long long ProjectFrameLimit() const;
     // The most frames program may play (null: a new program handed over to
@@ -190,6 +194,9 @@ public:
     int ApplyFourColorMode(int index, BYTE segmentWhiteValue);
     // Re-fits the scan lines to a new project width or height.
     void RefitScanLines();
+    // The project's frames once RefitScanLines has fitted its scan lines to
+    // a project of the size.
+    long long ProjectFramesAtSize(int width, int height) const;
 
     // Rectangles.
     static void ProjectRectToCanvas(unsigned zoom, const CRect& project, CRect& canvas, int layoutType, int dotGap);
@@ -299,7 +306,16 @@ private:
     ProgramView* CurrentView(QvSegmentGourp** segment = nullptr);
     void SetViewStatusText(const CRect& project);
     BOOL ConfirmDelete(const NodeInfo* node);
-    void CopyViewInto(QvSegmentGourp* target, ProgramView* source);
+    // A paste's copies of a view's programs, the frames of a view pasted
+    // with them, and that view made in target.
+    std::vector<Program*> CloneViewPrograms(const ProgramView& source) const;
+    long long PastedViewFrames(const std::vector<Program*>& clones) const;
+    void CopyViewInto(QvSegmentGourp* target, const ProgramView& source, const std::vector<Program*>& clones);
+    // The project's total (and the played frames with it) from its segments.
+    void RecountProjectFrames();
+    // True, after telling the user by how much, when an edit would make the
+    // project frames long and that is longer than it may get.
+    bool RefuseTooLong(long long frames);
     void FreeLibraries();
 
     // Commands of the message map that carry a fixed argument.

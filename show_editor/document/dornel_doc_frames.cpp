@@ -42,40 +42,56 @@ void CDornelDoc::RecountSegmentFrames(QvSegmentGourp* segment)
 {
     if (segment == nullptr)
         return;
-    const long long old = segment->m_pSegmentInfo->m_totalFrames;
     std::vector<ViewCount> counts;
     for (INT_PTR i = 0; i < segment->m_views.GetSize(); ++i) {
         const ProgramView* view = segment->m_views.GetAt(i);
         counts.push_back({ view->m_frames, view->m_timeBase != 0 });
     }
-    const long long total = CountSegmentFrames(counts);
-    segment->m_pSegmentInfo->m_totalFrames = static_cast<int>(total);
-    // In 64 bits and held to what a project plays: the fields keep the sum
-    // within it, pasting may still pass it.
-    m_projectSettings.m_totalFrames = BoundFrameCount(m_projectSettings.m_totalFrames + total - old);
-    m_projectSettings.m_playFrames = BoundFrameCount(m_projectSettings.m_playFrames + total - old);
+    segment->m_pSegmentInfo->m_totalFrames = static_cast<int>(CountSegmentFrames(counts));
+    RecountProjectFrames();
+}
+
+void CDornelDoc::RecountProjectFrames()
+{
+    // The total is the segments' sum, held to what a project plays, counted
+    // afresh each time: moved by differences it would drift as soon as the
+    // bound had held it once. The played frames move as the total does.
+    const long long before = m_projectSettings.m_totalFrames;
+    const int total = BoundFrameCount(ProjectFrames());
+    m_projectSettings.m_totalFrames = total;
+    m_projectSettings.m_playFrames = BoundFrameCount(m_projectSettings.m_playFrames + total - before);
 }
 
 long long CDornelDoc::ProjectFrames() const
 {
+    return ProjectFramesWith(nullptr, 0);
+}
+
+long long CDornelDoc::ProjectFramesWith(const QvSegmentGourp* segment, long long segmentFrames) const
+{
     long long total = 0;
-    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s)
-        total += std::max(m_segments.GetAt(s)->m_pSegmentInfo->m_totalFrames, 0);
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        const QvSegmentGourp* each = m_segments.GetAt(s);
+        total += std::max(each == segment ? segmentFrames : each->m_pSegmentInfo->m_totalFrames, 0LL);
+    }
+    if (segment == nullptr)
+        total += std::max(segmentFrames, 0LL);
     return total;
 }
 
 long long CDornelDoc::ProjectFramesIf(const QvSegmentGourp* segment, const ProgramView* view, long long frames) const
 {
-    long long total = 0;
-    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
-        const QvSegmentGourp* each = m_segments.GetAt(s);
-        const long long counted = each == segment ? CountSegmentFrames(ViewCountsOf(*each, view, frames))
-                                                  : each->m_pSegmentInfo->m_totalFrames;
-        total += std::max(counted, 0LL);
-    }
-    if (segment == nullptr)
-        total += std::max(frames, 0LL);
-    return total;
+    return ProjectFramesWith(
+        segment, segment != nullptr ? CountSegmentFrames(ViewCountsOf(*segment, view, frames)) : frames);
+}
+
+bool CDornelDoc::RefuseTooLong(long long frames)
+{
+    if (frames <= ProjectFrameLimit())
+        return false;
+    AfxMessageBox(
+        EditTooLongMessage(Host().GetLangText(L"HINT", kHintEditTooLong), frames), MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 long long CDornelDoc::ProjectFrameLimit() const
@@ -131,8 +147,10 @@ int CDornelDoc::MaxProgramFrames(const Program* program)
 
 bool CDornelDoc::ViewTimingFits(const QvSegmentGourp* segment, const ProgramView* view, const ViewTiming& timing) const
 {
-    const long long frames = CountViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
-    return ProjectFramesIf(segment, view, frames) <= ProjectFrameLimit();
+    // Counted without the bound: a timing that asks for more than a view can
+    // play would be cut short, never fit.
+    const long long frames = WantedViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
+    return frames <= kMaxFrameCount && ProjectFramesIf(segment, view, frames) <= ProjectFrameLimit();
 }
 
 long long CDornelDoc::MaxViewRepeatCount(const QvSegmentGourp* segment, const ProgramView* view) const

@@ -4,11 +4,13 @@
 #include "dornel_doc.h"
 
 #include "TextHelpers.h"
+#include "frame_limits.h"
 #include "program_color_effect.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <vector>
 
 ProgramView* CDornelDoc::CurrentView(QvSegmentGourp** segment)
 {
@@ -107,6 +109,16 @@ int CDornelDoc::SetViewTimeBase(QvSegmentGourp* segment, ProgramView* view, BOOL
         AfxMessageBox(LangText(L"HINT", 19, nullptr));
         return 0;
     }
+    // Without a time base a segment plays its longest view: a change of the
+    // mark may lengthen the project.
+    const unsigned rate = static_cast<unsigned>(m_projectSettings.m_frameRate);
+    std::vector<ViewCount> counts;
+    for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
+        const ProgramView* each = segment->m_views.GetAt(v);
+        counts.push_back({ CountViewFrames(TimingOfView(*each), rate), each == view && flag });
+    }
+    if (RefuseTooLong(ProjectFramesWith(segment, CountSegmentFrames(counts))))
+        return 0;
     StopPlayback();
     for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
         segment->m_views.GetAt(v)->m_timeBase = 0;
@@ -189,16 +201,26 @@ int CDornelDoc::OnProgramPropertyChanged(int segmentNumber, int id, const CStrin
         // The text ends in a unit character ("1.5x").
         CString number = value.Left(std::max(0, value.GetLength() - 1));
         float speed = static_cast<float>(wcstod(number, nullptr));
-        if (id == 19)
-            program->m_startSpeed = speed;
-        else
-            program->m_endSpeed = speed;
+        float& changed = id == 19 ? program->m_startSpeed : program->m_endSpeed;
+        const float before = changed;
+        changed = speed;
         // Only a colour effect's pass depends on its speeds; Zazez Urad
         // arrays of this run carry kind 0 as well but are no colour effect.
         if (program->m_programType == PROGRAM_TYPE_COLOR_EFFECT
             && program->IsKindOf(RUNTIME_CLASS(ProgramColorEffect))) {
-            program->m_orgFrames
-                = Host().PassFrameCount(program, m_projectSettings.m_width, m_projectSettings.m_height);
+            // The pass is counted at the new speed first: a slower pass that
+            // would make the project too long is refused with the speed.
+            const int pass = Host().PassFrameCount(program, m_projectSettings.m_width, m_projectSettings.m_height);
+            if (view != nullptr) {
+                ViewTiming timing = TimingOfView(*view);
+                timing.programFrames += pass - PlayedFrames(*program);
+                const long long frames = WantedViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
+                if (RefuseTooLong(ProjectFramesIf(segment, view, frames))) {
+                    changed = before;
+                    return 0;
+                }
+            }
+            program->m_orgFrames = pass;
             program->m_startFrame = 1;
             program->m_endFrame = program->m_orgFrames;
             recount = true;
@@ -253,10 +275,60 @@ int CDornelDoc::ApplyFourColorMode(int index, BYTE segmentWhiteValue)
     return Host().SetFourColor(m_screen, mode, value);
 }
 
+namespace {
+
+// A scan line's frames fitted to a project of the size, so that one crossing
+// still spans a view as large as the project; -1 for a program left alone
+// (no scan line, or one without speed, which nothing sensible fits).
+int FittedScanFrames(const Program& program, int width, int height)
+{
+    if (!program.IsKindOf(RUNTIME_CLASS(ProgramColorEffect)))
+        return -1;
+    const auto& effect = static_cast<const ProgramColorEffect&>(program);
+    if (effect.m_style < 21 || effect.m_style > 24)
+        return -1;
+    const int step = static_cast<int>(std::trunc(effect.m_zoomFactor * 10.0));
+    if (step <= 0)
+        return -1;
+    const int side = (effect.m_style == 21 || effect.m_style == 23) ? width : height;
+    const int frames = side * 10 / step;
+    return frames == effect.m_orgFrames ? -1 : frames;
+}
+
+} // namespace
+
+long long CDornelDoc::ProjectFramesAtSize(int width, int height) const
+{
+    // Counted as RefitScanLines will change and recount the project.
+    const unsigned rate = static_cast<unsigned>(m_projectSettings.m_frameRate);
+    long long total = 0;
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        const QvSegmentGourp* segment = m_segments.GetAt(s);
+        bool changed = false;
+        std::vector<ViewCount> counts;
+        for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
+            const ProgramView* view = segment->m_views.GetAt(v);
+            ViewTiming timing = TimingOfView(*view);
+            bool viewChanged = false;
+            for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p) {
+                const Program& program = *view->m_programs.GetAt(p);
+                const int fitted = FittedScanFrames(program, width, height);
+                if (fitted >= 0) {
+                    timing.programFrames += fitted - PlayedFrames(program);
+                    viewChanged = true;
+                }
+            }
+            counts.push_back({ viewChanged ? WantedViewFrames(timing, rate) : view->m_frames, view->m_timeBase != 0 });
+            changed = changed || viewChanged;
+        }
+        total += std::max(changed ? CountSegmentFrames(counts) : segment->m_pSegmentInfo->m_totalFrames, 0LL);
+    }
+    return total;
+}
+
 void CDornelDoc::RefitScanLines()
 {
-    // Every scan line of the project follows the new size, so that one
-    // crossing still spans a view as large as the project.
+    // Every scan line of the project follows the new size.
     bool changed = false;
     for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
         QvSegmentGourp* segment = m_segments.GetAt(s);
@@ -266,22 +338,12 @@ void CDornelDoc::RefitScanLines()
             bool viewChanged = false;
             for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p) {
                 Program* program = view->m_programs.GetAt(p);
-                if (!program->IsKindOf(RUNTIME_CLASS(ProgramColorEffect)))
+                const int frames = FittedScanFrames(*program, m_projectSettings.m_width, m_projectSettings.m_height);
+                if (frames < 0)
                     continue;
-                auto* effect = static_cast<ProgramColorEffect*>(program);
-                if (effect->m_style < 21 || effect->m_style > 24)
-                    continue;
-                int step = static_cast<int>(std::trunc(effect->m_zoomFactor * 10.0));
-                if (step <= 0)
-                    continue; // no speed: nothing sensible to fit
-                int side = (effect->m_style == 21 || effect->m_style == 23) ? m_projectSettings.m_width
-                                                                            : m_projectSettings.m_height;
-                int frames = side * 10 / step;
-                if (frames == effect->m_orgFrames)
-                    continue;
-                effect->m_orgFrames = frames;
-                effect->m_endFrame = frames;
-                effect->m_startFrame = 1;
+                program->m_orgFrames = frames;
+                program->m_endFrame = frames;
+                program->m_startFrame = 1;
                 viewChanged = true;
             }
             if (viewChanged) {

@@ -189,6 +189,12 @@ int CDornelDoc::OnProjectPropertyChanged(int id, const CString& value, BOOL flag
         // A canvas side outside what a project can hold would leave the
         // engine without frame buffers; such a value is not taken.
         if (number >= 1 && number <= kMaxProjectSide) {
+            // Scan lines follow the size, so a larger project may be a
+            // longer one.
+            const int width = id == 1 ? number : m_projectSettings.m_width;
+            const int height = id == 1 ? m_projectSettings.m_height : number;
+            if (RefuseTooLong(ProjectFramesAtSize(width, height)))
+                return 0;
             if (id == 1)
                 SetProjectWidth(number);
             else

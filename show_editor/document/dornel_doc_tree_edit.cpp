@@ -12,6 +12,7 @@
 #include "program_video.h"
 
 #include <algorithm>
+#include <vector>
 
 Program* CDornelDoc::CloneForProject(const Program* program) const
 {
@@ -34,18 +35,34 @@ Program* CDornelDoc::CloneForProject(const Program* program) const
     return nullptr;
 }
 
-void CDornelDoc::CopyViewInto(QvSegmentGourp* target, ProgramView* source)
+std::vector<Program*> CDornelDoc::CloneViewPrograms(const ProgramView& source) const
+{
+    std::vector<Program*> clones;
+    for (INT_PTR p = 0; p < source.m_programs.GetSize(); ++p) {
+        if (Program* clone = CloneForProject(source.m_programs.GetAt(p)))
+            clones.push_back(clone);
+    }
+    return clones;
+}
+
+long long CDornelDoc::PastedViewFrames(const std::vector<Program*>& clones) const
+{
+    // A pasted view has a new view's timing: its programs once.
+    ViewTiming timing;
+    timing.loopPlay = 1;
+    for (const Program* clone : clones)
+        timing.programFrames += PlayedFrames(*clone);
+    return WantedViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
+}
+
+void CDornelDoc::CopyViewInto(QvSegmentGourp* target, const ProgramView& source, const std::vector<Program*>& clones)
 {
     ProgramView* view = NewView(target, FALSE);
-    view->m_projectRect = source->m_projectRect;
-    view->m_canvasRect = source->m_canvasRect;
-    view->m_pNode->m_name = source->m_pNode->m_name;
-    // The source may be this very segment's view: walk a fixed count.
-    INT_PTR count = source->m_programs.GetSize();
-    for (INT_PTR p = 0; p < count; ++p) {
-        if (Program* clone = CloneForProject(source->m_programs.GetAt(p)))
-            AddProgramToView(view->m_pNode, clone);
-    }
+    view->m_projectRect = source.m_projectRect;
+    view->m_canvasRect = source.m_canvasRect;
+    view->m_pNode->m_name = source.m_pNode->m_name;
+    for (Program* clone : clones)
+        AddProgramToView(view->m_pNode, clone);
     RecountViewFrames(view);
 }
 
@@ -61,6 +78,17 @@ void CDornelDoc::OnPasteNode()
     // source node may be the selected one.
     const NodeInfo source = *m_pCopySourceNode;
     const NodeInfo selected = *m_pSelectedNode;
+    const unsigned rate = static_cast<unsigned>(m_projectSettings.m_frameRate);
+    // The copies are made, and the project's length after the paste counted,
+    // before anything changes: a paste that would make the project longer
+    // than it may get is refused whole.
+    auto refused = [this](long long frames, const std::vector<Program*>& clones) {
+        if (!RefuseTooLong(frames))
+            return false;
+        for (Program* clone : clones)
+            DeleteProgram(clone);
+        return true;
+    };
 
     if (source.m_kind == NODE_PROGRAM) {
         if (m_copySourceSegment > 0 && (selected.m_kind == NODE_VIEW || selected.m_kind == NODE_PROGRAM)
@@ -72,6 +100,11 @@ void CDornelDoc::OnPasteNode()
             if (sourceView != nullptr && targetView != nullptr && source.m_index >= 1
                 && source.m_index <= sourceView->m_programs.GetSize()) {
                 if (Program* clone = CloneForProject(sourceView->m_programs.GetAt(source.m_index - 1))) {
+                    ViewTiming timing = TimingOfView(*targetView);
+                    timing.programFrames += PlayedFrames(*clone);
+                    const long long frames = WantedViewFrames(timing, rate);
+                    if (refused(ProjectFramesIf(targetSegment, targetView, frames), { clone }))
+                        return;
                     AddProgramToView(targetNode, clone);
                     RecountViewFrames(targetView);
                     RecountSegmentFrames(targetSegment);
@@ -86,16 +119,28 @@ void CDornelDoc::OnPasteNode()
             target = GetSegment(selected.m_parent - 1);
         ProgramView* sourceView = GetSegmentView(source.m_index - 1, GetSegment(source.m_parent - 1));
         if (target != nullptr && sourceView != nullptr) {
-            CopyViewInto(target, sourceView);
+            const std::vector<Program*> clones = CloneViewPrograms(*sourceView);
+            if (refused(ProjectFramesIf(target, nullptr, PastedViewFrames(clones)), clones))
+                return;
+            CopyViewInto(target, *sourceView, clones);
             RecountSegmentFrames(target);
         }
     } else {
         QvSegmentGourp* sourceSegment = GetSegment(source.m_index - 1);
         if (sourceSegment != nullptr) {
+            std::vector<std::vector<Program*>> clones;
+            std::vector<Program*> all;
+            std::vector<ViewCount> counts;
+            for (INT_PTR v = 0; v < sourceSegment->m_views.GetSize(); ++v) {
+                clones.push_back(CloneViewPrograms(*sourceSegment->m_views.GetAt(v)));
+                all.insert(all.end(), clones.back().begin(), clones.back().end());
+                counts.push_back({ PastedViewFrames(clones.back()), false });
+            }
+            if (refused(ProjectFramesWith(nullptr, CountSegmentFrames(counts)), all))
+                return;
             QvSegmentGourp* segment = NewSegment(FALSE, FALSE);
-            INT_PTR count = sourceSegment->m_views.GetSize();
-            for (INT_PTR v = 0; v < count; ++v)
-                CopyViewInto(segment, sourceSegment->m_views.GetAt(v));
+            for (size_t v = 0; v < clones.size(); ++v)
+                CopyViewInto(segment, *sourceSegment->m_views.GetAt(static_cast<INT_PTR>(v)), clones[v]);
             RecountSegmentFrames(segment);
         }
     }

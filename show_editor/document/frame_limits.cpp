@@ -14,6 +14,8 @@ namespace {
 constexpr long long kMax = kMaxFrameCount;
 // Typed numbers stop growing here: far past any count, far from overflow.
 constexpr long long kParseLimit = 1000000000000000LL;
+// A view's wanted frames stop growing here, for the same reason.
+constexpr long long kWantedLimit = kParseLimit;
 
 } // namespace
 
@@ -33,26 +35,34 @@ ViewTiming TimingOfView(const ProgramView& view)
     return timing;
 }
 
-long long CountViewFrames(const ViewTiming& timing, unsigned frameRate)
+long long WantedViewFrames(const ViewTiming& timing, unsigned frameRate)
 {
-    const long long sum = std::clamp(timing.programFrames, -kMax, kMax);
-    // The product is bounded before it is truncated, so a huge show time
-    // cannot overflow the count.
+    // Exact up to kWantedLimit, far past any show: no sum or product of a
+    // view's numbers overflows on the way.
+    const long long sum = std::clamp(timing.programFrames, -kMax, kWantedLimit);
     const double product = static_cast<double>(frameRate) * timing.showTime;
     long long shown = -1; // a negative show time is neither "frames" nor "none"
     if (product >= 1.0)
-        shown = static_cast<long long>(std::min(product, static_cast<double>(kMax)));
+        shown = static_cast<long long>(std::min(product, static_cast<double>(kWantedLimit)));
     else if (product >= 0.0)
         shown = 0;
     if (shown >= 1 && timing.loopPlay != 0)
         return shown;
     if (shown == 0 && timing.loopPlay == 0) {
-        // |sum| and the count are small enough for the product to fit.
-        const long long repeated = sum * timing.repeatCount;
+        long long repeated = sum;
+        if (sum > 0 && timing.repeatCount > 0)
+            repeated = timing.repeatCount > kWantedLimit / sum ? kWantedLimit : sum * timing.repeatCount;
+        else if (sum < 0 && timing.repeatCount < 0)
+            repeated = std::min(sum * timing.repeatCount, kWantedLimit); // both below 2^31 in size
         if (repeated > sum)
-            return std::min(repeated, kMax);
+            return repeated;
     }
     return sum;
+}
+
+long long CountViewFrames(const ViewTiming& timing, unsigned frameRate)
+{
+    return std::min(WantedViewFrames(timing, frameRate), kMax);
 }
 
 long long CountSegmentFrames(const std::vector<ViewCount>& views)
@@ -198,4 +208,31 @@ CString SecondsRangeMessage(const CString& languageText, const CString& name, do
     const CString text
         = languageText.IsEmpty() ? CString(L"\"%s\" takes a number of seconds from %d to %d.") : languageText;
     return FillFieldMessage(text, name, { SecondsNumberText(low), SecondsNumberText(high) });
+}
+
+namespace {
+
+CString TooLongMessage(const CString& languageText, LPCWSTR english, long long frames)
+{
+    const CString text = languageText.IsEmpty() ? CString(english) : languageText;
+    return FillFieldMessage(text, CString(),
+        { WholeNumberText(frames), WholeNumberText(frames - kMax), WholeNumberText(kMax), WholeNumberText(kMax) });
+}
+
+} // namespace
+
+CString EditTooLongMessage(const CString& languageText, long long frames)
+{
+    return TooLongMessage(languageText,
+        L"This change would make the project %d frames long, %d frames more than a project can play (%d frames). "
+        L"Nothing was changed.",
+        frames);
+}
+
+CString OpenedTooLongMessage(const CString& languageText, long long frames)
+{
+    return TooLongMessage(languageText,
+        L"This project is %d frames long, %d frames more than a project can play (%d frames). It plays and exports "
+        L"its first %d frames; shorten it to play all of it.",
+        frames);
 }

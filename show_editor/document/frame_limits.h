@@ -3,7 +3,9 @@
 // within kMaxFrameCount, the bound the project file holds every count to,
 // so that what the editors make survives a save and an open unchanged. The
 // counts are computed in 64 bits and held to that bound; the fields that
-// feed them refuse values past it with a message that says what they take.
+// feed them refuse values past it with a message that says what they take,
+// and other edits that would pass it (a paste, a slower effect, a larger
+// project) are refused with one that says by how much.
 #pragma once
 
 #include <afx.h>
@@ -34,6 +36,10 @@ ViewTiming TimingOfView(const ProgramView& view);
 // that long, a repeated one its programs that many times, any other its
 // programs once. Held to -kMaxFrameCount..kMaxFrameCount.
 long long CountViewFrames(const ViewTiming& timing, unsigned frameRate);
+// The frames the timing asks for, counted as CountViewFrames does but not
+// held to kMaxFrameCount (only to a bound far past any show): a check must
+// see a count that the bound would cut, and a message say how long it is.
+long long WantedViewFrames(const ViewTiming& timing, unsigned frameRate);
 
 // One view as its segment counts it.
 struct ViewCount {
@@ -83,3 +89,12 @@ constexpr int kHintSecondsRange = 121;
 // the English one when the file has none.
 CString WholeNumberRangeMessage(const CString& languageText, const CString& name, long long low, long long high);
 CString SecondsRangeMessage(const CString& languageText, const CString& name, double low, double high);
+
+// The language file's messages of a project longer than it can play
+// (section "HINT"): an edit that would make it so is refused, and a project
+// file that is so already opens with the second. Both say how long the
+// project is, by how much that is too long and what a project plays.
+constexpr int kHintEditTooLong = 175;
+constexpr int kHintOpenedTooLong = 176;
+CString EditTooLongMessage(const CString& languageText, long long frames);
+CString OpenedTooLongMessage(const CString& languageText, long long frames);

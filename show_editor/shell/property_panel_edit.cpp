@@ -76,10 +76,10 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     switch (id) {
     case PROP_PROJECT_WIDTH:
     case PROP_PROJECT_HEIGHT:
-        if (within(1, kMaxProjectSide))
-            doc->OnProjectPropertyChanged(id, text);
-        else
+        if (!within(1, kMaxProjectSide))
             RefuseNumber(*doc, prop, 1, kMaxProjectSide);
+        else if (doc->OnProjectPropertyChanged(id, text) == 0)
+            PutBack(prop); // the document said why
         break;
     case PROP_FRAME_RATE:
     case PROP_DOT_STYLE:
@@ -145,9 +145,12 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     }
     case PROP_H_TILES:
     case PROP_V_TILES:
+        doc->OnProgramPropertyChanged(static_cast<int>(m_segmentGroup->GetData()), id, text);
+        break;
     case PROP_START_SPEED:
     case PROP_END_SPEED:
-        doc->OnProgramPropertyChanged(static_cast<int>(m_segmentGroup->GetData()), id, text);
+        if (doc->OnProgramPropertyChanged(static_cast<int>(m_segmentGroup->GetData()), id, text) == 0)
+            PutBack(prop);
         break;
     case PROP_VIEW_X:
     case PROP_VIEW_WIDTH:
@@ -185,8 +188,10 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         break;
     case PROP_TIME_BASE:
         if (doc->OnViewPropertyChanged(id, checkState()) == 0) {
+            // Refused: the box shows the mark the view keeps.
             PutBack(prop);
-            m_timeBase->SetChecked(FALSE);
+            const ProgramView* view = currentView(nullptr);
+            m_timeBase->SetChecked(view != nullptr && view->m_timeBase != 0);
         }
         break;
     case PROP_SHOW_TIME: {

@@ -225,6 +225,191 @@ TEST_F(DocTest, TheMostAChangeMayAddKeepsTheProjectWithinItsLimit)
     EXPECT_EQ(m_doc->MaxProgramFrames(Prog(1, 1, 1)), 100);
 }
 
+TEST_F(DocTest, TotalsStayTheSegmentsSumAfterAChangeOfAProjectPastItsLimit)
+{
+    // Two segments of 90,000,000 frames, as a paste past the limit left them
+    // in an earlier build: the totals are held to what a project plays.
+    constexpr int kLong = 90000000;
+    BindFakePanels();
+    BuildProject({ { kLong }, { kLong } });
+    ASSERT_EQ(m_doc->ProjectFrames(), 2LL * kLong);
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount);
+    EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, kMaxFrameCount);
+
+    // Segment 2 shortened through the program page: the totals are what the
+    // segments add up to, not the held total moved by the difference
+    // (which gave 40,000,000).
+    m_doc->m_currentSegment = 2;
+    m_doc->SelectNode(Prog(2, 1, 1)->m_pNode);
+    m_doc->m_pSelectedProgram = Prog(2, 1, 1);
+    const struct {
+        LPCWSTR startFrame;
+        int total;
+    } steps[] = { { L"60000001", kMaxFrameCount }, { L"89999001", kLong + 1000 }, { L"1", kMaxFrameCount } };
+    for (const auto& step : steps) {
+        ASSERT_EQ(m_doc->OnProgramPropertyChanged(2, 17, step.startFrame), 1);
+        EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, step.total) << CStringA(step.startFrame).GetString();
+        EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, step.total) << CStringA(step.startFrame).GetString();
+    }
+}
+
+TEST_F(DocTest, PastesThatWouldMakeTheProjectTooLongAreRefusedWhole)
+{
+    // 60,000,000 frames in segment 1, 30,000,000 in segment 2, 1000 in 3.
+    BindFakePanels();
+    BuildProject({ { 60000000 }, { 30000000 }, { 1000 } });
+    // Refused, nothing changes: so the nodes stay.
+    const struct {
+        NodeInfo* copied;
+        NodeInfo* target;
+        long long frames; // the project's length the paste would give
+    } cases[] = {
+        { Prog(1, 1, 1)->m_pNode, View(2, 1)->m_pNode, 150001000 }, // a program into segment 2's view
+        { View(1, 1)->m_pNode, Seg(2)->m_pNode, 120001000 }, // a view into segment 2
+        { Seg(1)->m_pNode, Seg(1)->m_pNode, 150001000 }, // a segment
+    };
+    for (const auto& c : cases) {
+        m_doc->m_currentSegment = 1;
+        m_doc->SelectNode(c.copied);
+        m_doc->OnCopyNode();
+        m_doc->SelectNode(c.target);
+        m_doc->SetModifiedFlag(FALSE);
+        m_host.Clear();
+        CString message;
+        message.Format(L"This change would make the project %lld frames long, %lld frames more than a project can "
+                       L"play (100000000 frames). Nothing was changed.",
+            c.frames, c.frames - kMaxFrameCount);
+        m_ui.ExpectMessageBox(IDOK, message);
+        m_doc->OnPasteNode();
+        EXPECT_EQ(m_ui.PendingCount(), 0u) << c.frames;
+        // No segment, view or program more, the same totals, no refresh and
+        // nothing to save.
+        EXPECT_EQ(m_doc->m_segments.GetSize(), 3);
+        EXPECT_EQ(Seg(2)->m_views.GetSize(), 1);
+        EXPECT_EQ(View(2, 1)->m_programs.GetSize(), 1);
+        EXPECT_EQ(Seg(2)->m_pSegmentInfo->m_totalFrames, 30000000);
+        EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, 90001000);
+        EXPECT_TRUE(m_host.m_messages.empty());
+        EXPECT_FALSE(m_doc->IsModified());
+    }
+
+    // The language's text says it; a paste that fits is made.
+    m_host.m_langTexts = true;
+    m_ui.ExpectMessageBox(IDOK, L"HINT 175");
+    m_doc->OnPasteNode();
+    m_doc->m_currentSegment = 3;
+    m_doc->SelectNode(Seg(3)->m_pNode);
+    m_doc->OnCopyNode();
+    m_doc->OnPasteNode();
+    EXPECT_EQ(m_doc->m_segments.GetSize(), 4);
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, 90002000);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+}
+
+TEST_F(DocTest, OtherEditsThatWouldMakeTheProjectTooLongAreRefused)
+{
+    BindFakePanels();
+    const CString tooLong = L"frames more than a project can play (100000000 frames). Nothing was changed.";
+
+    // A slower colour effect (the host's pass is width + height: 250).
+    BuildProject({ { kMaxFrameCount - 100 }, { 100 } });
+    m_doc->m_currentSegment = 2;
+    m_doc->SelectNode(Prog(2, 1, 1)->m_pNode);
+    m_doc->m_pSelectedProgram = Prog(2, 1, 1);
+    const float speed = Prog(2, 1, 1)->m_startSpeed;
+    m_ui.ExpectMessageBox(IDOK, L"the project 100000150 frames long, 150 " + tooLong);
+    EXPECT_EQ(m_doc->OnProgramPropertyChanged(2, 19, L"0.5x"), 0);
+    EXPECT_EQ(Prog(2, 1, 1)->m_startSpeed, speed);
+    EXPECT_EQ(Prog(2, 1, 1)->m_endFrame, 100);
+
+    // A wider project whose scan line follows the width (300 x 10 / 5).
+    auto* scan = static_cast<ProgramColorEffect*>(NewEffect(400, 21));
+    scan->m_zoomFactor = 0.5f;
+    m_doc->AddProgramToView(View(2, 1)->m_pNode, scan);
+    m_doc->RecountViewFrames(View(2, 1));
+    m_doc->RecountSegmentFrames(Seg(2));
+    Prog(1, 1, 1)->m_startFrame = 401;
+    m_doc->RecountViewFrames(View(1, 1));
+    m_doc->RecountSegmentFrames(Seg(1));
+    ASSERT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount);
+    m_ui.ExpectMessageBox(IDOK, L"the project 100000200 frames long, 200 " + tooLong);
+    EXPECT_EQ(m_doc->OnProjectPropertyChanged(1, L"300"), 0);
+    EXPECT_EQ(m_doc->m_projectSettings.m_width, 200);
+    EXPECT_EQ(scan->m_endFrame, 400);
+
+    // The time base taken off a short view lets the longest one count.
+    ProgramView* base = m_doc->NewView(Seg(2), FALSE);
+    m_doc->AddProgramToView(base->m_pNode, NewEffect(10));
+    base->m_timeBase = -1;
+    m_doc->RecountViewFrames(base);
+    m_doc->RecountSegmentFrames(Seg(2));
+    Prog(1, 1, 1)->m_startFrame = 1;
+    m_doc->RecountViewFrames(View(1, 1));
+    m_doc->RecountSegmentFrames(Seg(1));
+    ASSERT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount - 90);
+    m_doc->SelectNode(base->m_pNode);
+    m_ui.ExpectMessageBox(IDOK, L"the project 100000400 frames long, 400 " + tooLong);
+    EXPECT_EQ(m_doc->OnViewPropertyChanged(94, 0), 0);
+    EXPECT_EQ(base->m_timeBase, -1);
+    EXPECT_EQ(Seg(2)->m_pSegmentInfo->m_totalFrames, 10);
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount - 90);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+}
+
+TEST_F(DocTest, AProjectFileLongerThanAProjectPlaysOpensWithTrueTotalsAndSaysSo)
+{
+    // Segments of 90,000,000, 90,000,000 and 1000 frames, saved with the
+    // totals an earlier build could store: drifted, wrapped, or with played
+    // frames the user chose.
+    const struct {
+        int storedTotal;
+        int storedPlayed;
+        int played; // after the open
+    } cases[] = {
+        { 40001000, 40001000, kMaxFrameCount }, // played frames followed the total
+        { -114967296, -114967296, kMaxFrameCount }, // wrapped past 2^31
+        { 40001000, 500, 500 }, // the user's own choice stays
+    };
+    CTempFolder folder;
+    const CString path = folder.File(L"long.LEDX");
+    BindFakePanels();
+    for (const auto& c : cases) {
+        {
+            CDornelDoc writer;
+            writer.SetHost(&m_host);
+            writer.m_bAutoDelete = FALSE;
+            for (int length : { 90000000, 90000000, 1000 }) {
+                QvSegmentGourp* segment = writer.NewSegment(TRUE, FALSE);
+                writer.AddProgramToView(segment->m_views.GetAt(0)->m_pNode, NewEffect(length));
+                writer.RecountViewFrames(segment->m_views.GetAt(0));
+                writer.RecountSegmentFrames(segment);
+            }
+            writer.m_projectSettings.m_totalFrames = c.storedTotal;
+            writer.m_projectSettings.m_playFrames = c.storedPlayed;
+            ASSERT_TRUE(WriteProjectFile(writer.m_segments, path, writer.m_projectSettings));
+        }
+        m_ui.ExpectMessageBox(IDOK,
+            L"This project is 180001000 frames long, 80001000 frames more than a project can play (100000000 "
+            L"frames). It plays and exports its first 100000000 frames; shorten it to play all of it.");
+        ASSERT_TRUE(m_doc->OnOpenDocument(path));
+        EXPECT_EQ(m_ui.PendingCount(), 0u) << c.storedTotal;
+        EXPECT_EQ(m_doc->m_segments.GetSize(), 3);
+        EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount) << c.storedTotal;
+        EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, c.played) << c.storedTotal;
+    }
+
+    // In the user's language; a project within the limit opens without it.
+    m_host.m_langTexts = true;
+    m_ui.ExpectMessageBox(IDOK, L"HINT 176");
+    ASSERT_TRUE(m_doc->OnOpenDocument(path));
+    m_doc->OnNewDocument();
+    BuildProject({ { 1000 } });
+    ASSERT_TRUE(WriteProjectFile(m_doc->m_segments, path, m_doc->m_projectSettings));
+    ASSERT_TRUE(m_doc->OnOpenDocument(path));
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, 1000);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+}
+
 TEST(FrameLimits, NumbersAndMessagesOfTheRefusingFields)
 {
     long long value = 0;

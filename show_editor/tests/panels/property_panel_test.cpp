@@ -2,6 +2,7 @@
 // the document with their property ids.
 #include "panels_fixture.h"
 
+#include "program_color_effect.h"
 #include "program_colorful_words.h"
 #include "project_file.h"
 
@@ -302,6 +303,67 @@ TEST_F(PropertyPanelTest, LettersAndNumbersPastARowsRangeAreRefusedWithWhatTheRo
     Edit(m_props->m_showTime, L"40");
     EXPECT_EQ(View(1, 1)->m_frames, 1000);
     EXPECT_EQ(m_ui.PendingCount(), 0u);
+}
+
+TEST_F(PropertyPanelTest, PlayCountAndShowTimePastWhatAViewPlaysAreRefusedNotCut)
+{
+    // A one-frame view is the project's only length: its count before the
+    // bound decides, not the count the bound would cut it to.
+    BuildProject({ { 1 } });
+    m_doc->m_currentSegment = 1;
+    m_doc->SelectNode(Prog(1, 1, 1)->m_pNode);
+    m_props->OnShowProperties(Prog(1, 1, 1)->m_pNode);
+    const struct {
+        CMFCPropertyGridProperty* row;
+        LPCWSTR typed;
+        LPCWSTR takes;
+    } refused[] = {
+        { m_props->m_playCount, L"2000000000", L"takes a whole number from 0 to 100000000." },
+        { m_props->m_playCount, L"100000001", L"takes a whole number from 0 to 100000000." },
+        // 25 frames per second.
+        { m_props->m_showTime, L"4000000.04", L"takes a number of seconds from 0 to 4000000." },
+        { m_props->m_showTime, L"1e300", L"takes a number of seconds from 0 to 4000000." },
+    };
+    for (const auto& c : refused) {
+        m_ui.ExpectMessageBox(IDOK, c.takes);
+        Edit(c.row, c.typed);
+        EXPECT_EQ(m_ui.PendingCount(), 0u) << CStringA(c.typed).GetString();
+        EXPECT_EQ(View(1, 1)->m_frames, 1) << CStringA(c.typed).GetString();
+        EXPECT_EQ(View(1, 1)->m_repeatCount, 0) << CStringA(c.typed).GetString();
+        EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, 1) << CStringA(c.typed).GetString();
+    }
+
+    // The most it takes is taken.
+    Edit(m_props->m_playCount, L"100000000");
+    EXPECT_EQ(View(1, 1)->m_repeatCount, 100000000);
+    EXPECT_EQ(View(1, 1)->m_frames, kMaxFrameCount);
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+}
+
+TEST_F(PropertyPanelTest, ATimeBaseThatMayNotBeTakenOffStaysChecked)
+{
+    // Segment 2 plays its 10-frame time base; without it, its 500-frame view
+    // would take the project past its limit.
+    BuildProject({ { kMaxFrameCount - 100 }, { 500 } });
+    ProgramView* base = m_doc->NewView(Seg(2), FALSE);
+    m_doc->AddProgramToView(base->m_pNode, new ProgramColorEffect);
+    base->m_programs.GetAt(0)->m_endFrame = 10;
+    base->m_programs.GetAt(0)->m_startFrame = 1;
+    base->m_timeBase = -1;
+    m_doc->RecountViewFrames(base);
+    m_doc->RecountSegmentFrames(Seg(2));
+    m_doc->m_currentSegment = 2;
+    m_doc->SelectNode(base->m_pNode);
+    m_props->OnShowProperties(base->m_pNode);
+    ASSERT_TRUE(m_props->m_timeBase->IsChecked());
+
+    m_ui.ExpectMessageBox(IDOK, L"frames more than a project can play");
+    m_props->m_timeBase->OnClickValue(WM_LBUTTONDOWN, CPoint());
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+    EXPECT_TRUE(m_props->m_timeBase->IsChecked());
+    EXPECT_EQ(base->m_timeBase, -1);
+    EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount - 90);
 }
 
 } // namespace
