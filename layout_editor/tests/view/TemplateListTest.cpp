@@ -51,6 +51,20 @@ bool Listed(CListBox& list, LPCWSTR name)
     return false;
 }
 
+// The archive bytes of a template whose ports are one controller.
+std::vector<BYTE> ArchiveTemplateBytes(const CLayoutData& source)
+{
+    CLayoutProjectSettings settings;
+    settings.SetControllers(1, source.GetPortCount());
+    CByteBufferFile buffer;
+    {
+        CArchive archive(&buffer, CArchive::store);
+        WriteLayoutArchive(source, archive, settings);
+        archive.Close();
+    }
+    return buffer.Bytes();
+}
+
 // A file of the template folder, deleted when the test ends.
 struct TemplateFile {
     CString path;
@@ -242,15 +256,7 @@ TEST_F(ListPanelTest, AScrambledArchiveTemplateIsDecodedOnDiskOnce)
         const CLPoint lamps[] = { a, b };
         source.GetPort(1).InsertPoints(lamps, 2);
         source.RebuildUsedPorts();
-        CLayoutProjectSettings settings;
-        settings.SetControllers(1, 2);
-        CByteBufferFile buffer;
-        {
-            CArchive archive(&buffer, CArchive::store);
-            WriteLayoutArchive(source, archive, settings);
-            archive.Close();
-        }
-        std::vector<BYTE> bytes = buffer.Bytes();
+        std::vector<BYTE> bytes = ArchiveTemplateBytes(source);
         ScrambleBytes(bytes);
         ASSERT_TRUE(AfxWriteFileReplacing(file.path, bytes.data(), bytes.size()));
     }
@@ -398,11 +404,7 @@ TEST_F(ListPanelTest, ATemplateIsTakenWithItsLampsOnCellsALayoutCanHaveAndPasted
             settings.SetControllers(1, 2);
             std::vector<BYTE> bytes;
             if (c.archive) {
-                CByteBufferFile buffer;
-                CArchive archive(&buffer, CArchive::store);
-                WriteLayoutArchive(source, archive, settings);
-                archive.Close();
-                bytes = buffer.Bytes();
+                bytes = ArchiveTemplateBytes(source);
             } else {
                 static const BYTE kKey[kLayoutKeyBytes] = { 2, 7, 1, 8, 2 };
                 ASSERT_EQ(BuildLayoutFileBytes(source, settings, kKey, bytes), LayoutWriteResult::Ok) << c.name;
@@ -460,22 +462,9 @@ TEST_F(ListPanelTest, ATemplateFarLargerThanTheViewFloatsWhereItShowsAndItsPaste
         source.m_width = kMaxLayoutSide;
         source.m_height = kMaxLayoutSide;
         ASSERT_TRUE(source.ResetPorts(1, 16, CString(L"RGB"), 0));
-        for (const CPoint& cell : { CPoint(0, 0), CPoint(1, 0), CPoint(60000, 60000) }) {
-            CLPoint lamp(cell.x, cell.y);
-            lamp.m_normX = (cell.x + 0.5) / kMaxLayoutSide;
-            lamp.m_normY = (cell.y + 0.5) / kMaxLayoutSide;
-            source.GetPort(0).InsertPoints(&lamp, 1);
-        }
-        source.RebuildUsedPorts();
-        CLayoutProjectSettings settings;
-        settings.SetControllers(1, 1);
-        CByteBufferFile buffer;
-        {
-            CArchive archive(&buffer, CArchive::store);
-            WriteLayoutArchive(source, archive, settings);
-            archive.Close();
-        }
-        const std::vector<BYTE>& bytes = buffer.Bytes();
+        for (const CPoint& cell : { CPoint(0, 0), CPoint(1, 0), CPoint(60000, 60000) })
+            AddModelLamp(source, 0, cell.x, cell.y);
+        const std::vector<BYTE> bytes = ArchiveTemplateBytes(source);
         ASSERT_LT(bytes.size(), 1024u);
         ASSERT_TRUE(AfxWriteFileReplacing(file.path, bytes.data(), bytes.size()));
     }
