@@ -8,6 +8,7 @@
 
 #include "ByteBufferFile.h"
 #include "LayoutArchive.h"
+#include "LayoutReadLimits.h"
 
 bool ControllerPortsFit(const std::vector<WORD>& controllers)
 {
@@ -20,6 +21,15 @@ bool ControllerPortsFit(const std::vector<WORD>& controllers)
 bool TooManyPortLamps(std::size_t lamps, bool doubleSided)
 {
     return lamps > static_cast<std::size_t>(doubleSided ? kMaxScreenPortLamps / 2 : kMaxScreenPortLamps);
+}
+
+bool KeptLampsAcceptable(const std::vector<LayoutFilePort>& ports, int width, int height)
+{
+    KeptLampCheck kept;
+    for (const LayoutFilePort& port : ports)
+        for (const CLPoint& lamp : port.lamps)
+            kept.Add(lamp, width, height);
+    return JudgeKeptLamps(kept, nullptr) == LayoutReadResult::Ok;
 }
 
 std::vector<CLPoint> LampsWithMirrors(const std::vector<CLPoint>& lamps, bool doubleSided, int width)

@@ -1,7 +1,8 @@
 // Steps of turning a layout file's ports into controller records that the
 // controller library's screen and the preview program take alike: the
-// port-count checks, double-sided mirroring, storing a port's lamps in its
-// record, and reading an unscrambled archive layout.
+// port-count checks, the layout editor's verdict on the lamps, double-sided
+// mirroring, storing a port's lamps in its record, and reading an
+// unscrambled archive layout.
 #pragma once
 
 #include <afx.h>
@@ -13,6 +14,7 @@
 #include "LPoint.h"
 
 struct LayoutArchiveContents;
+struct LayoutFilePort;
 
 // True when no controller of the list has more ports than a record holds.
 bool ControllerPortsFit(const std::vector<WORD>& controllers);
@@ -20,6 +22,12 @@ bool ControllerPortsFit(const std::vector<WORD>& controllers);
 // True when a port has more lamps than it may send (half as many when the
 // layout is double-sided, as each lamp is sent twice).
 bool TooManyPortLamps(std::size_t lamps, bool doubleSided);
+
+// The layout editor's verdict (JudgeKeptLamps) on every lamp of the ports:
+// false when one lies on a negative cell or beyond the largest grid, or when
+// there are more lamps than this process opens. A file the editor refuses
+// is refused here too.
+bool KeptLampsAcceptable(const std::vector<LayoutFilePort>& ports, int width, int height);
 
 // A double-sided layout sends each lamp followed by its mirror image.
 std::vector<CLPoint> LampsWithMirrors(const std::vector<CLPoint>& lamps, bool doubleSided, int width);

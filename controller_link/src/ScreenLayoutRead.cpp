@@ -6,7 +6,8 @@
 // Everything is built aside and handed to the screen only when the whole
 // file was good, so a refused file leaves the screen as it was. The readers
 // refuse what the layout editor refuses: a grid side above the editor's
-// largest, more lamps than this process can hold.
+// largest, a lamp on a negative cell or beyond the largest grid, more lamps
+// than this process can hold.
 #include "LEDScreen.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@
 #include "LayoutFile.h"
 #include "LayoutFileFormat.h"
 #include "LayoutPortLamps.h"
-#include "LayoutReadLimits.h"
 
 namespace {
 
@@ -177,21 +177,11 @@ bool BuildFromArchive(const LayoutArchiveContents& file, int bitsPerPixel, Scree
     return true;
 }
 
-// The layout's lamps fit what this process can hold (the layout editor's
-// limit, LayoutReadLimits.h).
-bool LampsWithinLimit(const std::vector<LayoutFilePort>& ports)
-{
-    long long lamps = 0;
-    for (const LayoutFilePort& port : ports)
-        lamps += static_cast<long long>(port.lamps.size());
-    return lamps <= MaxOpenLamps();
-}
-
 bool ReadCurrent(const std::vector<BYTE>& bytes, ScreenLayoutBuild& build)
 {
     LayoutFileContents contents;
     if (ParseLayoutBytes(bytes.data(), bytes.size(), contents) != LayoutReadResult::Ok
-        || !LampsWithinLimit(contents.ports))
+        || !KeptLampsAcceptable(contents.ports, contents.width, contents.height))
         return false;
     // The parser guarantees one port record per port of the controller list.
     return BuildFromCurrent(contents, build);
@@ -201,7 +191,8 @@ bool ReadCurrent(const std::vector<BYTE>& bytes, ScreenLayoutBuild& build)
 bool ReadArchive(std::vector<BYTE> bytes, int bitsPerPixel, ScreenLayoutBuild& build)
 {
     LayoutArchiveContents contents;
-    if (!ReadLayoutArchiveContents(std::move(bytes), contents) || !LampsWithinLimit(contents.ports))
+    if (!ReadLayoutArchiveContents(std::move(bytes), contents)
+        || !KeptLampsAcceptable(contents.ports, contents.width, contents.height))
         return false;
     return BuildFromArchive(contents, bitsPerPixel, build);
 }

@@ -59,7 +59,7 @@ TestLayout SlotsLayout()
 
     std::vector<CLPoint> apart = Row(0, 32, 2, 2);
     apart[5].m_masked = 1;
-    apart[9] = Lamp(-1, 2);
+    apart[9] = Lamp(3, kHeight + 1); // below the grid
     apart[10] = Lamp(kWidth + 3, 2);
     apart[12].m_lampFormat = 3; // RGBW
     std::vector<CLPoint> snake;

@@ -3,7 +3,10 @@
 // indexes and byte maps, double-sided mirroring, the white mask and the
 // user curves; and hostile files refused with the screen unchanged.
 #include "ColourProcessing.h"
+#include "Corvane.h"
+#include "CorvaneLibrary.h"
 #include "FileScrambler.h"
+#include "PixelMapFile.h"
 #include "LayoutReadLimits.h"
 #include "LayoutTestFiles.h"
 #include "TestSupport.h"
@@ -106,11 +109,12 @@ TEST_F(ScreenLayoutRead, DoubleSidedLampsAreFollowedByTheirMirror)
     EXPECT_EQ(output.m_mapLength, 12);
     EXPECT_EQ(output.m_map[3 * 3 + 2], (7u + 10 * 1) * 4);
 
-    // A lamp far outside the grid has its mirror outside too.
-    layout.controllers[0][0].lamps = { Lamp(INT_MIN, 1), Lamp(-5, 1) };
+    // A lamp far outside the grid has its mirror outside too (a lamp on a
+    // negative cell is refused, as the layout editor refuses it).
+    layout.controllers[0][0].lamps = { Lamp(kMaxLayoutSide - 1, 1), Lamp(12, 1) };
     ASSERT_EQ(screen.ReadLayout(Write(L"far.lpx", CurrentLayoutBytes(layout))), 1);
-    EXPECT_EQ(
-        screen.m_ports[0].m_lampLists[0], (std::vector<CPoint> { { INT_MIN, 1 }, { -1, 1 }, { -5, 1 }, { 14, 1 } }));
+    EXPECT_EQ(screen.m_ports[0].m_lampLists[0],
+        (std::vector<CPoint> { { kMaxLayoutSide - 1, 1 }, { 10 - kMaxLayoutSide, 1 }, { 12, 1 }, { -3, 1 } }));
 }
 
 TEST_F(ScreenLayoutRead, WhiteMaskMarksLampsOfWhiteChannelPorts)
@@ -406,6 +410,72 @@ TEST_F(HostileLayouts, GridsBeyondTheEditorsLargestAndLayoutsBeyondTheLampLimit)
     SetMaxOpenLampsForTests(3);
     CLEDScreen other;
     EXPECT_EQ(other.ReadLayout(Write(L"limit-ok.lpx", CurrentLayoutBytes(three))), 1);
+}
+
+// The layout editor refuses a lamp on a negative cell or at 65535 and beyond
+// and keeps one outside the layout's own grid (left there when the grid was
+// made smaller): the library reads the same files, in both formats, and says
+// so through LEDSetLayout's result.
+struct LampCellRow {
+    const char* name;
+    CLPoint lamp;
+    bool read;
+};
+const LampCellRow kLampCellRows[] = {
+    { "left of the grid", Lamp(-1, 0), false },
+    { "above the grid", Lamp(0, -1), false },
+    { "at the largest grid's side", Lamp(kMaxLayoutSide, 0), false },
+    { "below the largest grid", Lamp(2, kMaxLayoutSide), false },
+    { "at the extremes", Lamp(INT_MIN, INT_MAX), false },
+    { "outside the layout's own grid", Lamp(kMaxLayoutSide - 1, 3), true },
+};
+
+std::vector<BYTE> LampCellLayout(const CLPoint& lamp, bool archive)
+{
+    TestLayout layout;
+    layout.controllers = { { TestPort {} } };
+    layout.controllers[0][0].lamps = { Lamp(1, 1), lamp };
+    return archive ? ArchiveLayoutBytes(layout) : CurrentLayoutBytes(layout);
+}
+
+TEST_F(HostileLayouts, LampsTheLayoutEditorRefusesAreRefused)
+{
+    for (const LampCellRow& row : kLampCellRows) {
+        for (bool archive : { false, true }) {
+            SCOPED_TRACE(std::string(row.name) + (archive ? " (archive)" : ""));
+            const CString path = Write(L"cell.lpx", LampCellLayout(row.lamp, archive));
+            if (!row.read) {
+                ExpectRefused(path);
+                continue;
+            }
+            CLEDScreen other;
+            ASSERT_EQ(other.ReadLayout(path), 1);
+            EXPECT_EQ(other.m_ports[0].m_lampCounts[0], 2);
+        }
+    }
+}
+
+TEST_F(ScreenLayoutRead, LEDSetLayoutAnswersARefusedLampWithItsLayoutResult)
+{
+    LEDSetScreenNum(0);
+    SetProgramFolderOverride(m_folder.Path().c_str());
+    struct Reset {
+        ~Reset()
+        {
+            LEDSetScreenNum(0);
+            SetProgramFolderOverride(CString());
+        }
+    } reset;
+    ASSERT_EQ(LEDNewScreen(), 1);
+    const CString good = Write(L"good.lpx", LampCellLayout(Lamp(2, 2), false));
+    ASSERT_EQ(LEDSetLayout(1, good), 0);
+    for (const LampCellRow& row : kLampCellRows) {
+        for (bool archive : { false, true }) {
+            SCOPED_TRACE(std::string(row.name) + (archive ? " (archive)" : ""));
+            const CString path = Write(L"cell.lpx", LampCellLayout(row.lamp, archive));
+            EXPECT_EQ(LEDSetLayout(1, path), row.read ? 0 : -2);
+        }
+    }
 }
 
 TEST_F(HostileLayouts, GarbageIsNeitherReadNorScrambled)

@@ -2,8 +2,10 @@
 #include "ActionDlgs.h"
 
 #include <commctrl.h>
+#include <fw_langtext.h>
 
 #include "DialogLabels.h"
+#include "LayoutLangText.h"
 #include "PannexLabels.h"
 
 IMPLEMENT_DYNAMIC(CActionAutoDlg, CWiringStyleDlg)
@@ -41,6 +43,55 @@ BOOL CActionAutoDlg::OnInitDialog()
             { IDC_STYLE_GROUP, 97 }, { IDC_STYLE_Z, 98 }, { IDC_STYLE_FLIP, 99 }, { IDC_AA_NEXT_PORTS, 100 },
             { IDC_AA_NEXT_CONTROLLERS, 101 }, { IDOK, 91 }, { IDCANCEL, 92 } });
     return TRUE;
+}
+
+namespace {
+
+// "The grid does not fit the layout: with a column spacing of %d, at most %d
+// lamps fit across ..." and the same for rows.
+constexpr int kColumnsPastLayoutKey = 1060;
+constexpr int kRowsPastLayoutKey = 1061;
+
+// The most lamps, `gap` empty cells apart, that fit a side of `side` cells.
+long long MostLampsAlong(int side, int gap)
+{
+    return (static_cast<long long>(side) - 1) / (static_cast<long long>(gap) + 1) + 1;
+}
+
+} // namespace
+
+void CActionAutoDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    // Counts below 1 and negative gaps are the arrangement's own refusal;
+    // a grid that would float off the layout is refused here, at its field,
+    // before anything is kept.
+    struct Side {
+        int field;
+        int count;
+        int gap;
+        int layoutSide;
+        int key;
+    } const sides[] = { { IDC_AA_WIDTH, m_nWidth, m_nColumnGap, m_nLayoutWidth, kColumnsPastLayoutKey },
+        { IDC_AA_HEIGHT, m_nHeight, m_nRowGap, m_nLayoutHeight, kRowsPastLayoutKey } };
+    for (const Side& side : sides) {
+        if (side.layoutSide < 1 || side.count < 1 || side.gap < 0)
+            continue;
+        const long long most = MostLampsAlong(side.layoutSide, side.gap);
+        if (side.count <= most)
+            continue;
+        AfxGetUiHost().MessageBox(GetSafeHwnd(),
+            AfxLangTextWithNumbers(
+                GetLangText(L"LAYOUT", side.key), { side.gap, static_cast<int>(most), side.layoutSide }),
+            L"Solvane", MB_OK);
+        if (HWND edit = ::GetDlgItem(m_hWnd, side.field)) {
+            ::SetFocus(edit);
+            ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        }
+        return;
+    }
+    EndDialog(IDOK);
 }
 
 void CActionAutoDlg::OnSpinNotify(NMHDR* pNMHDR, LRESULT* pResult)

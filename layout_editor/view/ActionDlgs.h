@@ -1,7 +1,8 @@
 // The wiring option dialogs of the list panel's port menu:
 // CActionAutoDlg (dialog 321) - the lamp grid the automatic arrangement
 // generates (lamps per row, rows, gaps, style) and whether the following
-// ports and controllers are wired by the same rule; CActionFastDlg (dialog
+// ports and controllers are wired by the same rule; a grid that cannot fit
+// the layout is refused at its field; CActionFastDlg (dialog
 // 345) - the rectangle that one click of fast wiring fills with lamps, its
 // style and the port's lamp maximum, with a drawn guide showing which edit
 // is the width and which the height. Both only collect values.
@@ -25,8 +26,13 @@ public:
     int m_bNextControllers = 0;
     int m_nColumnGap = 0;
     int m_nRowGap = 0;
+    // The layout's grid, in cells: OK refuses lamps per row or rows (with
+    // their gaps) that cannot fit it. 0 leaves that side unchecked.
+    int m_nLayoutWidth = 0;
+    int m_nLayoutHeight = 0;
 
     BOOL OnInitDialog() override;
+    void OnOK() override;
     // The up-down controls: +1 lowers the value, -1 raises it; width and
     // height stay at least 1, the gaps at least 0.
     void OnSpin(int controlId, int delta);

@@ -89,6 +89,7 @@ public:
     void OnPortAdjust();
     void OnPortLampsPerPoint();
     void OnAddLampType();
+    void OnUpdateAddLampType(CCmdUI* pCmdUI);
     // Creates the port dialogs hidden; tells the adjustment dialog that the
     // tree was rebuilt.
     void CreatePortDialogs();

@@ -166,6 +166,8 @@ void CBarDlg::OnPortArrange()
     dlg.m_nRowGap = m_nArrangeRowGap;
     dlg.m_bNextPorts = m_bArrangeNextPorts;
     dlg.m_bNextControllers = m_bArrangeNextControllers;
+    dlg.m_nLayoutWidth = target.model->m_width;
+    dlg.m_nLayoutHeight = target.model->m_height;
     if (dlg.DoModal() != IDOK)
         return;
     // The panel remembers what was asked for, also when no grid comes of it.

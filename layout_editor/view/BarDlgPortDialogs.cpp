@@ -3,6 +3,7 @@
 // new-lamp-format button (1004).
 #include "BarDlg.h"
 
+#include "EditorSettings.h"
 #include "LampFormatDlgs.h"
 #include "ListPanelResource.h"
 #include "PannexDoc.h"
@@ -54,5 +55,13 @@ void CBarDlg::OnPortLampsPerPoint()
 
 void CBarDlg::OnAddLampType()
 {
+    // The lamp formats are saved with the layout: a locked layout keeps them.
+    if (LayoutLock)
+        return;
     RunAddLampFormat(this, &m_cbLampType, GetDoc());
+}
+
+void CBarDlg::OnUpdateAddLampType(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(LayoutLock ? FALSE : TRUE);
 }

@@ -18,3 +18,10 @@ BOOL CFileView::CreateListPane(CWnd* frame, CMainFrame& owner)
     SetContent(m_panel->GetPanelWnd());
     return TRUE;
 }
+
+void CFileView::OnUpdateCmdUI(CCmdTarget*, BOOL)
+{
+    CWnd* panel = m_panel != nullptr ? m_panel->GetPanelWnd() : nullptr;
+    if (panel != nullptr && panel->GetSafeHwnd() != nullptr)
+        panel->UpdateDialogControls(panel, FALSE);
+}

@@ -217,31 +217,59 @@ void MergedPolyline(HDC dc, const Geometry& g, const LayoutPort& port)
     segment(low, high);
 }
 
-// Blends an off-screen block onto the picture at constant alpha 150.
-void BlendBlock(HDC dc, HDC block, int x, int y, int w, int h)
-{
-    BLENDFUNCTION blend = { AC_SRC_OVER, 0, 150, 0 };
-    ::AlphaBlend(dc, x, y, w, h, block, 0, 0, w, h, blend);
-}
-
-// An off-screen block filled with the floating colour, text blue.
-class COverlayBlock : public CViewPicture {
+// An off-screen block filled with the floating colour, text blue, for an
+// overlay of w x h pixels whose top-left corner lies at `at` of the client
+// area, blended onto the picture at constant alpha 150. Only the part the
+// client area shows is made, and drawn into through a shifted origin: what
+// floats can be far larger than the view (larger than any picture the
+// system can make), and drawing it costs no more than the view's size.
+class COverlayBlock {
 public:
-    COverlayBlock(HDC reference, int w, int h)
-        : CViewPicture(reference, std::max(w, 1), std::max(h, 1))
+    COverlayBlock(HDC reference, const CRect& client, CPoint at, int w, int h)
+        : m_shown(ShownPart(client, at, w, h))
+        , m_picture(reference, std::max(m_shown.Width(), 1), std::max(m_shown.Height(), 1))
+        , m_from(m_shown.left - at.x, m_shown.top - at.y)
     {
-        if (!IsReady())
+        if (!m_picture.IsReady())
             return;
-        const RECT all = { 0, 0, w, h };
+        const RECT all = { 0, 0, std::max(m_shown.Width(), 1), std::max(m_shown.Height(), 1) };
         HBRUSH brush = ::CreateSolidBrush(kFloatBack);
         ::FillRect(Dc(), &all, brush);
         ::DeleteObject(brush);
         ::SetBkMode(Dc(), TRANSPARENT);
         ::SetTextColor(Dc(), kBlue);
+        // Overlay pixel (x, y) lands on the block at (x, y) - m_from.
+        ::SetViewportOrgEx(Dc(), -m_from.x, -m_from.y, nullptr);
     }
+
+    HDC Dc() const { return m_picture.Dc(); }
+    void BlendOnto(HDC dc) const
+    {
+        if (m_shown.IsRectEmpty() || !m_picture.IsReady())
+            return;
+        BLENDFUNCTION blend = { AC_SRC_OVER, 0, 150, 0 };
+        ::AlphaBlend(dc, m_shown.left, m_shown.top, m_shown.Width(), m_shown.Height(), Dc(), m_from.x, m_from.y,
+            m_shown.Width(), m_shown.Height(), blend);
+    }
+
+private:
+    static CRect ShownPart(const CRect& client, CPoint at, int w, int h)
+    {
+        const long long left = std::max<long long>(at.x, client.left);
+        const long long top = std::max<long long>(at.y, client.top);
+        const long long right = std::min<long long>(static_cast<long long>(at.x) + std::max(w, 0), client.right);
+        const long long bottom = std::min<long long>(static_cast<long long>(at.y) + std::max(h, 0), client.bottom);
+        if (right <= left || bottom <= top)
+            return CRect(0, 0, 0, 0);
+        return CRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom));
+    }
+
+    CRect m_shown; // in client pixels; empty when nothing of the overlay shows
+    CViewPicture m_picture;
+    CPoint m_from; // the overlay pixel at m_shown's top-left corner
 };
 
-void DrawFloatingGrid(HDC dc, const Geometry& g, const CLayoutData& model, const CPannexView& view)
+void DrawFloatingGrid(HDC dc, const Geometry& g, const CRect& client, const CLayoutData& model, const CPannexView& view)
 {
     const int count = model.GetFloatingCount();
     const CLPoint* points = model.GetFloatingPoints();
@@ -255,7 +283,13 @@ void DrawFloatingGrid(HDC dc, const Geometry& g, const CLayoutData& model, const
     }
     const int bw = static_cast<int>(g.z * (mx + 1));
     const int bh = static_cast<int>(g.z * (my + 1));
-    COverlayBlock block(dc, bw, bh);
+    // The grid's first lamp sits on the cell under the cursor.
+    const CLPoint& cell = view.m_currentCell;
+    const int cellLeft = static_cast<int>(g.L.left + g.z * cell.x);
+    const int cellTop = static_cast<int>(g.L.top + g.z * cell.y);
+    const int left = points[0].x == mx ? static_cast<int>(cellLeft + g.z) - bw : cellLeft;
+    const int top = points[0].y == my ? static_cast<int>(cellTop + g.z) - bh : cellTop;
+    COverlayBlock block(dc, client, CPoint(left, top), bw, bh);
     HDC b = block.Dc();
     const int half = static_cast<int>(g.half);
     {
@@ -287,12 +321,7 @@ void DrawFloatingGrid(HDC dc, const Geometry& g, const CLayoutData& model, const
     ports.Format(L"%d Port", 1);
     Text(b, 0, 0, ports);
 
-    const CLPoint& cell = view.m_currentCell;
-    const int cellLeft = static_cast<int>(g.L.left + g.z * cell.x);
-    const int cellTop = static_cast<int>(g.L.top + g.z * cell.y);
-    const int x = points[0].x == mx ? static_cast<int>(cellLeft + g.z) - bw : cellLeft;
-    const int y = points[0].y == my ? static_cast<int>(cellTop + g.z) - bh : cellTop;
-    BlendBlock(dc, b, x, y, bw, bh);
+    block.BlendOnto(dc);
 
     CScopedObject pen(dc, ::CreatePen(PS_SOLID, 1, kFloatLine));
     const CLayoutData& m = model;
@@ -304,13 +333,19 @@ void DrawFloatingGrid(HDC dc, const Geometry& g, const CLayoutData& model, const
     }
 }
 
-void DrawTemplate(HDC dc, const Geometry& g, const CLightBarTemplate& copy)
+void DrawTemplate(HDC dc, const Geometry& g, const CRect& client, const CLightBarTemplate& copy)
 {
     const int bw = static_cast<int>(g.z * copy.m_width);
     const int bh = static_cast<int>(g.z * copy.m_height);
     if (bw <= 0 || bh <= 0)
         return;
-    COverlayBlock block(dc, bw, bh);
+    CPoint at;
+    if (AlignToGrid)
+        at = CPoint(static_cast<int>(g.L.left + g.z * copy.m_left), static_cast<int>(g.L.top + g.z * copy.m_top));
+    else
+        at = CPoint(static_cast<int>(g.L.left + g.wp * copy.m_leastNormX - g.half),
+            static_cast<int>(g.L.top + g.hp * copy.m_leastNormY - g.half));
+    COverlayBlock block(dc, client, at, bw, bh);
     HDC b = block.Dc();
     const int copyCount = static_cast<int>(copy.m_ports.size());
     auto cornerOf = [&](const CLPoint& p) {
@@ -365,13 +400,7 @@ void DrawTemplate(HDC dc, const Geometry& g, const CLightBarTemplate& copy)
             }
         }
     }
-    CPoint at;
-    if (AlignToGrid)
-        at = CPoint(static_cast<int>(g.L.left + g.z * copy.m_left), static_cast<int>(g.L.top + g.z * copy.m_top));
-    else
-        at = CPoint(static_cast<int>(g.L.left + g.wp * copy.m_leastNormX - g.half),
-            static_cast<int>(g.L.top + g.hp * copy.m_leastNormY - g.half));
-    BlendBlock(dc, b, at.x, at.y, bw, bh);
+    block.BlendOnto(dc);
 }
 
 } // namespace
@@ -814,7 +843,7 @@ void CPannexView::PaintTopLayers(HDC dc, CLayoutData& model, const LayoutPaintGe
 
     // 16. Overlays of the edit mode.
     if (m_editMode == 2) {
-        DrawFloatingGrid(dc, g, model, *this);
+        DrawFloatingGrid(dc, g, CRect(0, 0, cw, ch), model, *this);
     } else if (m_editMode == 3) {
         const CPoint tl = g.CellPos(m_currentCell);
         m_dragRect = CRect(
@@ -823,7 +852,7 @@ void CPannexView::PaintTopLayers(HDC dc, CLayoutData& model, const LayoutPaintGe
         ::FrameRect(dc, &m_dragRect, green);
         ::DeleteObject(green);
     } else if (m_templateShown && !m_copyBuffer.m_ports.empty()) {
-        DrawTemplate(dc, g, m_copyBuffer);
+        DrawTemplate(dc, g, CRect(0, 0, cw, ch), m_copyBuffer);
     }
 
     // 17. Rulers.

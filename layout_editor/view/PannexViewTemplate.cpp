@@ -89,6 +89,9 @@ void CPannexView::PlaceTemplateReference(int r, int X, int Y)
 
 void CPannexView::OnRulers()
 {
+    // The rulers are saved with the layout: a locked layout keeps them.
+    if (LayoutLock)
+        return;
     CLayoutData* model = GetModel();
     CScaleSetDlg dlg(this);
     dlg.m_hRulers.Copy(m_settings.m_hRulers);

@@ -129,7 +129,8 @@ bool BuildFromArchive(const LayoutArchiveContents& file, PreviewLayout& build)
 bool ReadArchive(std::vector<BYTE> bytes, PreviewLayout& build)
 {
     LayoutArchiveContents contents;
-    if (!ReadLayoutArchiveContents(std::move(bytes), contents))
+    if (!ReadLayoutArchiveContents(std::move(bytes), contents)
+        || !KeptLampsAcceptable(contents.ports, contents.width, contents.height))
         return false;
     return BuildFromArchive(contents, build);
 }
@@ -146,7 +147,8 @@ bool ReadPreviewLayoutBytes(std::vector<BYTE> bytes, PreviewLayout& layout, bool
     try {
         if (HasLayoutMagic(bytes.data(), bytes.size())) {
             LayoutFileContents contents;
-            if (ParseLayoutBytes(bytes.data(), bytes.size(), contents) != LayoutReadResult::Ok)
+            if (ParseLayoutBytes(bytes.data(), bytes.size(), contents) != LayoutReadResult::Ok
+                || !KeptLampsAcceptable(contents.ports, contents.width, contents.height))
                 return false;
             if (!BuildFromCurrent(contents, build))
                 return false;

@@ -7,6 +7,7 @@
 // view, read from the screen.
 #include <gtest/gtest.h>
 
+#include "LayoutLimits.h"
 #include "Magnifier.h"
 #include "MainFrm.h"
 #include "ShowFileWriter.h"
@@ -16,6 +17,7 @@
 #include "fw_testing.h"
 #include "fw_window_picture.h"
 
+#include <string>
 #include <thread>
 
 using namespace tavisk_test;
@@ -254,6 +256,45 @@ TEST_F(TaviskProgram, ALayoutThatCannotBeReadIsToldAndThePaneShowsThePictureRaw)
         EXPECT_EQ(Content().IsDlgButtonChecked(IDC_LAYOUT_MODE), static_cast<UINT>(BST_UNCHECKED));
         EXPECT_EQ(Content().m_layoutMode, 0);
         EXPECT_EQ(fwtest::GetItemText(Content(), IDC_LAYOUT_NAME), CString());
+    }
+}
+
+TEST_F(TaviskProgram, ALayoutWithALampTheLayoutEditorRefusesIsRefusedToo)
+{
+    // The editor refuses a lamp on a negative cell or at 65535 and beyond,
+    // and keeps one outside the layout's own grid: so does the preview, in
+    // both formats.
+    struct Row {
+        const char* name;
+        CLPoint lamp;
+        bool read;
+    };
+    const Row rows[] = {
+        { "left of the grid", CLPoint(-1, 0), false },
+        { "above the grid", CLPoint(0, -1), false },
+        { "at the largest grid's side", CLPoint(kMaxLayoutSide, 0), false },
+        { "below the largest grid", CLPoint(2, kMaxLayoutSide), false },
+        { "outside the layout's own grid", CLPoint(kMaxLayoutSide - 1, 2), true },
+    };
+    WriteBytes(folder.Path(L"OFF001.arm"), ShowBytes(OneFrameShow()));
+    Start();
+    Content().ListShowFolder(folder.Path(L"OFF001.arm"));
+    for (const Row& row : rows) {
+        for (bool archive : { false, true }) {
+            SCOPED_TRACE(std::string(row.name) + (archive ? " (archive)" : ""));
+            TestLayout layout;
+            layout.width = 4;
+            layout.height = 3;
+            layout.controllers = { { { { CLPoint(1, 1), row.lamp } } } };
+            const CString path = folder.Path(archive ? L"cell-archive.lpx" : L"cell.lpx");
+            WriteBytes(path, archive ? ArchiveLayoutBytes(layout) : CurrentLayoutBytes(layout));
+            ChooseLayout(path, row.read ? nullptr : kLayoutRefusedText);
+            EXPECT_EQ(ui.PendingCount(), 0u);
+            EXPECT_EQ(Doc()->LayoutLoaded(), row.read);
+            // Back to the raw picture for the next file.
+            Content().CheckDlgButton(IDC_LAYOUT_MODE, BST_UNCHECKED);
+            fwtest::ClickButton(Content(), IDC_LAYOUT_MODE);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "ActionDlgs.h"
 #include "LayoutLangText.h"
+#include "fw_langtext.h"
 #include "ListPanelResource.h"
 
 using namespace pannextest;
@@ -84,6 +85,97 @@ TEST_F(ListPanelTest, AnArrangementWithoutRowsPlacesNothingAndSaysSo)
     Command(PortItem(1), ID_PORT_ARRANGE);
     EXPECT_EQ(View().m_editMode, 0);
     EXPECT_EQ(m_panel.m_nArrangeRows, 0); // remembered all the same
+}
+
+TEST_F(ListPanelTest, AGridThatCannotFitTheLayoutIsRefusedAtItsFieldAndNotRemembered)
+{
+    Build({ 8 });
+    CLayoutData& model = Doc().GetLayout();
+    model.m_width = 64;
+    model.m_height = 32;
+    View().ResizeLayout(64, 32);
+    View().SetEditMode(0);
+    struct Case {
+        const char* name;
+        const wchar_t* width; // lamps per row
+        const wchar_t* height; // rows
+        const wchar_t* columnGap;
+        const wchar_t* rowGap;
+        int field; // 0: taken
+        int key;
+        int spacing, most, side; // the told numbers: the spacing, the most that fit, the layout's side
+    };
+    const Case cases[] = {
+        { "a row far wider than the layout", L"999999", L"1", L"0", L"0", IDC_AA_WIDTH, 1060, 0, 64, 64 },
+        { "one lamp too many across", L"65", L"1", L"0", L"0", IDC_AA_WIDTH, 1060, 0, 64, 64 },
+        { "spaced lamps past the right edge", L"33", L"1", L"1", L"0", IDC_AA_WIDTH, 1060, 1, 32, 64 },
+        { "rows far taller than the layout", L"2", L"999999", L"0", L"0", IDC_AA_HEIGHT, 1061, 0, 32, 32 },
+        { "two rows too far apart", L"2", L"2", L"0", L"31", IDC_AA_HEIGHT, 1061, 31, 1, 32 },
+        { "a spacing past every side", L"2", L"1", L"999999", L"0", IDC_AA_WIDTH, 1060, 999999, 1, 64 },
+        { "the whole layout", L"32", L"16", L"1", L"1", 0, 0, 0, 0, 0 },
+    };
+    for (int language : { 1, 2, 3, 4 }) {
+        SetLangTextLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " language " + std::to_string(language));
+            m_panel.m_bArrangeFirstUse = 0;
+            m_panel.m_nArrangeStyle = 1;
+            m_panel.m_nArrangeColumns = 7;
+            m_panel.m_nArrangeRows = 3;
+            m_panel.m_nArrangeColumnGap = 0;
+            m_panel.m_nArrangeRowGap = 0;
+            View().SetEditMode(0);
+            CString told;
+            if (c.key != 0) {
+                told = AfxLangTextWithNumbers(GetLangText(L"LAYOUT", c.key), { c.spacing, c.most, c.side });
+                m_ui.ExpectMessageBox(IDOK, told);
+                if (language == 1 || language == 4) {
+                    EXPECT_FALSE(fwtest::HoldsChinese(told));
+                }
+            }
+            bool stayed = false;
+            HWND focus = nullptr;
+            CDriveNext drive([&](CDialog& dlg) {
+                fwtest::SetItemText(dlg, IDC_AA_WIDTH, c.width);
+                fwtest::SetItemText(dlg, IDC_AA_HEIGHT, c.height);
+                fwtest::SetItemText(dlg, IDC_AA_COLUMN_GAP, c.columnGap);
+                fwtest::SetItemText(dlg, IDC_AA_ROW_GAP, c.rowGap);
+                fwtest::ClickButton(dlg, IDOK);
+                if (c.field == 0)
+                    return;
+                // Refused: the dialog is still open, at the field.
+                stayed = ::IsWindow(dlg.GetSafeHwnd()) && ::IsWindowVisible(dlg.GetSafeHwnd());
+                focus = ::GetFocus();
+                EXPECT_EQ(focus, ::GetDlgItem(dlg.GetSafeHwnd(), c.field));
+                fwtest::ClickButton(dlg, IDCANCEL);
+            });
+            Command(PortItem(1), ID_PORT_ARRANGE);
+            EXPECT_TRUE(drive.Driven());
+            EXPECT_EQ(m_ui.PendingCount(), 0u);
+            if (c.field != 0) {
+                EXPECT_TRUE(stayed);
+                // Nothing was kept for the next time, nothing floats.
+                EXPECT_EQ(m_panel.m_nArrangeColumns, 7);
+                EXPECT_EQ(m_panel.m_nArrangeRows, 3);
+                EXPECT_EQ(m_panel.m_nArrangeColumnGap, 0);
+                EXPECT_EQ(m_panel.m_nArrangeRowGap, 0);
+                EXPECT_EQ(View().m_editMode, 0);
+                continue;
+            }
+            // A grid that fits floats, its far lamps on the layout's last cells.
+            EXPECT_EQ(View().m_editMode, 2);
+            EXPECT_EQ(m_panel.m_nArrangeColumns, 32);
+            int mx = 0;
+            int my = 0;
+            for (const auto& [x, y] : FloatingCells(model)) {
+                mx = std::max(mx, x);
+                my = std::max(my, y);
+            }
+            EXPECT_EQ(mx, 62);
+            EXPECT_EQ(my, 2); // a port of 64 lamps holds two rows of 32
+        }
+    }
+    SetLangTextLanguage(2);
 }
 
 TEST_F(ListPanelTest, ArrangementArrowsKeepTheirFloors)

@@ -277,6 +277,23 @@ void OpenEveryDialog(CPannexSession& s, int language)
             SaveWindow(s.Frame()->m_hWnd, GalleryFolder() + L"\\lamp_formats" + tag + L".bmp");
             panel->m_cbLampType.ShowDropDown(FALSE);
         }
+        // Locked: the list panel's Add lamp type greyed.
+        fwtest::SendCommand(*s.Frame(), ID_EDIT_LOCK_LAYOUT);
+        s.Frame()->OnIdleUpdateCmdUI();
+        SaveWindow(s.Frame()->m_hWnd, GalleryFolder() + L"\\locked" + tag + L".bmp");
+        fwtest::SendCommand(*s.Frame(), ID_EDIT_LOCK_LAYOUT);
+        s.Frame()->OnIdleUpdateCmdUI();
+        // A copy far larger than the view floats over all of it.
+        CLPoint corner(model.m_width - 1, model.m_height - 1);
+        model.GetPort(0).InsertPoints(&corner, 1);
+        model.RebuildUsedPorts();
+        SelectPort(model, 0);
+        fwtest::SendCommand(*s.View(), ID_EDIT_COPY);
+        s.View()->m_zoom = s.View()->m_fitZoom * 8;
+        s.View()->UpdateAfterEdit();
+        fwtest::PumpPending();
+        SaveWindow(s.Frame()->m_hWnd, GalleryFolder() + L"\\far_template" + tag + L".bmp");
+        s.View()->m_zoom = s.View()->m_fitZoom;
         model.GetPort(0).ClearPoints();
         ::DeleteFileW(saved);
     }

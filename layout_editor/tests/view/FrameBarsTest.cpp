@@ -5,9 +5,14 @@
 #include "PannexTestUtil.h"
 
 #include "AppPaths.h"
+#include "BarDlg.h"
 #include "EditorSettings.h"
+#include "LampTypeList.h"
 #include "LayoutFile.h"
 #include "LayoutLangText.h"
+#include "ListPanelResource.h"
+#include "PannexDialogsResource.h"
+#include "PannexEditResource.h"
 #include "PannexLooks.h"
 #include "PannexResource.h"
 
@@ -214,6 +219,70 @@ TEST(PannexFrameBars, DISABLED_WriteScreenshotLayout)
     CLayoutProjectSettings settings;
     settings.SetControllers(2, 2);
     ASSERT_EQ(WriteLayoutFile(model, GetAppFolder() + L"pannex_demo.lpx", settings), LayoutWriteResult::Ok);
+}
+
+TEST(PannexFrameBars, ALockedLayoutKeepsItsRulersAndLampFormats)
+{
+    fwtest::CScriptedUiHost host;
+    CPannexSession s({});
+    ASSERT_TRUE(s.started);
+    CMainFrame& frame = *s.Frame();
+    CPannexView& view = *s.View();
+    CLayoutData& model = s.Doc()->GetLayout();
+    auto* panel = dynamic_cast<CBarDlg*>(frame.GetListPanel()->GetPanelWnd());
+    ASSERT_NE(panel, nullptr);
+    const HWND addLampType = ::GetDlgItem(panel->GetSafeHwnd(), IDC_PANEL_ADD_LAMP_TYPE);
+    ASSERT_NE(addLampType, nullptr);
+    view.m_settings.m_hRulers.RemoveAll();
+    view.m_settings.m_vRulers.RemoveAll();
+    const INT_PTR lampTypes = LampTypeList.GetSize();
+    model.m_modified = 0;
+    LayoutLock = 0;
+    // The rulers command as the view's edit menu shows it.
+    auto rulersGrayed = [&] {
+        CMenu menu;
+        menu.CreatePopupMenu();
+        menu.AppendMenu(MF_STRING, ID_EDIT_RULERS, L"rulers");
+        frame.UpdateMenuCmdUI(&menu);
+        return (::GetMenuState(menu.GetSafeHmenu(), ID_EDIT_RULERS, MF_BYCOMMAND) & MF_GRAYED) != 0;
+    };
+    // Each dialog, when it opens, adds a ruler or a lamp format and takes it.
+    auto tryEdits = [&] {
+        fwtest::CDialogDriver drive(
+            [](CDialog& dlg) {
+                if (dlg.GetDlgItem(IDC_SCALE_H_LIST) != nullptr) {
+                    dlg.EndDialog(IDCANCEL);
+                    return;
+                }
+                fwtest::SetItemText(dlg, IDC_ALB_FORMAT, L"RGBW");
+                fwtest::ClickButton(dlg, IDOK);
+            },
+            fwtest::CDialogDriver::Mode::Every);
+        frame.SendMessage(WM_COMMAND, ID_EDIT_RULERS);
+        panel->SendMessage(
+            WM_COMMAND, MAKEWPARAM(IDC_PANEL_ADD_LAMP_TYPE, BN_CLICKED), reinterpret_cast<LPARAM>(addLampType));
+        return drive.Count();
+    };
+
+    frame.SendMessage(WM_COMMAND, ID_EDIT_LOCK_LAYOUT);
+    ASSERT_EQ(LayoutLock, 1);
+    frame.OnIdleUpdateCmdUI();
+    EXPECT_FALSE(::IsWindowEnabled(addLampType));
+    EXPECT_TRUE(rulersGrayed());
+    EXPECT_EQ(tryEdits(), 0);
+    EXPECT_EQ(LampTypeList.GetSize(), lampTypes);
+    EXPECT_EQ(model.m_modified, 0);
+
+    // Unlocked, both are offered and open their dialogs again.
+    frame.SendMessage(WM_COMMAND, ID_EDIT_LOCK_LAYOUT);
+    ASSERT_EQ(LayoutLock, 0);
+    frame.OnIdleUpdateCmdUI();
+    EXPECT_TRUE(::IsWindowEnabled(addLampType));
+    EXPECT_FALSE(rulersGrayed());
+    EXPECT_EQ(tryEdits(), 2);
+    EXPECT_EQ(LampTypeList.GetSize(), lampTypes + 1);
+    EXPECT_EQ(model.m_modified, 1);
+    ResetLampTypeList();
 }
 
 TEST(PannexFrameBars, LockCropAndZoomAboutTheCentreThroughTheFrame)

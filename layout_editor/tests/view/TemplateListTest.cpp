@@ -3,8 +3,8 @@
 // controller, saving port, controller and project templates into the
 // template folder, the list, choosing a template (both file formats, a
 // scrambled one decoded on disk), adding files from elsewhere; templates
-// with lamps off their grid or off the layout's, and templates the format
-// cannot hold.
+// with lamps off their grid or off the layout's, one far larger than the
+// view, and templates the format cannot hold.
 #include "PanelTestSupport.h"
 
 #include <fw_replacefile.h>
@@ -49,6 +49,20 @@ bool Listed(CListBox& list, LPCWSTR name)
         if (entry == name)
             return true;
     return false;
+}
+
+// The archive bytes of a template whose ports are one controller.
+std::vector<BYTE> ArchiveTemplateBytes(const CLayoutData& source)
+{
+    CLayoutProjectSettings settings;
+    settings.SetControllers(1, source.GetPortCount());
+    CByteBufferFile buffer;
+    {
+        CArchive archive(&buffer, CArchive::store);
+        WriteLayoutArchive(source, archive, settings);
+        archive.Close();
+    }
+    return buffer.Bytes();
 }
 
 // A file of the template folder, deleted when the test ends.
@@ -242,15 +256,7 @@ TEST_F(ListPanelTest, AScrambledArchiveTemplateIsDecodedOnDiskOnce)
         const CLPoint lamps[] = { a, b };
         source.GetPort(1).InsertPoints(lamps, 2);
         source.RebuildUsedPorts();
-        CLayoutProjectSettings settings;
-        settings.SetControllers(1, 2);
-        CByteBufferFile buffer;
-        {
-            CArchive archive(&buffer, CArchive::store);
-            WriteLayoutArchive(source, archive, settings);
-            archive.Close();
-        }
-        std::vector<BYTE> bytes = buffer.Bytes();
+        std::vector<BYTE> bytes = ArchiveTemplateBytes(source);
         ScrambleBytes(bytes);
         ASSERT_TRUE(AfxWriteFileReplacing(file.path, bytes.data(), bytes.size()));
     }
@@ -398,11 +404,7 @@ TEST_F(ListPanelTest, ATemplateIsTakenWithItsLampsOnCellsALayoutCanHaveAndPasted
             settings.SetControllers(1, 2);
             std::vector<BYTE> bytes;
             if (c.archive) {
-                CByteBufferFile buffer;
-                CArchive archive(&buffer, CArchive::store);
-                WriteLayoutArchive(source, archive, settings);
-                archive.Close();
-                bytes = buffer.Bytes();
+                bytes = ArchiveTemplateBytes(source);
             } else {
                 static const BYTE kKey[kLayoutKeyBytes] = { 2, 7, 1, 8, 2 };
                 ASSERT_EQ(BuildLayoutFileBytes(source, settings, kKey, bytes), LayoutWriteResult::Ok) << c.name;
@@ -443,6 +445,63 @@ TEST_F(ListPanelTest, ATemplateIsTakenWithItsLampsOnCellsALayoutCanHaveAndPasted
             expected.emplace_back(cell.x - c.cells[0].x, cell.y - c.cells[0].y);
         EXPECT_EQ(CellsOf(model.GetPort(1)), expected) << c.name;
     }
+}
+
+TEST_F(ListPanelTest, ATemplateFarLargerThanTheViewFloatsWhereItShowsAndItsPasteIsRefusedAtOnce)
+{
+    // A small archive template whose lamps span almost the largest grid:
+    // its floating picture would be larger than any the system can make,
+    // and drawing it whole took seconds where a smaller one could be made.
+    // Only the part the view shows is drawn.
+    Build({ 4 }, { 2 });
+    CLayoutData& model = Doc().GetLayout();
+    ASSERT_EQ(model.m_width, 256);
+    TemplateFile file(L"pedit_far_test.lpx");
+    {
+        CLayoutData source;
+        source.m_width = kMaxLayoutSide;
+        source.m_height = kMaxLayoutSide;
+        ASSERT_TRUE(source.ResetPorts(1, 16, CString(L"RGB"), 0));
+        for (const CPoint& cell : { CPoint(0, 0), CPoint(1, 0), CPoint(60000, 60000) })
+            AddModelLamp(source, 0, cell.x, cell.y);
+        const std::vector<BYTE> bytes = ArchiveTemplateBytes(source);
+        ASSERT_LT(bytes.size(), 1024u);
+        ASSERT_TRUE(AfxWriteFileReplacing(file.path, bytes.data(), bytes.size()));
+    }
+    ASSERT_TRUE(m_panel.LoadTemplate(file.path));
+    ASSERT_EQ(View().m_copyBuffer.m_width, 60001);
+    ASSERT_EQ(View().m_templateShown, 1);
+
+    const int width = View().m_clientWidth;
+    const int height = View().m_clientHeight;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    auto picture = [&] {
+        CCanvas canvas(width, height);
+        View().DrawLayout(canvas.Dc());
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < height; y += 2)
+            for (int x = 0; x < width; x += 2)
+                pixels.push_back(canvas.At(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> floating = picture();
+    View().m_templateShown = 0;
+    const std::vector<COLORREF> plain = picture();
+    View().m_templateShown = 1;
+    size_t covered = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        covered += floating[i] != plain[i] ? 1 : 0;
+    // The template covers the whole view: it starts at the first cell shown.
+    EXPECT_GT(covered, plain.size() / 2);
+
+    // Pasting it is refused before anything is changed.
+    const std::vector<CPoint> before = CellsOf(model.GetPort(1));
+    m_ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 982));
+    Command(PortItem(1), ID_PORT_PASTE_APPEND);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+    EXPECT_EQ(CellsOf(model.GetPort(1)), before);
+    EXPECT_EQ(model.m_modified, 0);
 }
 
 TEST_F(ListPanelTest, ATemplateTheFormatCannotHoldIsNotWrittenAndTheUserIsTold)
