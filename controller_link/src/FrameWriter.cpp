@@ -5,6 +5,8 @@
 
 #include <process.h>
 
+#include <cwchar>
+
 namespace {
 
 long long Ticks()
@@ -81,14 +83,18 @@ bool CFrameWriter::Start(COfflineShowFile& file)
     GetSystemInfo(&system);
     if (system.dwNumberOfProcessors < 2 || !m_work.Open() || !m_done.Open())
         return false;
+    m_parked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_parked) {
+        Stop();
+        return false;
+    }
     LARGE_INTEGER frequency {};
     QueryPerformanceFrequency(&frequency);
-    // The owner waits for a write up to about 2 ms before it sleeps: longer
-    // than a frame's write takes. The thread waits for the next frame only
-    // about 0.5 ms, longer than mapping a large frame takes, so that it does
-    // not hold a processor while the program makes a slow frame.
-    m_spinTicks = frequency.QuadPart / 500;
-    m_idleSpinTicks = frequency.QuadPart / 2000;
+    // A wait spins at most as long as the last write took, and never more
+    // than 0.2 ms (a large frame's write on an idle machine): a spin that
+    // outlasts the work it waits for only takes a processor from others.
+    m_maxSpinTicks = frequency.QuadPart / 5000;
+    m_writeTicks = m_maxSpinTicks;
     m_file = &file;
     m_quit = false;
     m_ok = true;
@@ -97,10 +103,18 @@ bool CFrameWriter::Start(COfflineShowFile& file)
     m_doneSeen = 0;
     unsigned id = 0;
     m_thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFrameWriter::ThreadEntry, this, 0, &id));
-    if (!m_thread)
+    if (!m_thread) {
+        Stop();
         return false;
-    m_done.WaitPast(m_doneSeen++, m_spinTicks);
+    }
+    m_done.WaitPast(m_doneSeen++, SpinTicks());
     return true;
+}
+
+long long CFrameWriter::SpinTicks() const
+{
+    const long long last = m_writeTicks.load(std::memory_order_relaxed);
+    return last < m_maxSpinTicks ? last : m_maxSpinTicks;
 }
 
 void CFrameWriter::Hand(const void* data, std::size_t length)
@@ -114,7 +128,7 @@ void CFrameWriter::Hand(const void* data, std::size_t length)
 bool CFrameWriter::Wait()
 {
     if (m_pending) {
-        m_done.WaitPast(m_doneSeen++, m_spinTicks);
+        m_done.WaitPast(m_doneSeen++, SpinTicks());
         m_pending = false;
     }
     return m_ok;
@@ -128,16 +142,26 @@ void CFrameWriter::Stop()
             Wait();
             m_quit = true;
             m_work.Raise();
-            // Under the loader lock the thread's own last signal stands for
-            // its end: it has left the write and the file by then.
-            if (s_loaderLockHeld)
-                m_done.WaitPast(m_doneSeen, 0);
-            else
+            if (s_loaderLockHeld) {
+                // The thread cannot end while the unload holds the loader
+                // lock, and its code goes with the library: it parks
+                // outside the library's code, and ExitThread, queued to it
+                // as a call of its own, ends it once the lock is free. It
+                // never comes back into the library, and nothing of it is
+                // left that the unload frees.
+                WaitForSingleObject(m_parked, INFINITE);
+                if (const auto exitThread = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ExitThread"))
+                    QueueUserAPC(reinterpret_cast<PAPCFUNC>(reinterpret_cast<void*>(exitThread)), m_thread, 0);
+            } else {
                 WaitForSingleObject(m_thread, INFINITE);
+            }
         }
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
+    if (m_parked)
+        CloseHandle(m_parked);
+    m_parked = nullptr;
     m_work.Close();
     m_done.Close();
     m_pending = false;
@@ -154,16 +178,53 @@ void CFrameWriter::Run()
 {
     m_done.Raise(); // running
     for (unsigned seen = 0;; ++seen) {
-        m_work.WaitPast(seen, m_idleSpinTicks);
+        m_work.WaitPast(seen, SpinTicks());
         if (m_quit)
             break;
         // After a failure nothing more is written; the owner learns of it
         // at its next Wait.
-        if (m_ok && !m_file->Append(m_data, m_length)) {
-            m_error = GetLastError();
-            m_ok = false;
+        if (m_ok) {
+            LARGE_INTEGER start {};
+            QueryPerformanceCounter(&start);
+            if (!m_file->Append(m_data, m_length)) {
+                m_error = GetLastError();
+                m_ok = false;
+            }
+            LARGE_INTEGER end {};
+            QueryPerformanceCounter(&end);
+            m_writeTicks.store(end.QuadPart - start.QuadPart, std::memory_order_relaxed);
         }
         m_done.Raise();
     }
-    m_done.Raise();
+    // The owner set the unload's flag before it asked for the end.
+    if (s_loaderLockHeld) {
+        // Tests stretch the way from the last write to the park (where a
+        // thread may be held up for a while on a busy machine) with
+        // LEDSUITE_WRITER_PARK_DELAY_MS (at most a second).
+        wchar_t text[8] = {};
+        const DWORD length = GetEnvironmentVariableW(L"LEDSUITE_WRITER_PARK_DELAY_MS", text, 8);
+        if (length > 0 && length < 8) {
+            const long delay = std::wcstol(text, nullptr, 10);
+            Sleep(DWORD(delay > 0 && delay <= 1000 ? delay : 0));
+        }
+        Park();
+    }
+}
+
+void CFrameWriter::Park()
+{
+    // One call tells the owner and starts an alertable wait for something
+    // that never comes (this thread's own end): from the moment the owner
+    // learns of it, this thread runs only the system's code, until the
+    // ExitThread the owner queues to it ends it. The handle it waits on is
+    // its own (nothing of the library's), left to the system.
+    const HANDLE parked = m_parked;
+    HANDLE self = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE, 0))
+        SignalObjectAndWait(parked, self, INFINITE, TRUE);
+    // Only when the call failed: tell the owner anyway (a few instructions
+    // of the library's code are left then) and wait alertably for the end.
+    SetEvent(parked);
+    for (;;)
+        SleepEx(INFINITE, TRUE);
 }
