@@ -92,12 +92,17 @@ long long FileSize(const CString& path)
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-// The run of median wall time, with its processor time.
+// The median wall time, with the mean processor time of all runs: the
+// process's processor time counts in ticks of 10 ms or so, too coarse for
+// one run of a few milliseconds.
 bench::Times Median(std::vector<bench::Times> values)
 {
+    double cpu = 0;
+    for (const bench::Times& t : values)
+        cpu += t.cpu;
     std::sort(
         values.begin(), values.end(), [](const bench::Times& a, const bench::Times& b) { return a.wall < b.wall; });
-    return values[values.size() / 2];
+    return { values[values.size() / 2].wall, cpu / double(values.size()) };
 }
 
 // The steps of a save one by one, each timed alone, as the save does them
@@ -260,7 +265,7 @@ LS_BENCHMARK(layout_file_1m_lamps)
     bench::ReportTimes("  of which making the bytes (no file)", stream, 1000, "ms");
     bench::Report("  building the whole file in new memory", build * 1000, "ms");
     // The save's steps after the bytes are made, each timed alone (medians
-    // of 7 rounds of wall time).
+    // of 7 rounds of wall time, means of their processor time).
     auto piece = [&](const char* name, bench::Times SavePieces::*member) {
         std::vector<bench::Times> times;
         for (const SavePieces& p : pieces)
