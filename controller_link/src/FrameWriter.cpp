@@ -83,8 +83,9 @@ bool CFrameWriter::Start(COfflineShowFile& file)
     GetSystemInfo(&system);
     if (system.dwNumberOfProcessors < 2 || !m_work.Open() || !m_done.Open())
         return false;
-    m_parked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!m_parked) {
+    m_library = nullptr;
+    m_left = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_left) {
         Stop();
         return false;
     }
@@ -140,28 +141,30 @@ void CFrameWriter::Stop()
         // A thread ended with the process raises nothing any more.
         if (!s_processEnding) {
             Wait();
+            // The thread cannot end while the unload holds the loader lock,
+            // and its code would go with the library: it gets a reference
+            // to the library of its own, which keeps the code mapped until
+            // the thread gives it back as it ends (FreeLibraryAndExitThread),
+            // and it tells when it no longer needs anything the unload
+            // frees. The library is unloaded for good after that.
+            const bool unloading = s_loaderLockHeld
+                && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                    reinterpret_cast<LPCWSTR>(&CFrameWriter::ThreadEntry), &m_library);
             m_quit = true;
             m_work.Raise();
-            if (s_loaderLockHeld) {
-                // The thread cannot end while the unload holds the loader
-                // lock, and its code goes with the library: it parks
-                // outside the library's code, and ExitThread, queued to it
-                // as a call of its own, ends it once the lock is free. It
-                // never comes back into the library, and nothing of it is
-                // left that the unload frees.
-                WaitForSingleObject(m_parked, INFINITE);
-                if (const auto exitThread = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "ExitThread"))
-                    QueueUserAPC(reinterpret_cast<PAPCFUNC>(reinterpret_cast<void*>(exitThread)), m_thread, 0);
-            } else {
+            if (unloading)
+                WaitForSingleObject(m_left, INFINITE);
+            else if (s_loaderLockHeld)
+                m_done.WaitPast(m_doneSeen, 0); // no reference: its last signal stands for its end
+            else
                 WaitForSingleObject(m_thread, INFINITE);
-            }
         }
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
-    if (m_parked)
-        CloseHandle(m_parked);
-    m_parked = nullptr;
+    if (m_left)
+        CloseHandle(m_left);
+    m_left = nullptr;
     m_work.Close();
     m_done.Close();
     m_pending = false;
@@ -196,35 +199,30 @@ void CFrameWriter::Run()
         }
         m_done.Raise();
     }
-    // The owner set the unload's flag before it asked for the end.
-    if (s_loaderLockHeld) {
-        // Tests stretch the way from the last write to the park (where a
+    // The owner took the library's reference before it asked for the end.
+    if (m_library) {
+        // Tests stretch the way from the last write to the end (where a
         // thread may be held up for a while on a busy machine) with
-        // LEDSUITE_WRITER_PARK_DELAY_MS (at most a second).
+        // LEDSUITE_WRITER_END_DELAY_MS (at most a second).
         wchar_t text[8] = {};
-        const DWORD length = GetEnvironmentVariableW(L"LEDSUITE_WRITER_PARK_DELAY_MS", text, 8);
+        const DWORD length = GetEnvironmentVariableW(L"LEDSUITE_WRITER_END_DELAY_MS", text, 8);
         if (length > 0 && length < 8) {
             const long delay = std::wcstol(text, nullptr, 10);
             Sleep(DWORD(delay > 0 && delay <= 1000 ? delay : 0));
         }
-        Park();
+        Leave();
     }
+    m_done.Raise();
 }
 
-void CFrameWriter::Park()
+void CFrameWriter::Leave()
 {
-    // One call tells the owner and starts an alertable wait for something
-    // that never comes (this thread's own end): from the moment the owner
-    // learns of it, this thread runs only the system's code, until the
-    // ExitThread the owner queues to it ends it. The handle it waits on is
-    // its own (nothing of the library's), left to the system.
-    const HANDLE parked = m_parked;
-    HANDLE self = nullptr;
-    if (DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE, 0))
-        SignalObjectAndWait(parked, self, INFINITE, TRUE);
-    // Only when the call failed: tell the owner anyway (a few instructions
-    // of the library's code are left then) and wait alertably for the end.
-    SetEvent(parked);
-    for (;;)
-        SleepEx(INFINITE, TRUE);
+    // Only what lives on this thread's stack is used once the owner knows:
+    // the owner, and the library's statics with it, may be gone then, but
+    // the library's code stays mapped until FreeLibraryAndExitThread gives
+    // back the reference the owner took for this thread.
+    const HMODULE library = m_library;
+    const HANDLE left = m_left;
+    SetEvent(left);
+    FreeLibraryAndExitThread(library, 0);
 }

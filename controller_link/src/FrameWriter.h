@@ -73,9 +73,9 @@ public:
 private:
     static unsigned __stdcall ThreadEntry(void* self);
     void Run();
-    // At the library's unload: leaves the library's code for good (see the
-    // source).
-    void Park();
+    // At the library's unload: tells the owner and ends, giving back the
+    // library's reference the owner took for it.
+    void Leave();
     // The spin of a wait: as long as the last write took, at most kMaxSpin.
     long long SpinTicks() const;
 
@@ -83,7 +83,8 @@ private:
     HANDLE m_thread = nullptr;
     CSpinSignal m_work; // a write or the end is handed over
     CSpinSignal m_done; // the thread started, a write is done, or it ends
-    HANDLE m_parked = nullptr; // set by the thread as it parks at the unload
+    HANDLE m_left = nullptr; // set by the thread as it ends at the unload
+    HMODULE m_library = nullptr; // the thread's reference, at the unload
     unsigned m_doneSeen = 0; // the owner's count of answers taken
     long long m_maxSpinTicks = 0;
     std::atomic<long long> m_writeTicks { 0 }; // the last write's time

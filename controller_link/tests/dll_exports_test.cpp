@@ -142,8 +142,8 @@ int ThreadsOfThisProcess()
 // on a machine kept busy: the unload waits for the write but not for the
 // thread's end (which needs the loader lock the unload holds), the thread
 // never runs the library's code once it is gone (else the process ends
-// here), it ends once the unload is over, and the show file's temporary
-// goes with the library each time.
+// here), the library goes once the thread has left it, and the show
+// file's temporary goes with the library each time.
 TEST(CorvaneDll, AnOpenRecordingDoesNotHoldUpTheUnload)
 {
     const std::wstring layout = corvane_bench::TempPath(L"corvane_unload.lpx");
@@ -182,7 +182,12 @@ TEST(CorvaneDll, AnOpenRecordingDoesNotHoldUpTheUnload)
         // The header blocks (2 MiB) and the frames.
         EXPECT_DOUBLE_EQ(size, (2097152.0 + frames * (48 * 1536.0 + 512)) / 1048576.0);
         EXPECT_TRUE(FreeLibrary(dll));
-        EXPECT_EQ(GetModuleHandleW(copy.c_str()), nullptr);
+        // The recorder's thread holds the library until it has left it:
+        // the library goes as soon as the unload is over (waited for,
+        // within a minute).
+        for (int i = 0; i < 6000 && GetModuleHandleW(copy.c_str()) != nullptr; ++i)
+            Sleep(10);
+        ASSERT_EQ(GetModuleHandleW(copy.c_str()), nullptr);
         EXPECT_EQ(GetFileAttributesW(show.c_str()), INVALID_FILE_ATTRIBUTES);
     }
     busy.reset();
