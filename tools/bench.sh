@@ -5,6 +5,9 @@
 # run (for example a memset or a raw write of the same bytes).
 # tools/bench.sh [name-filter]  runs only the benchmarks whose executable name
 # contains the filter.
+# tools/bench.sh --busy N [name-filter]  runs them with N busy processes
+# beside them, each spinning on a processor of its own (started after the
+# build, ended with the run): the figures of a loaded machine in one command.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -21,6 +24,12 @@ if [ "${1:-}" = --in-sandbox ]; then
   done <"$build/benchmarks.txt"
   exit $status
 fi
+busy=0
+if [ "${1:-}" = --busy ]; then
+  busy=${2:-}
+  case $busy in '' | *[!0-9]*) echo "bench: --busy takes a number of processes" >&2; exit 2 ;; esac
+  shift 2
+fi
 bash "$here/setup.sh"
 . "$here/wine-env.sh"
 build=${LEDSUITE_RELEASE_BUILD_DIR:-$root/build/release$LEDSUITE_BUILD_SUFFIX}
@@ -33,6 +42,16 @@ if ! cmake --build "$build" --target benchmarks >"$log" 2>&1; then
   exit 1
 fi
 rm -f "$log"
+# Each busy process spins until this script's process (which the run below
+# replaces, keeping its id) has ended.
+for ((i = 0; i < busy; i++)); do
+  (
+    while kill -0 $$ 2>/dev/null; do
+      for ((n = 0; n < 200000; n++)); do :; done
+    done
+  ) </dev/null >/dev/null 2>&1 &
+done
+[ "$busy" = 0 ] || echo "bench: $busy busy processes beside the benchmarks; load: $(uptime)"
 if [ "$(id -u)" = 0 ]; then
   exec unshare --net -- bash "$here/sandbox-run.sh" bash "$here/bench.sh" --in-sandbox "$build" "${1:-}"
 else

@@ -5,6 +5,8 @@
 
 #include <process.h>
 
+#include <cwchar>
+
 namespace {
 
 long long Ticks()
@@ -81,14 +83,19 @@ bool CFrameWriter::Start(COfflineShowFile& file)
     GetSystemInfo(&system);
     if (system.dwNumberOfProcessors < 2 || !m_work.Open() || !m_done.Open())
         return false;
+    m_library = nullptr;
+    m_left = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_left) {
+        Stop();
+        return false;
+    }
     LARGE_INTEGER frequency {};
     QueryPerformanceFrequency(&frequency);
-    // The owner waits for a write up to about 2 ms before it sleeps: longer
-    // than a frame's write takes. The thread waits for the next frame only
-    // about 0.5 ms, longer than mapping a large frame takes, so that it does
-    // not hold a processor while the program makes a slow frame.
-    m_spinTicks = frequency.QuadPart / 500;
-    m_idleSpinTicks = frequency.QuadPart / 2000;
+    // A wait spins at most as long as the last write took, and never more
+    // than 0.2 ms (a large frame's write on an idle machine): a spin that
+    // outlasts the work it waits for only takes a processor from others.
+    m_maxSpinTicks = frequency.QuadPart / 5000;
+    m_writeTicks = m_maxSpinTicks;
     m_file = &file;
     m_quit = false;
     m_ok = true;
@@ -97,10 +104,18 @@ bool CFrameWriter::Start(COfflineShowFile& file)
     m_doneSeen = 0;
     unsigned id = 0;
     m_thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFrameWriter::ThreadEntry, this, 0, &id));
-    if (!m_thread)
+    if (!m_thread) {
+        Stop();
         return false;
-    m_done.WaitPast(m_doneSeen++, m_spinTicks);
+    }
+    m_done.WaitPast(m_doneSeen++, SpinTicks());
     return true;
+}
+
+long long CFrameWriter::SpinTicks() const
+{
+    const long long last = m_writeTicks.load(std::memory_order_relaxed);
+    return last < m_maxSpinTicks ? last : m_maxSpinTicks;
 }
 
 void CFrameWriter::Hand(const void* data, std::size_t length)
@@ -114,7 +129,7 @@ void CFrameWriter::Hand(const void* data, std::size_t length)
 bool CFrameWriter::Wait()
 {
     if (m_pending) {
-        m_done.WaitPast(m_doneSeen++, m_spinTicks);
+        m_done.WaitPast(m_doneSeen++, SpinTicks());
         m_pending = false;
     }
     return m_ok;
@@ -126,18 +141,30 @@ void CFrameWriter::Stop()
         // A thread ended with the process raises nothing any more.
         if (!s_processEnding) {
             Wait();
+            // The thread cannot end while the unload holds the loader lock,
+            // and its code would go with the library: it gets a reference
+            // to the library of its own, which keeps the code mapped until
+            // the thread gives it back as it ends (FreeLibraryAndExitThread),
+            // and it tells when it no longer needs anything the unload
+            // frees. The library is unloaded for good after that.
+            const bool unloading = s_loaderLockHeld
+                && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                    reinterpret_cast<LPCWSTR>(&CFrameWriter::ThreadEntry), &m_library);
             m_quit = true;
             m_work.Raise();
-            // Under the loader lock the thread's own last signal stands for
-            // its end: it has left the write and the file by then.
-            if (s_loaderLockHeld)
-                m_done.WaitPast(m_doneSeen, 0);
+            if (unloading)
+                WaitForSingleObject(m_left, INFINITE);
+            else if (s_loaderLockHeld)
+                m_done.WaitPast(m_doneSeen, 0); // no reference: its last signal stands for its end
             else
                 WaitForSingleObject(m_thread, INFINITE);
         }
         CloseHandle(m_thread);
         m_thread = nullptr;
     }
+    if (m_left)
+        CloseHandle(m_left);
+    m_left = nullptr;
     m_work.Close();
     m_done.Close();
     m_pending = false;
@@ -154,16 +181,48 @@ void CFrameWriter::Run()
 {
     m_done.Raise(); // running
     for (unsigned seen = 0;; ++seen) {
-        m_work.WaitPast(seen, m_idleSpinTicks);
+        m_work.WaitPast(seen, SpinTicks());
         if (m_quit)
             break;
         // After a failure nothing more is written; the owner learns of it
         // at its next Wait.
-        if (m_ok && !m_file->Append(m_data, m_length)) {
-            m_error = GetLastError();
-            m_ok = false;
+        if (m_ok) {
+            LARGE_INTEGER start {};
+            QueryPerformanceCounter(&start);
+            if (!m_file->Append(m_data, m_length)) {
+                m_error = GetLastError();
+                m_ok = false;
+            }
+            LARGE_INTEGER end {};
+            QueryPerformanceCounter(&end);
+            m_writeTicks.store(end.QuadPart - start.QuadPart, std::memory_order_relaxed);
         }
         m_done.Raise();
     }
+    // The owner took the library's reference before it asked for the end.
+    if (m_library) {
+        // Tests stretch the way from the last write to the end (where a
+        // thread may be held up for a while on a busy machine) with
+        // LEDSUITE_WRITER_END_DELAY_MS (at most a second).
+        wchar_t text[8] = {};
+        const DWORD length = GetEnvironmentVariableW(L"LEDSUITE_WRITER_END_DELAY_MS", text, 8);
+        if (length > 0 && length < 8) {
+            const long delay = std::wcstol(text, nullptr, 10);
+            Sleep(DWORD(delay > 0 && delay <= 1000 ? delay : 0));
+        }
+        Leave();
+    }
     m_done.Raise();
+}
+
+void CFrameWriter::Leave()
+{
+    // Only what lives on this thread's stack is used once the owner knows:
+    // the owner, and the library's statics with it, may be gone then, but
+    // the library's code stays mapped until FreeLibraryAndExitThread gives
+    // back the reference the owner took for this thread.
+    const HMODULE library = m_library;
+    const HANDLE left = m_left;
+    SetEvent(left);
+    FreeLibraryAndExitThread(library, 0);
 }

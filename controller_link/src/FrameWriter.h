@@ -2,7 +2,8 @@
 // the show file while the recorder maps the next frame into its other
 // buffer. It touches only the bytes handed to it and the file, and only
 // between a Hand and the Wait that follows it; the owner touches neither in
-// between.
+// between. Neither side spins longer than a frame's write takes on an idle
+// machine before it sleeps.
 #pragma once
 
 #include <afx.h>
@@ -32,6 +33,7 @@ public:
     // Returns once the count differs from `seen`, spinning at most
     // `spinTicks` performance-counter ticks before it sleeps.
     void WaitPast(unsigned seen, long long spinTicks);
+    HANDLE Event() const { return m_event; }
 
 private:
     std::atomic<unsigned> m_count { 0 };
@@ -71,14 +73,21 @@ public:
 private:
     static unsigned __stdcall ThreadEntry(void* self);
     void Run();
+    // At the library's unload: tells the owner and ends, giving back the
+    // library's reference the owner took for it.
+    void Leave();
+    // The spin of a wait: as long as the last write took, at most kMaxSpin.
+    long long SpinTicks() const;
 
     COfflineShowFile* m_file = nullptr;
     HANDLE m_thread = nullptr;
     CSpinSignal m_work; // a write or the end is handed over
     CSpinSignal m_done; // the thread started, a write is done, or it ends
+    HANDLE m_left = nullptr; // set by the thread as it ends at the unload
+    HMODULE m_library = nullptr; // the thread's reference, at the unload
     unsigned m_doneSeen = 0; // the owner's count of answers taken
-    long long m_spinTicks = 0; // the owner's spin before it sleeps
-    long long m_idleSpinTicks = 0; // the thread's, waiting for a frame
+    long long m_maxSpinTicks = 0;
+    std::atomic<long long> m_writeTicks { 0 }; // the last write's time
     const void* m_data = nullptr;
     std::size_t m_length = 0;
     bool m_quit = false;

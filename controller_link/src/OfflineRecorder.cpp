@@ -17,6 +17,10 @@ constexpr double kMiB = 1048576.0;
 // mostly just copies them into its buffer, which costs less than handing
 // them over, and a failed write is reported by the frame itself.
 constexpr std::size_t kOverlappedFrameBytes = 64 * 1024;
+// The writer thread pays only with a processor of its own: with less, it
+// takes turns with the mapping, and each hand-over costs more than the
+// overlap gains, so the frames are written at once.
+constexpr double kFreeProcessorsForWriter = 1.0;
 
 void PutU16(std::uint8_t* p, unsigned v)
 {
@@ -326,7 +330,8 @@ bool COfflineRecorder::WriteFrame(std::size_t frameBytes)
     if (!WaitForWriter())
         return false;
     const std::uint8_t* frame = m_frameBuffers[m_mapping].data();
-    if (m_writer.Running() && frameBytes >= kOverlappedFrameBytes) {
+    if (m_writer.Running() && frameBytes >= kOverlappedFrameBytes
+        && m_freeProcessors.Sample() >= kFreeProcessorsForWriter) {
         m_writer.Hand(frame, frameBytes);
         m_mapping ^= 1;
     } else if (!m_file.Append(frame, frameBytes)) {

@@ -14,6 +14,7 @@
 
 #include "ControllerEntry.h"
 #include "FrameWriter.h"
+#include "FreeProcessors.h"
 #include "LEDScreen.h"
 #include "LocalSender.h"
 #include "OfflineShowFile.h"
@@ -43,8 +44,10 @@ public:
     // kRecordFileFailed once a write failed or a frame needed more than
     // kMaxFrameSlots slots (the recording then fails as a whole). `sizeMiB`
     // (may be null) receives the bytes recorded so far / 1 MiB. A large
-    // frame is written by the writer thread while the next one is mapped:
-    // its failed write fails the next call (or Flush, or Close).
+    // frame is written by the writer thread while the next one is mapped,
+    // as long as a processor of the machine is free for it (else it is
+    // written at once): its failed write fails the next call (or Flush, or
+    // Close).
     int RecordFrame(CLEDScreen& screen, const std::vector<ControllerEntry>& controllers, const LocalSender& sender,
         unsigned char* pixels, int bytesPerPixel, bool scramble, double* sizeMiB);
 
@@ -84,6 +87,8 @@ private:
     std::uint32_t m_frames = 0;
     std::vector<std::uint8_t> m_blockA;
     std::vector<std::uint8_t> m_blockB;
+    // Whether a processor is free for the writer thread.
+    CFreeProcessors m_freeProcessors;
     // Frames are mapped into one buffer while the writer writes the other.
     std::vector<std::uint8_t> m_frameBuffers[2];
     int m_mapping = 0;

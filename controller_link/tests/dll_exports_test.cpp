@@ -7,8 +7,14 @@
 #include "dll_export.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -79,39 +85,123 @@ TEST(CorvaneDll, ColourModesAndExchangePaths)
     EXPECT_EQ(std::wstring(LEDGetPixFilePath(1)), path.substr(0, path.size() - 3) + L"pix");
 }
 
+// Threads that keep every processor of the machine busy while they live:
+// the unload below then finds the recorder's thread anywhere in its work,
+// and preempted at any instruction.
+class CBusyProcessors {
+public:
+    CBusyProcessors()
+    {
+        const unsigned count = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < count; ++i) {
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed))
+                    YieldProcessor();
+            });
+        }
+    }
+    ~CBusyProcessors()
+    {
+        m_stop = true;
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::vector<std::thread> m_threads;
+};
+
+// A fault in any thread ends the test program with a failure status (the
+// system's own answer to it is a debugger, whose end reads as a success).
+LONG WINAPI EndOnFault(EXCEPTION_POINTERS* fault)
+{
+    std::fprintf(
+        stderr, "fault %08lx at %p\n", fault->ExceptionRecord->ExceptionCode, fault->ExceptionRecord->ExceptionAddress);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+int ThreadsOfThisProcess()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    int count = 0;
+    THREADENTRY32 entry {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId() ? 1 : 0;
+    CloseHandle(snapshot);
+    return count;
+}
+
 // A copy of the library, unloaded while its recording is open with a frame
-// of 590 KB still being written by the recorder's thread: the unload waits
-// for the write but not for the thread's end (which needs the loader lock
-// the unload holds), and the show file's temporary goes with it.
+// of 74 KB still being written by the recorder's thread, many times over
+// on a machine kept busy: the unload waits for the write but not for the
+// thread's end (which needs the loader lock the unload holds), the thread
+// never runs the library's code once it is gone (else the process ends
+// here), the library goes once the thread has left it, and the show
+// file's temporary goes with the library each time.
 TEST(CorvaneDll, AnOpenRecordingDoesNotHoldUpTheUnload)
 {
     const std::wstring layout = corvane_bench::TempPath(L"corvane_unload.lpx");
     const std::wstring show = corvane_bench::TempPath(L"corvane_unload.arm");
     const std::wstring copy = corvane_bench::TempPath(L"CorvaneUnload.dll");
-    ASSERT_TRUE(corvane_bench::WriteGridLayout(layout, { 64, 16, 170, 1088, 160 }));
+    // 128 ports of 170 lamps: 48 slots of 1536 bytes, 74 KB a frame.
+    ASSERT_TRUE(corvane_bench::WriteGridLayout(layout, { 8, 16, 170, 1088, 20 }));
     wchar_t original[MAX_PATH] = {};
     ASSERT_GT(GetModuleFileNameW(GetModuleHandleW(L"Corvane.dll"), original, MAX_PATH), 0u);
     ASSERT_TRUE(CopyFileW(original, copy.c_str(), FALSE));
-    HMODULE dll = LoadLibraryW(copy.c_str());
-    ASSERT_NE(dll, nullptr);
-    auto screens = BindExport<decltype(&LEDSetScreenNum)>(dll, "LEDSetScreenNum");
-    auto setLayout = BindExport<decltype(&LEDSetLayout)>(dll, "LEDSetLayout");
-    auto group = BindExport<decltype(&LEDSetGroup)>(dll, "LEDSetGroup");
-    auto init = BindExport<decltype(&LEDRecordingInit)>(dll, "LEDRecordingInit");
-    auto frame = BindExport<decltype(&LEDRecordingFrame)>(dll, "LEDRecordingFrame");
-    ASSERT_TRUE(screens && setLayout && group && init && frame);
-    EXPECT_EQ(screens(1), 1);
-    EXPECT_EQ(setLayout(1, layout.c_str()), 0);
-    EXPECT_EQ(group(1, 1, 1, 0, 8), 0);
-    EXPECT_EQ(init(1, show.c_str(), 25), 0);
-    std::vector<unsigned char> pixels(std::size_t(1088) * 160 * 4 + 4, 9);
-    double size = 0;
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(frame(pixels.data(), 1, &size), 0);
-    EXPECT_GT(size, 3 * 0.5);
-    EXPECT_TRUE(FreeLibrary(dll));
-    EXPECT_EQ(GetModuleHandleW(copy.c_str()), nullptr);
-    EXPECT_EQ(GetFileAttributesW(show.c_str()), INVALID_FILE_ATTRIBUTES);
+    const LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = SetUnhandledExceptionFilter(&EndOnFault);
+    const int threadsBefore = ThreadsOfThisProcess();
+    std::vector<unsigned char> pixels(std::size_t(1088) * 20 * 4 + 4, 9);
+    auto busy = std::make_unique<CBusyProcessors>();
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        HMODULE dll = LoadLibraryW(copy.c_str());
+        ASSERT_NE(dll, nullptr);
+        auto screens = BindExport<decltype(&LEDSetScreenNum)>(dll, "LEDSetScreenNum");
+        auto setLayout = BindExport<decltype(&LEDSetLayout)>(dll, "LEDSetLayout");
+        auto group = BindExport<decltype(&LEDSetGroup)>(dll, "LEDSetGroup");
+        auto init = BindExport<decltype(&LEDRecordingInit)>(dll, "LEDRecordingInit");
+        auto frame = BindExport<decltype(&LEDRecordingFrame)>(dll, "LEDRecordingFrame");
+        ASSERT_TRUE(screens && setLayout && group && init && frame);
+        EXPECT_EQ(screens(1), 1);
+        EXPECT_EQ(setLayout(1, layout.c_str()), 0);
+        EXPECT_EQ(group(1, 1, 1, 0, 8), 0);
+        EXPECT_EQ(init(1, show.c_str(), 25), 0);
+        double size = 0;
+        // Rounds end at each point of the hand-over: a write in flight or
+        // just done.
+        const int frames = 2 + round % 3;
+        for (int i = 0; i < frames; ++i)
+            EXPECT_EQ(frame(pixels.data(), 1, &size), 0);
+        // The header blocks (2 MiB) and the frames.
+        EXPECT_DOUBLE_EQ(size, (2097152.0 + frames * (48 * 1536.0 + 512)) / 1048576.0);
+        EXPECT_TRUE(FreeLibrary(dll));
+        // The recorder's thread holds the library until it has left it:
+        // the library goes as soon as the unload is over (waited for,
+        // within a minute).
+        for (int i = 0; i < 6000 && GetModuleHandleW(copy.c_str()) != nullptr; ++i)
+            Sleep(10);
+        ASSERT_EQ(GetModuleHandleW(copy.c_str()), nullptr);
+        EXPECT_EQ(GetFileAttributesW(show.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+    busy.reset();
+    // Every recorder's thread ended after its unload (a thread's end takes
+    // a moment on a busy machine: waited for, within a minute). The system
+    // may keep a worker thread or two of its own after the first load; a
+    // recorder's thread left behind would add one for every round.
+    int threadsAfter = ThreadsOfThisProcess();
+    for (int i = 0; i < 6000 && threadsAfter > threadsBefore + 2; ++i) {
+        Sleep(10);
+        threadsAfter = ThreadsOfThisProcess();
+    }
+    EXPECT_LE(threadsAfter, threadsBefore + 2);
+    SetUnhandledExceptionFilter(previousFilter);
     DeleteFileW(copy.c_str());
     DeleteFileW(layout.c_str());
 }

@@ -61,8 +61,9 @@ LS_BENCHMARK(CorvaneLayout)
     CLEDScreen& screen = Library().screens[0];
 
     int read = 1;
-    const double readTime = bench::Measure([&] { read = screen.ReadLayout(layoutPath.c_str()) & read; }, 2.0);
-    bench::Report("read 960,000-lamp layout", readTime * 1000, "ms");
+    const bench::Times readTime
+        = bench::MeasureTimes([&] { read = screen.ReadLayout(layoutPath.c_str()) & read; }, 2.0);
+    bench::ReportTimes("read 960,000-lamp layout", readTime, 1000, "ms");
     std::size_t outputs = 0;
     for (const ControllerLayout& controller : screen.m_ports)
         outputs += controller.m_outputs.size();
@@ -75,26 +76,26 @@ LS_BENCHMARK(CorvaneLayout)
     for (size_t i = 0; i + 4 < frame.size(); ++i)
         frame[i] = static_cast<BYTE>(i * 31);
     std::size_t mapped = 0;
-    const double map = bench::Measure([&] { mapped = MapFrame(screen, frame); }, 2.0);
-    bench::Report("map one frame to 640 outputs (2,880,000 bytes)", map * 1000, "ms");
+    const bench::Times map = bench::MeasureTimes([&] { mapped = MapFrame(screen, frame); }, 2.0);
+    bench::ReportTimes("map one frame to 640 outputs (2,880,000 bytes)", map, 1000, "ms");
     bench::Check(mapped == kFrameBytes && MapsMatch(screen, frame), "the maps did not map the frame");
 
     screen.m_colour.whiteMode = 1;
     std::vector<BYTE> work(frame);
-    const double white = bench::Measure(
+    const bench::Times white = bench::MeasureTimes(
         [&] {
             work = frame;
             ApplyWhiteChannel(1, work.data(), screen, work.size() - 4);
             mapped = MapFrame(screen, work);
         },
         2.0);
-    bench::Report("white mode 1 and map one frame", white * 1000, "ms");
+    bench::ReportTimes("white mode 1 and map one frame", white, 1000, "ms");
     bench::Check(mapped == kFrameBytes && work != frame, "white mode 1 did not derive and map the frame");
 
     ::DeleteFileW(pixPath.c_str());
     int written = 0;
-    const double pix = bench::Measure([&] { written |= WritePixFile(pixPath.c_str(), 1); }, 2.0);
-    bench::Report("write the pixel map", pix * 1000, "ms");
+    const bench::Times pix = bench::MeasureTimes([&] { written |= WritePixFile(pixPath.c_str(), 1); }, 2.0);
+    bench::ReportTimes("write the pixel map", pix, 1000, "ms");
     WIN32_FILE_ATTRIBUTE_DATA pixFile = {};
     // At least a byte per lamp.
     bench::Check(written == 0 && ::GetFileAttributesExW(pixPath.c_str(), GetFileExInfoStandard, &pixFile)

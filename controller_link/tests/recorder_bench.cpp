@@ -59,31 +59,33 @@ LS_BENCHMARK(CorvaneRecorder)
     COfflineRecorder recorder;
     double size = 0;
     auto recordRound = [&](bool scramble) {
+        const bench::Times failed { -1.0, -1.0 };
         if (recorder.CreateFile(showPath.c_str()) != 0
             || recorder.Begin(screen, screen.m_controllers, sender, 25, 0, scramble) != 0)
-            return -1.0;
-        const double start = bench::Now();
+            return failed;
+        const bench::Stopwatch watch;
         for (int i = 0; i < kRoundFrames; ++i) {
             work = frame; // the maps may derive pixels in place: a fresh copy each frame
             if (recorder.RecordFrame(screen, screen.m_controllers, sender, work.data(), 4, scramble, &size) != 0)
-                return -1.0;
+                return failed;
         }
         const int flushed = recorder.Flush();
-        const double seconds = (bench::Now() - start) / kRoundFrames;
+        const bench::Times perFrame = watch.Elapsed() / kRoundFrames;
         // Every frame was written whole: the frame header and 384 slots.
         const bool whole = flushed == 0 && recorder.Frames() == kRoundFrames
             && recorder.TotalBytes() == offline::kFramesOffset + kRoundFrames * frameBytes;
         recorder.Abandon();
-        return whole ? seconds : -1.0;
+        return whole ? perFrame : failed;
     };
     const std::wstring rawPath = corvane_bench::TempPath(L"corvane_rec_bench.raw");
     const std::vector<BYTE> rawBytes(static_cast<size_t>(frameBytes), 7);
     auto rawRound = [&] {
         HANDLE raw
             = CreateFileW(rawPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const bench::Times failed { -1.0, -1.0 };
         if (raw == INVALID_HANDLE_VALUE)
-            return -1.0;
-        const double start = bench::Now();
+            return failed;
+        const bench::Stopwatch watch;
         std::uint64_t total = 0;
         for (int i = 0; i < kRoundFrames; ++i) {
             work = frame; // the recorder's frame copy, for fairness
@@ -91,36 +93,44 @@ LS_BENCHMARK(CorvaneRecorder)
             WriteFile(raw, rawBytes.data(), DWORD(rawBytes.size()), &written, nullptr);
             total += written;
         }
-        const double seconds = (bench::Now() - start) / kRoundFrames;
+        const bench::Times perFrame = watch.Elapsed() / kRoundFrames;
         LARGE_INTEGER size {};
         const bool whole
             = total == kRoundFrames * frameBytes && GetFileSizeEx(raw, &size) && std::uint64_t(size.QuadPart) == total;
         CloseHandle(raw);
         DeleteFileW(rawPath.c_str());
-        return whole ? seconds : -1.0;
+        return whole ? perFrame : failed;
     };
     // A round that did not write every frame whole fails the benchmark.
     bool allWhole = true;
-    auto best = [&](double& kept, double round) {
-        allWhole = allWhole && round > 0;
-        kept = kept <= 0 || (round > 0 && round < kept) ? round : kept;
+    // The wall time of the best round; the processor time of all rounds
+    // (the process's times count in ticks of 10 ms or so: one round's
+    // would be too coarse).
+    auto best = [&](bench::Times& kept, bench::Times round) {
+        allWhole = allWhole && round.wall > 0;
+        const double keptCpu = kept.cpu;
+        kept.wall = kept.wall <= 0 || (round.wall > 0 && round.wall < kept.wall) ? round.wall : kept.wall;
+        kept.cpu = keptCpu + round.cpu;
     };
-    double plain = 0;
-    double rawWrite = 0;
-    double white = 0;
+    auto meanCpu = [](bench::Times& kept, int rounds) { kept.cpu /= rounds; };
+    bench::Times plain;
+    bench::Times rawWrite;
+    bench::Times white;
     for (int round = 0; round < 5; ++round) {
         best(rawWrite, rawRound());
         best(plain, recordRound(false));
     }
-    if (!bench::Check(allWhole && plain > 0 && rawWrite > 0, "a round did not write its frames whole"))
+    if (!bench::Check(allWhole && plain.wall > 0 && rawWrite.wall > 0, "a round did not write its frames whole"))
         return;
-    bench::Report("record one frame (384 slots, 590 KB)", plain * 1000, "ms");
-    bench::Report("raw write of the frame's bytes (reference)", rawWrite * 1000, "ms");
-    bench::Report("raw write / record", rawWrite / plain, "ratio");
+    meanCpu(plain, 5);
+    meanCpu(rawWrite, 5);
+    bench::Report("record one frame (384 slots, 590 KB)", plain.wall * 1000, "ms");
+    bench::Report("raw write of the frame's bytes (reference)", rawWrite.wall * 1000, "ms");
+    bench::ReportRatio("raw write / record", rawWrite, plain, "ratio");
 
     // Where the time goes: the port maps alone.
     int mapped = 0;
-    const double maps = bench::Measure(
+    const bench::Times maps = bench::MeasureTimes(
         [&] {
             mapped = 0;
             for (ControllerLayout& port : screen.m_ports)
@@ -128,7 +138,11 @@ LS_BENCHMARK(CorvaneRecorder)
                     mapped += output.ExtractOutput(frame.data(), 0, nullptr, 0, screen.m_curves) != nullptr ? 1 : 0;
         },
         0.3);
-    bench::Report("port maps alone", maps * 1000, "ms");
+    bench::Report("port maps alone", maps.wall * 1000, "ms");
+    bench::Report("  processor time of the maps alone", maps.cpu * 1000, "ms");
+    // What a recorded frame costs the machine, against what it cannot do
+    // without: its bytes made by the maps, and written.
+    bench::Report("processor time: record / (raw write + maps)", plain.cpu / (rawWrite.cpu + maps.cpu), "ratio");
     bench::Check(mapped == kPorts * kOutputs, "an output was not mapped");
     // For scale: the same maps looked up one byte at a time.
     const double lookups = bench::Measure(
@@ -148,7 +162,9 @@ LS_BENCHMARK(CorvaneRecorder)
     screen.m_colour.whiteMode = 3;
     for (int round = 0; round < 3; ++round)
         best(white, recordRound(true));
-    bench::Report("white mode 3, scrambled, record one frame", white * 1000, "ms");
+    meanCpu(white, 3);
+    bench::Report("white mode 3, scrambled, record one frame", white.wall * 1000, "ms");
+    bench::Report("  its processor time", white.cpu * 1000, "ms");
     bench::Check(allWhole, "a white-mode round did not write its frames whole");
 
     // The close of a short recording: block A, the layout copy, the rename.

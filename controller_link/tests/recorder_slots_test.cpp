@@ -241,6 +241,14 @@ protected:
         std::memcpy(&sender.ipv4, loopback, 4);
         const std::uint8_t mac[6] = { 0x02, 0x11, 0x22, 0x33, 0x44, 0x55 };
         std::memcpy(sender.mac, mac, 6);
+        // The writer thread takes the frames however busy the machine
+        // running the tests is.
+        CFreeProcessors::SetForTests(8);
+    }
+    void TearDown() override
+    {
+        CFreeProcessors::SetForTests(-1);
+        CRecorderTest::TearDown();
     }
     CLEDScreen& Screen() { return *Library().screens.Screen(1); }
     static Bytes Pixels(int f)
@@ -404,6 +412,38 @@ TEST_F(LargeFrames, AWriteInFlightEndsWithTheRecording)
         EXPECT_EQ(ReadFileBytes(path), old);
         EXPECT_EQ(GetFileAttributesW(AfxReplacementTempPath(path.c_str())), INVALID_FILE_ATTRIBUTES);
     }
+}
+
+// Where no processor of the machine is free for the writer thread, each
+// large frame is written at once, whole and in order, and a failed write
+// fails its own frame.
+TEST_F(LargeFrames, WithoutAFreeProcessorEachFrameIsWrittenAtOnce)
+{
+    CFreeProcessors::SetForTests(0.5);
+    const std::wstring path = Path(L"inline.arm");
+    stored::CPacketAssembler packer;
+    Bytes expected;
+    {
+        COfflineRecorder recorder;
+        ASSERT_NO_FATAL_FAILURE(Open(recorder, path));
+        for (int f = 0; f < 3; ++f) {
+            Bytes pixels = Pixels(f);
+            const Bytes frame = FrameTheLongWay(Screen(), sender, pixels, packer);
+            ASSERT_EQ(
+                recorder.RecordFrame(Screen(), Screen().m_controllers, sender, pixels.data(), 4, false, nullptr), 0);
+            expected.insert(expected.end(), frame.begin(), frame.end());
+        }
+        ExpectClosedFileHoldsFrames(recorder, path, expected);
+    }
+    COfflineRecorder recorder;
+    ASSERT_NO_FATAL_FAILURE(Open(recorder, path));
+    COfflineShowFile::SetWriteBudgetForTests(static_cast<long long>(kFrameBytes / 2));
+    Bytes pixels = Pixels(0);
+    EXPECT_EQ(recorder.RecordFrame(Screen(), Screen().m_controllers, sender, pixels.data(), 4, false, nullptr),
+        kRecordFileFailed);
+    COfflineShowFile::SetWriteBudgetForTests(-1);
+    recorder.Abandon();
+    EXPECT_EQ(GetFileAttributesW(AfxReplacementTempPath(path.c_str())), INVALID_FILE_ATTRIBUTES);
 }
 
 } // namespace

@@ -63,13 +63,6 @@ private:
     CReplacingFile m_file;
 };
 
-void StoreBackgroundPath(const CString& background)
-{
-    CINI ini;
-    if (ini.SetPath(GetConfigFolder() + L"Other.ini"))
-        ini.WriteLayoutString(background, L"strBKImg");
-}
-
 // Fills a new model (its ports with their lamps and tables, the grid size)
 // from a parsed file. Throws std::bad_alloc when memory runs out.
 void BuildModel(const BYTE* data, const LayoutFileContents& c, CLayoutData& model)
@@ -203,6 +196,13 @@ void MakeLayoutKeyBytes(BYTE keyBytes[kLayoutKeyBytes])
         keyBytes[i] = static_cast<BYTE>(generator() & 0xFF);
 }
 
+void StoreLayoutBackgroundPath(const CString& background)
+{
+    CINI ini;
+    if (ini.SetPath(GetConfigFolder() + L"Other.ini"))
+        ini.WriteLayoutString(background, L"strBKImg");
+}
+
 LayoutWriteSource EditorLayoutWriteSource(const CLayoutData& model, const CLayoutProjectSettings& settings)
 {
     LayoutWriteSource source;
@@ -246,7 +246,7 @@ LayoutWriteResult WriteLayoutFile(
     const bool replaced = written == LayoutWriteResult::Ok && file.Commit();
     if (!replaced)
         ShowLayoutMessage(GetLangText(L"LAYOUT", 168), L"Solvane");
-    StoreBackgroundPath(settings.m_backgroundImage);
+    StoreLayoutBackgroundPath(settings.m_backgroundImage);
     return replaced ? LayoutWriteResult::Ok : LayoutWriteResult::NotCreated;
 }
 

@@ -43,6 +43,10 @@ void MakeLayoutKeyBytes(BYTE keyBytes[kLayoutKeyBytes]);
 LayoutWriteResult WriteLayoutFile(const CLayoutData& model, const CString& path, const CLayoutProjectSettings& settings,
     const BYTE* keyBytes = nullptr);
 
+// What a save stores beside the layout: the background image path as
+// "strBKImg" in section "Layout" of "Other.ini" in the "Config" folder.
+void StoreLayoutBackgroundPath(const CString& background);
+
 // The model and the view's settings with the editor-wide values, as
 // WriteLayoutFile stores them.
 LayoutWriteSource EditorLayoutWriteSource(const CLayoutData& model, const CLayoutProjectSettings& settings);

@@ -85,11 +85,11 @@ LS_BENCHMARK(ReadAndDrawRawFrame)
     std::vector<BYTE> picture;
     const CSize size = PictureSize(show.geometry, nullptr);
     bool read = true;
-    const double seconds = bench::Measure([&] {
+    const bench::Times seconds = bench::MeasureTimes([&] {
         read = ReadShowFrame(show.path, show.geometry, 2, frame) && read;
         RenderPicture(frame.data(), show.geometry, nullptr, size, picture);
     });
-    bench::Report("raw frame, 256 outputs of 1350 bytes", seconds * 1000.0, "ms");
+    bench::ReportTimes("raw frame, 256 outputs of 1350 bytes", seconds, 1000.0, "ms");
     bench::Check(read && LitPixels(picture) > kShowLamps * 9 / 10, "the frames were not read and drawn");
 }
 
@@ -102,10 +102,10 @@ LS_BENCHMARK(ReadAndDrawLayoutFrame)
     bench::Report("ports in the frame", show.geometry.portCount, "");
     bench::Report("controllers in the layout", static_cast<double>(show.layout.records.size()), "");
     bool read = true;
-    const double seconds = bench::Measure([&] {
+    const bench::Times seconds = bench::MeasureTimes([&] {
         read = ReadShowFrame(show.path, show.geometry, 2, frame) && read;
         RenderPicture(frame.data(), show.geometry, &show.layout, size, picture);
     });
-    bench::Report("layout frame, 115200 lamps on 480 x 240", seconds * 1000.0, "ms");
+    bench::ReportTimes("layout frame, 115200 lamps on 480 x 240", seconds, 1000.0, "ms");
     bench::Check(read && LitPixels(picture) > kShowLamps * 9 / 10, "the frames were not read and drawn on the layout");
 }

@@ -26,13 +26,44 @@ struct Registrar {
 
 // Seconds on a monotonic clock.
 double Now();
+// Processor seconds (user and kernel) of every thread of this process so
+// far: on a busy machine the wall time of a job swings with the other
+// processes, its processor time much less.
+double ProcessSeconds();
+
+// Wall and processor seconds of one piece of work (or per call).
+struct Times {
+    double wall = 0;
+    double cpu = 0;
+    Times operator/(double n) const { return { wall / n, cpu / n }; }
+};
+
+// Times the work between its start (or Restart) and Elapsed.
+class Stopwatch {
+public:
+    Stopwatch() { Restart(); }
+    void Restart();
+    Times Elapsed() const;
+
+private:
+    double m_wall = 0;
+    double m_cpu = 0;
+};
 
 // Runs body repeatedly (at least once, at most until minSeconds passed) and
 // returns the mean seconds per call.
 double Measure(const std::function<void()>& body, double minSeconds = 0.5);
+// The same with the processor time per call beside the wall time.
+Times MeasureTimes(const std::function<void()>& body, double minSeconds = 0.5);
 
 // Prints "name: value unit" in the common report format.
 void Report(const char* name, double value, const char* unit);
+// Prints the wall time (times scale, in unit) in the report format and
+// under it the processor time.
+void ReportTimes(const char* name, Times times, double scale, const char* unit);
+// Prints the ratio of two timed jobs' wall times in the report format, and
+// under it their processor times per call and the same ratio of those.
+void ReportRatio(const char* name, Times numerator, Times denominator, const char* unit);
 
 // Prints "FAILED: what" and makes the program end with a failure status.
 void Fail(const char* what);

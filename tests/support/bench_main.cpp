@@ -1,8 +1,10 @@
-// Runs every registered benchmark, or those whose name contains argv[1].
+// Runs every registered benchmark, or those whose name contains argv[1];
+// after each, its whole wall and processor time.
 #include "bench.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <cwchar>
 
 namespace bench {
@@ -25,23 +27,64 @@ double Now()
     return double(t.QuadPart) / double(freq.QuadPart);
 }
 
-double Measure(const std::function<void()>& body, double minSeconds)
+double ProcessSeconds()
+{
+    FILETIME created {}, exited {}, kernel {}, user {};
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user))
+        return 0;
+    auto seconds
+        = [](const FILETIME& t) { return double((std::uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7; };
+    return seconds(kernel) + seconds(user);
+}
+
+void Stopwatch::Restart()
+{
+    m_cpu = ProcessSeconds();
+    m_wall = Now();
+}
+
+Times Stopwatch::Elapsed() const
+{
+    const double wall = Now() - m_wall;
+    return { wall, ProcessSeconds() - m_cpu };
+}
+
+Times MeasureTimes(const std::function<void()>& body, double minSeconds)
 {
     int calls = 0;
-    const double start = Now();
-    double elapsed = 0;
+    const Stopwatch watch;
+    Times elapsed;
     do {
         body();
         ++calls;
-        elapsed = Now() - start;
-    } while (elapsed < minSeconds && calls < 1000000);
+        elapsed = watch.Elapsed();
+    } while (elapsed.wall < minSeconds && calls < 1000000);
     return elapsed / calls;
+}
+
+double Measure(const std::function<void()>& body, double minSeconds)
+{
+    return MeasureTimes(body, minSeconds).wall;
 }
 
 void Report(const char* name, double value, const char* unit)
 {
     std::printf("%-48s %14.3f %s\n", name, value, unit);
     std::fflush(stdout);
+}
+
+void ReportTimes(const char* name, Times times, double scale, const char* unit)
+{
+    Report(name, times.wall * scale, unit);
+    Report("  processor time", times.cpu * scale, unit);
+}
+
+void ReportRatio(const char* name, Times numerator, Times denominator, const char* unit)
+{
+    Report(name, denominator.wall > 0 ? numerator.wall / denominator.wall : 0, unit);
+    char cpu[96];
+    std::snprintf(cpu, sizeof cpu, "  processor time %.3f / %.3f ms", numerator.cpu * 1000, denominator.cpu * 1000);
+    Report(cpu, denominator.cpu > 0 ? numerator.cpu / denominator.cpu : 0, unit);
 }
 
 namespace {
@@ -80,7 +123,11 @@ int wmain(int argc, wchar_t** argv)
         }
         std::printf("== %s\n", c.name.c_str());
         std::fflush(stdout);
+        const bench::Stopwatch watch;
         c.body();
+        const bench::Times times = watch.Elapsed();
+        std::printf("(%s: %.2f s, processor time %.2f s)\n", c.name.c_str(), times.wall, times.cpu);
+        std::fflush(stdout);
     }
     return bench::AllPassed() ? 0 : 1;
 }

@@ -100,12 +100,12 @@ LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
     int drawn = 0;
     int counted = 0;
     bool everyFrame = true;
-    double libraryFps = 0;
-    double plainFps = 0;
+    bench::Times library;
+    bench::Times plain;
     // Alternating runs, best of three each: the two share the machine's
     // state alike, and the best run shows each path's speed with least noise.
     for (int run = 0; run < 3; ++run) {
-        const double start = bench::Now();
+        const bench::Stopwatch libraryWatch;
         const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
         if (!bench::Check(handle >= 0, "the library did not open the clip"))
             return;
@@ -121,20 +121,25 @@ LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
         }
         counted = FFmpegFileGetFrame(handle);
         FFmpegFileClose(handle);
-        const double librarySeconds = bench::Now() - start;
-        libraryFps = std::max(libraryFps, drawn / librarySeconds);
+        const bench::Times libraryRun = libraryWatch.Elapsed() / kFrames;
+        if (run == 0 || libraryRun.wall < library.wall)
+            library = libraryRun;
 
-        const double plainStart = bench::Now();
+        const bench::Stopwatch plainWatch;
         const int converted = PlainLoop(utf8, bgra);
-        plainFps = std::max(plainFps, converted / (bench::Now() - plainStart));
+        const bench::Times plainRun = plainWatch.Elapsed() / kFrames;
+        if (run == 0 || plainRun.wall < plain.wall)
+            plain = plainRun;
         everyFrame = everyFrame && drawn == kFrames && counted == kFrames && converted == kFrames;
     }
 
     bench::Report("frames counted by the library", counted, "frames");
     bench::Report("frames drawn by the library", drawn, "frames");
-    bench::Report("library: open, forward all, draw 1920x1080", libraryFps, "fps");
-    bench::Report("plain FFmpeg decode + convert to BGRA", plainFps, "fps");
-    bench::Report("library / plain", libraryFps / plainFps, "x");
+    bench::Report("library: open, forward all, draw 1920x1080", 1 / library.wall, "fps");
+    bench::Report("plain FFmpeg decode + convert to BGRA", 1 / plain.wall, "fps");
+    // Frames per second of the library over the plain loop's: the plain
+    // loop's time per frame over the library's.
+    bench::ReportRatio("library / plain", plain, library, "x");
     bench::Check(everyFrame, "a run did not decode and draw every frame");
 }
 
@@ -151,7 +156,7 @@ LS_BENCHMARK(reelcore_forward_of_small_frames_vs_plain_ffmpeg)
     CCanvas canvas(32, 32);
     int counted = 0;
     bool lastDrawn = false;
-    const double library = bench::Measure([&] {
+    const bench::Times library = bench::MeasureTimes([&] {
         const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
         for (int i = 0; i < kSmallFrames; ++i)
             FFmpegFileForward(handle);
@@ -161,10 +166,11 @@ LS_BENCHMARK(reelcore_forward_of_small_frames_vs_plain_ffmpeg)
     });
     std::vector<uint8_t> bgra;
     int converted = 0;
-    const double plain = bench::Measure([&] { converted = PlainLoop(Utf8(path), bgra); });
+    const bench::Times plain = bench::MeasureTimes([&] { converted = PlainLoop(Utf8(path), bgra); });
     bench::Report("frames counted by the library", counted, "frames");
-    bench::Report("library: open, forward and draw, per 32x32 frame", library / kSmallFrames * 1e6, "us");
-    bench::Report("plain FFmpeg decode + convert, per 32x32 frame", plain / kSmallFrames * 1e6, "us");
+    bench::Report("library: open, forward and draw, per 32x32 frame", library.wall / kSmallFrames * 1e6, "us");
+    bench::Report("plain FFmpeg decode + convert, per 32x32 frame", plain.wall / kSmallFrames * 1e6, "us");
+    bench::ReportRatio("library / plain, time per frame", library, plain, "x");
     bench::Check(counted == kSmallFrames && lastDrawn && converted == kSmallFrames,
         "the library did not draw every frame, or the plain loop did not convert them");
 }

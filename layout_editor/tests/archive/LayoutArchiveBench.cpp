@@ -76,8 +76,8 @@ LS_BENCHMARK(LayoutArchiveMillionLamps)
     std::vector<BYTE> bytes;
     if (!bench::Check(LampsOf(*layout) == static_cast<long long>(kPorts) * kLampsPerPort, "the layout lacks lamps"))
         return;
-    const double write = bench::Measure([&] { bytes = Write(*layout, settings); });
-    bench::Report("archive write 1,000,000 lamps to memory", write * 1000, "ms");
+    const bench::Times write = bench::MeasureTimes([&] { bytes = Write(*layout, settings); });
+    bench::ReportTimes("archive write 1,000,000 lamps to memory", write, 1000, "ms");
     bench::Report("archive size", static_cast<double>(bytes.size()) / (1024 * 1024), "MiB");
     constexpr long long kLamps = static_cast<long long>(kPorts) * kLampsPerPort;
     // Every lamp takes at least its cell's two numbers.
@@ -86,7 +86,7 @@ LS_BENCHMARK(LayoutArchiveMillionLamps)
 
     CBenchView view;
     long long readLamps = 0;
-    const double read = bench::Measure([&] {
+    const bench::Times read = bench::MeasureTimes([&] {
         CLayoutData target;
         CByteBufferFile file(bytes);
         CArchive ar(&file, CArchive::load);
@@ -94,7 +94,7 @@ LS_BENCHMARK(LayoutArchiveMillionLamps)
         readLamps = LampsOf(target);
     });
     bench::Check(readLamps == kLamps, "the archive read did not load every lamp");
-    bench::Report("archive read 1,000,000 lamps from memory", read * 1000, "ms");
+    bench::ReportTimes("archive read 1,000,000 lamps from memory", read, 1000, "ms");
 
     WCHAR folder[MAX_PATH + 1] = {};
     ::GetTempPathW(MAX_PATH, folder);
@@ -102,7 +102,7 @@ LS_BENCHMARK(LayoutArchiveMillionLamps)
     path.Format(L"%slayoutarchive_bench_%lu.lpx", folder, ::GetCurrentProcessId());
     bool opened = true;
     long long openedLamps = 0;
-    const double open = bench::Measure([&] {
+    const bench::Times open = bench::MeasureTimes([&] {
         HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
         opened = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
@@ -118,5 +118,5 @@ LS_BENCHMARK(LayoutArchiveMillionLamps)
     });
     bench::Check(opened && openedLamps == kLamps, "an open of the scrambled archive did not load every lamp");
     ::DeleteFileW(path);
-    bench::Report("scramble and open a scrambled archive file (1,000,000 lamps)", open * 1000, "ms");
+    bench::ReportTimes("scramble and open a scrambled archive file (1,000,000 lamps)", open, 1000, "ms");
 }

@@ -89,7 +89,7 @@ void Run(int lamps)
         return;
     for (int mode : { DxfReader::kEndpointMode, DxfReader::kCircleMode }) {
         int imported = 0;
-        const double seconds = bench::Measure(
+        const bench::Times seconds = bench::MeasureTimes(
             [&] {
                 CLayoutData layout;
                 layout.ResetPorts(1, kMaxPortPoints, CString(L"RGB"), 0);
@@ -105,7 +105,7 @@ void Run(int lamps)
         char name[96];
         std::snprintf(name, sizeof name, "import %d lamps, %s mode (%d placed)", lamps,
             mode == DxfReader::kEndpointMode ? "endpoint" : "circle", imported);
-        bench::Report(name, seconds * 1000.0, "ms");
+        bench::ReportTimes(name, seconds, 1000.0, "ms");
         bench::Check(imported == lamps, "an import did not place every lamp");
     }
     // Export of what the endpoint import gives.
@@ -117,7 +117,7 @@ void Run(int lamps)
     reader.Parse(path, layout, controllers, DxfReader::kEndpointMode, nullptr, 1.0);
     const CString out = path + L".out.dxf";
     ::DeleteFileW(out);
-    const double seconds = bench::Measure([&] { ExportDxf(out, layout, controllers, true, nullptr); }, 0.2);
+    const bench::Times seconds = bench::MeasureTimes([&] { ExportDxf(out, layout, controllers, true, nullptr); }, 0.2);
     WIN32_FILE_ATTRIBUTE_DATA exported = {};
     // Every lamp is at least a circle of a few lines in the drawing.
     bench::Check(::GetFileAttributesExW(out, GetFileExInfoStandard, &exported)
@@ -126,7 +126,7 @@ void Run(int lamps)
         "the export wrote no drawing of the lamps");
     char name[96];
     std::snprintf(name, sizeof name, "export %d lamps with numbers", lamps);
-    bench::Report(name, seconds * 1000.0, "ms");
+    bench::ReportTimes(name, seconds, 1000.0, "ms");
     ::DeleteFileW(out);
     ::DeleteFileW(path);
 }

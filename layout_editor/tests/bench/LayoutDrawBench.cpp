@@ -45,7 +45,7 @@ LS_BENCHMARK(layout_draw_fit)
     s.view.m_zoom = s.view.m_fitZoom;
     s.view.m_pan = CPoint(0, 0);
     s.MarkUnpainted();
-    bench::Report("layout_draw_fit", bench::Measure([&] { s.Repaint(); }) * 1000, "ms per repaint");
+    bench::ReportTimes("layout_draw_fit", bench::MeasureTimes([&] { s.Repaint(); }), 1000, "ms per repaint");
     bench::Check(s.PaintedPixels() == s.kClientWidth * s.kClientHeight, "the repaint did not draw the whole view");
 }
 
@@ -56,7 +56,7 @@ LS_BENCHMARK(layout_draw_zoom21)
     s.view.m_lampNumbers = 1;
     s.view.m_pan = CPoint(0, 0);
     s.MarkUnpainted();
-    bench::Report("layout_draw_zoom21", bench::Measure([&] { s.Repaint(); }) * 1000, "ms per repaint");
+    bench::ReportTimes("layout_draw_zoom21", bench::MeasureTimes([&] { s.Repaint(); }), 1000, "ms per repaint");
     bench::Check(s.PaintedPixels() == s.kClientWidth * s.kClientHeight, "the repaint did not draw the whole view");
     s.view.m_lampNumbers = 0;
 }

@@ -101,11 +101,11 @@ void CheckReadEveryLamp(const Scene& s)
     bench::Check(s.LampsRead() == s.Lamps() && s.Lamps() >= 1000000, "the reference did not read every lamp");
 }
 
-void ReportPair(const char* name, double seconds, double reference, const char* referenceName)
+void ReportPair(const char* name, bench::Times seconds, bench::Times reference, const char* referenceName)
 {
-    bench::Report(name, seconds * 1000, "ms");
-    bench::Report(referenceName, reference * 1000, "ms");
-    bench::Report("  ratio", reference > 0 ? seconds / reference : 0, "x");
+    bench::Report(name, seconds.wall * 1000, "ms");
+    bench::Report(referenceName, reference.wall * 1000, "ms");
+    bench::ReportRatio("  ratio", seconds, reference, "x");
 }
 
 } // namespace
@@ -121,7 +121,7 @@ LS_BENCHMARK(edit_mouse_move_with_preview)
     int k = 0;
     int previewed = 0;
     s.MarkUnpainted();
-    const double t = bench::Measure([&] {
+    const bench::Times t = bench::MeasureTimes([&] {
         const int dx = (k++ % 2) == 0 ? 40 : 39;
         s.view.OnMouseMove(MK_LBUTTON, s.At(100 + dx, 620));
         previewed = std::min(previewed == 0 ? s.view.m_previewCount : previewed, s.view.m_previewCount);
@@ -133,7 +133,7 @@ LS_BENCHMARK(edit_mouse_move_with_preview)
     s.view.m_leftDown = 0;
     s.view.m_previewCount = 0;
     s.view.SetEditMode(0);
-    const double reference = bench::Measure([&] { g_sink = s.ReadEveryLamp(); });
+    const bench::Times reference = bench::MeasureTimes([&] { g_sink = s.ReadEveryLamp(); });
     CheckReadEveryLamp(s);
     ReportPair("mouse move with preview + repaint (1M lamps)", t, reference, "  reference: read every lamp");
 }
@@ -143,11 +143,11 @@ LS_BENCHMARK(edit_mouse_move_mode0)
     Scene& s = TheScene();
     s.view.SetEditMode(0);
     int k = 0;
-    const double t = bench::Measure([&] { s.view.OnMouseMove(0, s.At(100 + (k++ % 500), 300)); });
+    const bench::Times t = bench::MeasureTimes([&] { s.view.OnMouseMove(0, s.At(100 + (k++ % 500), 300)); });
     // The view follows the cursor: the last move's cell is the current one.
     const CLPoint last = s.view.PointFromClient(s.At(100 + ((k - 1) % 500), 300));
     bench::Check(s.view.m_currentCell.SameCell(last), "the moves did not follow the cursor");
-    const double reference = bench::Measure([&] { g_sink = s.ReadEveryLamp(); });
+    const bench::Times reference = bench::MeasureTimes([&] { g_sink = s.ReadEveryLamp(); });
     CheckReadEveryLamp(s);
     ReportPair("mouse move, mode 0, no repaint (1M lamps)", t, reference, "  reference: read every lamp");
 }
@@ -159,13 +159,13 @@ LS_BENCHMARK(edit_mouse_move_mode3)
     int k = 0;
     // The fast-wiring rectangle follows the cursor: every move repaints.
     s.MarkUnpainted();
-    const double t = bench::Measure([&] {
+    const bench::Times t = bench::MeasureTimes([&] {
         s.view.OnMouseMove(0, s.At(100 + (k++ % 500), 700));
         s.Repaint();
     });
     CheckRepainted(s, "the moves did not repaint the view");
     s.view.SetEditMode(0);
-    const double reference = bench::Measure([&] { g_sink = s.ReadEveryLamp(); });
+    const bench::Times reference = bench::MeasureTimes([&] { g_sink = s.ReadEveryLamp(); });
     CheckReadEveryLamp(s);
     ReportPair("mouse move, fast rectangle + repaint (1M lamps)", t, reference, "  reference: read every lamp");
 }
@@ -177,7 +177,7 @@ LS_BENCHMARK(edit_click_add)
     s.view.m_currentPort = kPorts + 1;
     int k = 0;
     s.MarkUnpainted();
-    const double t = bench::Measure([&] {
+    const bench::Times t = bench::MeasureTimes([&] {
         const CPoint at = s.At(k % 2000, 700 + k / 2000);
         ++k;
         s.view.OnMouseMove(0, at);
@@ -200,7 +200,7 @@ LS_BENCHMARK(edit_click_add)
     const int distinct = static_cast<int>(std::unique(cells.begin(), cells.end()) - cells.begin());
     bench::Check(s.model.GetPort(kPorts + 1).GetCount() == std::min(distinct, kMaxPortPoints),
         "a click on a new cell added no lamp");
-    const double reference = bench::Measure([&] { g_sink = s.ReadEveryLamp(); });
+    const bench::Times reference = bench::MeasureTimes([&] { g_sink = s.ReadEveryLamp(); });
     CheckReadEveryLamp(s);
     ReportPair("click-add + repaint (1M lamps)", t, reference, "  reference: read every lamp");
 }
@@ -218,7 +218,7 @@ LS_BENCHMARK(edit_rubber_band_100k)
     const CPoint start = s.At(2010, 0);
     int selected = 0;
     s.MarkUnpainted();
-    const double t = bench::Measure([&] {
+    const bench::Times t = bench::MeasureTimes([&] {
         s.model.ClearSelection();
         // From a free cell right of the lamps over rows 0 to 49: 100,000 lamps.
         s.view.OnMouseMove(0, start);
@@ -246,7 +246,7 @@ LS_BENCHMARK(edit_rubber_band_100k)
     s.model.ClearSelection();
     bench::Report("  of which selecting", select * 1000, "ms");
     bench::Report("  of which repainting the selection", paint * 1000, "ms");
-    const double reference = bench::Measure([&] { g_sink = s.ReadEveryLamp(); });
+    const bench::Times reference = bench::MeasureTimes([&] { g_sink = s.ReadEveryLamp(); });
     CheckReadEveryLamp(s);
     ReportPair("rubber band of 100,000 lamps + repaint (1M lamps)", t, reference, "  reference: read every lamp");
 }
@@ -256,10 +256,10 @@ LS_BENCHMARK(edit_repaint_fit)
     Scene& s = TheScene();
     s.view.OnEditPreview();
     s.MarkUnpainted();
-    const double t = bench::Measure([&] { s.Repaint(); });
+    const bench::Times t = bench::MeasureTimes([&] { s.Repaint(); });
     CheckRepainted(s, "the repaint did not draw the whole view");
     s.MarkUnpainted();
-    const double reference = bench::Measure([&] { s.Fill(); });
+    const bench::Times reference = bench::MeasureTimes([&] { s.Fill(); });
     CheckRepainted(s, "the fill did not fill the client area");
     ReportPair("full repaint at fit zoom (1M lamps)", t, reference, "  reference: solid fill of the client area");
 }
@@ -329,7 +329,7 @@ LS_BENCHMARK(edit_overview_after_view_repaint)
     };
     int repainted = 0;
     int k = 0;
-    const double changed = bench::Measure([&] {
+    const bench::Times changed = bench::MeasureTimes([&] {
         // One lamp of the layout moves back and forth (an edit).
         CLPoint& lamp = s.model.GetPort(0).EditPoint(0);
         lamp.y = (k++ % 2) == 0 ? 1 : 0;
@@ -340,9 +340,9 @@ LS_BENCHMARK(edit_overview_after_view_repaint)
     s.model.GetPort(0).EditPoint(0).y = 0;
     follow();
     repainted = 0;
-    const double unchanged = bench::Measure([&] { repainted += follow() ? 1 : 0; });
+    const bench::Times unchanged = bench::MeasureTimes([&] { repainted += follow() ? 1 : 0; });
     bench::Report("  thumbnail repaints with nothing changed", repainted, "");
-    const double reference = bench::Measure([&] { g_sink = s.ReadEveryLamp(); });
+    const bench::Times reference = bench::MeasureTimes([&] { g_sink = s.ReadEveryLamp(); });
     ReportPair("overview after an edit (1M lamps)", changed, reference, "  reference: read every lamp");
     ReportPair(
         "overview after a repaint without edit (1M lamps)", unchanged, reference, "  reference: read every lamp");

@@ -174,9 +174,9 @@ LS_BENCHMARK(layout_first_edit_after_load)
     bench::Check(layout.Spares().GetBytes() >= 1000000 * (sizeof(CLPoint) + sizeof(int)),
         "idle time set no room aside for the first edits");
 
-    start = bench::Now();
+    const bench::Stopwatch firstWatch;
     const int firstDeleted = layout.DeletePointsInRect(0, 0, 1000, 500);
-    const double first = (bench::Now() - start) * 1000;
+    const bench::Times first = firstWatch.Elapsed();
     const bool undone = layout.UndoStep();
     bench::Check(
         firstDeleted == 250000 && undone && TotalLamps(layout) == 1000000, "the first delete or its undo went wrong");
@@ -202,7 +202,7 @@ LS_BENCHMARK(layout_first_edit_after_load)
     bench::Report("room for the first edits set aside in idle time after the open", idleReserve, "ms");
     bench::Report("  idle steps it took", idleSteps + 1, "steps");
     bench::Report("room for the first edits set aside at once (the same work)", reserve, "ms");
-    bench::Report("first delete of a 1000 x 500 rectangle after the open", first, "ms");
+    bench::ReportTimes("first delete of a 1000 x 500 rectangle after the open", first, 1000, "ms");
     bench::Report("later deletes of that rectangle, mean", later.mean, "ms");
     bench::Report("later deletes of that rectangle, worst", later.worst, "ms");
     ReportReferences(layout);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <fw_replacefile.h>
+
 #include "EditorSettings.h"
 #include "LayoutBenchFiles.h"
 #include "LampTypeList.h"
@@ -90,10 +92,58 @@ long long FileSize(const CString& path)
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-double Median(std::vector<double> values)
+// The median wall time, with the mean processor time of all runs: the
+// process's processor time counts in ticks of 10 ms or so, too coarse for
+// one run of a few milliseconds.
+bench::Times Median(std::vector<bench::Times> values)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    double cpu = 0;
+    for (const bench::Times& t : values)
+        cpu += t.cpu;
+    std::sort(
+        values.begin(), values.end(), [](const bench::Times& a, const bench::Times& b) { return a.wall < b.wall; });
+    return { values[values.size() / 2].wall, cpu / double(values.size()) };
+}
+
+// The steps of a save one by one, each timed alone, as the save does them
+// for the same bytes: the temporary file made and written, flushed, closed,
+// put in the target's place, and the settings file the save updates.
+struct SavePieces {
+    bench::Times create, write, flush, close, rename, settings;
+};
+
+bool TimeSavePieces(const CString& target, const std::vector<BYTE>& bytes, SavePieces& pieces)
+{
+    const CString temporary = AfxReplacementTempPath(target);
+    bench::Stopwatch watch;
+    HANDLE file = ::CreateFileW(
+        temporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    pieces.create = watch.Elapsed();
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    watch.Restart();
+    // In the replacing file's pieces of 256 KB.
+    bool ok = true;
+    for (size_t at = 0; at < bytes.size() && ok;) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1 << 18));
+        DWORD written = 0;
+        ok = ::WriteFile(file, bytes.data() + at, chunk, &written, nullptr) && written == chunk;
+        at += chunk;
+    }
+    pieces.write = watch.Elapsed();
+    watch.Restart();
+    ok = ::FlushFileBuffers(file) && ok;
+    pieces.flush = watch.Elapsed();
+    watch.Restart();
+    ok = ::CloseHandle(file) && ok;
+    pieces.close = watch.Elapsed();
+    watch.Restart();
+    ok = ok && AfxCommitReplacement(temporary, target);
+    pieces.rename = watch.Elapsed();
+    watch.Restart();
+    StoreLayoutBackgroundPath(CString());
+    pieces.settings = watch.Elapsed();
+    return ok;
 }
 
 long long LampsOf(const CLayoutData& layout)
@@ -115,6 +165,7 @@ LS_BENCHMARK(layout_file_1m_lamps)
 
     const CString layoutPath = TempPath(L"layout.lpx");
     const CString rawPath = TempPath(L"raw.bin");
+    const CString piecesPath = TempPath(L"pieces.lpx");
     std::vector<BYTE> bytes;
     if (!bench::Check(BuildLayoutFileBytes(*layout, settings, kKey, bytes) == LayoutWriteResult::Ok,
             "the layout's bytes could not be built"))
@@ -124,32 +175,37 @@ LS_BENCHMARK(layout_file_1m_lamps)
     // The save and the raw write of the same bytes alternate, each into a
     // fresh file (the previous one is deleted first, outside the timing).
     constexpr int kRounds = 7;
-    std::vector<double> saves;
-    std::vector<double> raws;
-    std::vector<double> flushedRaws;
+    std::vector<bench::Times> saves;
+    std::vector<bench::Times> raws;
+    std::vector<bench::Times> flushedRaws;
+    std::vector<SavePieces> pieces(kRounds);
     bool saved = true;
     bool written = true;
     for (int round = 0; round < kRounds; ++round) {
         ::DeleteFileW(layoutPath);
-        double start = bench::Now();
+        bench::Stopwatch watch;
         saved = WriteLayoutFile(*layout, layoutPath, settings, kKey) == LayoutWriteResult::Ok && saved;
-        saves.push_back(bench::Now() - start);
+        saves.push_back(watch.Elapsed());
         ::DeleteFileW(rawPath);
-        start = bench::Now();
+        watch.Restart();
         written = RawWrite(rawPath, bytes, false) && written;
-        raws.push_back(bench::Now() - start);
+        raws.push_back(watch.Elapsed());
         ::DeleteFileW(rawPath);
-        start = bench::Now();
+        watch.Restart();
         written = RawWrite(rawPath, bytes, true) && written;
-        flushedRaws.push_back(bench::Now() - start);
+        flushedRaws.push_back(watch.Elapsed());
+        ::DeleteFileW(piecesPath);
+        written = TimeSavePieces(piecesPath, bytes, pieces[size_t(round)]) && written;
     }
+    ::DeleteFileW(piecesPath);
     bench::Check(saved, "a save failed");
-    bench::Check(written, "a raw write failed");
+    bench::Check(written, "a raw write or a save done step by step failed");
     bench::Check(FileSize(rawPath) == static_cast<long long>(bytes.size()), "the raw file has not its bytes");
     std::vector<BYTE> back;
     bench::Check(ReadWholeFile(layoutPath, back) && back == bytes, "the saved file does not hold the layout's bytes");
-    const double layoutWrite = Median(saves);
-    const double rawWrite = Median(raws);
+    const bench::Times layoutWrite = Median(saves);
+    const bench::Times rawWrite = Median(raws);
+    const bench::Times flushedRaw = Median(flushedRaws);
 
     const double build = bench::Measure(
         [&] {
@@ -158,8 +214,8 @@ LS_BENCHMARK(layout_file_1m_lamps)
         },
         1.0);
     CCountingSink counted;
-    const double stream
-        = bench::Measure([&] { StreamLayoutBytes(EditorLayoutWriteSource(*layout, settings), kKey, counted); }, 1.0);
+    const bench::Times stream = bench::MeasureTimes(
+        [&] { StreamLayoutBytes(EditorLayoutWriteSource(*layout, settings), kKey, counted); }, 1.0);
     bench::Check(counted.m_bytes == bytes.size() && counted.m_last == bytes.back(), "the stream lacks bytes");
     LayoutFileContents parsed;
     const double parse = bench::Measure(
@@ -203,18 +259,38 @@ LS_BENCHMARK(layout_file_1m_lamps)
         1.0);
     bench::Check(setUpPorts == kPorts, "the model was not set up");
 
-    bench::Report("layout save into a fresh file (median of 7)", layoutWrite * 1000, "ms");
-    bench::Report("raw write, same bytes, fresh file (median of 7)", rawWrite * 1000, "ms");
-    bench::Report("layout save / raw write", layoutWrite / rawWrite, "x");
-    bench::Report("  of which making the bytes (no file)", stream * 1000, "ms");
+    bench::ReportTimes("layout save into a fresh file (median of 7)", layoutWrite, 1000, "ms");
+    bench::ReportTimes("raw write, same bytes, fresh file (median of 7)", rawWrite, 1000, "ms");
+    bench::ReportRatio("layout save / raw write", layoutWrite, rawWrite, "x");
+    bench::ReportTimes("  of which making the bytes (no file)", stream, 1000, "ms");
     bench::Report("  building the whole file in new memory", build * 1000, "ms");
-    bench::Report("  raw write flushed to disk (median of 7)", Median(flushedRaws) * 1000, "ms");
+    // The save's steps after the bytes are made, each timed alone (medians
+    // of 7 rounds of wall time, means of their processor time).
+    auto piece = [&](const char* name, bench::Times SavePieces::*member) {
+        std::vector<bench::Times> times;
+        for (const SavePieces& p : pieces)
+            times.push_back(p.*member);
+        bench::ReportTimes(name, Median(times), 1000, "ms");
+    };
+    piece("  save step: make the temporary file", &SavePieces::create);
+    piece("  save step: write the bytes into it", &SavePieces::write);
+    piece("  save step: flush it to disk", &SavePieces::flush);
+    piece("  save step: close it", &SavePieces::close);
+    piece("  save step: put it in the target's place", &SavePieces::rename);
+    piece("  save step: the settings file", &SavePieces::settings);
+    bench::ReportTimes("  raw write flushed to disk (median of 7)", flushedRaw, 1000, "ms");
     // The save flushes its temporary file before the name moves over to it,
     // so nothing is lost when the power fails: this is its like-for-like
     // reference.
-    bench::Report("layout save / raw write flushed to disk", layoutWrite / Median(flushedRaws), "x");
-    bench::Report("  fastest save", *std::min_element(saves.begin(), saves.end()) * 1000, "ms");
-    bench::Report("  fastest raw write", *std::min_element(raws.begin(), raws.end()) * 1000, "ms");
+    bench::ReportRatio("layout save / raw write flushed to disk", layoutWrite, flushedRaw, "x");
+    auto fastest = [](const std::vector<bench::Times>& times) {
+        double best = times.front().wall;
+        for (const bench::Times& t : times)
+            best = std::min(best, t.wall);
+        return best;
+    };
+    bench::Report("  fastest save", fastest(saves) * 1000, "ms");
+    bench::Report("  fastest raw write", fastest(raws) * 1000, "ms");
     bench::Report("layout read into model", layoutRead * 1000, "ms");
     bench::Report("raw read, same bytes", rawReadTime * 1000, "ms");
     bench::Report("layout read / raw read", layoutRead / rawReadTime, "x");

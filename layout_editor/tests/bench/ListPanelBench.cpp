@@ -101,7 +101,7 @@ LS_BENCHMARK(ListPanelTreeFor5120PortsAndAMillionLamps)
         return;
     CTreeCtrl& tree = editor.panel->m_treeCards;
     tree.DeleteAllItems();
-    const double build = bench::Measure([&] { editor.panel->BuildCardTree(); }, 2.0);
+    const bench::Times build = bench::MeasureTimes([&] { editor.panel->BuildCardTree(); }, 2.0);
     // The project, its controllers and their ports.
     bench::Check(static_cast<int>(tree.GetCount()) == 1 + kControllers + kPorts && PortItem(tree, 639, 7) != nullptr,
         "the tree does not show every controller and port");
@@ -109,7 +109,7 @@ LS_BENCHMARK(ListPanelTreeFor5120PortsAndAMillionLamps)
     // The plain job of the same size: as many items, fixed text, redraw off.
     CTreeCtrl bare;
     bare.Create(WS_CHILD | TVS_HASLINES, CRect(0, 0, 300, 600), editor.panel, 4242);
-    const double plain = bench::Measure(
+    const bench::Times plain = bench::MeasureTimes(
         [&] {
             bare.SendMessage(WM_SETREDRAW, FALSE);
             bare.DeleteAllItems();
@@ -125,9 +125,9 @@ LS_BENCHMARK(ListPanelTreeFor5120PortsAndAMillionLamps)
         2.0);
     bench::Check(static_cast<int>(bare.GetCount()) == 1 + kControllers + kPorts, "the bare tree lacks items");
     bare.DestroyWindow();
-    bench::Report("tree rebuild, 5120 ports", build * 1000, "ms");
-    bench::Report("bare tree of as many items", plain * 1000, "ms");
-    bench::Report("ratio", build / plain, "x");
+    bench::Report("tree rebuild, 5120 ports", build.wall * 1000, "ms");
+    bench::Report("bare tree of as many items", plain.wall * 1000, "ms");
+    bench::ReportRatio("ratio", build, plain, "x");
 }
 
 LS_BENCHMARK(ListPanelSelectingAPortSelectsItsLamps)

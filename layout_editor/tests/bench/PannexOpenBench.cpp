@@ -80,7 +80,7 @@ LS_BENCHMARK(pannex_open_1m_lamps_to_first_paint)
 
     bool ok = true;
     int opens = 0;
-    const double open = bench::Measure(
+    const bench::Times open = bench::MeasureTimes(
         [&] {
             ok = ok && doc->OpenLayoutFile(path);
             ++opens;
@@ -90,7 +90,7 @@ LS_BENCHMARK(pannex_open_1m_lamps_to_first_paint)
         3.0);
     std::vector<BYTE> bytes;
     bool read = true;
-    const double raw = bench::Measure([&] { read = ReadWholeFile(path, bytes) && read; }, 1.0);
+    const bench::Times raw = bench::MeasureTimes([&] { read = ReadWholeFile(path, bytes) && read; }, 1.0);
     WIN32_FILE_ATTRIBUTE_DATA file = {};
     bench::Check(read && ::GetFileAttributesExW(path, GetFileExInfoStandard, &file) && bytes.size() == file.nFileSizeLow
             && file.nFileSizeHigh == 0,
@@ -110,10 +110,10 @@ LS_BENCHMARK(pannex_open_1m_lamps_to_first_paint)
     bench::Check(
         ok && opens > 0 && lamps == static_cast<double>(kPorts) * kLampsPerPort, "an open did not load every lamp");
     bench::Report("zoom after load / fit zoom", view->m_zoom / view->m_fitZoom, "x");
-    bench::Report("open and first paint", open * 1000, "ms");
+    bench::Report("open and first paint", open.wall * 1000, "ms");
     bench::Report("  of which the paint alone", paint * 1000, "ms");
-    bench::Report("raw read, same bytes", raw * 1000, "ms");
-    bench::Report("open and first paint / raw read", open / raw, "x");
+    bench::Report("raw read, same bytes", raw.wall * 1000, "ms");
+    bench::ReportRatio("open and first paint / raw read", open, raw, "x");
     ::DestroyWindow(frame->GetSafeHwnd());
     app.ExitInstance();
     ::DeleteFileW(path);

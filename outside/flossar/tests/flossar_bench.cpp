@@ -93,7 +93,7 @@ LS_BENCHMARK(flossar_frame_of_200_shapes_vs_gdiplus_fills)
     // One frame: every Forward starts the timeline again and draws it.
     const COLORREF unpainted = RGB(3, 251, 7);
     canvas.Fill(unpainted);
-    const double flossar = bench::Measure([&] { SWFFileForward(handle); }, 2.0);
+    const bench::Times flossar = bench::MeasureTimes([&] { SWFFileForward(handle); }, 2.0);
     SWFFileClose(handle);
     bench::Check(canvas.Count(unpainted, 0) == 0 && Canvas::Near(canvas.At(top->x + 1, top->y + 1), topColour, 8),
         "the frame was not drawn over the whole target");
@@ -123,7 +123,7 @@ LS_BENCHMARK(flossar_frame_of_200_shapes_vs_gdiplus_fills)
     Gdiplus::GdiplusStartupInput input;
     ULONG_PTR token = 0;
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    double gdiplus = 0;
+    bench::Times gdiplus;
     {
         std::vector<std::unique_ptr<Gdiplus::GraphicsPath>> paths;
         std::vector<std::unique_ptr<Gdiplus::SolidBrush>> brushes;
@@ -140,7 +140,7 @@ LS_BENCHMARK(flossar_frame_of_200_shapes_vs_gdiplus_fills)
         Gdiplus::Bitmap picture(kWidth, kHeight, PixelFormat32bppPARGB);
         Gdiplus::Graphics g(&picture);
         g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        gdiplus = bench::Measure(
+        gdiplus = bench::MeasureTimes(
             [&] {
                 g.Clear(Gdiplus::Color(255, 0, 0, 0));
                 for (size_t i = 0; i < paths.size(); ++i)
@@ -156,20 +156,20 @@ LS_BENCHMARK(flossar_frame_of_200_shapes_vs_gdiplus_fills)
     Gdiplus::GdiplusShutdown(token);
     ::DeleteFileW(path.c_str());
 
-    bench::Report("Flossar frame (200 shapes, 512x256)", 1.0 / flossar, "frames/s");
+    bench::Report("Flossar frame (200 shapes, 512x256)", 1.0 / flossar.wall, "frames/s");
     bench::Report("  of which drawing the list", drawing * 1e3, "ms");
     bench::Report("  of which stepping the list", stepping * 1e3, "ms");
-    bench::Report("GDI+ alone filling the same figures", 1.0 / gdiplus, "frames/s");
-    bench::Report("Flossar / GDI+ alone", flossar / gdiplus, "ratio (time)");
+    bench::Report("GDI+ alone filling the same figures", 1.0 / gdiplus.wall, "frames/s");
+    bench::ReportRatio("Flossar / GDI+ alone", flossar, gdiplus, "ratio (time)");
 }
 
 namespace {
 
 // Seconds of one open, first frame and close of a movie at the target size;
 // the canvas holds the frame afterwards.
-double FirstFrame(const std::wstring& path, Canvas& canvas)
+bench::Times FirstFrame(const std::wstring& path, Canvas& canvas)
 {
-    return bench::Measure(
+    return bench::MeasureTimes(
         [&] {
             const int handle = SWFFileOpen(path.c_str(), canvas.Dc(), 0, 0, canvas.Width(), canvas.Height());
             SWFFileForward(handle);
@@ -179,11 +179,11 @@ double FirstFrame(const std::wstring& path, Canvas& canvas)
 }
 
 // Seconds of one more frame of an open movie (its outlines already joined).
-double NextFrame(const std::wstring& path, Canvas& canvas)
+bench::Times NextFrame(const std::wstring& path, Canvas& canvas)
 {
     const int handle = SWFFileOpen(path.c_str(), canvas.Dc(), 0, 0, canvas.Width(), canvas.Height());
     SWFFileForward(handle);
-    const double seconds = bench::Measure([&] { SWFFileForward(handle); }, 2.0);
+    const bench::Times seconds = bench::MeasureTimes([&] { SWFFileForward(handle); }, 2.0);
     SWFFileClose(handle);
     return seconds;
 }
@@ -195,17 +195,17 @@ LS_BENCHMARK(flossar_shape_of_200000_edges_sharing_four_points_vs_drawing_it_joi
     constexpr int kEdges = 200000;
     const std::wstring path = WriteTemp(L"bench_zigzag.swf", ZigZagMovie(kWidth, kHeight, kEdges));
     Canvas canvas(kWidth, kHeight);
-    const double first = FirstFrame(path, canvas);
+    const bench::Times first = FirstFrame(path, canvas);
     // The edges cover two triangles of the square between its corners.
     const bool drawn = canvas.At(kWidth / 2 - kHeight / 8, kHeight / 2) == RGB(255, 255, 0)
         && canvas.At(kWidth / 2, kHeight / 2 - kHeight / 8) == RGB(0, 0, 0);
-    const double again = NextFrame(path, canvas);
+    const bench::Times again = NextFrame(path, canvas);
     ::DeleteFileW(path.c_str());
     if (!bench::Check(drawn, "the shape was not drawn"))
         return;
-    bench::Report("Flossar first frame of 200000 edges (open, join, draw)", first * 1e3, "ms");
-    bench::Report("Drawing the same frame again, outlines joined", again * 1e3, "ms");
-    bench::Report("First frame / drawing again", first / again, "ratio (time)");
+    bench::Report("Flossar first frame of 200000 edges (open, join, draw)", first.wall * 1e3, "ms");
+    bench::Report("Drawing the same frame again, outlines joined", again.wall * 1e3, "ms");
+    bench::ReportRatio("First frame / drawing again", first, again, "ratio (time)");
 }
 
 LS_BENCHMARK(flossar_bitmap_fill_2048x1024_at_4096x4096_vs_solid_fill)
@@ -216,22 +216,22 @@ LS_BENCHMARK(flossar_bitmap_fill_2048x1024_at_4096x4096_vs_solid_fill)
     const std::wstring bitmapPath = WriteTemp(L"bench_bitmap.swf", stage.Cws());
     const std::wstring solidPath = WriteTemp(L"bench_solid.swf", FlatFrames(2048, 1024, { Color { 0, 0, 255 } }));
     Canvas canvas(kSide, kSide);
-    const double bitmap = NextFrame(bitmapPath, canvas);
+    const bench::Times bitmap = NextFrame(bitmapPath, canvas);
     // Stage pixel (1000, 750) of the pattern, and the last corner: the
     // whole stage was drawn.
     const COLORREF middle = canvas.At(2000, 3000);
     const COLORREF corner = canvas.At(kSide - 1, kSide - 1);
     const bool drawn = std::abs(GetRValue(middle) - 125) <= 2 && std::abs(GetGValue(middle) - 187) <= 2
         && GetRValue(corner) >= 253 && GetGValue(corner) >= 253;
-    const double solid = NextFrame(solidPath, canvas);
+    const bench::Times solid = NextFrame(solidPath, canvas);
     const bool solidDrawn = canvas.At(kSide - 1, kSide - 1) == RGB(0, 0, 255);
     ::DeleteFileW(bitmapPath.c_str());
     ::DeleteFileW(solidPath.c_str());
     if (!bench::Check(drawn && solidDrawn, "the stage was not drawn whole"))
         return;
-    bench::Report("Flossar frame of a 2048x1024 bitmap over 4096x4096", bitmap * 1e3, "ms");
-    bench::Report("The same stage filled solid", solid * 1e3, "ms");
-    bench::Report("Bitmap / solid", bitmap / solid, "ratio (time)");
+    bench::Report("Flossar frame of a 2048x1024 bitmap over 4096x4096", bitmap.wall * 1e3, "ms");
+    bench::Report("The same stage filled solid", solid.wall * 1e3, "ms");
+    bench::ReportRatio("Bitmap / solid", bitmap, solid, "ratio (time)");
 }
 
 // Frames of hostile weight: 3,000 placements of a shape of 200,000 edges off
@@ -250,20 +250,20 @@ LS_BENCHMARK(flossar_3000_placements_of_200000_edges_vs_bitmap_layers_at_the_bou
     const std::wstring layersPath = WriteTemp(L"bench_layers.swf", layers.Cws());
 
     Canvas small(200, 150);
-    const double off = NextFrame(offPath, small);
+    const bench::Times off = NextFrame(offPath, small);
     const bool offDrawn = small.At(10, 10) == RGB(255, 0, 0) && small.At(190, 140) == RGB(0, 0, 255);
-    const double across = NextFrame(acrossPath, small);
+    const bench::Times across = NextFrame(acrossPath, small);
     const bool acrossDrawn = small.At(10, 10) == RGB(0, 0, 255) && small.At(80, 75) == RGB(255, 255, 0);
     Canvas large(4096, 4096);
-    const double bitmap = NextFrame(layersPath, large);
+    const bench::Times bitmap = NextFrame(layersPath, large);
     // Stage pixel (75, 75) of the pattern.
     const bool layersDrawn = Canvas::Near(RGB(9, 18, 149), large.At(150, 300), 3);
     for (const std::wstring& path : { offPath, acrossPath, layersPath })
         ::DeleteFileW(path.c_str());
     if (!bench::Check(offDrawn && acrossDrawn && layersDrawn, "a frame was not drawn"))
         return;
-    bench::Report("3000 placements off the stage", off * 1e3, "ms");
-    bench::Report("3000 placements across the stage (to the bound)", across * 1e3, "ms");
-    bench::Report("40 bitmap layers over 4096x4096 (to the bound)", bitmap * 1e3, "ms");
-    bench::Report("Across / bitmap layers", across / bitmap, "ratio (time)");
+    bench::Report("3000 placements off the stage", off.wall * 1e3, "ms");
+    bench::Report("3000 placements across the stage (to the bound)", across.wall * 1e3, "ms");
+    bench::Report("40 bitmap layers over 4096x4096 (to the bound)", bitmap.wall * 1e3, "ms");
+    bench::ReportRatio("Across / bitmap layers", across, bitmap, "ratio (time)");
 }

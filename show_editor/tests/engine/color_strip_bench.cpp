@@ -68,13 +68,13 @@ LS_BENCHMARK(color_strips_vs_plain_fill)
     if (!bench::Check(canvas.bits != nullptr, "the strip has no pixels"))
         return;
     canvas.MarkUndrawn();
-    const double strips = bench::Measure([&] {
+    const bench::Times strips = bench::MeasureTimes([&] {
         for (int s = 0; s < kStrips; ++s)
             DrawTemplateStrip(&canvas.dc, templates, s % templates.GetSize(), 0, kWidth);
     });
     bench::Check(canvas.Drawn(), "DrawTemplateStrip did not draw the strip");
     canvas.MarkUndrawn();
-    const double fill = bench::Measure([&] {
+    const bench::Times fill = bench::MeasureTimes([&] {
         for (int s = 0; s < kStrips; ++s)
             canvas.dc.FillSolidRect(0, 0, kWidth, 1, RGB(s & 0xFF, 0, 0));
     });
@@ -91,7 +91,7 @@ LS_BENCHMARK(color_strips_vs_plain_fill)
             for (INT_PTR j = 0; j < expanded[i]->m_stops.GetSize() && strip.GetTotalWidth() < kWidth; ++j)
                 strip.m_stops.Add(ColorTemplateEx::Clone(expanded[i]->m_stops[j]));
     canvas.MarkUndrawn();
-    const double painted = bench::Measure([&] {
+    const bench::Times painted = bench::MeasureTimes([&] {
         for (int s = 0; s < kStrips; ++s)
             PaintColorStrip(0, &canvas.dc, strip);
     });
@@ -106,12 +106,12 @@ LS_BENCHMARK(color_strips_vs_plain_fill)
     }) * 10;
     bench::Check(canvas.Drawn(), "SetPixelV did not set the strip");
 
-    bench::Report("DrawTemplateStrip", pixels / strips / 1e6, "Mpixel/s");
-    bench::Report("PaintColorStrip", pixels / painted / 1e6, "Mpixel/s");
-    bench::Report("plain fill", pixels / fill / 1e6, "Mpixel/s");
+    bench::Report("DrawTemplateStrip", pixels / strips.wall / 1e6, "Mpixel/s");
+    bench::Report("PaintColorStrip", pixels / painted.wall / 1e6, "Mpixel/s");
+    bench::Report("plain fill", pixels / fill.wall / 1e6, "Mpixel/s");
     bench::Report("pixel by pixel (SetPixelV)", pixels / perPixel / 1e6, "Mpixel/s");
-    bench::Report("DrawTemplateStrip / plain fill", fill / strips, "ratio");
-    bench::Report("PaintColorStrip / plain fill", fill / painted, "ratio");
+    bench::ReportRatio("DrawTemplateStrip / plain fill", fill, strips, "ratio");
+    bench::ReportRatio("PaintColorStrip / plain fill", fill, painted, "ratio");
     FreeColorStrips(expanded);
     FreeColorTemplates(templates);
 }

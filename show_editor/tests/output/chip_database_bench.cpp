@@ -52,7 +52,7 @@ LS_BENCHMARK(ChipMenuOf30000Sections)
     if (!bench::Check(WriteAll(path, text), "the chip database could not be written"))
         return;
     std::size_t items = 0;
-    const double menu = bench::Measure(
+    const bench::Times menu = bench::MeasureTimes(
         [&] {
             CChipDatabase db;
             db.Open(path);
@@ -61,13 +61,13 @@ LS_BENCHMARK(ChipMenuOf30000Sections)
         },
         1.0);
     std::size_t read = 0;
-    const double raw = bench::Measure([&] { read = ReadAll(path).size(); }, 1.0);
+    const bench::Times raw = bench::MeasureTimes([&] { read = ReadAll(path).size(); }, 1.0);
     bench::Report("chip menu items", static_cast<double>(items), "");
     // As many chips as the 16-bit command ids number.
     bench::Check(items == kLastChipCommand - kFirstChipCommand + 1, "the menu does not list every chip it can");
     bench::Check(read == text.size(), "the raw read did not read the file");
-    bench::Report("open and build the menu", menu * 1000.0, "ms");
-    bench::Report("read the file's bytes", raw * 1000.0, "ms");
-    bench::Report("ratio", raw > 0 ? menu / raw : 0.0, "x");
+    bench::Report("open and build the menu", menu.wall * 1000.0, "ms");
+    bench::Report("read the file's bytes", raw.wall * 1000.0, "ms");
+    bench::ReportRatio("ratio", menu, raw, "x");
     ::DeleteFileW(path);
 }

@@ -75,8 +75,8 @@ LS_BENCHMARK(project_file_100x10x10)
     const CString copy = TempPath(L"bench_project_copy");
 
     bool written = true;
-    const double write
-        = bench::Measure([&] { written = WriteProjectFile(project.segments, path, project.settings) && written; });
+    const bench::Times write
+        = bench::MeasureTimes([&] { written = WriteProjectFile(project.segments, path, project.settings) && written; });
     if (!bench::Check(written, "a project write failed"))
         return;
     std::string bytes;
@@ -85,7 +85,7 @@ LS_BENCHMARK(project_file_100x10x10)
     bool read = true;
     INT_PTR segments = 0;
     INT_PTR views = 0;
-    const double readTime = bench::Measure([&] {
+    const bench::Times readTime = bench::MeasureTimes([&] {
         CBenchProject back;
         read = ReadProjectFile(back.segments, path, back.settings) && read;
         segments = back.segments.GetSize();
@@ -94,7 +94,7 @@ LS_BENCHMARK(project_file_100x10x10)
     bench::Check(read && segments == 100 && views == 10, "a read did not load every segment");
 
     bool parsed = true;
-    const double parse = bench::Measure([&] {
+    const bench::Times parse = bench::MeasureTimes([&] {
         tinyxml2::XMLDocument doc;
         parsed = doc.Parse(bytes.data(), bytes.size()) == tinyxml2::XML_SUCCESS && parsed;
     });
@@ -111,12 +111,12 @@ LS_BENCHMARK(project_file_100x10x10)
         printedBytes = printer.CStrSize() - 1;
         saved = AfxWriteFileReplacing(copy, printer.CStr(), static_cast<size_t>(printedBytes)) && saved;
     };
-    const double parsePrint = bench::Measure([&] {
+    const bench::Times parsePrint = bench::MeasureTimes([&] {
         tinyxml2::XMLDocument doc;
         doc.Parse(bytes.data(), bytes.size());
         printAndSave(doc);
     });
-    const double print = bench::Measure([&] { printAndSave(printed); });
+    const bench::Times print = bench::MeasureTimes([&] { printAndSave(printed); });
     // The same text but for its CR LF line ends.
     const long long lines = static_cast<long long>(std::count(bytes.begin(), bytes.end(), '\n'));
     bench::Check(
@@ -124,15 +124,15 @@ LS_BENCHMARK(project_file_100x10x10)
         "tinyxml2's print was not saved whole");
 
     bench::Report("file size", static_cast<double>(bytes.size()) / 1024.0, "KiB");
-    bench::Report("WriteProjectFile", write * 1000.0, "ms");
-    bench::Report("ReadProjectFile", readTime * 1000.0, "ms");
-    bench::Report("tinyxml2 parse", parse * 1000.0, "ms");
-    bench::Report("tinyxml2 print and save", print * 1000.0, "ms");
-    bench::Report("tinyxml2 parse, print and save", parsePrint * 1000.0, "ms");
-    bench::Report("write / tinyxml2 parse, print and save", write / parsePrint, "x");
-    bench::Report("read / tinyxml2 parse, print and save", readTime / parsePrint, "x");
-    bench::Report("write / tinyxml2 print and save", write / print, "x");
-    bench::Report("read / tinyxml2 parse", readTime / parse, "x");
+    bench::Report("WriteProjectFile", write.wall * 1000.0, "ms");
+    bench::Report("ReadProjectFile", readTime.wall * 1000.0, "ms");
+    bench::Report("tinyxml2 parse", parse.wall * 1000.0, "ms");
+    bench::Report("tinyxml2 print and save", print.wall * 1000.0, "ms");
+    bench::Report("tinyxml2 parse, print and save", parsePrint.wall * 1000.0, "ms");
+    bench::ReportRatio("write / tinyxml2 parse, print and save", write, parsePrint, "x");
+    bench::ReportRatio("read / tinyxml2 parse, print and save", readTime, parsePrint, "x");
+    bench::ReportRatio("write / tinyxml2 print and save", write, print, "x");
+    bench::ReportRatio("read / tinyxml2 parse", readTime, parse, "x");
     ::DeleteFileW(path);
     ::DeleteFileW(copy);
 }

@@ -123,7 +123,7 @@ void EngineFrames(const char* label, int width, int height)
     if (!bench::Check(rig.Engine().GetOutputBits() != nullptr, "the engine has no output image"))
         return;
     MarkOutputUnwritten(rig.Engine());
-    const double frame = bench::Measure([&] { rig.Step(); }, 1.0);
+    const bench::Times frame = bench::MeasureTimes([&] { rig.Step(); }, 1.0);
     bench::Check(WrittenPixels(rig.Engine()) == pixels, "the frame steps did not write every pixel");
     // The renderers alone, each drawing its view's frame into its buffer
     // (marked first, to see that they drew).
@@ -151,20 +151,20 @@ void EngineFrames(const char* label, int width, int height)
     const size_t bytes = pixels * 4;
     std::vector<unsigned char> target(bytes);
     int seed = 0;
-    const double fill = bench::Measure([&] {
+    const bench::Times fill = bench::MeasureTimes([&] {
         for (int v = 0; v < 10; ++v)
             std::memset(target.data(), ++seed & 0xFF, bytes);
     });
     bench::Check(target[0] == (seed & 0xFF) && target[bytes - 1] == (seed & 0xFF), "the memset did not fill");
     char name[96];
     std::snprintf(name, sizeof name, "10 views %s", label);
-    bench::Report(name, 1.0 / frame, "frames/s");
+    bench::Report(name, 1.0 / frame.wall, "frames/s");
     std::snprintf(name, sizeof name, "memset of 10 frames %s", label);
-    bench::Report(name, 1.0 / fill, "frames/s");
+    bench::Report(name, 1.0 / fill.wall, "frames/s");
     std::snprintf(name, sizeof name, "10 views / memset %s", label);
-    bench::Report(name, fill / frame, "ratio");
+    bench::ReportRatio(name, fill, frame, "ratio");
     std::snprintf(name, sizeof name, "of a frame, the 10 renderers alone %s", label);
-    bench::Report(name, renderers / frame, "share");
+    bench::Report(name, renderers / frame.wall, "share");
 }
 
 } // namespace
@@ -222,39 +222,39 @@ LS_BENCHMARK(ViewComposition)
     auto timed = [&](ProgramView* view) {
         RenderView(view, &engine, kFrame);
         MarkOutputUnwritten(engine);
-        const double seconds = bench::Measure([&] { RenderView(view, &engine, kFrame); });
+        const bench::Times seconds = bench::MeasureTimes([&] { RenderView(view, &engine, kFrame); });
         ::GdiFlush();
         return seconds;
     };
-    const double whole = timed(solid);
+    const bench::Times whole = timed(solid);
     // The solid colour, and the same at alpha 127 over black.
     const DWORD colour = engine.GetOutputBits()[0] & 0xFFFFFF;
     bench::Check(PixelsOfColour(engine, colour) == kPixels, "the solid view did not write its colour everywhere");
     DWORD fadedColour = 0;
     for (int shift = 0; shift < 24; shift += 8)
         fadedColour |= (((colour >> shift) & 0xFF) * 127 / 255) << shift;
-    const double compose = timed(composed);
+    const bench::Times compose = timed(composed);
     bench::Check(
         PixelsOfColour(engine, 0x00C86432u) == kPixels, "the composed view did not write its picture everywhere");
-    const double fade = timed(faded);
+    const bench::Times fade = timed(faded);
     bench::Check(PixelsOfColour(engine, fadedColour) == kPixels, "the faded view did not write its picture everywhere");
-    const double tiles = timed(tiled);
+    const bench::Times tiles = timed(tiled);
     bench::Check(PixelsOfColour(engine, fadedColour) == kPixels, "the tiled view did not write its picture everywhere");
 
     const size_t bytes = kPixels * 4;
     std::vector<unsigned char> from(bytes, 1), to(bytes);
     UINT frame = 0;
-    const double copy = bench::Measure([&] {
+    const bench::Times copy = bench::MeasureTimes([&] {
         from[0] = static_cast<unsigned char>(frame++);
         std::memcpy(to.data(), from.data(), bytes);
     });
     bench::Check(to[0] == static_cast<unsigned char>(frame - 1) && to[bytes - 1] == 1, "the memcpy did not copy");
-    bench::Report("RenderView, composition only 1024x512", compose * 1000.0, "ms");
-    bench::Report("memcpy of the view's bytes", copy * 1000.0, "ms");
-    bench::Report("composition / memcpy", compose / copy, "ratio");
-    bench::Report("RenderView, one solid colour, opaque", whole * 1000.0, "ms");
-    bench::Report("RenderView, one solid colour, faded, 1 tile", fade * 1000.0, "ms");
-    bench::Report("RenderView, one solid colour, faded, 2x2 tiles", tiles * 1000.0, "ms");
-    bench::Report("faded 1 tile / memcpy", fade / copy, "ratio");
-    bench::Report("faded 2x2 tiles / memcpy", tiles / copy, "ratio");
+    bench::Report("RenderView, composition only 1024x512", compose.wall * 1000.0, "ms");
+    bench::Report("memcpy of the view's bytes", copy.wall * 1000.0, "ms");
+    bench::ReportRatio("composition / memcpy", compose, copy, "ratio");
+    bench::Report("RenderView, one solid colour, opaque", whole.wall * 1000.0, "ms");
+    bench::Report("RenderView, one solid colour, faded, 1 tile", fade.wall * 1000.0, "ms");
+    bench::Report("RenderView, one solid colour, faded, 2x2 tiles", tiles.wall * 1000.0, "ms");
+    bench::ReportRatio("faded 1 tile / memcpy", fade, copy, "ratio");
+    bench::ReportRatio("faded 2x2 tiles / memcpy", tiles, copy, "ratio");
 }

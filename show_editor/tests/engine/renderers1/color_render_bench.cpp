@@ -71,8 +71,8 @@ void Frame(const char* name, int style, int width, int height)
     effect->m_style = style;
     CCColorAnimationRender renderer;
     view.MarkUndrawn();
-    const double seconds = bench::Measure([&] { renderer.RenderColorEffect(&view.dc, 300, *effect); }, 0.3);
-    bench::Report(name, seconds * 1000.0, "ms per frame");
+    const bench::Times seconds = bench::MeasureTimes([&] { renderer.RenderColorEffect(&view.dc, 300, *effect); }, 0.3);
+    bench::ReportTimes(name, seconds, 1000.0, "ms per frame");
     bench::Check(view.Drawn() == view.pixels, "a frame was not drawn over the whole view");
 }
 
@@ -98,14 +98,15 @@ static void EveryStyle(int width, int height)
     View view(width, height);
     int seed = 0;
     view.MarkUndrawn();
-    const double fill = bench::Measure([&] { view.dc.FillSolidRect(0, 0, width, height, RGB(++seed & 0xFF, 0, 0)); });
+    const bench::Times fill
+        = bench::MeasureTimes([&] { view.dc.FillSolidRect(0, 0, width, height, RGB(++seed & 0xFF, 0, 0)); });
     bench::Check(view.Drawn() == view.pixels, "the fill did not fill the view");
     std::vector<unsigned char> bytes(static_cast<size_t>(width) * height * 4);
     const double memset = bench::Measure([&] { std::memset(bytes.data(), ++seed & 0xFF, bytes.size()); });
     bench::Check(bytes.front() == (seed & 0xFF) && bytes.back() == (seed & 0xFF), "the memset did not fill");
-    bench::Report("solid fill (reference)", fill * 1000.0, "ms per frame");
+    bench::Report("solid fill (reference)", fill.wall * 1000.0, "ms per frame");
     bench::Report("memset (reference)", memset * 1000.0, "ms per frame");
-    double worst = 0.0;
+    bench::Times worst;
     for (int style = COLOR_STYLE_CHANGE; style <= COLOR_STYLE_SCAN_UP; ++style) {
         if (style == COLOR_STYLE_NONE)
             continue;
@@ -115,15 +116,16 @@ static void EveryStyle(int width, int height)
         // Frame after frame, as a preview plays them.
         UINT frame = 300;
         view.MarkUndrawn();
-        const double seconds = bench::Measure([&] { renderer.RenderColorEffect(&view.dc, frame++, *effect); }, 0.2);
+        const bench::Times seconds
+            = bench::MeasureTimes([&] { renderer.RenderColorEffect(&view.dc, frame++, *effect); }, 0.2);
         char name[64];
         std::snprintf(name, sizeof name, "style %d %dx%d", style, width, height);
-        bench::Report(name, seconds * 1000.0, "ms per frame");
+        bench::Report(name, seconds.wall * 1000.0, "ms per frame");
         std::snprintf(name, sizeof name, "style %d did not draw over the whole view", style);
         bench::Check(view.Drawn() == view.pixels, name);
-        worst = std::max(worst, seconds);
+        worst = seconds.wall > worst.wall ? seconds : worst;
     }
-    bench::Report("slowest style / solid fill", worst / fill, "ratio");
+    bench::ReportRatio("slowest style / solid fill", worst, fill, "ratio");
 }
 
 LS_BENCHMARK(EveryStyle1024x512)
