@@ -21,9 +21,8 @@ function(ls_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ls_test_main ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${LS_BIN_DIR})
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "LEDSUITE_LOCALE=${T_LOCALE}")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "LEDSUITE_LOCALE=${T_LOCALE}")
+  ls_test_timeout(${name} ${T_TIMEOUT})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
@@ -33,6 +32,15 @@ function(ls_add_test name)
   if(T_FOCUS)
     ls_test_needs_focus(${name})
   endif()
+endfunction()
+
+# ls_test_timeout(<test> <seconds>)
+#   The test's time limit: the seconds it may take where Windows programs run
+#   at full speed, times LS_TEST_TIME_FACTOR (set by tools/configure.sh where
+#   32-bit programs run under the emulator).
+function(ls_test_timeout name seconds)
+  math(EXPR limit "${seconds} * ${LS_TEST_TIME_FACTOR}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${limit})
 endfunction()
 
 # ls_test_needs_focus(<test>)

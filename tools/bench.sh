@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every benchmark in the release build (build/release), one after the
-# other, under Wine in the same private sandbox as the tests. Each benchmark
-# prints its figures beside a reference job of the same size timed in the same
-# run (for example a memset or a raw write of the same bytes).
+# Runs every benchmark in the release build (build/release, the 32-bit build
+# users get; where this kernel refuses 32-bit code, build/release-x86_64: see
+# below), one after the other, under Wine in the same sandbox as the tests.
+# Each benchmark prints its figures beside a reference job of the same size
+# timed in the same run (for example a memset or a raw write of the same bytes).
 # tools/bench.sh [name-filter]  runs only the benchmarks whose executable name
 # contains the filter.
 # tools/bench.sh --busy N [name-filter]  runs them with N busy processes
@@ -30,8 +31,19 @@ if [ "${1:-}" = --busy ]; then
   case $busy in '' | *[!0-9]*) echo "bench: --busy takes a number of processes" >&2; exit 2 ;; esac
   shift 2
 fi
+chosen_arch=${LEDSUITE_ARCH:-}
 bash "$here/setup.sh"
 . "$here/wine-env.sh"
+if [ "$LEDSUITE_RUN32" = emulated ] && [ -z "$chosen_arch" ]; then
+  # Emulated timings are no speed figures: where 32-bit code only runs under
+  # the emulator, the benchmarks time the 64-bit build of the same sources.
+  export LEDSUITE_ARCH=x86_64
+  bash "$here/setup.sh"
+  . "$here/wine-env.sh"
+  echo "bench: this kernel cannot start 32-bit programs, and emulated timings are no speed figures:" \
+    "the figures below are of the 64-bit release build under 64-bit Wine"
+fi
+ledsuite_say_how bench
 build=${LEDSUITE_RELEASE_BUILD_DIR:-$root/build/release$LEDSUITE_BUILD_SUFFIX}
 bash "$here/configure.sh" release "$build"
 log=$(mktemp)
@@ -52,8 +64,4 @@ for ((i = 0; i < busy; i++)); do
   ) </dev/null >/dev/null 2>&1 &
 done
 [ "$busy" = 0 ] || echo "bench: $busy busy processes beside the benchmarks; load: $(uptime)"
-if [ "$(id -u)" = 0 ]; then
-  exec unshare --net -- bash "$here/sandbox-run.sh" bash "$here/bench.sh" --in-sandbox "$build" "${1:-}"
-else
-  exec unshare -rn -- bash "$here/sandbox-run.sh" bash "$here/bench.sh" --in-sandbox "$build" "${1:-}"
-fi
+exec bash "$here/sandbox.sh" bash "$here/sandbox-run.sh" bash "$here/bench.sh" --in-sandbox "$build" "${1:-}"

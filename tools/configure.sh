@@ -24,6 +24,7 @@ cmake -S "$root" -B "$dir" -G Ninja --log-level=WARNING \
   -DCMAKE_BUILD_TYPE=$btype \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" \
   -DLS_WERROR=${LS_WERROR:-ON} \
+  -DLS_TEST_TIME_FACTOR="$LEDSUITE_TIME_FACTOR" \
   -DLS_GTEST_PREFIX="${dep[googletest]}" \
   -DLS_TINYXML2_PREFIX="${dep[tinyxml2]}" \
   -DLS_FFMPEG_PREFIX="${dep[ffmpeg]}" \

@@ -21,7 +21,7 @@ winout="Z:${out//\//\\}"
 
 # The test programs save their windows when the gallery folder is set.
 run() {
-  if [ "$(id -u)" = 0 ]; then unshare --net -- bash "$here/sandbox-run.sh" "$@"; else unshare -rn -- bash "$here/sandbox-run.sh" "$@"; fi
+  bash "$here/sandbox.sh" bash "$here/sandbox-run.sh" "$@"
 }
 cd "$build/bin"
 VANTREL_GALLERY=$winout PANNEX_GALLERY=$winout TAVISK_GALLERY=$winout run bash -c '

@@ -13,7 +13,7 @@ cmake --build "$build" -j4 --target make_builtin_animations >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 # Wine sees the host's root as drive Z:.
-bash "$here/wine-run.sh" "$build/bin/make_builtin_animations.exe" "Z:${out//\//\\}"
+bash "$here/sandbox.sh" bash "$here/wine-run.sh" "$build/bin/make_builtin_animations.exe" "Z:${out//\//\\}"
 mkdir -p "$target"
 rm -f "$target"/*.swf
 cp "$out"/*.swf "$target"/

@@ -22,6 +22,12 @@ fi
 program=${1:-Vantrel.exe}
 [ $# -gt 0 ] && shift
 cd "$build/bin"
+ledsuite_say_how run
 # The desktop window gives the program a Windows-looking frame (Xvfb has no
-# window manager).
+# window manager). Where 32-bit code is emulated, the program runs in the
+# sandbox's namespaces (its network as it is), and the Wine server is waited
+# for before the namespace ends, so that the prefix's settings are written.
+if [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ]; then
+  exec bash "$here/sandbox.sh" --keep-network bash -c 'wine explorer /desktop=LedSuite,1280x800 "$@"; wineserver -w' run "$program" "$@"
+fi
 exec wine explorer /desktop=LedSuite,1280x800 "$program" "$@"

@@ -15,9 +15,13 @@ for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$displayfile")"
 rm -f "$displayfile"
 cd "$build/bin"
-wine explorer /desktop=LedSuite,1280x800 "$@" >/dev/null 2>&1 &
-sleep "$delay"
-import -window root "$out"
-wineserver -k >/dev/null 2>&1 || true
+# Where 32-bit code is emulated, the program, the wait and the picture happen
+# in the sandbox (sandbox.sh), whose end ends the program too.
+bash "$here/sandbox.sh" bash -c '
+  delay=$1 out=$2; shift 2
+  wine explorer /desktop=LedSuite,1280x800 "$@" >/dev/null 2>&1 &
+  sleep "$delay"
+  import -window root "$out"
+  wineserver -k >/dev/null 2>&1 || true' screenshot "$delay" "$out" "$@"
 kill "$xvfb" 2>/dev/null || true
 echo "screenshot: $out"

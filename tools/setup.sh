@@ -17,4 +17,11 @@ for arch in "${archs[@]}"; do
   bash "$here/deps/build-deps.sh" "$arch" > "$envfile.new"
   mv "$envfile.new" "$envfile"
 done
-bash "$here/wine-prefix.sh"
+if [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ]; then
+  # 32-bit Wine starts only under the emulator, in the sandbox's namespaces.
+  LEDSUITE_QEMU_I386=$(bash "$here/deps/fetch-qemu.sh")
+  export LEDSUITE_QEMU_I386
+  bash "$here/sandbox.sh" --keep-network bash "$here/wine-prefix.sh"
+else
+  bash "$here/wine-prefix.sh"
+fi

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds everything (warnings are
-# errors) and runs every test under Wine in a private network namespace.
+# errors) and runs every test of the 32-bit debug build under Wine in the
+# sandbox (only loopback; where this kernel refuses 32-bit code, under the
+# emulator in the sandbox's own namespaces: see wine-env.sh and sandbox.sh).
 # Extra arguments go to ctest (for example: -R framework).
 # A full run (no arguments) also builds the release configuration's programs
 # and DLLs (build/release) and checks that each program starts to its first
@@ -13,6 +15,7 @@ cd "$root"
 bash "$here/setup.sh"
 bash "$here/format-check.sh"
 . "$here/wine-env.sh"
+ledsuite_say_how test
 build=${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}
 release_build=${LEDSUITE_RELEASE_BUILD_DIR:-$root/build/release$LEDSUITE_BUILD_SUFFIX}
 if [ $# -eq 0 ]; then release=${LEDSUITE_RELEASE:-1}; else release=${LEDSUITE_RELEASE:-0}; fi
@@ -34,11 +37,7 @@ build() {
 }
 
 sandbox() {
-  if [ "$(id -u)" = 0 ]; then
-    unshare --net -- bash "$here/sandbox-ctest.sh" "$@"
-  else
-    unshare -rn -- bash "$here/sandbox-ctest.sh" "$@"
-  fi
+  bash "$here/sandbox.sh" bash "$here/sandbox-ctest.sh" "$@"
 }
 
 bash "$here/configure.sh" debug "$build"
@@ -47,8 +46,8 @@ if [ "$release" = 1 ]; then
   bash "$here/configure.sh" release "$release_build"
   build "$release_build" release_check
   if [ "$LEDSUITE_ARCH" != i686 ]; then
-    # This machine cannot start 32-bit programs (see wine-env.sh): the 32-bit
-    # release build users get is still built here, warnings as errors.
+    # A run of the 64-bit build (LEDSUITE_ARCH=x86_64): the 32-bit release
+    # build users get is still built, warnings as errors.
     bash "$here/configure.sh" release "$root/build/release" i686
     build "$root/build/release" release_check
   fi

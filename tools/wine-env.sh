@@ -1,22 +1,57 @@
-# Sourced by the scripts that run Windows programs: one quiet Wine prefix per
-# machine, kept outside the checkout.
+# Sourced by the scripts that build and run Windows programs: one quiet Wine
+# prefix per machine, kept outside the checkout.
 #
 # The suite is 32-bit Windows (what users get), and it is built, run and
-# tested as such wherever this kernel runs 32-bit programs. Some virtual
-# machines run a kernel without a 32-bit mode: Wine's 32-bit loader cannot
-# start there at all. On those the builds that are run here (tests, benchmarks,
-# tools/run.sh) target 64-bit Windows under 64-bit Wine instead; the 32-bit
-# release build is still built. LEDSUITE_ARCH (i686 or x86_64) overrides the
-# choice.
+# tested as such on every machine. Where this kernel starts 32-bit programs,
+# 32-bit Wine runs natively (LEDSUITE_RUN32=native). Some virtual machines run
+# a kernel that refuses 32-bit code: there Wine's 32-bit programs run under
+# qemu's user-mode emulator inside the sandbox's own namespaces
+# (LEDSUITE_RUN32=emulated, see sandbox.sh); set it by hand to try that path
+# anywhere. Emulated timings are no speed figures, so on such a machine the
+# benchmarks run a 64-bit build under 64-bit Wine (LEDSUITE_ARCH=x86_64, which
+# bench.sh chooses there; it can be set for any script).
 export LEDSUITE_CACHE=${LEDSUITE_CACHE:-$HOME/.cache/ledsuite}
 # ccache keys compiled files by their paths relative to the checkout, so a
 # fresh clone in another folder (CI's) reuses what an earlier build compiled.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export CCACHE_NOHASHDIR=true
-if [ -z "${LEDSUITE_ARCH:-}" ]; then
-  if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then LEDSUITE_ARCH=i686; else LEDSUITE_ARCH=x86_64; fi
+if [ -z "${LEDSUITE_RUN32:-}" ]; then
+  # The 32-bit loader comes with Debian's wine32 (tools/setup.sh installs it).
+  if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then LEDSUITE_RUN32=native; else LEDSUITE_RUN32=emulated; fi
+  LEDSUITE_RUN32_WHY=found
+else
+  LEDSUITE_RUN32_WHY=${LEDSUITE_RUN32_WHY:-set}
 fi
-export LEDSUITE_ARCH
+case $LEDSUITE_RUN32 in native | emulated) ;; *) echo "LEDSUITE_RUN32 is native or emulated" >&2; exit 2 ;; esac
+export LEDSUITE_RUN32 LEDSUITE_RUN32_WHY
+export LEDSUITE_ARCH=${LEDSUITE_ARCH:-i686}
+export LEDSUITE_QEMU_I386=${LEDSUITE_QEMU_I386:-$LEDSUITE_CACHE/qemu-user/root/usr/bin/qemu-i386}
+# One factor for every time limit of the tests (ctest's limits and the test
+# support's waits): emulated 32-bit code runs about 4 times slower.
+if [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ]; then
+  export LEDSUITE_TIME_FACTOR=${LEDSUITE_TIME_FACTOR:-4}
+else
+  export LEDSUITE_TIME_FACTOR=${LEDSUITE_TIME_FACTOR:-1}
+fi
+
+# ledsuite_say_how <tool>: one line on how this run starts the Windows programs.
+ledsuite_say_how() {
+  local how
+  if [ "$LEDSUITE_ARCH" = x86_64 ]; then
+    how="the 64-bit build under 64-bit Wine (LEDSUITE_ARCH=x86_64)"
+  elif [ "$LEDSUITE_RUN32" = native ]; then
+    how="the 32-bit build under 32-bit Wine, natively (this kernel starts /lib/ld-linux.so.2)"
+  else
+    how="the 32-bit build under 32-bit Wine, emulated by $("$LEDSUITE_QEMU_I386" --version 2>/dev/null | head -n 1 | sed 's/ (.*//') in the sandbox's own namespaces"
+    if [ "$LEDSUITE_RUN32_WHY" = found ]; then
+      how+=" (this kernel refuses 32-bit code: /lib/ld-linux.so.2 does not start)"
+    else
+      how+=" (LEDSUITE_RUN32=emulated was set)"
+    fi
+    how+="; time limits x$LEDSUITE_TIME_FACTOR"
+  fi
+  echo "$1: runs $how"
+}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ "$LEDSUITE_ARCH" = x86_64 ]; then

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include <commctrl.h>
 
 namespace fwtest {
@@ -319,8 +321,26 @@ bool IsAbove(HWND upper, HWND lower)
     return false;
 }
 
+DWORD TestTimeFactor()
+{
+    static const DWORD factor = [] {
+        wchar_t text[16] = {};
+        const DWORD n = ::GetEnvironmentVariableW(L"LEDSUITE_TIME_FACTOR", text, 16);
+        const long value = (n > 0 && n < 16) ? std::wcstol(text, nullptr, 10) : 1;
+        return static_cast<DWORD>(value >= 1 && value <= 50 ? value : 1);
+    }();
+    return factor;
+}
+
+DWORD TestTimeLimit(DWORD dwMillis)
+{
+    const DWORD factor = TestTimeFactor();
+    return dwMillis > MAXDWORD / factor ? MAXDWORD : dwMillis * factor;
+}
+
 bool PumpUntil(const std::function<bool()>& cond, DWORD dwTimeoutMillis)
 {
+    dwTimeoutMillis = TestTimeLimit(dwTimeoutMillis);
     DWORD start = ::GetTickCount();
     for (;;) {
         PumpPending();

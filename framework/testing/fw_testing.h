@@ -115,8 +115,14 @@ private:
     CTimeSource* m_pPrevious;
 };
 
-// Dispatches queued messages until cond() holds or the time-out passes;
-// returns cond()'s last value.
+// The factor the test sandbox sets for every time limit (LEDSUITE_TIME_FACTOR:
+// 4 where 32-bit code runs under the emulator, else 1).
+DWORD TestTimeFactor();
+// A time limit of a wait in a test, in milliseconds at full speed, times
+// that factor.
+DWORD TestTimeLimit(DWORD dwMillis);
+// Dispatches queued messages until cond() holds or the time-out (times the
+// sandbox's factor) passes; returns cond()'s last value.
 bool PumpUntil(const std::function<bool()>& cond, DWORD dwTimeoutMillis = 5000);
 // Dispatches what is queued now.
 void PumpPending();
