@@ -63,13 +63,26 @@ start_session() {
   # The first window of the session starts the desktop process (explorer),
   # which would inherit the output pipe of whichever program made it and keep
   # ctest waiting for that test until the end: start it here, detached.
-  wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 9>&-
   # Wine ends that process soon after the desktop's last program has gone;
   # the one a later program starts would hold that program's pipe, and the
   # desktop it makes again takes no windows. A keeper holds the desktop for
-  # the whole run (ended with its wineserver).
+  # the whole run (ended with its wineserver); nothing starts before it says
+  # the desktop is up.
   if [ -n "${LEDSUITE_DESKTOP_KEEPER:-}" ] && [ -f "$LEDSUITE_DESKTOP_KEEPER" ]; then
-    wine "$LEDSUITE_DESKTOP_KEEPER" </dev/null >/dev/null 2>&1 9>&- &
+    local ready waited=0
+    ready=$(mktemp -u /tmp/ledsuite-desktop.XXXXXX)
+    wine "$LEDSUITE_DESKTOP_KEEPER" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 9>&- &
+    until [ -e "$ready" ]; do
+      if [ $waited -ge $((1200 * LEDSUITE_TIME_FACTOR)) ]; then
+        echo "sandbox: the desktop did not start" >&2
+        exit 1
+      fi
+      sleep 0.05
+      waited=$((waited + 1))
+    done
+    rm -f "$ready"
+  else
+    wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 9>&-
   fi
 }
 
