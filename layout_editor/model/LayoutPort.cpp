@@ -610,6 +610,13 @@ int LayoutPort::ThinOut(int n)
     return removed;
 }
 
+CLPoint OffsetLamp(const CLPoint& lamp, const CLPoint& offset)
+{
+    CLPoint moved = lamp;
+    MovePointBy(moved, offset);
+    return moved;
+}
+
 void ReversePointRange(int first, int last, LayoutPort& port)
 {
     port.Settle();

@@ -201,6 +201,12 @@ private:
     mutable unsigned long long m_revision = 0;
 };
 
+// Where the offset (dx, dy, normalised dx, dy) takes a lamp: moved, then
+// realigned by the editor-wide grid setting (with AlignToGrid off the cell
+// follows the normalised position). The move commands place lamps so, and
+// edits check the lamps' places with it before they make a move.
+CLPoint OffsetLamp(const CLPoint& lamp, const CLPoint& offset);
+
 // Reverses the order of the points first..last (counted from 1, both
 // included). Nothing happens on a bad range or when the port holds fewer
 // than last points.

@@ -94,6 +94,7 @@ bool CPannexView::SetupProject(bool fromCommand)
     dlg.m_bNewLampFormat = false;
     dlg.m_bNeedReadableType = !fromCommand;
     dlg.m_lampsExtent = model->GetLampsExtent();
+    dlg.m_pLayout = model;
 
     bool newFormat = false;
     const CString formatBefore = m_settings.m_lampFormat;
