@@ -184,7 +184,8 @@ public:
     // scaled to the page, each cell from its normalised position; or kept
     // on its cell, the normalised position following. Refuses (the verdict,
     // nothing changed) when a scaled lamp would land on a cell no layout can
-    // hold, or a lamp of the old grid off the new one. Sets neither the
+    // hold, or a lamp of the old grid off the new one. A new size empties
+    // the undo history, whose steps belong to the old grid. Sets neither the
     // model's size nor the modified flag.
     LampPlacement CheckResizeLamps(int width, int height, bool scale) const;
     LampPlacement ResizeLamps(int width, int height, bool scale);

@@ -594,6 +594,30 @@ bool LayoutPort::OffsetPointsAndNegate(const int* indexes, int n, CLPoint* offse
     return true;
 }
 
+std::vector<CPoint> LayoutPort::CellsOf(const std::vector<int>& indexes) const
+{
+    std::vector<CPoint> cells(indexes.size(), CPoint(0, 0));
+    for (size_t k = 0; k < indexes.size(); ++k)
+        if (indexes[k] >= 0 && indexes[k] < GetCount())
+            cells[k] = m_points[static_cast<size_t>(indexes[k])];
+    return cells;
+}
+
+void LayoutPort::SetCells(const std::vector<int>& indexes, const std::vector<CPoint>& cells)
+{
+    Settle();
+    for (size_t k = 0; k < indexes.size() && k < cells.size(); ++k) {
+        if (indexes[k] < 0 || indexes[k] >= GetCount())
+            continue;
+        CLPoint& p = m_points[static_cast<size_t>(indexes[k])];
+        p.x = cells[k].x;
+        p.y = cells[k].y;
+        p.FitNormalisedToCell(LayoutWidth, LayoutHeight);
+    }
+    Changed();
+    UpdateBounds();
+}
+
 int LayoutPort::ThinOut(int n)
 {
     Settle();

@@ -72,6 +72,10 @@ LampPlacement CLayoutData::ResizeLamps(int width, int height, bool scale)
     const LampPlacement verdict = CheckResizeLamps(width, height, scale);
     if (verdict != LampPlacement::Ok || (width == m_width && height == m_height))
         return verdict;
+    // The history's cells and normalised offsets belong to the old grid:
+    // undone or redone on the new one they would put lamps elsewhere, even
+    // on cells no layout can hold.
+    ClearUndoHistory();
     for (LayoutPort& port : m_ports) {
         bool moved = false;
         for (int i = 0; i < port.GetCount(); ++i) {

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArrangePointGrid.h"
@@ -133,6 +134,7 @@ public:
         AlignToGrid = layout % 2;
         const std::vector<BYTE> bytes = SavedBytes(source, settings);
         m_log.str("");
+        m_seen.clear();
         m_log << "seed " << seed << ", layout " << SeedName(layout) << " align " << (layout % 2) << ":";
         m_opened = ReadLayoutBytes(&view, bytes.data(), bytes.size(), model) == LayoutReadResult::Ok;
         FitView();
@@ -145,7 +147,10 @@ public:
     // One editing command of the view, chosen at random.
     void Step()
     {
+        m_seen.push_back(Snapshot());
         const int command = Pick(0, 16);
+        m_lastWasHistory = command == 14 || command == 15;
+        const int stepBefore = model.m_currentStep;
         static const char* const names[]
             = { "add", "line", "rectangle", "move", "move one", "turn", "mirror+paste", "delete", "delete all", "cut",
                   "paste", "grid drop", "settings", "settings scaled", "undo", "redo", "straighten" };
@@ -252,13 +257,29 @@ public:
         }
         view.SetEditMode(0);
         model.ClearSelection();
+        // A command of several steps (a paste that first empties its ports)
+        // passed through layouts the user may undo to: they are seen too.
+        const int steps = model.m_currentStep - stepBefore;
+        if (!m_lastWasHistory && steps > 1) {
+            for (int k = 1; k < steps; ++k) {
+                model.UndoStep();
+                m_seen.push_back(Snapshot());
+            }
+            for (int k = 1; k < steps; ++k)
+                model.RedoStep();
+        }
     }
 
     // Saves, reads back and compares: empty when the read succeeds, gives the
-    // same layout and keeps every lamp within 0..65534; else what differs.
+    // same layout and keeps every lamp within 0..65534, and when an undo or
+    // redo changed the layout, the layout is one the user had before; else
+    // what differs.
     std::string Check() const
     {
         std::ostringstream why;
+        if (m_lastWasHistory && !m_seen.empty() && Snapshot() != m_seen.back()
+            && std::find(m_seen.begin(), m_seen.end(), Snapshot()) == m_seen.end())
+            return "an undo or redo built a layout the user never had";
         for (int p = 0; p < model.GetPortCount(); ++p)
             for (int i = 0; i < model.GetPort(p).GetCount(); ++i) {
                 const CLPoint& lamp = model.GetPort(p).GetPoint(i);
@@ -382,13 +403,30 @@ private:
             return;
         view.m_scaleToPage = scale ? 1 : 0;
         view.ResizeLayout(width, height);
-        AlignToGrid = Pick(0, 1);
+        const int align = Pick(0, 1);
+        if (align != AlignToGrid)
+            model.ClearUndoHistory(); // as the settings' OK does
+        AlignToGrid = align;
         model.m_width = width;
         model.m_height = height;
         view.m_scaleToPage = 0;
         FitView();
     }
 
+    // Every port's cells in order.
+    using Layout = std::vector<std::vector<std::pair<LONG, LONG>>>;
+    Layout Snapshot() const
+    {
+        Layout layout(static_cast<size_t>(model.GetPortCount()));
+        for (int p = 0; p < model.GetPortCount(); ++p)
+            for (int i = 0; i < model.GetPort(p).GetCount(); ++i)
+                layout[static_cast<size_t>(p)].emplace_back(
+                    model.GetPort(p).GetPoint(i).x, model.GetPort(p).GetPoint(i).y);
+        return layout;
+    }
+
+    std::vector<Layout> m_seen; // the layouts before each step
+    bool m_lastWasHistory = false;
     std::mt19937 m_rng;
     std::ostringstream m_log;
     CPoint m_lastCell;
