@@ -185,3 +185,22 @@ TEST_F(EditsKeepLayoutReadable, UndoAfterDeletingEveryLampBuildsNoLayoutTheUserN
     view.OnEditRedo();
     EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 5, 5 } }));
 }
+
+TEST_F(EditsKeepLayoutReadable, AGridOfANewSizeOrAlignmentLeavesNoStepToUndoOntoIt)
+{
+    Put(0, { { 0, 0 } });
+    SelectPort(model, 0);
+    Drag(0, 0, 15, 0); // the selection moved by 15 columns
+    ASSERT_EQ(Cells(0), (std::vector<CPoint> { { 15, 0 } }));
+    // Scaled to a grid two cells wide the lamp lands on column 1; undoing
+    // the move there would take it to column -14.
+    view.m_scaleToPage = 1;
+    view.ResizeLayout(2, 16);
+    model.m_width = 2;
+    view.m_scaleToPage = 0;
+    EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 1, 0 } }));
+    EXPECT_EQ(model.GetStepCount(), 0);
+    view.OnEditUndo();
+    EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 1, 0 } }));
+    EXPECT_EQ(CellsAfterSaveAndOpen(0), (std::vector<CPoint> { { 1, 0 } }));
+}
