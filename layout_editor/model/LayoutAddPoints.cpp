@@ -6,22 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CellMath.h"
 #include "LayoutCellMap.h"
 #include "LayoutEditCommands.h"
 
 namespace {
-
-// int(v) truncated toward zero, held inside the int range (NaN gives 0).
-int TruncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT_MAX;
-    if (v <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
 
 void DropRedoTail(CLayoutData& layout)
 {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "CellMath.h"
 #include "EditorSettings.h"
 #include "LayoutCellMap.h"
 #include "LayoutData.h"
@@ -15,17 +16,6 @@
 #include "PortableMath.h"
 
 namespace {
-
-int TruncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT_MAX;
-    if (v <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
 
 int RoundToInt(double v)
 {

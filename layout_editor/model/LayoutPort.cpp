@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "CellMath.h"
 #include "EditorSettings.h"
 
 namespace {
@@ -23,18 +24,6 @@ int ClampToInt(long long v)
     if (v > INT_MAX)
         return INT_MAX;
     if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
-// int(v) truncated toward zero, held inside the int range (NaN gives 0).
-int TruncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT_MAX;
-    if (v <= -2147483648.0)
         return INT_MIN;
     return static_cast<int>(v);
 }

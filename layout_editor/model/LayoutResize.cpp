@@ -1,25 +1,9 @@
 // Where the lamps go when the layout's grid changes its size: scaled to the
 // new page or kept on their cells.
-#include <cmath>
-#include <climits>
-
+#include "CellMath.h"
 #include "LayoutData.h"
 
 namespace {
-
-// side x normalised, truncated toward zero and held inside the int range
-// (NaN gives 0): a cell beyond the largest grid stays beyond it.
-LONG ScaledCell(int side, double normalised)
-{
-    const double v = side * normalised;
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return LONG_MAX;
-    if (v <= -2147483648.0)
-        return LONG_MIN;
-    return static_cast<LONG>(v);
-}
 
 // The lamp on a grid of width x height cells after one of oldWidth x
 // oldHeight.
@@ -32,9 +16,9 @@ CLPoint ResizedLamp(const CLPoint& lamp, int oldWidth, int oldHeight, int width,
         CLPoint source = lamp;
         source.FitNormalisedToCell(oldWidth, oldHeight);
         if (width != oldWidth)
-            moved.x = ScaledCell(width, source.m_normX);
+            moved.x = TruncToInt(width * source.m_normX);
         if (height != oldHeight)
-            moved.y = ScaledCell(height, source.m_normY);
+            moved.y = TruncToInt(height * source.m_normY);
     } else {
         if (width != oldWidth)
             moved.m_normX = lamp.m_normX * oldWidth / width;
