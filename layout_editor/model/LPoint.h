@@ -28,6 +28,14 @@ public:
     bool IsAt(int cellX, int cellY) const { return x == cellX && y == cellY; }
     // The cell lies on a grid of width x height cells.
     bool IsOnGrid(int width, int height) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // The normalised position lies in the lamp's cell on a grid of width x
+    // height cells: width x normalised x is at least x and below x + 1 (and
+    // likewise down), so the cell a move derives from it is the lamp's own.
+    bool NormalisedInCell(int width, int height) const;
+    // Rebuilds each normalised coordinate that does not lie in the cell (the
+    // unset marker among them) as the cell's centre. The cell is kept: it is
+    // what the layout files hold to be the lamp's place.
+    void FitNormalisedToCell(int width, int height);
 
     double m_normX = kUnsetNormalised; // fraction of the layout width
     double m_normY = kUnsetNormalised; // fraction of the layout height

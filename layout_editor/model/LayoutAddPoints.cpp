@@ -6,22 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "CellMath.h"
 #include "LayoutCellMap.h"
 #include "LayoutEditCommands.h"
 
 namespace {
-
-// int(v) truncated toward zero, held inside the int range (NaN gives 0).
-int TruncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT_MAX;
-    if (v <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
 
 void DropRedoTail(CLayoutData& layout)
 {
@@ -67,9 +56,11 @@ int AppendAndRecord(CLayoutData& layout, int port, std::vector<CLPoint> points, 
     return k;
 }
 
+// Added and pasted lamps are kept on the grid, by the check every edit's
+// lamps go through.
 bool OnGrid(const CLayoutData& layout, const CLPoint& p)
 {
-    return p.IsOnGrid(layout.m_width, layout.m_height);
+    return CheckLampPlacement(p, layout.m_width, layout.m_height, true) == LampPlacement::Ok;
 }
 
 } // namespace
@@ -448,7 +439,7 @@ bool MoveFloatingPoints(const CLayoutData& layout, bool gridMode, const CLPoint&
             p.m_normY = (sourceHeight / height) * p.m_normY + offset.m_normY;
             p.x = TruncToInt(width * p.m_normX);
             p.y = TruncToInt(height * p.m_normY);
-            if (!p.IsOnGrid(layout.m_width, layout.m_height))
+            if (!OnGrid(layout, p))
                 return false;
         }
     }

@@ -124,6 +124,12 @@ void ParseBody(CArchive& ar, LayoutArchiveContents& c)
             port.lamps[i].m_normY = DecodeArchiveNormalised(static_cast<DWORD>(run[2 * i + 1]));
         }
     }
+    // The cell is a lamp's place; a normalised position that does not lie in
+    // it (or is unset) is rebuilt from it, so that a move with AlignToGrid
+    // off, which takes the cell from the normalised position, keeps it.
+    for (LayoutFilePort& port : c.ports)
+        for (CLPoint& lamp : port.lamps)
+            lamp.FitNormalisedToCell(c.width, c.height);
 }
 
 // Fills a new model from the contents; each port's lamps move into it.

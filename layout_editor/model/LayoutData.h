@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LayoutCommand.h"
+#include "LayoutEditCheck.h"
 #include "LayoutLimits.h"
 #include "LayoutPort.h"
 #include "LayoutSpareBuffers.h"
@@ -153,20 +154,41 @@ public:
     int ClearPortPoints(int port);
     // Deletes the selected points and clears the selection. Returns the
     // number of selected points. When every lamp in use is selected the
-    // ports are emptied without an undo step.
+    // ports are emptied without an undo step, and that delete cannot be
+    // undone: the history is emptied, since its older steps no longer fit
+    // the emptied ports.
     int DeleteSelection();
+    // The moves below are refused whole (false, nothing changed, the
+    // refusal kept for GetEditRefusal) when a lamp would land off the grid;
+    // where the lamps land is worked out as the move commands place them.
     // Replaces the point at index with newPoint (false when out of range or
     // when the cell does not change).
     bool MovePoint(int port, int index, const CLPoint& newPoint);
     // Moves the selected points by to - from (cells and normalised positions).
     bool MoveSelectedPoints(const CLPoint& from, const CLPoint& to);
     // Rotates the selected points by angle degrees about centre. With a
-    // preview buffer, the rotated points are written into it and the model
-    // stays unchanged (the redo tail still goes).
+    // preview buffer, the rotated points are written into it (where the turn
+    // would put them) and the model stays unchanged (the redo tail still
+    // goes).
     bool RotateSelection(std::vector<CLPoint>* preview, double angle, const CLPoint& centre);
     // Spreads the points between the lamps on two cells of one port evenly
     // along the straight segment between them.
     bool StraightenPointRange(int port, const CPoint& first, const CPoint& second);
+    // Why the last move, turn or straightening was refused (Ok when it was
+    // not, or when it failed for another reason).
+    LampPlacement GetEditRefusal() const { return m_editRefusal; }
+
+    // --- Changing the grid's size ----------------------------------------------
+
+    // Where every lamp goes when the grid becomes width x height cells:
+    // scaled to the page, each cell from its normalised position; or kept
+    // on its cell, the normalised position following. Refuses (the verdict,
+    // nothing changed) when a scaled lamp would land on a cell no layout can
+    // hold, or a lamp of the old grid off the new one. A new size empties
+    // the undo history, whose steps belong to the old grid. Sets neither the
+    // model's size nor the modified flag.
+    LampPlacement CheckResizeLamps(int width, int height, bool scale) const;
+    LampPlacement ResizeLamps(int width, int height, bool scale);
 
     // --- Floating buffer -----------------------------------------------------
 
@@ -218,5 +240,6 @@ private:
     std::vector<WORD> m_floatingGroupSizes;
 
     CSpareBuffers m_spares;
+    LampPlacement m_editRefusal = LampPlacement::Ok;
     int m_reserveNext = -1; // next port ReserveForEditsStep sets room aside for; -1 none
 };

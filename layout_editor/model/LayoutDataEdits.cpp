@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
+#include "CellMath.h"
 #include "EditorSettings.h"
 #include "LayoutCellMap.h"
 #include "LayoutData.h"
@@ -15,28 +17,27 @@
 
 namespace {
 
-int TruncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT_MAX;
-    if (v <= -2147483648.0)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
 int RoundToInt(double v)
 {
     return TruncToInt(std::round(v));
 }
 
-// Whether a lamp moved by (dx, dy) cells stays on the layout's grid.
-bool StaysOnGrid(const CLayoutData& layout, const CLPoint& p, long long dx, long long dy)
+// Adds to the check the place of a moved lamp. With AlignToGrid off its
+// cell follows its normalised position, truncated toward zero, so a position
+// just left of or above the page still gives cell 0: such a lamp has left
+// the grid too.
+void CheckMovedLamp(const CLayoutData& layout, const CLPoint& moved, LampPlacementCheck& check)
 {
-    const long long x = p.x + dx;
-    const long long y = p.y + dy;
-    return x >= 0 && y >= 0 && x < layout.m_width && y < layout.m_height;
+    check.Add(moved, layout.m_width, layout.m_height, true);
+    if (!AlignToGrid && !moved.NormalisedInCell(layout.m_width, layout.m_height))
+        check.Note(LampPlacement::OffGrid);
+}
+
+// The same for the place the offset takes the lamp to, as the move commands
+// will place it.
+void CheckOffsetLamp(const CLayoutData& layout, const CLPoint& lamp, const CLPoint& offset, LampPlacementCheck& check)
+{
+    CheckMovedLamp(layout, OffsetLamp(lamp, offset), check);
 }
 
 // Removes the listed points (ascending indexes) from the port as one
@@ -271,10 +272,13 @@ int CLayoutData::DeleteSelection()
             inUse += GetPort(p).GetCount();
     if (allInUse && n == inUse) {
         // Every lamp in use: the ports are emptied without an undo step.
+        // The older steps go too: undone onto the emptied ports they would
+        // build a layout the user never had.
         for (int p : m_usedPorts)
             if (IsValidPort(p))
                 GetPort(p).ClearPoints();
         ClearSelection();
+        ClearUndoHistory();
         m_modified = 1;
         return n;
     }
@@ -304,8 +308,12 @@ int CLayoutData::DeleteSelection()
 
 bool CLayoutData::MovePoint(int port, int index, const CLPoint& newPoint)
 {
+    m_editRefusal = LampPlacement::Ok;
     if (!IsValidPort(port) || index < 0 || index >= GetPort(port).GetCount()
-        || GetPort(port).GetPoint(index).SameCell(newPoint) || !newPoint.IsOnGrid(m_width, m_height))
+        || GetPort(port).GetPoint(index).SameCell(newPoint))
+        return false;
+    m_editRefusal = CheckLampPlacement(newPoint, m_width, m_height, true);
+    if (m_editRefusal != LampPlacement::Ok)
         return false;
     DropRedoTail(m_currentStep);
     ICLCommand* command = new CMoveCommand(*this, port, index, newPoint);
@@ -317,6 +325,7 @@ bool CLayoutData::MovePoint(int port, int index, const CLPoint& newPoint)
 
 bool CLayoutData::MoveSelectedPoints(const CLPoint& from, const CLPoint& to)
 {
+    m_editRefusal = LampPlacement::Ok;
     if (from.SameCell(to))
         return false;
     const std::vector<int> ports = SelectedPortsInOrder(*this);
@@ -328,19 +337,31 @@ bool CLayoutData::MoveSelectedPoints(const CLPoint& from, const CLPoint& to)
     }
     if (!any)
         return false;
-    // A move that would take a lamp off the grid is refused whole.
+    // Cells far apart give a difference beyond the int range: such a move
+    // leaves the grid anyway.
     const long long dx = static_cast<long long>(to.x) - from.x;
     const long long dy = static_cast<long long>(to.y) - from.y;
+    if (!IsStorableLampCell(std::llabs(dx), std::llabs(dy))) {
+        m_editRefusal = LampPlacement::OffGrid;
+        return false;
+    }
+    CLPoint difference(static_cast<int>(dx), static_cast<int>(dy));
+    difference.m_normX = to.m_normX - from.m_normX;
+    difference.m_normY = to.m_normY - from.m_normY;
+    // A move that would take a lamp off the grid is refused whole. With
+    // AlignToGrid off the cells follow the normalised positions, so the
+    // lamps' places are worked out as the move makes them.
+    LampPlacementCheck check;
     for (size_t k = 0; k < ports.size(); ++k) {
         const LayoutPort& port = GetPort(ports[k]);
         for (int i : chosen[k])
-            if (!StaysOnGrid(*this, port.GetPoint(i), dx, dy))
-                return false;
+            CheckOffsetLamp(*this, port.GetPoint(i), difference, check);
+    }
+    if (!check.Ok()) {
+        m_editRefusal = check.verdict;
+        return false;
     }
     DropRedoTail(m_currentStep);
-    CLPoint difference(to.x - from.x, to.y - from.y);
-    difference.m_normX = to.m_normX - from.m_normX;
-    difference.m_normY = to.m_normY - from.m_normY;
     std::vector<ICLCommand*> commands;
     for (size_t k = 0; k < ports.size(); ++k) {
         if (chosen[k].empty())
@@ -356,6 +377,7 @@ bool CLayoutData::MoveSelectedPoints(const CLPoint& from, const CLPoint& to)
 
 bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, const CLPoint& centre)
 {
+    m_editRefusal = LampPlacement::Ok;
     if (preview != nullptr)
         preview->clear();
     const std::vector<int> ports = SelectedPortsInOrder(*this);
@@ -384,7 +406,7 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
     const double sinA = std::sin(a);
 
     std::vector<std::vector<CLPoint>> turns(ports.size());
-    bool onGrid = true;
+    LampPlacementCheck check;
     for (size_t k = 0; k < ports.size(); ++k) {
         if (chosen[k].empty())
             continue;
@@ -410,25 +432,21 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
                 d.x = RoundToInt(width * d.m_normX);
                 d.y = RoundToInt(height * d.m_normY);
             }
-            if (preview != nullptr) {
-                CLPoint moved = p;
-                moved.x = p.x + d.x;
-                moved.y = p.y + d.y;
-                if (!grid) {
-                    moved.m_normX += d.m_normX;
-                    moved.m_normY += d.m_normY;
-                }
+            // The preview shows the lamp where the turn would put it.
+            const CLPoint moved = OffsetLamp(p, d);
+            if (preview != nullptr)
                 preview->push_back(moved);
-            }
-            onGrid = onGrid && StaysOnGrid(*this, p, d.x, d.y);
+            CheckMovedLamp(*this, moved, check);
             differences.push_back(d);
         }
     }
     // A turn that would take a lamp off the grid is refused whole; the
     // preview still shows where the lamps would go.
-    if (preview != nullptr || !onGrid) {
+    if (preview != nullptr || !check.Ok()) {
         for (std::vector<CLPoint>& differences : turns)
             m_spares.Give(std::move(differences));
+        if (preview == nullptr)
+            m_editRefusal = check.verdict;
         return preview != nullptr;
     }
     DropRedoTail(m_currentStep);
@@ -447,6 +465,7 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
 
 bool CLayoutData::StraightenPointRange(int port, const CPoint& first, const CPoint& second)
 {
+    m_editRefusal = LampPlacement::Ok;
     if (!IsValidPort(port) || GetPort(port).GetCount() < 3)
         return false;
     const LayoutPort& chain = GetPort(port);
@@ -464,6 +483,7 @@ bool CLayoutData::StraightenPointRange(int port, const CPoint& first, const CPoi
 
     std::vector<int> indexes;
     std::vector<CLPoint> differences;
+    LampPlacementCheck check;
     for (int t = 0; t < span; ++t) {
         const CLPoint& p = chain.GetPoint(lo + t);
         const int x = TruncToInt(a.x + (static_cast<double>(b.x) - a.x) * t / span);
@@ -473,8 +493,13 @@ bool CLayoutData::StraightenPointRange(int port, const CPoint& first, const CPoi
         // cells follow the normalised positions.
         d.m_normX = d.x / width;
         d.m_normY = d.y / height;
+        CheckOffsetLamp(*this, p, d, check);
         indexes.push_back(lo + t);
         differences.push_back(d);
+    }
+    if (!check.Ok()) {
+        m_editRefusal = check.verdict;
+        return false;
     }
     DropRedoTail(m_currentStep);
     ICLCommand* command = new CMoveCommand3(*this, port, std::move(differences), std::move(indexes));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "EditorSettings.h"
 #include "LayoutData.h"
 
 namespace {
@@ -241,10 +242,36 @@ CMoveCommand2::CMoveCommand2(CLayoutData& layout, int port, const CLPoint& diffe
 {
 }
 
+void CKeptCells::Apply(LayoutPort& port, const std::vector<int>& indexes, const std::function<void()>& apply)
+{
+    const bool forward = m_forward;
+    m_forward = !m_forward;
+    if (AlignToGrid) {
+        // Cells lead and move by whole cells: exact both ways.
+        apply();
+        return;
+    }
+    if (forward && m_before.empty())
+        m_before = port.CellsOf(indexes);
+    apply();
+    std::vector<CPoint>& target = forward ? m_after : m_before;
+    if (target.empty())
+        target = port.CellsOf(indexes);
+    else
+        port.SetCells(indexes, target);
+}
+
+void CKeptCells::Clear()
+{
+    m_before.clear();
+    m_after.clear();
+}
+
 void CMoveCommand2::Redo()
 {
     if (LayoutPort* port = PortOf(m_layout, m_port))
-        port->OffsetPoints(m_indexes.data(), static_cast<int>(m_indexes.size()), m_difference);
+        m_cells.Apply(*port, m_indexes,
+            [&] { port->OffsetPoints(m_indexes.data(), static_cast<int>(m_indexes.size()), m_difference); });
 }
 
 void CMoveCommand2::Undo()
@@ -256,6 +283,7 @@ void CMoveCommand2::Release()
 {
     m_layout.Spares().Give(std::move(m_indexes));
     m_indexes.clear();
+    m_cells.Clear();
 }
 
 CMoveCommand3::CMoveCommand3(CLayoutData& layout, int port, std::vector<CLPoint> differences, std::vector<int> indexes)
@@ -270,7 +298,9 @@ CMoveCommand3::CMoveCommand3(CLayoutData& layout, int port, std::vector<CLPoint>
 void CMoveCommand3::Redo()
 {
     if (LayoutPort* port = PortOf(m_layout, m_port))
-        port->OffsetPointsAndNegate(m_indexes.data(), static_cast<int>(m_indexes.size()), m_differences.data());
+        m_cells.Apply(*port, m_indexes, [&] {
+            port->OffsetPointsAndNegate(m_indexes.data(), static_cast<int>(m_indexes.size()), m_differences.data());
+        });
 }
 
 void CMoveCommand3::Undo()
@@ -284,4 +314,5 @@ void CMoveCommand3::Release()
     m_layout.Spares().Give(std::move(m_differences));
     m_indexes.clear();
     m_differences.clear();
+    m_cells.Clear();
 }

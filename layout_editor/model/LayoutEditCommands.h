@@ -4,6 +4,7 @@
 // names the port by its slot in the model.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,24 @@ private:
     int m_port;
 };
 
+// With AlignToGrid off a moved lamp's cell follows its normalised position,
+// and a position moved there and back again may differ in its last bit: on
+// a cell's edge the lamp would come back in the neighbouring cell. The
+// offset commands therefore keep, in that mode, the cells before and after
+// their first application, and each later application puts the lamps back
+// on those cells, so Undo and Redo give exactly the layouts the user had.
+class CKeptCells {
+public:
+    // Around one application of the offset (apply), in whichever direction.
+    void Apply(LayoutPort& port, const std::vector<int>& indexes, const std::function<void()>& apply);
+    void Clear();
+
+private:
+    std::vector<CPoint> m_before;
+    std::vector<CPoint> m_after;
+    bool m_forward = true; // the next application is a Redo
+};
+
 // Points offset by one difference; each application negates it, so Redo
 // and Undo are the same operation.
 class CMoveCommand2 : public ICLCommand {
@@ -95,6 +114,7 @@ private:
     CLPoint m_difference;
     std::vector<int> m_indexes;
     int m_port;
+    CKeptCells m_cells;
 };
 
 // Points offset by one difference each; self-inverse like CMoveCommand2.
@@ -110,6 +130,7 @@ private:
     std::vector<CLPoint> m_differences;
     std::vector<int> m_indexes;
     int m_port;
+    CKeptCells m_cells;
 };
 
 // Removes exactly the given points: point k at positions[k], taken from the

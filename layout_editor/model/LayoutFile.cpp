@@ -97,6 +97,12 @@ void BuildModel(const BYTE* data, const LayoutFileContents& c, CLayoutData& mode
         if (kept > 0) {
             lamps.resize(static_cast<size_t>(kept));
             DecodeLayoutLamps(data, c, stored.lampRecordsAt, kept, lamps.data());
+            // The cell is a lamp's place; a normalised position that does
+            // not lie in it (or is unset) is rebuilt from it, so that a move
+            // with AlignToGrid off, which takes the cell from the normalised
+            // position, keeps it.
+            for (CLPoint& lamp : lamps)
+                lamp.FitNormalisedToCell(c.width, c.height);
             model.GetPort(slot).InsertPoints(lamps.data(), kept);
         }
     }

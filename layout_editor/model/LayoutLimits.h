@@ -22,5 +22,13 @@ constexpr int kMaxPortPoints = 3072;
 // Entries of a port's brightness and gamma tables (one per output channel).
 constexpr int kPortTableSize = 6000;
 
+// Whether a lamp may lie on the cell (x, y) at all: a cell of the largest
+// grid, 0..kMaxLayoutSide - 1 in both directions. Every reader of the suite
+// refuses a lamp elsewhere, and no edit may put one there.
+constexpr bool IsStorableLampCell(long long x, long long y)
+{
+    return x >= 0 && y >= 0 && x < kMaxLayoutSide && y < kMaxLayoutSide;
+}
+
 // Normalised coordinate that marks a lamp position as unset.
 constexpr double kUnsetNormalised = 65536.0;

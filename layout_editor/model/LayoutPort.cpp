@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "CellMath.h"
 #include "EditorSettings.h"
 
 namespace {
@@ -23,18 +24,6 @@ int ClampToInt(long long v)
     if (v > INT_MAX)
         return INT_MAX;
     if (v < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(v);
-}
-
-// int(v) truncated toward zero, held inside the int range (NaN gives 0).
-int TruncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return INT_MAX;
-    if (v <= -2147483648.0)
         return INT_MIN;
     return static_cast<int>(v);
 }
@@ -594,6 +583,30 @@ bool LayoutPort::OffsetPointsAndNegate(const int* indexes, int n, CLPoint* offse
     return true;
 }
 
+std::vector<CPoint> LayoutPort::CellsOf(const std::vector<int>& indexes) const
+{
+    std::vector<CPoint> cells(indexes.size(), CPoint(0, 0));
+    for (size_t k = 0; k < indexes.size(); ++k)
+        if (indexes[k] >= 0 && indexes[k] < GetCount())
+            cells[k] = m_points[static_cast<size_t>(indexes[k])];
+    return cells;
+}
+
+void LayoutPort::SetCells(const std::vector<int>& indexes, const std::vector<CPoint>& cells)
+{
+    Settle();
+    for (size_t k = 0; k < indexes.size() && k < cells.size(); ++k) {
+        if (indexes[k] < 0 || indexes[k] >= GetCount())
+            continue;
+        CLPoint& p = m_points[static_cast<size_t>(indexes[k])];
+        p.x = cells[k].x;
+        p.y = cells[k].y;
+        p.FitNormalisedToCell(LayoutWidth, LayoutHeight);
+    }
+    Changed();
+    UpdateBounds();
+}
+
 int LayoutPort::ThinOut(int n)
 {
     Settle();
@@ -608,6 +621,13 @@ int LayoutPort::ThinOut(int n)
     Changed();
     UpdateBounds();
     return removed;
+}
+
+CLPoint OffsetLamp(const CLPoint& lamp, const CLPoint& offset)
+{
+    CLPoint moved = lamp;
+    MovePointBy(moved, offset);
+    return moved;
 }
 
 void ReversePointRange(int first, int last, LayoutPort& port)

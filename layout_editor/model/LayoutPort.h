@@ -67,6 +67,15 @@ public:
     // The same with one offset record per listed point.
     bool OffsetPointsAndNegate(const int* indexes, int n, CLPoint* offsets);
 
+    // The cells of the listed points, in order (indexes outside the chain
+    // give (0, 0)).
+    std::vector<CPoint> CellsOf(const std::vector<int>& indexes) const;
+    // Puts the listed points back on the given cells (indexes outside the
+    // chain are skipped); a normalised position that does not lie in its
+    // cell is the cell's centre again (see CLPoint::FitNormalisedToCell,
+    // with LayoutWidth and LayoutHeight).
+    void SetCells(const std::vector<int>& indexes, const std::vector<CPoint>& cells);
+
     // Keeps the first point and every (n+1)-th after it. Returns the number
     // removed; n < 1 and an empty port change nothing.
     int ThinOut(int n);
@@ -200,6 +209,12 @@ private:
     mutable bool m_indexValid = false;
     mutable unsigned long long m_revision = 0;
 };
+
+// Where the offset (dx, dy, normalised dx, dy) takes a lamp: moved, then
+// realigned by the editor-wide grid setting (with AlignToGrid off the cell
+// follows the normalised position). The move commands place lamps so, and
+// edits check the lamps' places with it before they make a move.
+CLPoint OffsetLamp(const CLPoint& lamp, const CLPoint& offset);
 
 // Reverses the order of the points first..last (counted from 1, both
 // included). Nothing happens on a bad range or when the port holds fewer

@@ -76,7 +76,7 @@ struct KeptLampCheck {
     void AddCell(LONG x, LONG y, int width, int height)
     {
         ++lamps;
-        if (x < 0 || y < 0 || x >= kMaxLayoutSide || y >= kMaxLayoutSide)
+        if (!IsStorableLampCell(x, y))
             badCell = true;
         else if (x >= width || y >= height)
             offGrid = true;

@@ -102,6 +102,12 @@ void Parse(CArchive& ar, TemplateContents& c)
             }
         }
     }
+    // The cell is a lamp's place; a normalised position that does not lie in
+    // it (or is unset) is rebuilt from it, so that later moves and pastes,
+    // which may take the cell from the normalised position, keep it.
+    for (TemplatePort& port : c.ports)
+        for (CLPoint& lamp : port.lamps)
+            lamp.FitNormalisedToCell(c.width, c.height);
 }
 
 // The lamps the model would keep (each port cut to its stored capacity and

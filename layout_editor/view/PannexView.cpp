@@ -249,33 +249,11 @@ void CPannexView::ResizeLayout(int width, int height)
         return;
     LayoutWidth = width;
     LayoutHeight = height;
-    const int oldWidth = model->m_width;
-    const int oldHeight = model->m_height;
-    for (int p = 0; p < model->GetPortCount(); ++p) {
-        LayoutPort& port = model->GetPort(p);
-        bool moved = false;
-        for (int i = 0; i < port.GetCount(); ++i) {
-            CLPoint& lamp = port.EditPoint(i);
-            if (width != oldWidth) {
-                if (m_scaleToPage) {
-                    lamp.x = ClampToInt(width * lamp.m_normX);
-                    moved = true;
-                } else if (width > 0) {
-                    lamp.m_normX = lamp.m_normX * oldWidth / width;
-                }
-            }
-            if (height != oldHeight) {
-                if (m_scaleToPage) {
-                    lamp.y = ClampToInt(height * lamp.m_normY);
-                    moved = true;
-                } else if (height > 0) {
-                    lamp.m_normY = lamp.m_normY * oldHeight / height;
-                }
-            }
-        }
-        if (moved)
-            port.UpdateBounds();
-    }
+    // The project settings refuse a scaling that would take lamps where no
+    // layout can keep them; should another caller ask for one, the lamps
+    // keep their cells.
+    if (model->ResizeLamps(width, height, m_scaleToPage != 0) != LampPlacement::Ok)
+        model->ResizeLamps(width, height, false);
     const double zx = static_cast<double>(m_clientWidth) / width;
     const double zy = static_cast<double>(m_clientHeight) / height;
     m_zoom = std::min(zy, zx);

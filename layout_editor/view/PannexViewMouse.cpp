@@ -18,6 +18,9 @@ namespace {
 
 constexpr COLORREF kMarkerRed = RGB(255, 0, 0);
 constexpr COLORREF kMarkerYellow = RGB(255, 255, 0);
+// LAYOUT texts of a move or turn refused because lamps would leave the grid.
+constexpr int kMoveLeavesGridKey = 1046;
+constexpr int kTurnLeavesGridKey = 1047;
 
 // An XOR painter on the view's client area; does nothing without a window.
 class CXorPainter {
@@ -429,11 +432,16 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
             else
                 Redraw();
         } else if (m_movingLamp || m_rotationRunning || m_straightenArmed) {
+            // A move or turn that would take lamps off the grid is refused
+            // whole; the user is told why once the view shows them back.
+            int refusal = 0;
             if (m_rotationRunning) {
                 if (HasSelection(*model)) {
                     const double angle
                         = AngleTo(m_rotationCentre, m_currentCell, AlignToGrid != 0) - m_rotationStartAngle;
-                    model->RotateSelection(nullptr, angle, m_rotationCentre);
+                    if (!model->RotateSelection(nullptr, angle, m_rotationCentre)
+                        && model->GetEditRefusal() != LampPlacement::Ok)
+                        refusal = kTurnLeavesGridKey;
                     FindOverlapCells();
                 }
                 m_rotationPreview.clear();
@@ -448,9 +456,13 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
                         const CLPoint& old = model->GetPort(m_hitPort - 1).GetPoint(m_hitLamp - 1);
                         moved.m_layer = old.m_layer;
                     }
-                    model->MovePoint(m_hitPort - 1, m_hitLamp - 1, moved);
+                    if (!model->MovePoint(m_hitPort - 1, m_hitLamp - 1, moved)
+                        && model->GetEditRefusal() != LampPlacement::Ok)
+                        refusal = kMoveLeavesGridKey;
                 } else {
-                    model->MoveSelectedPoints(m_pressCell, m_currentCell);
+                    if (!model->MoveSelectedPoints(m_pressCell, m_currentCell)
+                        && model->GetEditRefusal() != LampPlacement::Ok)
+                        refusal = kMoveLeavesGridKey;
                     m_movingLamp = 0;
                 }
                 FindOverlapCells();
@@ -464,12 +476,16 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
                     m_rotationRunning = 1;
                 } else if (m_straightenArmed) {
                     m_straightenArmed = 0;
-                    if (HasSelection(*model))
-                        model->StraightenPointRange(m_currentPort, m_straightenAnchor, m_currentCell);
+                    if (HasSelection(*model)
+                        && !model->StraightenPointRange(m_currentPort, m_straightenAnchor, m_currentCell)
+                        && model->GetEditRefusal() != LampPlacement::Ok)
+                        refusal = kMoveLeavesGridKey;
                     FindOverlapCells();
                 }
             }
             Redraw();
+            if (refusal != 0)
+                AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", refusal), L"Solvane", MB_OK);
             later = true;
         } else {
             if (m_dragRectShown) {

@@ -94,12 +94,17 @@ bool CPannexView::SetupProject(bool fromCommand)
     dlg.m_bNewLampFormat = false;
     dlg.m_bNeedReadableType = !fromCommand;
     dlg.m_lampsExtent = model->GetLampsExtent();
+    dlg.m_pLayout = model;
 
     bool newFormat = false;
     const CString formatBefore = m_settings.m_lampFormat;
     if (dlg.DoModal() == IDOK) {
         m_scaleToPage = dlg.m_bScaleToPage;
         ResizeLayout(dlg.m_nWidth, dlg.m_nHeight);
+        // The history's moves were made with the other setting: undone with
+        // this one they would take the cells from the other description.
+        if ((AlignToGrid != 0) != (dlg.m_bAlignToGrid != 0))
+            model->ClearUndoHistory();
         AlignToGrid = dlg.m_bAlignToGrid;
         m_settings.m_showGrid = dlg.m_bShowGrid;
         m_settings.m_allowOverlap = dlg.m_bOverlap;

@@ -7,6 +7,7 @@
 
 #include "ControllerType.h"
 #include "DialogLabels.h"
+#include "LayoutData.h"
 #include "LayoutLangText.h"
 #include "LayoutLimits.h"
 #include "MainFrm.h"
@@ -182,6 +183,13 @@ void CProjSetDlg::OnOK()
     if (!m_bScaleToPage && (m_nWidth < m_lampsExtent.cx || m_nHeight < m_lampsExtent.cy)) {
         AfxGetUiHost().MessageBox(AfxSafeHwnd(AfxGetMainWnd()),
             AfxLangTextWithNumbers(GetLangText(L"LAYOUT", 984), { m_lampsExtent.cx, m_lampsExtent.cy }), L"Solvane",
+            MB_OK);
+        return;
+    }
+    if (m_bScaleToPage && m_pLayout != nullptr
+        && m_pLayout->CheckResizeLamps(m_nWidth, m_nHeight, true) != LampPlacement::Ok) {
+        AfxGetUiHost().MessageBox(AfxSafeHwnd(AfxGetMainWnd()),
+            AfxLangTextWithNumbers(GetLangText(L"LAYOUT", 1048), { kMaxLayoutSide, kMaxLayoutSide }), L"Solvane",
             MB_OK);
         return;
     }

@@ -13,6 +13,8 @@
 
 #include "ControllerType.h"
 
+class CLayoutData;
+
 // Shows a LAYOUT text with the caption "Solvane" on the editor's main window.
 void ShowSolvaneMessage(int key);
 
@@ -71,6 +73,10 @@ public:
     // refuses a smaller size unless the lamps are scaled to it (LAYOUT 984),
     // so no lamp is ever left outside the grid.
     CSize m_lampsExtent { 0, 0 };
+    // The open layout, set by the opener: OK refuses a size to which the
+    // lamps cannot be scaled (LAYOUT 1048), so that no scaled lamp lands
+    // where no layout file can keep it.
+    const CLayoutData* m_pLayout = nullptr;
     // Set by OnOK: the chosen lamp format was not in the list.
     bool m_bNewLampFormat = false;
 

@@ -171,7 +171,10 @@ TEST(LayoutArchiveRead, VersionOneLampsSitOnTheirCellCentres)
     EXPECT_TRUE(view.m_settings.m_controllerModel == L"V1");
 }
 
-TEST(LayoutArchiveRead, UnsetPositionsReadBackAsTheirLow32Bits)
+// The archive stores an unset position as the low 32 bits of its scaled
+// value, which read back as 252.4971008: not in the lamp's cell, so the
+// lamp's position is rebuilt from its cell.
+TEST(LayoutArchiveRead, UnsetPositionsReadBackAsTheirCellsCentres)
 {
     CEditorValuesGuard guard;
     CLayoutData model;
@@ -183,8 +186,11 @@ TEST(LayoutArchiveRead, UnsetPositionsReadBackAsTheirLow32Bits)
     CLayoutData loaded;
     CReaderView view;
     ASSERT_EQ(ReadArchive(&view, WriteArchive(model, settings), loaded), LayoutReadResult::Ok);
-    EXPECT_NEAR(loaded.GetPort(0).GetPoint(0).m_normX, 252.4971008, 1e-9);
-    EXPECT_NEAR(loaded.GetPort(0).GetPoint(0).m_normY, 252.4971008, 1e-9);
+    const CLPoint& read = loaded.GetPort(0).GetPoint(0);
+    EXPECT_TRUE(read.SameCell(lamp));
+    EXPECT_NEAR(DecodeArchiveNormalised(EncodeArchiveNormalised(kUnsetNormalised)), 252.4971008, 1e-9);
+    EXPECT_DOUBLE_EQ(read.m_normX, (lamp.x + 0.5) / model.m_width);
+    EXPECT_DOUBLE_EQ(read.m_normY, (lamp.y + 0.5) / model.m_height);
 }
 
 TEST(LayoutArchiveRead, WithoutAViewNothingIsRead)

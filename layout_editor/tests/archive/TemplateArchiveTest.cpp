@@ -70,7 +70,9 @@ LayoutReadResult Load(
 TEST(TemplateArchive, VersionsKindsAndGroupSize)
 {
     CEditorValuesGuard guard;
-    const std::vector<StoredPort> ports = { { 16, {} }, { 16, { { 0, 0, 1234567, 7654321 }, { 9, 9, 10000000, 0 } } } };
+    // The first lamp's stored position lies in its cell (0, 0) of the 10 x
+    // 10 grid; the second's (1.0, 0.0) does not lie in its cell (9, 9).
+    const std::vector<StoredPort> ports = { { 16, {} }, { 16, { { 0, 0, 234567, 654321 }, { 9, 9, 10000000, 0 } } } };
     struct Case {
         const char* name;
         int version, kind;
@@ -79,11 +81,11 @@ TEST(TemplateArchive, VersionsKindsAndGroupSize)
         double nx0, ny0; // first lamp of port 1
     };
     const Case cases[] = {
-        { "version 0 leaves positions unset", 0, 3, { 2 }, 3, 2, kUnsetNormalised, kUnsetNormalised },
+        { "version 0 stores no positions: the cells' centres", 0, 3, { 2 }, 3, 2, 0.05, 0.05 },
         { "version 1 centres on the cells", 1, 2, { 8, 3 }, 2, 3, 0.05, 0.05 },
-        { "version 2 reads them", 2, 1, { 5, 7, 2 }, 1, 2, 0.1234567, 0.7654321 },
-        { "a kind above 3 is a plain layout", 2, 7, { 2 }, 0, 2, 0.1234567, 0.7654321 },
-        { "no controller keeps the group size", 2, 2, {}, 2, 99, 0.1234567, 0.7654321 },
+        { "version 2 reads them", 2, 1, { 5, 7, 2 }, 1, 2, 0.0234567, 0.0654321 },
+        { "a kind above 3 is a plain layout", 2, 7, { 2 }, 0, 2, 0.0234567, 0.0654321 },
+        { "no controller keeps the group size", 2, 2, {}, 2, 99, 0.0234567, 0.0654321 },
     };
     for (const Case& c : cases) {
         CLayoutData model;
@@ -100,7 +102,11 @@ TEST(TemplateArchive, VersionsKindsAndGroupSize)
         const CLPoint& first = model.GetPort(1).GetPoint(0);
         EXPECT_NEAR(first.m_normX, c.nx0, 1e-12) << c.name;
         EXPECT_NEAR(first.m_normY, c.ny0, 1e-12) << c.name;
-        EXPECT_EQ(model.GetPort(1).GetPoint(1).x, 9) << c.name;
+        const CLPoint& second = model.GetPort(1).GetPoint(1);
+        EXPECT_EQ(second.x, 9) << c.name;
+        // A position outside the lamp's cell is rebuilt from the cell.
+        EXPECT_DOUBLE_EQ(second.m_normX, 0.95) << c.name;
+        EXPECT_DOUBLE_EQ(second.m_normY, 0.95) << c.name;
     }
 }
 
@@ -109,16 +115,18 @@ TEST(TemplateArchive, LampsBeyondThePointsPerPortAreDroppedAndTheirPositionsNotR
     CEditorValuesGuard guard;
     // Points per port 2: the port of 3 stored lamps keeps 2, and only two
     // positions follow for it, then the next port's.
+    // (Each position lies in its lamp's cell of the 8 x 8 grid.)
     const std::vector<StoredPort> ports
-        = { { 3, { { 1, 1, 100, 200 }, { 2, 1, 300, 400 }, { 3, 1, 500, 600 } } }, { 3, { { 5, 5, 700, 800 } } } };
+        = { { 3, { { 1, 1, 1500000, 1600000 }, { 2, 1, 3000000, 2000000 }, { 3, 1, 4000000, 1700000 } } },
+              { 3, { { 5, 5, 7000000, 7100000 } } } };
     CLayoutData model;
     int group = 0;
     ASSERT_EQ(Load(EncodeTemplate(2, 0, 2, 8, 8, { 2 }, ports), model, group), LayoutReadResult::Ok);
     ASSERT_EQ(model.GetPort(0).GetCount(), 2);
-    EXPECT_NEAR(model.GetPort(0).GetPoint(1).m_normX, 300e-7, 1e-12);
+    EXPECT_NEAR(model.GetPort(0).GetPoint(1).m_normX, 0.3, 1e-12);
     ASSERT_EQ(model.GetPort(1).GetCount(), 1);
-    EXPECT_NEAR(model.GetPort(1).GetPoint(0).m_normX, 700e-7, 1e-12);
-    EXPECT_NEAR(model.GetPort(1).GetPoint(0).m_normY, 800e-7, 1e-12);
+    EXPECT_NEAR(model.GetPort(1).GetPoint(0).m_normX, 0.7, 1e-12);
+    EXPECT_NEAR(model.GetPort(1).GetPoint(0).m_normY, 0.71, 1e-12);
 }
 
 TEST(TemplateArchive, RefusedFilesChangeNothing)

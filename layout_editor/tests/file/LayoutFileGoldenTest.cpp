@@ -59,7 +59,9 @@ void ExpectSmallLayout(const CLayoutData& model, const CTestLayoutView& view, in
     const CLPoint& a = first.GetPoint(0);
     EXPECT_EQ(a.x, 1);
     EXPECT_EQ(a.y, 2);
-    EXPECT_EQ(a.m_normX, 0.125);
+    // Stored 0.125 lies in column 2 of the 16 columns, not in the lamp's
+    // column 1: rebuilt from the cell. The row's 0.25 lies in row 2.
+    EXPECT_EQ(a.m_normX, 1.5 / 16);
     EXPECT_EQ(a.m_normY, 0.25);
     EXPECT_EQ(a.m_lampFormat, 0);
     EXPECT_EQ(a.m_masked, 0);
@@ -67,9 +69,10 @@ void ExpectSmallLayout(const CLayoutData& model, const CTestLayoutView& view, in
     const CLPoint& b = first.GetPoint(1);
     EXPECT_EQ(b.x, 3);
     EXPECT_EQ(b.y, 2);
-    // Stored as 0x80000000: still unset, not -214.7483648.
-    EXPECT_EQ(b.m_normX, kUnsetNormalised);
-    EXPECT_EQ(b.m_normY, kUnsetNormalised);
+    // Stored as 0x80000000: unset (not -214.7483648), so the lamp's
+    // position is its cell's centre.
+    EXPECT_EQ(b.m_normX, 3.5 / 16);
+    EXPECT_EQ(b.m_normY, 2.5 / 8);
     EXPECT_EQ(b.m_lampFormat, 1);
     EXPECT_EQ(b.m_masked, 1);
     EXPECT_EQ(b.m_layer, version >= 5 ? 2 : 0);
@@ -157,11 +160,28 @@ TEST_F(LayoutFileGolden, ReaderRestoresEveryFieldOfEveryVersion)
         Scramble(view);
         ASSERT_EQ(ReadLayoutFile(&view, path.Path(), model), LayoutReadResult::Ok);
         ExpectSmallLayout(model, view, version);
-        // A version-6 reading writes back to the very same bytes.
+        // A version-6 reading writes back to the same bytes, but for the
+        // normalised positions that were rebuilt from their cells (lamp A's
+        // x, lamp B's x and y: bytes within the two lamp records); and what
+        // it writes reads and writes back to itself.
         if (version == 6) {
             std::vector<BYTE> again;
             ASSERT_EQ(BuildLayoutFileBytes(model, view.m_settings, kSmallKey, again), LayoutWriteResult::Ok);
-            EXPECT_EQ(again, SmallLayoutBytes());
+            const std::vector<BYTE> original = SmallLayoutBytes();
+            ASSERT_EQ(again.size(), original.size());
+            size_t changed = 0;
+            for (size_t k = 0; k < again.size(); ++k) {
+                if (again[k] == original[k])
+                    continue;
+                ++changed;
+                EXPECT_TRUE(k >= kLampAAt + 14 && k < kLampBAt + 2 * kLayoutLampRecordSize) << k;
+            }
+            EXPECT_GT(changed, 0u);
+            CLayoutData reread;
+            ASSERT_EQ(ReadLayoutBytes(nullptr, again.data(), again.size(), reread), LayoutReadResult::Ok);
+            std::vector<BYTE> third;
+            ASSERT_EQ(BuildLayoutFileBytes(reread, view.m_settings, kSmallKey, third), LayoutWriteResult::Ok);
+            EXPECT_EQ(third, again);
         }
     }
 }

@@ -106,7 +106,20 @@ double Stored(double value)
     return DecodeNormalised(EncodeNormalised(value));
 }
 
-void ExpectSamePorts(const CLayoutData& written, const CLayoutData& read)
+// A lamp as it reads back: its normalised position as stored, rebuilt from
+// the cell when that does not lie in the lamp's cell (or is unset).
+CLPoint ReadBack(const CLPoint& lamp, int width, int height)
+{
+    CLPoint read = lamp;
+    read.m_normX = Stored(lamp.m_normX);
+    read.m_normY = Stored(lamp.m_normY);
+    read.FitNormalisedToCell(width, height);
+    return read;
+}
+
+// written: the layout that was saved, or (wasRead) a layout read from a
+// save of the same layout as `read`.
+void ExpectSamePorts(const CLayoutData& written, const CLayoutData& read, bool wasRead = false)
 {
     ASSERT_EQ(read.GetPortCount(), written.GetPortCount());
     EXPECT_EQ(read.GetPointsPerPort(), written.GetPointsPerPort());
@@ -134,8 +147,10 @@ void ExpectSamePorts(const CLayoutData& written, const CLayoutData& read)
             const CLPoint& y = b.GetPoint(i);
             EXPECT_EQ(y.x, x.x);
             EXPECT_EQ(y.y, x.y);
-            EXPECT_EQ(y.m_normX, Stored(x.m_normX));
-            EXPECT_EQ(y.m_normY, Stored(x.m_normY));
+            const CLPoint expected = wasRead ? x : ReadBack(x, written.m_width, written.m_height);
+            EXPECT_EQ(y.m_normX, expected.m_normX);
+            EXPECT_EQ(y.m_normY, expected.m_normY);
+            EXPECT_TRUE(y.NormalisedInCell(read.m_width, read.m_height));
             EXPECT_EQ(y.m_lampFormat, x.m_lampFormat);
             EXPECT_EQ(y.m_masked, x.m_masked);
             EXPECT_EQ(y.m_layer, x.m_layer);
@@ -237,7 +252,7 @@ TEST_F(LayoutFileRoundTrip, TwoSavesDifferOnlyInKeyAndMaskedBytes)
     CLayoutData readA, readB;
     ASSERT_EQ(ReadLayoutFile(nullptr, first.Path(), readA), LayoutReadResult::Ok);
     ASSERT_EQ(ReadLayoutFile(nullptr, second.Path(), readB), LayoutReadResult::Ok);
-    ExpectSamePorts(readA, readB);
+    ExpectSamePorts(readA, readB, true);
 }
 
 } // namespace

@@ -278,6 +278,7 @@ TEST_F(PannexPageEdgeTest, NoEditPutsALampOffThePage)
         const char* name;
         std::function<void()> act;
         std::vector<CPoint> expected; // port 0 afterwards
+        int refusal = 0; // LAYOUT text the edit's refusal shows, 0 for none
     };
     auto wiring = [this] { m_view->SetEditMode(1); };
     const Case cases[] = {
@@ -345,11 +346,13 @@ TEST_F(PannexPageEdgeTest, NoEditPutsALampOffThePage)
                 Model().RebuildUsedPorts();
                 DragTo(4, 4, 4, 12);
             },
-            { { 4, 4 } } },
+            { { 4, 4 } }, 1046 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fwtest::CScriptedUiHost host;
+        if (c.refusal != 0)
+            host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", c.refusal));
         m_view->SetEditMode(0);
         AlignToGrid = 1;
         ManualTracing = 0;

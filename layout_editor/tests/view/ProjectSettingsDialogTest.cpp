@@ -11,6 +11,7 @@
 #include "EditorSettings.h"
 #include "LampSelectDlgs.h"
 #include "LampTypeList.h"
+#include "LayoutFile.h"
 #include "LayoutLangText.h"
 #include "PannexResource.h"
 #include "ProjSetDlg.h"
@@ -201,6 +202,91 @@ TEST_F(ProjectSettingsTest, ASizeThatWouldLeaveLampsOutsideIsRefusedUnlessTheyAr
     }
     EXPECT_EQ(Model().m_width, 20);
     EXPECT_EQ(LayoutWidth, 20);
+}
+
+TEST_F(ProjectSettingsTest, LampsScaledToThePageLandOnTheirScaledCellsOrTheScalingIsRefused)
+{
+    // A file whose normalised positions are not in their lamps' cells (an
+    // unset marker, another cell), and one lamp kept outside the grid.
+    CLayoutData source;
+    source.m_width = 40;
+    source.m_height = 20;
+    source.ResetPorts(8, 512, CString(L"RGB"), 0);
+    struct Stored {
+        int x, y;
+        double nx, ny;
+    } stored[] = { { 10, 5, kUnsetNormalised, kUnsetNormalised }, { 30, 15, 0.5, 0.5 }, { 2, 2, 2.5 / 40, 2.5 / 20 } };
+    for (const Stored& s : stored) {
+        CLPoint lamp(s.x, s.y);
+        lamp.m_normX = s.nx;
+        lamp.m_normY = s.ny;
+        source.GetPort(0).InsertPoints(&lamp, 1);
+    }
+    source.RebuildUsedPorts();
+    static const BYTE kKey[kLayoutKeyBytes] = { 9, 8, 7, 6, 5 };
+    auto open = [&] {
+        std::vector<BYTE> bytes;
+        ASSERT_EQ(BuildLayoutFileBytes(source, View().m_settings, kKey, bytes), LayoutWriteResult::Ok);
+        ASSERT_EQ(ReadLayoutBytes(&View(), bytes.data(), bytes.size(), Model()), LayoutReadResult::Ok);
+    };
+    auto cells = [](const CLayoutData& model) {
+        std::vector<CPoint> out;
+        for (int i = 0; i < model.GetPort(0).GetCount(); ++i)
+            out.emplace_back(model.GetPort(0).GetPoint(i).x, model.GetPort(0).GetPoint(i).y);
+        return out;
+    };
+    auto scaleTo = [&](const wchar_t* width, const wchar_t* height) {
+        bool stayed = false;
+        OpenSettings([&](CProjSetDlg& dlg) {
+            fwtest::SetItemText(dlg, IDC_PS_WIDTH, width);
+            fwtest::SetItemText(dlg, IDC_PS_HEIGHT, height);
+            ::CheckDlgButton(dlg.m_hWnd, IDC_PS_SCALE, BST_CHECKED);
+            fwtest::ClickButton(dlg, IDOK);
+            stayed = ::IsWindow(dlg.m_hWnd) && ::IsWindowVisible(dlg.m_hWnd);
+            if (stayed)
+                fwtest::ClickButton(dlg, IDCANCEL);
+        });
+        return !stayed;
+    };
+
+    open();
+    ASSERT_EQ(cells(Model()), (std::vector<CPoint> { { 10, 5 }, { 30, 15 }, { 2, 2 } }));
+    {
+        fwtest::CScriptedUiHost host;
+        ASSERT_TRUE(scaleTo(L"80", L"40"));
+    }
+    const std::vector<CPoint> scaled = { { 21, 11 }, { 61, 31 }, { 5, 5 } };
+    EXPECT_EQ(cells(Model()), scaled);
+    std::vector<BYTE> saved;
+    ASSERT_EQ(BuildLayoutFileBytes(Model(), View().m_settings, kKey, saved), LayoutWriteResult::Ok);
+    CLayoutData read;
+    ASSERT_EQ(ReadLayoutBytes(nullptr, saved.data(), saved.size(), read), LayoutReadResult::Ok);
+    EXPECT_EQ(cells(read), scaled);
+
+    // A lamp kept far outside a small grid would be scaled past the largest
+    // grid: refused with the reason, nothing changed.
+    source.m_width = 4;
+    source.m_height = 2;
+    CLPoint distant(40000, 1);
+    distant.m_normX = (40000 + 0.5) / 4;
+    distant.m_normY = 1.5 / 2;
+    source.GetPort(0).InsertPoints(&distant, 1);
+    open();
+    const std::vector<CPoint> before = cells(Model());
+    {
+        fwtest::CScriptedUiHost host;
+        host.ExpectMessageBox(IDOK, AfxLangTextWithNumbers(GetLangText(L"LAYOUT", 1048), { 65535, 65535 }));
+        EXPECT_FALSE(scaleTo(L"8", L"4"));
+        EXPECT_EQ(host.PendingCount(), 0u);
+    }
+    EXPECT_EQ(cells(Model()), before);
+    EXPECT_EQ(Model().m_width, 4);
+    // Scaled less far, the lamp stays where files can keep it.
+    {
+        fwtest::CScriptedUiHost host;
+        EXPECT_TRUE(scaleTo(L"5", L"2"));
+    }
+    EXPECT_EQ(Model().GetPort(0).GetPoint(3).x, 50000);
 }
 
 TEST_F(ProjectSettingsTest, AnEmptyLampFormatCancelsWithItsMessage)
