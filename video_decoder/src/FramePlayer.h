@@ -1,6 +1,7 @@
 // CFramePlayer: one open video. It opens a file with FFmpeg, decodes the
-// video stream on a thread of its own into a queue of at most two BGRA
-// pictures, and draws the oldest queued picture into the caller's DC.
+// video stream on a thread of its own into a short queue of BGRA pictures
+// (two, now and then one or two more: see FramePlayerDecode.cpp), and draws
+// the oldest queued picture into the caller's DC.
 #pragma once
 
 #include "KeptScaler.h"
@@ -49,10 +50,10 @@ struct CFrameRecord {
 constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
-// Pictures in flight at most: two queued (or one, and one being decoded),
-// one being drawn and the one drawn before it (kept to be shown again for a
-// lost picture). Keeping that many for reuse spares a large allocation per
-// frame.
+// Pictures in flight while playing on: two queued (or one, and one being
+// decoded), one being drawn and the one drawn before it (kept to be shown
+// again for a lost picture). Keeping that many for reuse spares a large
+// allocation per frame.
 constexpr size_t kSpareRecords = 4;
 
 // Decoder state of a player; the state lock guards the FFmpeg contexts, the

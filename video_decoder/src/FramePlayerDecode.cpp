@@ -1,6 +1,9 @@
-// CFramePlayer's decoding thread: woken by the auto-reset event, it decodes
+// CFramePlayer's decoding thread: woken by the auto-reset event, it queues
 // one picture per wake-up while fewer than two wait in the queue, and carries
-// out seek requests.
+// out seek requests. A picture whose place waits for the next picture (see
+// StepPlacer.h) is queued with that one, and the picture before a seek's
+// target with the first picture after it, so a wake-up may queue two or
+// three.
 //
 // While the thread runs it alone uses the FFmpeg contexts (Close stops it
 // before freeing them), so it holds the state lock only for the short checks
