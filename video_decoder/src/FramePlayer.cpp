@@ -210,9 +210,9 @@ void CFramePlayer::StartThread()
     m_endOfFile = false;
     m_inputDone = false;
     m_draining = false;
-    m_skipping = false;
     m_failuresInARow = 0;
-    m_nextStep = 0;
+    m_placer.Start(m_state->totalFrames);
+    m_unqueuedSteps = 0;
     unsigned id = 0;
     m_state->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFramePlayer::ThreadEntry, this, 0, &id));
     if (m_state->thread == nullptr)

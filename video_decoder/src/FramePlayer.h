@@ -1,10 +1,12 @@
 // CFramePlayer: one open video. It opens a file with FFmpeg, decodes the
-// video stream on a thread of its own into a queue of at most two BGRA
-// pictures, and draws the oldest queued picture into the caller's DC.
+// video stream on a thread of its own into a short queue of BGRA pictures
+// (two, now and then one or two more: see FramePlayerDecode.cpp), and draws
+// the oldest queued picture into the caller's DC.
 #pragma once
 
 #include "KeptScaler.h"
 #include "PlayerSync.h"
+#include "StepPlacer.h"
 
 #include <windows.h>
 
@@ -13,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 #include <condition_variable>
@@ -35,6 +38,10 @@ struct CFrameRecord {
     // the decoder dropped): each shows the picture drawn before again, so
     // that later pictures keep to their own steps.
     int64_t repeatsBefore = 0;
+    // Not a step of its own: the picture before a seek's target, queued just
+    // ahead of the first picture after the seek, which it stands in for
+    // while that one's repeated steps are drawn.
+    bool standsIn = false;
 };
 
 // The largest pictures the library scales and queues: at most 16384 pixels
@@ -43,10 +50,10 @@ struct CFrameRecord {
 constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
-// Pictures in flight at most: two queued (or one, and one being decoded),
-// one being drawn and the one drawn before it (kept to be shown again for a
-// lost picture). Keeping that many for reuse spares a large allocation per
-// frame.
+// Pictures in flight while playing on: two queued (or one, and one being
+// decoded), one being drawn and the one drawn before it (kept to be shown
+// again for a lost picture). Keeping that many for reuse spares a large
+// allocation per frame.
 constexpr size_t kSpareRecords = 4;
 
 // Decoder state of a player; the state lock guards the FFmpeg contexts, the
@@ -134,9 +141,18 @@ private:
     // Counts a packet the decoder refused; true (and the end of the file
     // marked) when too many came in a row.
     bool TooManyFailures();
-    // Queues the picture for its step; lost: packets refused since the
-    // picture before, which places a picture without a time stamp.
-    bool QueuePicture(const AVFrame* decoded, int lost);
+    enum class Applied { Nothing, Queued, SoughtBack };
+    // Does with a decoded picture what the placer decided; the picture is
+    // taken (left empty) either way.
+    Applied Apply(AVFrame* picture, const CStepPlacer::SPlace& place);
+    // At the end of the input (or of what the decoder takes) what waits for
+    // a later picture is placed: a picture when that queued one, else the
+    // end; nothing when it sought back for more input.
+    std::optional<DecodeResult> FinishInput();
+    // Queues the picture, after the stand-in when one is given.
+    bool QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn);
+    // The picture in BGRA at the queue's size, in a spare record if one is left.
+    bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
     // The step (0-based, at most the total) a time stamp falls on; -1 for a
     // picture without one.
     int64_t StepOf(int64_t stamp) const;
@@ -147,6 +163,13 @@ private:
     void DropLastDrawn();
     static bool PictureIsScalable(const AVFrame* decoded);
     void SeekDecoder(int frameIndex);
+    // Positions the input at the key frame at or before step and restarts
+    // the decoder.
+    void SeekInput(int64_t step);
+    // The target's picture is lost and none before it was decoded from
+    // where the seek landed: seeks again from further back. False when there
+    // is no further back (or it was tried often enough).
+    bool SeekBack();
     void MarkStopped();
 
     std::unique_ptr<SPlayerState> m_state;
@@ -170,14 +193,22 @@ private:
     std::atomic<bool> m_stopped { true };
     CAutoResetEvent m_wakeEvent;
 
-    // Decoder-thread only: end of input reached, and after a seek the
-    // timestamp below which decoded pictures are skipped.
+    // Decoder-thread only: end of input reached, where the pictures go, the
+    // picture held until the next one places it and the one kept as the
+    // picture before a seek's target (both made and freed by the thread).
     bool m_endOfFile = false;
     bool m_draining = false;
-    int64_t m_skipBefore = 0;
-    bool m_skipping = false;
     int m_failuresInARow = 0;
-    int64_t m_nextStep = 0; // the step the next queued picture is for
+    CStepPlacer m_placer;
+    AVFrame* m_held = nullptr;
+    AVFrame* m_before = nullptr;
+    // Steps of placed pictures that could not be queued (the next queued
+    // picture repeats the one before for them).
+    int64_t m_unqueuedSteps = 0;
+    int m_seekTarget = 0;
+    int64_t m_soughtStep = 0; // where the input was last positioned
+    int64_t m_landingStep = -1; // the first packet's step since then
+    int m_seeksBack = 0;
     std::mutex m_stoppedLock;
     std::condition_variable m_stoppedSignal;
     // Set by the decoding thread when no further picture will come without a

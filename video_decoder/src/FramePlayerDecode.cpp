@@ -1,6 +1,9 @@
-// CFramePlayer's decoding thread: woken by the auto-reset event, it decodes
+// CFramePlayer's decoding thread: woken by the auto-reset event, it queues
 // one picture per wake-up while fewer than two wait in the queue, and carries
-// out seek requests.
+// out seek requests. A picture whose place waits for the next picture (see
+// StepPlacer.h) is queued with that one, and the picture before a seek's
+// target with the first picture after it, so a wake-up may queue two or
+// three.
 //
 // While the thread runs it alone uses the FFmpeg contexts (Close stops it
 // before freeing them), so it holds the state lock only for the short checks
@@ -20,6 +23,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr auto kThreadLockWait = std::chrono::milliseconds(50);
@@ -28,6 +32,15 @@ constexpr auto kThreadLockWait = std::chrono::milliseconds(50);
 // many refusals in a row without a picture end the file, so that a file of
 // nothing but damage ends too.
 constexpr int kMaxFailuresInARow = 16;
+// Seeks further back for the picture before a lost target: each goes back
+// one key frame; a run of damage longer than the one above ends the file
+// when stepping, so the picture before is never further back than that.
+constexpr int kMaxSeeksBack = kMaxFailuresInARow;
+
+bool HasPicture(const AVFrame* frame)
+{
+    return frame->data[0] != nullptr;
+}
 } // namespace
 
 unsigned __stdcall CFramePlayer::ThreadEntry(void* self)
@@ -53,7 +66,9 @@ void CFramePlayer::ThreadMain()
     SPlayerState& s = *m_state;
     AVFrame* decoded = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
-    while (decoded != nullptr && packet != nullptr) {
+    m_held = av_frame_alloc();
+    m_before = av_frame_alloc();
+    while (decoded != nullptr && packet != nullptr && m_held != nullptr && m_before != nullptr) {
         m_wakeEvent.Wait();
         if (!m_running || m_stopped)
             break;
@@ -89,6 +104,8 @@ void CFramePlayer::ThreadMain()
     }
     av_frame_free(&decoded);
     av_packet_free(&packet);
+    av_frame_free(&m_held);
+    av_frame_free(&m_before);
     MarkStopped();
     {
         // Callers waiting for a picture stop waiting.
@@ -99,18 +116,22 @@ void CFramePlayer::ThreadMain()
 
 void CFramePlayer::SeekDecoder(int frameIndex)
 {
+    m_seekTarget = frameIndex;
+    m_seeksBack = 0;
+    SeekInput(frameIndex);
+}
+
+void CFramePlayer::SeekInput(int64_t step)
+{
     SPlayerState& s = *m_state;
     const AVStream* stream = s.videoStream;
     const double timeBase = av_q2d(stream->time_base);
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     int64_t target = start;
-    double halfFrame = 0;
-    if (s.frameRate > 0 && timeBase > 0) {
-        target = start + std::llround(double(frameIndex) / s.frameRate / timeBase);
-        halfFrame = 0.5 / s.frameRate / timeBase;
-    }
+    if (s.frameRate > 0 && timeBase > 0)
+        target = start + std::llround(double(step) / s.frameRate / timeBase);
     // Land on the key frame at or before the target and decode forward from
-    // there, skipping pictures before the target: seeking straight to a
+    // there, keeping pictures before the target aside: seeking straight to a
     // non-key packet would show broken pictures for inter-coded video.
     if (av_seek_frame(s.formatContext, s.videoStreamIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
         av_seek_frame(s.formatContext, s.videoStreamIndex, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
@@ -118,9 +139,22 @@ void CFramePlayer::SeekDecoder(int frameIndex)
     m_endOfFile = false;
     m_draining = false;
     m_failuresInARow = 0;
-    m_nextStep = frameIndex;
-    m_skipping = true;
-    m_skipBefore = target - static_cast<int64_t>(halfFrame);
+    m_soughtStep = step;
+    m_landingStep = -1;
+    m_unqueuedSteps = 0;
+    av_frame_unref(m_held);
+    av_frame_unref(m_before);
+    m_placer.Seek(m_seekTarget);
+}
+
+bool CFramePlayer::SeekBack()
+{
+    const int64_t from = m_landingStep >= 0 ? std::min(m_landingStep, m_soughtStep) : m_soughtStep;
+    if (from <= 0 || m_seeksBack >= kMaxSeeksBack)
+        return false;
+    ++m_seeksBack;
+    SeekInput(from - 1);
+    return true;
 }
 
 CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* packet)
@@ -142,25 +176,30 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
         if (received == 0) {
             const int lost = m_failuresInARow;
             m_failuresInARow = 0;
-            const int64_t stamp = decoded->best_effort_timestamp;
-            const bool early = m_skipping && stamp != AV_NOPTS_VALUE && stamp < m_skipBefore;
-            if (!early)
-                m_skipping = false;
-            const bool queuedOne = !early && QueuePicture(decoded, lost);
+            const CStepPlacer::SPlaced placed = m_placer.Take(StepOf(decoded->best_effort_timestamp), lost);
+            Applied applied = Applied::Nothing;
+            if (placed.held.kind != CStepPlacer::Kind::None)
+                applied = Apply(m_held, placed.held);
+            if (applied != Applied::SoughtBack && Apply(decoded, placed.current) == Applied::Queued)
+                applied = Applied::Queued;
             av_frame_unref(decoded);
-            if (queuedOne)
+            if (applied == Applied::Queued)
                 return DecodeResult::Picture;
             continue;
         }
         if (received == AVERROR_EOF || (received == AVERROR(EAGAIN) && m_draining)) {
             // The decoder has given every picture it holds.
             m_endOfFile = true;
-            return DecodeResult::EndOfFile;
+            if (const auto result = FinishInput())
+                return *result;
+            continue;
         }
         if (received != AVERROR(EAGAIN)) {
             // A damaged packet: the decoder has dropped it.
-            if (TooManyFailures())
-                return DecodeResult::EndOfFile;
+            if (!TooManyFailures())
+                continue;
+            if (const auto result = FinishInput())
+                return *result;
             continue;
         }
 
@@ -173,15 +212,75 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             continue;
         }
         int sent = 0;
-        // An empty packet (some containers store empty frames) would read
-        // as a refusal; it carries no picture.
-        if (packet->stream_index == s.videoStreamIndex && packet->size > 0)
-            sent = avcodec_send_packet(s.codecContext, packet);
+        if (packet->stream_index == s.videoStreamIndex) {
+            if (m_landingStep < 0)
+                m_landingStep = StepOf(packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts);
+            // An empty packet (some containers store empty frames) would
+            // read as a refusal; it carries no picture.
+            if (packet->size > 0)
+                sent = avcodec_send_packet(s.codecContext, packet);
+        }
         av_packet_unref(packet);
         // A refused packet is dropped by the decoder: go on with the next.
-        if (sent < 0 && sent != AVERROR(EAGAIN) && TooManyFailures())
-            return DecodeResult::EndOfFile;
+        if (sent < 0 && sent != AVERROR(EAGAIN) && TooManyFailures()) {
+            if (const auto result = FinishInput())
+                return *result;
+        }
     }
+}
+
+CFramePlayer::Applied CFramePlayer::Apply(AVFrame* picture, const CStepPlacer::SPlace& place)
+{
+    switch (place.kind) {
+    case CStepPlacer::Kind::Hold:
+        if (picture != m_held) {
+            av_frame_unref(m_held);
+            av_frame_move_ref(m_held, picture);
+        }
+        return Applied::Nothing;
+    case CStepPlacer::Kind::Before:
+        if (picture != m_before) {
+            av_frame_unref(m_before);
+            av_frame_move_ref(m_before, picture);
+        }
+        return Applied::Nothing;
+    case CStepPlacer::Kind::Queue: {
+        // Steps before the first picture after a seek show the picture
+        // before the target, as stepping there shows it.
+        const bool wantsBefore = place.first && place.repeatsBefore > 0;
+        if (wantsBefore && !HasPicture(m_before) && SeekBack())
+            return Applied::SoughtBack;
+        const bool queued
+            = QueuePicture(picture, place.repeatsBefore, wantsBefore && HasPicture(m_before) ? m_before : nullptr);
+        av_frame_unref(picture);
+        if (place.first)
+            av_frame_unref(m_before);
+        return queued ? Applied::Queued : Applied::Nothing;
+    }
+    case CStepPlacer::Kind::None:
+        break;
+    }
+    av_frame_unref(picture);
+    return Applied::Nothing;
+}
+
+std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
+{
+    Applied applied = Applied::Nothing;
+    const CStepPlacer::SPlace last = m_placer.Flush();
+    if (last.kind != CStepPlacer::Kind::None) {
+        applied = Apply(m_held, last);
+    } else if (m_placer.Seeking() && HasPicture(m_before)) {
+        // Nothing at or after a seek's target: the target shows the picture
+        // before it, as stepping there shows the last picture of the input.
+        applied = QueuePicture(m_before, 0, nullptr) ? Applied::Queued : Applied::Nothing;
+        av_frame_unref(m_before);
+    } else if (m_placer.Seeking() && SeekBack()) {
+        applied = Applied::SoughtBack;
+    }
+    if (applied == Applied::SoughtBack)
+        return std::nullopt;
+    return applied == Applied::Queued ? DecodeResult::Picture : DecodeResult::EndOfFile;
 }
 
 bool CFramePlayer::TooManyFailures()
@@ -215,7 +314,7 @@ int64_t CFramePlayer::StepOf(int64_t stamp) const
     return std::llround(std::min(step, double(s.totalFrames)));
 }
 
-bool CFramePlayer::QueuePicture(const AVFrame* decoded, int lost)
+bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
 {
     SPlayerState& s = *m_state;
     const int width = s.pictureWidth;
@@ -230,7 +329,6 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int lost)
 
     const int lineSize = width * 4;
     const size_t size = size_t(lineSize) * size_t(height);
-    CFrameRecord record;
     {
         std::lock_guard<std::timed_mutex> lock(s.queueLock);
         if (!s.spareRecords.empty()) {
@@ -246,24 +344,41 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int lost)
     }
     record.lineSize = lineSize;
     record.height = height;
-    // Placed by its time stamp: the steps of pictures lost before it (a
-    // damaged packet yields none) show the picture before again. Without a
-    // stamp, each packet refused since that picture was one picture.
-    const int64_t step = StepOf(decoded->best_effort_timestamp);
-    record.repeatsBefore = step >= 0 ? std::max<int64_t>(0, step - m_nextStep) : lost;
+    record.repeatsBefore = 0;
+    record.standsIn = false;
     uint8_t* planes[4] = { record.pixels.get(), nullptr, nullptr, nullptr };
     int strides[4] = { lineSize, 0, 0, 0 };
-    if (sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides) <= 0)
+    return sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides) > 0;
+}
+
+bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn)
+{
+    SPlayerState& s = *m_state;
+    CFrameRecord record;
+    if (!ScaleInto(decoded, record)) {
+        // Its step and those before it show the picture before again.
+        m_unqueuedSteps += repeatsBefore + 1;
         return false;
+    }
+    record.repeatsBefore = repeatsBefore + m_unqueuedSteps;
+    CFrameRecord before;
+    if (standIn != nullptr && ScaleInto(standIn, before))
+        before.standsIn = true;
+    else
+        before = CFrameRecord();
 
     {
         // Queued under the state lock: a seek request made meanwhile has
         // emptied the queue, and this picture belongs to the old position.
+        // The stand-in and its picture are queued together, so that a caller
+        // never finds the stand-in alone.
         std::unique_lock<std::timed_mutex> stateLock(s.stateLock);
         if (s.seekPending)
             return false;
-        m_nextStep += record.repeatsBefore + 1;
+        m_unqueuedSteps = 0;
         std::lock_guard<std::timed_mutex> lock(s.queueLock);
+        if (before.standsIn)
+            s.queue.push_back(std::move(before));
         s.queue.push_back(std::move(record));
     }
     s.queueChanged.Notify();

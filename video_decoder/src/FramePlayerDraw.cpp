@@ -83,9 +83,15 @@ void CFramePlayer::DrawNext(bool count)
 {
     SPlayerState& s = *m_state;
     CFrameRecord record;
+    CFrameRecord standIn;
     bool repeat = false;
     {
         std::unique_lock<std::timed_mutex> lock(s.queueLock, std::chrono::milliseconds(200));
+        if (lock.owns_lock() && !s.queue.empty() && s.queue.front().standsIn) {
+            // Always queued with the picture it stands in for, right behind.
+            standIn = std::move(s.queue.front());
+            s.queue.pop_front();
+        }
         if (lock.owns_lock() && !s.queue.empty()) {
             if (s.queue.front().repeatsBefore > 0) {
                 // A lost picture's step: the picture before it again.
@@ -105,11 +111,16 @@ void CFramePlayer::DrawNext(bool count)
 
     if (repeat || record.pixels) {
         std::lock_guard<std::mutex> lock(m_playerLock);
+        // The picture before a seek's target is drawn for the lost steps
+        // after it as if it had been drawn last.
+        if (standIn.pixels)
+            std::swap(standIn, m_lastDrawn);
         const size_t pictureSize
             = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
         const CFrameRecord& shown = repeat ? m_lastDrawn : record;
-        // After a seek no picture is known before the first: its lost steps
-        // draw nothing but count all the same.
+        // Where no picture before is known (the clip's first pictures lost,
+        // or no picture before a seek's target decodes), lost steps draw
+        // nothing but count all the same.
         const bool drawing = m_drawingReady && (repeat || record.size == pictureSize);
         if (drawing) {
             if (shown.pixels && shown.size == pictureSize)

@@ -110,22 +110,29 @@ std::vector<uint8_t> FlatRawAvi(int width, int height, int frames, int fps, int 
     return BuildAvi({ stream }, fps, withIndex);
 }
 
-std::vector<uint8_t> FlatMjpegAvi(int width, int height, int frames, int fps, int first)
-{
-    CJpegEncoder encoder;
-    AviStream stream { StreamKind::Mjpeg, width, height, {} };
-    for (int i = 0; i < frames; ++i)
-        stream.chunks.push_back(encoder.Encode(FlatPicture(width, height, FrameColour(first + i))));
-    return BuildAvi({ stream }, fps);
-}
-
-std::vector<uint8_t> FlatMjpegMkv(int width, int height, int frames, int fps, int first)
+std::vector<std::vector<uint8_t>> FlatJpegs(int width, int height, int frames, int first)
 {
     CJpegEncoder encoder;
     std::vector<std::vector<uint8_t>> jpegs;
     for (int i = 0; i < frames; ++i)
         jpegs.push_back(encoder.Encode(FlatPicture(width, height, FrameColour(first + i))));
-    return BuildMkvMjpeg(width, height, fps, jpegs);
+    return jpegs;
+}
+
+void Scramble(std::vector<uint8_t>& packet)
+{
+    for (size_t b = 0; b < packet.size(); ++b)
+        packet[b] = uint8_t(b * 37 % 127);
+}
+
+std::vector<uint8_t> FlatMjpegAvi(int width, int height, int frames, int fps, int first)
+{
+    return BuildAvi({ AviStream { StreamKind::Mjpeg, width, height, FlatJpegs(width, height, frames, first) } }, fps);
+}
+
+std::vector<uint8_t> FlatMjpegMkv(int width, int height, int frames, int fps, int first)
+{
+    return BuildMkvMjpeg(width, height, fps, FlatJpegs(width, height, frames, first));
 }
 
 } // namespace clipgen

@@ -50,6 +50,13 @@ private:
 
 bool Near(Rgb a, Rgb b, int tolerance = 12);
 
+// JPEG images of flat frames FrameColour(first + i).
+std::vector<std::vector<uint8_t>> FlatJpegs(int width, int height, int frames, int first = 0);
+
+// Overwrites a packet's bytes with noise that holds no JPEG marker: a
+// damaged packet the decoder refuses.
+void Scramble(std::vector<uint8_t>& packet);
+
 // Clips whose frame i is flat FrameColour(first + i).
 std::vector<uint8_t> FlatRawAvi(int width, int height, int frames, int fps, int first = 0, bool withIndex = true);
 std::vector<uint8_t> FlatMjpegAvi(int width, int height, int frames, int fps, int first = 0);

@@ -199,13 +199,11 @@ TEST_F(HostileFilesTest, ADamagedPacketIsSkippedAndALongRunOfThemEndsTheFile)
                 stream.chunks.push_back(encoder.Encode(picture));
             if (i < c.firstDamaged || i > c.lastDamaged)
                 continue;
-            // A raw picture cut short; a JPEG picture overwritten with noise
-            // (no marker in it).
+            // A raw picture cut short; a JPEG picture overwritten with noise.
             std::vector<uint8_t>& chunk = stream.chunks.back();
             if (c.kind == StreamKind::RawVideo)
                 chunk.resize(10);
-            for (size_t b = 0; b < chunk.size(); ++b)
-                chunk[b] = uint8_t(b * 37 % 127);
+            Scramble(chunk);
         }
         ASSERT_TRUE(WriteFileBytes(path, BuildAvi({ stream }, 25)));
         const int handle = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
@@ -225,9 +223,9 @@ TEST_F(HostileFilesTest, ADamagedPacketIsSkippedAndALongRunOfThemEndsTheFile)
 }
 
 // A damaged packet loses its picture, not its step: step n shows frame n,
-// and a lost frame's step shows the frame before it again (or nothing right
-// after a seek, when no frame before it was drawn). Raw and MJPEG frames in
-// AVI, and MJPEG frames in Matroska (whose time stamps are milliseconds).
+// and a lost frame's step shows the frame before it again, also right after
+// a seek onto it. Raw and MJPEG frames in AVI, and MJPEG frames in Matroska
+// (whose time stamps are milliseconds).
 TEST_F(HostileFilesTest, FramesKeepToTheirStepsPastADamagedPacket)
 {
     constexpr int kClipFrames = 20;
@@ -252,12 +250,11 @@ TEST_F(HostileFilesTest, FramesKeepToTheirStepsPastADamagedPacket)
             chunks.push_back(c.container == Container::RawAvi ? DibRows24(picture) : encoder.Encode(picture));
             if (!damaged(i))
                 continue;
-            // Cut short (raw) or overwritten with noise without a marker.
+            // Cut short (raw) or overwritten with noise.
             std::vector<uint8_t>& chunk = chunks.back();
             if (c.container == Container::RawAvi)
                 chunk.resize(10);
-            for (size_t b = 0; b < chunk.size(); ++b)
-                chunk[b] = uint8_t(b * 37 % 127);
+            Scramble(chunk);
         }
         if (c.container == Container::MjpegMkv) {
             ASSERT_TRUE(WriteFileBytes(path, BuildMkvMjpeg(16, 16, 25, chunks))) << c.name;
@@ -282,7 +279,8 @@ TEST_F(HostileFilesTest, FramesKeepToTheirStepsPastADamagedPacket)
             EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), expected(step)) << c.name << ", step " << step;
         }
         // After a seek: to the frame after the damage, and to a damaged
-        // frame, whose step draws nothing new (the canvas is cleared first).
+        // frame, whose step draws the frame before it (the canvas is cleared
+        // first, so a step that draws nothing shows black).
         const int first = c.damaged.front();
         for (const int to : { first + 2, first + 1 }) {
             FFmpegFileSeekTo(handle, to, FALSE);
@@ -290,9 +288,7 @@ TEST_F(HostileFilesTest, FramesKeepToTheirStepsPastADamagedPacket)
             for (int step = to; step <= to + 2; ++step) {
                 FFmpegFileForward(handle);
                 EXPECT_EQ(FFmpegFileGetFrame(handle), step) << c.name << ", seek to " << to;
-                // -1: still black, no frame's colour.
-                const int drawn = expected(step) >= to - 1 ? expected(step) : -1;
-                EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), drawn)
+                EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), expected(step))
                     << c.name << ", seek to " << to << ", step " << step;
             }
         }

@@ -33,6 +33,14 @@ std::vector<uint8_t> BuildAvi(const std::vector<AviStream>& streams, int fps, bo
 // cues so that seeking finds the clusters.
 std::vector<uint8_t> BuildMkvMjpeg(int width, int height, int fps, const std::vector<std::vector<uint8_t>>& jpegs);
 
+// Changes to simple block `block` (0-based, in file order) of an image made
+// by BuildMkvMjpeg; false when the image has no such block. The first
+// rewrites the block's time code (milliseconds from its cluster's, signed);
+// the second turns the block into a Void element, which readers skip: a
+// frame missing from the file.
+bool PatchMkvBlockTime(std::vector<uint8_t>& file, size_t block, int relativeMs);
+bool DropMkvBlock(std::vector<uint8_t>& file, size_t block);
+
 bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
 
 } // namespace clipgen

@@ -150,4 +150,80 @@ std::vector<uint8_t> BuildMkvMjpeg(int width, int height, int fps, const std::ve
     return file;
 }
 
+namespace {
+
+// The writer's elements: an ID of 1 to 4 bytes (its first byte's leading
+// zeros say how many) and a size of 8 bytes (0x01 and seven value bytes).
+struct ElementAt {
+    uint32_t id = 0;
+    size_t body = 0;
+    size_t end = 0;
+};
+
+bool ReadElement(const Bytes& file, size_t at, size_t limit, ElementAt& element)
+{
+    if (at >= limit || file[at] == 0)
+        return false;
+    size_t idBytes = 1;
+    while (idBytes < 4 && (file[at] & (0x80 >> (idBytes - 1))) == 0)
+        ++idBytes;
+    if (limit - at < idBytes + 8 || file[at + idBytes] != 0x01)
+        return false;
+    element.id = 0;
+    for (size_t i = 0; i < idBytes; ++i)
+        element.id = element.id << 8 | file[at + i];
+    uint64_t size = 0;
+    for (size_t i = 1; i < 8; ++i)
+        size = size << 8 | file[at + idBytes + i];
+    element.body = at + idBytes + 8;
+    if (size > limit - element.body)
+        return false;
+    element.end = element.body + size_t(size);
+    return true;
+}
+
+// The element of the block, or false. Blocks dropped before (now Void
+// elements) keep their place in the count.
+bool FindBlock(const Bytes& file, size_t block, ElementAt& found)
+{
+    ElementAt header;
+    ElementAt segment;
+    if (!ReadElement(file, 0, file.size(), header) || !ReadElement(file, header.end, file.size(), segment)
+        || segment.id != 0x18538067)
+        return false;
+    size_t seen = 0;
+    ElementAt cluster;
+    for (size_t at = segment.body; ReadElement(file, at, segment.end, cluster); at = cluster.end) {
+        if (cluster.id != 0x1F43B675)
+            continue;
+        for (size_t in = cluster.body; ReadElement(file, in, cluster.end, found); in = found.end) {
+            if ((found.id == 0xA3 || found.id == 0xEC) && seen++ == block)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool PatchMkvBlockTime(std::vector<uint8_t>& file, size_t block, int relativeMs)
+{
+    ElementAt found;
+    // Track number (one byte), then the signed 16-bit time code.
+    if (!FindBlock(file, block, found) || found.end - found.body < 4)
+        return false;
+    file[found.body + 1] = uint8_t(uint16_t(relativeMs) >> 8);
+    file[found.body + 2] = uint8_t(relativeMs);
+    return true;
+}
+
+bool DropMkvBlock(std::vector<uint8_t>& file, size_t block)
+{
+    ElementAt found;
+    if (!FindBlock(file, block, found))
+        return false;
+    file[found.body - 9] = 0xEC; // the block's one-byte ID; its size stays
+    return true;
+}
+
 } // namespace clipgen

@@ -1,0 +1,183 @@
+// Pictures stay on their steps whatever a file's time stamps say: one
+// Matroska block whose time code jumps ahead costs at most its own picture,
+// a frame really missing from the file costs only its own step, and a seek
+// shows what stepping to the same place shows (onto and past damaged
+// packets and jumped time codes).
+#include "Reelcore.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace clipgen;
+
+namespace {
+
+constexpr int kFrames = 40; // four clusters of ten blocks at 25 fps: 40 ms a frame
+constexpr int kFps = 25;
+constexpr int kJump = 32767; // the furthest ahead of its cluster a block's time code can be, in ms
+
+struct SBlockTime {
+    int block;
+    int relativeMs; // to its cluster's time code, which is block / 10 * 400
+};
+
+struct SClip {
+    const char* name;
+    bool avi = false; // MJPEG AVI (every frame indexed as a key frame), else MJPEG Matroska
+    std::vector<int> damaged; // packets overwritten with noise
+    std::vector<SBlockTime> times; // Matroska time codes patched
+    std::vector<int> dropped; // Matroska blocks missing from the file
+};
+
+SClip Mkv(const char* name, std::vector<int> damaged, std::vector<SBlockTime> times = {}, std::vector<int> dropped = {})
+{
+    return { name, false, std::move(damaged), std::move(times), std::move(dropped) };
+}
+
+SClip Avi(const char* name, std::vector<int> damaged)
+{
+    return { name, true, std::move(damaged), {}, {} };
+}
+
+std::vector<uint8_t> Build(const SClip& clip)
+{
+    std::vector<std::vector<uint8_t>> jpegs = FlatJpegs(16, 16, kFrames);
+    for (int i : clip.damaged)
+        Scramble(jpegs[size_t(i)]);
+    if (clip.avi)
+        return BuildAvi({ AviStream { StreamKind::Mjpeg, 16, 16, jpegs } }, kFps);
+    std::vector<uint8_t> file = BuildMkvMjpeg(16, 16, kFps, jpegs);
+    for (const SBlockTime& t : clip.times) {
+        if (!PatchMkvBlockTime(file, size_t(t.block), t.relativeMs))
+            return {};
+    }
+    for (int block : clip.dropped) {
+        if (!DropMkvBlock(file, size_t(block)))
+            return {};
+    }
+    return file;
+}
+
+// Frames 0 .. kFrames - 1 in order, with the given steps' frames replaced.
+std::vector<int> InOrder(std::vector<std::pair<int, int>> changes = {})
+{
+    std::vector<int> frames;
+    for (int i = 0; i < kFrames; ++i)
+        frames.push_back(i);
+    for (const auto& [step, frame] : changes)
+        frames[size_t(step)] = frame;
+    return frames;
+}
+
+class StepsTest : public testing::Test {
+protected:
+    int Open(const SClip& clip)
+    {
+        const std::vector<uint8_t> bytes = Build(clip);
+        EXPECT_FALSE(bytes.empty()) << clip.name;
+        const std::wstring path = m_folder.File(clip.avi ? L"clip.avi" : L"clip.mkv");
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
+        m_canvas.Fill({ 0, 0, 0 });
+        const int handle = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
+        EXPECT_GT(handle, 0) << clip.name;
+        EXPECT_EQ(FFmpegFileGetFrames(handle), kFrames) << clip.name;
+        return handle;
+    }
+
+    // The frame each step shows, stepping from the start (-1: none yet).
+    // As in the program's own buffer, a step that draws nothing (past the
+    // last picture of the input) leaves the picture before.
+    std::vector<int> Step(int handle)
+    {
+        std::vector<int> shown;
+        for (int step = 1; step <= kFrames; ++step)
+            shown.push_back(Forward(handle));
+        return shown;
+    }
+
+    int Forward(int handle)
+    {
+        FFmpegFileForward(handle);
+        return Shown();
+    }
+
+    int Shown() const { return FrameIndexOf(m_canvas.At(10, 10)); }
+
+    CTempFolder m_folder;
+    CCanvas m_canvas { 20, 20 };
+};
+
+// Step n (from 0) shows frame n unless the file really lacks it; a time code
+// that its neighbours do not follow does not move the frames around it.
+TEST_F(StepsTest, AMatroskaTimeCodeThatJumpsCostsAtMostItsOwnPicture)
+{
+    const struct Case {
+        SClip clip;
+        std::vector<int> shown;
+    } cases[] = {
+        { Mkv("block 10 at +32.767 s", {}, { { 10, kJump } }), InOrder() },
+        { Mkv("block 1 at +32.767 s", {}, { { 1, kJump } }), InOrder() },
+        { Mkv("block 39, the last, at +32.767 s", {}, { { 39, kJump } }), InOrder() },
+        // A cluster's first block given the time code of the block before it
+        // in the file (its cluster's 360 ms): 9 frames ahead.
+        { Mkv("block 10 at +360 ms", {}, { { 10, 360 } }), InOrder() },
+        { Mkv("block 1 at +440 ms", {}, { { 1, 440 } }), InOrder() },
+        { Mkv("block 22 at +32.767 s and block 23 damaged", { 23 }, { { 22, kJump } }), InOrder({ { 23, 22 } }) },
+        // Far back: harmless already, and kept so.
+        { Mkv("block 12 at -320 ms", {}, { { 12, -320 } }), InOrder() },
+        { Mkv("block 30 at -32.768 s", {}, { { 30, -32768 } }), InOrder() },
+        // Frames missing from the file: the time codes after them go on from
+        // there, so the gap is real and only the missing steps repeat.
+        { Mkv("block 15 missing", {}, {}, { 15 }), InOrder({ { 15, 14 } }) },
+        { Mkv("blocks 20 and 21 missing", {}, {}, { 20, 21 }), InOrder({ { 20, 19 }, { 21, 19 } }) },
+    };
+    for (const Case& c : cases) {
+        const int handle = Open(c.clip);
+        EXPECT_EQ(Step(handle), c.shown) << c.clip.name;
+        EXPECT_EQ(FFmpegFileGetFrame(handle), kFrames) << c.clip.name;
+        FFmpegFileClose(handle);
+    }
+}
+
+// A seek to any step shows what stepping there shows, and so does the step
+// after it: with the draw flag at once, and without it at the next forward.
+// The canvas is cleared before each seek: a picture from before the seek
+// must not stay in sight.
+TEST_F(StepsTest, ASeekShowsWhatSteppingToTheSamePlaceShows)
+{
+    const SClip clips[] = {
+        // A cluster's first blocks: the seek lands on them.
+        Mkv("mkv, blocks 10 to 12 damaged", { 10, 11, 12 }),
+        Mkv("mkv, blocks 25 and 26 and the last two damaged", { 25, 26, 38, 39 }),
+        Avi("avi, frames 0, 1 and 20 to 22 damaged", { 0, 1, 20, 21, 22 }),
+        Mkv("mkv, block 10 at +32.767 s", {}, { { 10, kJump } }),
+        Mkv("mkv, block 13 at +440 ms", {}, { { 13, 440 } }),
+        Mkv("mkv, block 12 at -320 ms", {}, { { 12, -320 } }),
+        Mkv("mkv, block 20 at +32.767 s and block 21 damaged", { 21 }, { { 20, kJump } }),
+        Mkv("mkv, block 15 missing", {}, {}, { 15 }),
+    };
+    for (const SClip& clip : clips) {
+        const int handle = Open(clip);
+        const std::vector<int> stepped = Step(handle);
+        for (int to = 1; to <= kFrames; ++to) {
+            const std::string where = std::string(clip.name) + ", seek to " + std::to_string(to);
+            m_canvas.Fill({ 0, 0, 0 });
+            FFmpegFileSeekTo(handle, to, TRUE);
+            EXPECT_EQ(Shown(), stepped[size_t(to - 1)]) << where << ", drawn";
+            EXPECT_EQ(FFmpegFileGetFrame(handle), to - 1) << where;
+
+            m_canvas.Fill({ 0, 0, 0 });
+            FFmpegFileSeekTo(handle, to, FALSE);
+            for (int step = to; step <= to + 1 && step <= kFrames; ++step) {
+                EXPECT_EQ(Forward(handle), stepped[size_t(step - 1)]) << where << ", step " << step;
+                EXPECT_EQ(FFmpegFileGetFrame(handle), step) << where;
+            }
+        }
+        FFmpegFileClose(handle);
+    }
+}
+
+} // namespace
