@@ -217,6 +217,9 @@ void CDornelDoc::TakeBackEditorSegment()
         SetModifiedFlag(mark.modified);
     NotifyPanel(m_pTreePanel);
     NotifyPanel(m_pPropertyPanel);
+    // The property panel shows the pages of the item selected again.
+    if (m_pSelectedNode != nullptr)
+        SendPanel(m_pPropertyPanel, WM_SHOW_PROPERTIES, 0, reinterpret_cast<LPARAM>(m_pSelectedNode));
 }
 
 bool CDornelDoc::IsEffectDialogOpen()

@@ -7,6 +7,7 @@
 
 #include "color_template.h"
 #include "effect_editors_resource.h"
+#include "property_panel.h"
 #include "resource.h"
 #include "show_messages.h"
 #include "tree_panel.h"
@@ -102,6 +103,9 @@ TEST_P(EditorCancel, TheSegmentMadeForTheProgramGoesAgainAndTheSavedProjectStays
         if (c.segmentSelected) {
             CTreeCtrl& tree = static_cast<CManagerPanel*>(doc->m_pTreePanel)->GetTree();
             EXPECT_EQ(tree.GetSelectedItem(), shelltest::ItemOf(tree, segmentNode));
+            auto* props = dynamic_cast<CPropertypanel*>(doc->m_pPropertyPanel);
+            ASSERT_NE(props, nullptr);
+            EXPECT_TRUE(props->m_segmentGroup->IsVisible()) << "the segment's page is not shown again";
         }
     }
     Picture(L"tree_after_cancel");
