@@ -75,12 +75,26 @@ BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
         ::GetWindowThreadProcessId(hWndRoot, nullptr), FindOwnedVisible, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
         return FALSE;
-    std::vector<HWND> under; // from the highest down
-    for (HWND below = ::GetWindow(hWndRoot, GW_HWNDNEXT); below != nullptr; below = ::GetWindow(below, GW_HWNDNEXT)) {
-        if (::IsWindowVisible(below) && IsOwnedBy(below, hWndRoot))
-            under.push_back(below);
+    // Every owned window goes up again once one of them is under the owner,
+    // also those still above it: raising only the ones under it would put
+    // them over an editor the user has just brought to the front (a command
+    // activates the owner, then its editor; the window system raises the
+    // owner between the two). Topmost ones (tips) stay above anyway.
+    std::vector<HWND> owned; // from the highest down
+    bool below = false;
+    bool anyBelow = false;
+    for (HWND wnd = ::GetTopWindow(nullptr); wnd != nullptr; wnd = ::GetWindow(wnd, GW_HWNDNEXT)) {
+        if (wnd == hWndRoot) {
+            below = true;
+            continue;
+        }
+        if (::IsWindowVisible(wnd) && (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0
+            && IsOwnedBy(wnd, hWndRoot)) {
+            owned.push_back(wnd);
+            anyBelow = anyBelow || below;
+        }
     }
-    if (under.empty())
+    if (!anyBelow)
         return FALSE;
     // Each goes to the very top, from the lowest up, so that they keep their
     // order among themselves (a message box above the dialog it belongs to).
@@ -94,11 +108,11 @@ BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
     };
     std::vector<HWND> done;
     const auto isDone = [&](HWND wnd) { return std::find(done.begin(), done.end(), wnd) != done.end(); };
-    for (auto it = under.rbegin(); it != under.rend(); ++it) {
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
         if (isDone(*it))
             continue;
         std::vector<HWND> riders; // from the lowest up
-        for (auto above = it + 1; above != under.rend(); ++above)
+        for (auto above = it + 1; above != owned.rend(); ++above)
             if (!isDone(*above) && IsOwnedBy(*above, *it))
                 riders.push_back(*above);
         for (HWND rider : riders)

@@ -8,6 +8,7 @@
 #include <deque>
 #include <ostream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -135,6 +136,10 @@ bool IsAbove(HWND upper, HWND lower);
 // A press and release of the left button at a screen point, as the mouse
 // gives them: the window system activates the window under it.
 void ClickAt(POINT at);
+// A press and release of keys as the keyboard gives them to the window that
+// has the focus: the keys go down in order and come up in reverse order
+// (PressKeys({ VK_MENU, VK_F4 }) is Alt+F4).
+void PressKeys(std::initializer_list<WORD> keys);
 
 // A dialog that the code under test makes and runs itself is driven with
 // CDialogDriver (fw_dialog_driver.h); temporary folders: CTempFolder

@@ -72,6 +72,9 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
     // The framework's save question in the program's language.
     CString GetSaveModifiedPrompt(const CString& name) override;
+    // Also counts the changes, so that taking back a segment made for an
+    // editor knows whether anything else changed meanwhile.
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
     void OnMergeSave();
     void RefreshWindowTitle();
 
@@ -292,6 +295,24 @@ private:
     // preview list, under the mutex.
     void DropEditor(int dialogId);
     void EnsureView();
+    // The project as a new-program editor found it before it made a segment
+    // with a view for the program: an editor that ends without putting a
+    // program there takes the segment away again.
+    struct EditorSegmentMark {
+        QvSegmentGourp* made = nullptr;
+        int dialogId = 0;
+        NodeInfo* currentView = nullptr;
+        NodeInfo* selected = nullptr;
+        int currentSegment = -1;
+        BOOL modified = FALSE;
+        // The change count once the editor was open.
+        unsigned changes = 0;
+    };
+    // Removes the segment of the mark when it still holds nothing but its
+    // empty view: the selection and, when nothing else changed since, the
+    // modified flag are as before it was made.
+    void TakeBackEditorSegment();
+    bool NodeInProject(const NodeInfo* node) const;
     // Shows the open editor of the slot, or makes one (first ensuring a view
     // when asked); false, with the project list active again, when none
     // could be made.
@@ -324,6 +345,8 @@ private:
     void OnTreeCommand(UINT id);
 
     CDornelDocHost* m_pHost;
+    EditorSegmentMark m_editorSegment;
+    unsigned m_changeCount = 0;
 };
 
 // Frees a list's segments as FreeSegmentList does, always releasing the

@@ -93,17 +93,25 @@ bool CDornelDoc::OpenModeless(CEffectEditor*& slot, EffectEditorRequest request,
         slot->BringToFront();
         return true;
     }
+    EditorSegmentMark mark;
+    mark.dialogId = request.dialogId;
+    mark.currentView = m_pCurrentViewNode;
+    mark.selected = m_pSelectedNode;
+    mark.currentSegment = m_currentSegment;
+    mark.modified = IsModified();
     const INT_PTR segments = m_segments.GetSize();
-    NodeInfo* currentView = m_pCurrentViewNode;
-    NodeInfo* selected = m_pSelectedNode;
-    const int currentSegment = m_currentSegment;
-    const BOOL modified = IsModified();
     // The view is made only once the command is going to open an editor, so
     // that a refused command leaves no empty segment behind.
     if (ensureView)
         EnsureView();
+    if (m_segments.GetSize() > segments) {
+        mark.made = m_segments.GetAt(segments);
+        m_editorSegment = mark;
+    }
     m_listSelector = 0;
     slot = Host().CreateEffectEditor(request);
+    if (mark.made != nullptr)
+        m_editorSegment.changes = m_changeCount;
     if (slot != nullptr) {
         slot->Show();
         CentreEditor(slot);
@@ -119,22 +127,99 @@ bool CDornelDoc::OpenModeless(CEffectEditor*& slot, EffectEditorRequest request,
             m_editSegment = -1;
             m_editDialogId = 0;
         }
-        if (m_segments.GetSize() > segments) {
-            SegmentList made;
-            while (m_segments.GetSize() > segments) {
-                made.Add(m_segments.GetAt(segments));
-                m_segments.RemoveAt(segments);
-            }
-            FreeSegmentsAndBuffers(made, true, false);
-            m_pCurrentViewNode = currentView;
-            m_pSelectedNode = selected;
-            m_currentSegment = currentSegment;
-            SetModifiedFlag(modified);
-        }
     }
+    if (mark.made != nullptr)
+        TakeBackEditorSegment();
     NotifyPanel(m_pTreePanel);
     AfxMessageBox(LangText(L"HINT", 60, L"This editor could not be opened."));
     return false;
+}
+
+void CDornelDoc::SetModifiedFlag(BOOL bModified)
+{
+    if (bModified)
+        ++m_changeCount;
+    CDocument::SetModifiedFlag(bModified);
+}
+
+bool CDornelDoc::NodeInProject(const NodeInfo* node) const
+{
+    if (node == nullptr)
+        return false;
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        const QvSegmentGourp* segment = m_segments.GetAt(s);
+        if (segment->m_pNode == node)
+            return true;
+        for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
+            const ProgramView* view = segment->m_views.GetAt(v);
+            if (view->m_pNode == node)
+                return true;
+            for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p)
+                if (view->m_programs.GetAt(p)->m_pNode == node)
+                    return true;
+        }
+    }
+    return false;
+}
+
+void CDornelDoc::TakeBackEditorSegment()
+{
+    const EditorSegmentMark mark = m_editorSegment;
+    m_editorSegment = EditorSegmentMark();
+    INT_PTR index = -1;
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s)
+        if (m_segments.GetAt(s) == mark.made)
+            index = s;
+    if (mark.made == nullptr || index < 0)
+        return;
+    // A segment the user has given more views or a program is the user's.
+    const ProgramViewList& views = mark.made->m_views;
+    if (views.GetSize() > 1 || (views.GetSize() == 1 && views.GetAt(0)->m_programs.GetSize() > 0))
+        return;
+    const auto inMade = [&](const NodeInfo* node) {
+        if (node == nullptr)
+            return false;
+        if (node == mark.made->m_pNode)
+            return true;
+        for (INT_PTR v = 0; v < views.GetSize(); ++v)
+            if (views.GetAt(v)->m_pNode == node)
+                return true;
+        return false;
+    };
+    const int number = static_cast<int>(index) + 1;
+    {
+        CSingleLock lock(&m_mutex, TRUE);
+        const bool selectedMade = inMade(m_pSelectedNode) || inMade(m_pCurrentViewNode);
+        if (inMade(m_pCopySourceNode))
+            m_pCopySourceNode = nullptr;
+        SegmentList made;
+        made.Add(mark.made);
+        m_segments.RemoveAt(index);
+        FreeSegmentsAndBuffers(made, true, false);
+        RenumberSegments();
+        if (selectedMade) {
+            // The selection goes back to what the user had selected.
+            m_pCurrentViewNode = NodeInProject(mark.currentView) ? mark.currentView : nullptr;
+            m_pSelectedNode = NodeInProject(mark.selected) ? mark.selected : nullptr;
+            m_currentSegment
+                = mark.currentSegment >= 1 && mark.currentSegment <= m_segments.GetSize() ? mark.currentSegment : -1;
+        } else if (m_currentSegment == number) {
+            m_currentSegment = -1;
+        } else if (m_currentSegment > number) {
+            --m_currentSegment;
+        }
+        if (m_copySourceSegment == number)
+            m_copySourceSegment = 0;
+        else if (m_copySourceSegment > number)
+            --m_copySourceSegment;
+    }
+    if (m_changeCount == mark.changes)
+        SetModifiedFlag(mark.modified);
+    NotifyPanel(m_pTreePanel);
+    NotifyPanel(m_pPropertyPanel);
+    // The property panel shows the pages of the item selected again.
+    if (m_pSelectedNode != nullptr)
+        SendPanel(m_pPropertyPanel, WM_SHOW_PROPERTIES, 0, reinterpret_cast<LPARAM>(m_pSelectedNode));
 }
 
 bool CDornelDoc::IsEffectDialogOpen()
@@ -534,6 +619,10 @@ void CDornelDoc::OnEffectDialogClosed(int dialogId)
     m_playState = PLAY_STOPPED;
     Host().StopPlay();
     DropEditor(dialogId);
+    // An editor ended without a program (Cancel, Escape, the close box)
+    // leaves the project as it found it.
+    if (m_editorSegment.made != nullptr && m_editorSegment.dialogId == dialogId)
+        TakeBackEditorSegment();
     // The player showed the editor's preview; it counts the project again.
     SendPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
 }

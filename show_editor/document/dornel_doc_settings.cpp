@@ -5,6 +5,7 @@
 #include "AnsiText.h"
 #include "TextHelpers.h"
 #include "program_color_effect_plus.h"
+#include "program_view.h"
 #include "project_file.h"
 
 #include <fw_langtext.h>
@@ -107,6 +108,23 @@ void CDornelDoc::LoadLayoutPixels(const CString& pixPath)
     int w = size.first;
     int h = size.second;
     if (w != 0 && h != 0 && (w != m_projectSettings.m_width || h != m_projectSettings.m_height)) {
+        // The layout grew or shrank: a view that filled the whole project
+        // fills it still. An opened project keeps the views its file stores.
+        const CRect whole(0, 0, m_projectSettings.m_width, m_projectSettings.m_height);
+        if (m_opening == 0) {
+            CSingleLock lock(&m_mutex, TRUE);
+            for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+                ProgramViewList& views = m_segments.GetAt(s)->m_views;
+                for (INT_PTR v = 0; v < views.GetSize(); ++v) {
+                    ProgramView* view = views.GetAt(v);
+                    if (view->m_projectRect != whole)
+                        continue;
+                    view->m_projectRect = CRect(0, 0, w, h);
+                    ProjectRectToCanvas(m_zoomPercent, view->m_projectRect, view->m_canvasRect,
+                        m_projectSettings.m_layoutType, m_dotGap);
+                }
+            }
+        }
         m_projectSettings.m_width = w;
         m_projectSettings.m_height = h;
         SendPanel(m_pViewPanel, WM_CANVAS_COMMAND, CANVAS_SET_HEIGHT, h);

@@ -112,7 +112,14 @@ ProgramView* CDornelDoc::NewView(QvSegmentGourp* segment, BOOL notify)
         SendPanel(m_pViewPanel, WM_VIEW_SELECTED, 0, 0);
         ShowNewViewProperties(*this, view);
     }
-    SetModifiedFlag();
+    // An editor's preview view goes into a segment of its own outside the
+    // project: the project has not changed.
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        if (m_segments.GetAt(s) == segment) {
+            SetModifiedFlag();
+            break;
+        }
+    }
     return view;
 }
 

@@ -4,41 +4,30 @@
 // and a command whose editor is already open brings that editor, or the box
 // it waits for, to the front and activates it. With VANTREL_GALLERY naming a
 // folder the screen is pictured after the click, in each language.
-#include "../media_editors/media_session.h"
+#include "editor_windows_session.h"
 
+#include "color_template.h"
+#include "dlg_color_chioce.h"
+#include "effect_editors_resource.h"
 #include "fw_window_picture.h"
 #include "resource.h"
 #include "show_messages.h"
+#include "tile_view.h"
+#include "tree_panel.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <thread>
 
-using mediatest::MediaSession;
+using editortest::EditorWindows;
+using editortest::kLanguages;
+using editortest::ShownLanguage;
 
 namespace {
 
-struct ShownLanguage {
-    LPCWSTR windowsLanguage; // [Soft] Lang
-    const char* name;
-    LPCWSTR tag; // of the pictures
-};
-
-const ShownLanguage kLanguages[] = {
-    { L"1033", "English", L"_eng" },
-    { L"1036", "French", L"_fra" },
-    { L"2052", "SimplifiedChinese", L"_chs" },
-};
-
 using fwtest::IsAbove;
 using fwtest::PumpFor;
-
-CString GalleryFolder()
-{
-    const wchar_t* folder = _wgetenv(L"VANTREL_GALLERY");
-    return folder != nullptr ? CString(folder) : CString();
-}
 
 // The visible message box of the user-interface thread, or null.
 struct BoxSearch {
@@ -63,52 +52,6 @@ HWND MessageBoxOf(DWORD thread)
     ::EnumThreadWindows(thread, FindBox, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
-
-struct EditorWindows : MediaSession {
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.CopyShippedLanguageFolders());
-        MediaSession::SetUp();
-        if (HasFatalFailure())
-            return;
-        frame = session->m_frame->m_hWnd;
-        // Large enough that an editor in its middle leaves the status bar
-        // free to click.
-        ::SetWindowPos(frame, nullptr, 0, 0, 1000, 720, SWP_NOZORDER);
-        session->m_frame->ShowWindow(SW_SHOW);
-        ::SetForegroundWindow(frame);
-        PumpFor(300);
-    }
-    void TearDown() override
-    {
-        for (CEffectEditor** slot : { &doc->m_pColourEffectEditor, &doc->m_pScanLineEditor, &doc->m_pWordsEditor,
-                 &doc->m_pColorPlusEditor, &doc->m_pFlickerEditor }) {
-            if (*slot != nullptr)
-                CloseWith(*slot, IDCANCEL);
-        }
-        MediaSession::TearDown();
-    }
-    LPCWSTR Language() const override { return Shown().windowsLanguage; }
-    virtual const ShownLanguage& Shown() const { return kLanguages[0]; }
-
-    // A point of the main window's status bar, which no editor covers.
-    POINT MainWindowPoint() const
-    {
-        CRect bar;
-        ::GetWindowRect(::GetDlgItem(frame, AFX_IDW_STATUS_BAR), &bar);
-        return { bar.left + 40, bar.CenterPoint().y };
-    }
-    void Picture(const CString& name) const
-    {
-        if (GalleryFolder().IsEmpty())
-            return;
-        CRect all;
-        ::GetWindowRect(frame, &all);
-        fwtest::SaveScreenPicture(all, GalleryFolder() + L"\\vantrel_" + name + Shown().tag + L".bmp");
-    }
-
-    HWND frame = nullptr;
-};
 
 // The same in each language the pictures are taken in.
 struct EditorFront : EditorWindows, ::testing::WithParamInterface<ShownLanguage> {
@@ -184,6 +127,128 @@ TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsI
         ::SetForegroundWindow(frame);
         PumpFor(200);
     }
+}
+
+TEST_P(EditorFront, TheColourEditorStaysInFrontAfterAClickOnATileAndThenOnTheProjectTree)
+{
+    // A gradient of three colours makes sure the library has a tile.
+    auto* gradient = new ColorTemplate;
+    gradient->m_changeMode = ColorTemplate::CHANGE_GRADIENT;
+    for (COLORREF colour : { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) })
+        gradient->m_colors.Add(colour);
+    doc->m_colourTemplates.Add(gradient);
+    CTreeCtrl& tree = static_cast<CManagerPanel*>(doc->m_pTreePanel)->GetTree();
+    const auto browserWindow = [&] {
+        auto* browser = dynamic_cast<CWnd*>(doc->m_pAnimationBrowser);
+        return browser != nullptr ? browser->m_hWnd : nullptr;
+    };
+
+    // The editor alone, and over the animation browser the user left open.
+    for (const bool browserOpen : { false, true }) {
+        SCOPED_TRACE(browserOpen ? "browser open" : "editor alone");
+        if (browserOpen) {
+            Command(ID_DOC_BUILT_IN_EFFECTS);
+            ASSERT_NE(doc->m_pAnimationBrowser, nullptr);
+            PumpFor(300);
+        }
+        Command(ID_COLOR_EFFECT_BUTTON);
+        auto* editor = dynamic_cast<CDlgColorChioce*>(doc->m_pColourEffectEditor);
+        ASSERT_NE(editor, nullptr);
+        const HWND shown = editor->m_hWnd;
+        PumpFor(300);
+        ASSERT_NE(editor->TileView(), nullptr);
+        const HWND tile = ::GetWindow(editor->TileView()->m_hWnd, GW_CHILD);
+        ASSERT_NE(tile, nullptr);
+        // Colour change: the first tile makes a strip long enough, and the
+        // preview plays in the main window.
+        mediatest::Choose(*editor, IDC_CE_STYLE, 0);
+        QvSegmentGourp* segment = doc->GetSegment(0);
+        ASSERT_NE(segment, nullptr);
+
+        // Twice, as the user did: a tile, then the project tree (its
+        // segment, then its view).
+        const INT_PTR chosen = editor->ChosenTemplates().GetSize();
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            CRect tileRect;
+            ::GetWindowRect(tile, &tileRect);
+            // The pointer rests on the tile a moment, long enough for its tip.
+            ::SetCursorPos(tileRect.CenterPoint().x, tileRect.CenterPoint().y);
+            PumpFor(1000);
+            fwtest::ClickAt(tileRect.CenterPoint());
+            ASSERT_TRUE(
+                fwtest::PumpUntil([&] { return editor->ChosenTemplates().GetSize() == chosen + round + 1; }, 3000))
+                << "the click did not reach the tile";
+            PumpFor(300);
+            EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
+            const POINT item = TreeItemPoint(round == 0 ? segment->m_pNode : segment->m_views.GetAt(0)->m_pNode);
+            ASSERT_GE(item.x, 0);
+            fwtest::ClickAt(item);
+            PumpFor(800);
+            EXPECT_EQ(::GetForegroundWindow(), frame) << "the click did not reach the main window";
+            EXPECT_EQ(::GetFocus(), tree.m_hWnd) << "the tree did not take the focus";
+            EXPECT_TRUE(::IsWindowVisible(shown));
+            EXPECT_TRUE(IsAbove(shown, frame)) << "the editor went behind the main window";
+            if (browserOpen) {
+                EXPECT_TRUE(IsAbove(shown, browserWindow())) << "the editor went behind the browser";
+            }
+            EXPECT_GT(fwtest::ShownOnScreen(shown), 0.97) << "the screen shows another window over the editor";
+        }
+        Picture(browserOpen ? L"colour_effect_after_tile_and_tree_over_browser" : L"colour_effect_after_tile_and_tree");
+        ASSERT_TRUE(CloseWith(doc->m_pColourEffectEditor, IDCANCEL));
+    }
+    ::PostMessageW(browserWindow(), WM_COMMAND, IDCANCEL, 0);
+    PumpFor(200);
+}
+
+TEST_P(EditorFront, AnEditorOpenedFromTheToolbarWhileTheAnimationBrowserIsOpenLandsInFrontOfIt)
+{
+    Command(ID_DOC_BUILT_IN_EFFECTS);
+    auto* browser = dynamic_cast<CWnd*>(doc->m_pAnimationBrowser);
+    ASSERT_NE(browser, nullptr);
+    const HWND shelf = browser->m_hWnd;
+    PumpFor(300);
+    ASSERT_TRUE(::IsWindowVisible(shelf));
+    // The browser's caption is not the preview panel's.
+    CString caption;
+    browser->GetWindowText(caption);
+    EXPECT_NE(caption, session->m_frame->GetLangText(L"TITLE", 3)) << CStringA(caption).GetString();
+    EXPECT_FALSE(caption.IsEmpty());
+
+    // A toolbar button as the user presses it: the main window comes first.
+    CToolBar& toolbar = session->m_frame->m_wndToolBar;
+    const auto press = [&](UINT command) {
+        CRect button;
+        toolbar.GetItemRect(toolbar.CommandToIndex(command), &button);
+        toolbar.ClientToScreen(&button);
+        // The left part: the button itself, not its drop-down arrow.
+        fwtest::ClickAt({ button.left + button.Width() / 4, button.CenterPoint().y });
+        PumpFor(800);
+    };
+    press(ID_COLOR_EFFECT_BUTTON);
+    auto* editor = dynamic_cast<CWnd*>(doc->m_pColourEffectEditor);
+    ASSERT_NE(editor, nullptr) << "the toolbar click opened no editor";
+    const HWND shown = editor->m_hWnd;
+    EXPECT_EQ(::GetForegroundWindow(), shown);
+    EXPECT_TRUE(IsAbove(shown, shelf)) << "the new editor opened under the animation browser";
+    EXPECT_TRUE(IsAbove(shown, frame));
+    EXPECT_GT(fwtest::ShownOnScreen(shown), 0.97) << "the screen shows the browser over the editor";
+    Picture(L"editor_over_browser");
+
+    // The user goes back to the browser, which covers the editor; another
+    // editor's button brings the open editor to the front.
+    CRect shelfRect;
+    ::GetWindowRect(shelf, &shelfRect);
+    fwtest::ClickAt({ shelfRect.left + 40, shelfRect.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2 });
+    PumpFor(800);
+    ASSERT_EQ(::GetForegroundWindow(), shelf) << "the click did not reach the browser";
+    press(ID_COLOR_PLUS_BUTTON);
+    EXPECT_EQ(doc->m_pColorPlusEditor, nullptr) << "a second editor opened";
+    EXPECT_EQ(::GetForegroundWindow(), shown) << "the open editor was not activated";
+    EXPECT_TRUE(IsAbove(shown, shelf)) << "the open editor stayed under the browser";
+    EXPECT_GT(fwtest::ShownOnScreen(shown), 0.97);
+    ::PostMessageW(shelf, WM_COMMAND, IDCANCEL, 0);
+    PumpFor(200);
 }
 
 TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBringsTheBoxBack)

@@ -268,7 +268,9 @@ TEST_F(FlickerDotTest, CancelOnlyNotifiesAndTheDocumentTearsTheEditorDown)
     PumpClose();
     EXPECT_EQ(m_doc.m_pFlickerEditor, nullptr);
     EXPECT_EQ(m_doc.m_listSelector, 1);
-    EXPECT_EQ(m_doc.GetSegment(0)->m_views[0]->m_programs.GetSize(), 0);
+    // No program, and the segment made for it went again: the project is
+    // as it was before the editor opened.
+    EXPECT_EQ(m_doc.m_segments.GetSize(), 0);
 }
 
 TEST_F(FlickerDotTest, ThePreviewDrawsEachStarAtItsStartPoint)

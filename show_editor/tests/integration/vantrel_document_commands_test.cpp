@@ -95,6 +95,20 @@ void Click(CDornelDoc& doc, const NodeInfo* node)
     ASSERT_TRUE(tree->SelectItemNode(item));
 }
 
+// What the layout editor leaves behind when it saved: the pixel map (text)
+// in the program folder's TF, where the controller library says it is.
+void SaveLayout(const CTempProgramFolder& folder, CFakeServices& services, const char* text)
+{
+    services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
+    services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
+    ::CreateDirectoryW(folder.Path() + L"TF", nullptr);
+    HANDLE pix = ::CreateFileW(services.m_pixPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(pix, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(pix, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+    ::CloseHandle(pix);
+}
+
 } // namespace
 
 TEST_F(DocumentCommands, EveryHostCallGetsTheProgramsAnswer)
@@ -538,17 +552,7 @@ TEST_F(DocumentCommands, AfterALayoutEditWidenedTheProjectANewViewShowsTheNewSiz
     ASSERT_NE(doc, nullptr);
     auto* props = dynamic_cast<CPropertypanel*>(doc->m_pPropertyPanel);
     ASSERT_NE(props, nullptr);
-    // The layout editor saves a pixel map of the given size each time.
-    services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
-    services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
-    auto saveLayout = [&](const char* text) {
-        ::CreateDirectoryW(folder.Path() + L"TF", nullptr);
-        HANDLE pix = ::CreateFileW(services.m_pixPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(pix, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        ::WriteFile(pix, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-        ::CloseHandle(pix);
-    };
+    auto saveLayout = [&](const char* text) { SaveLayout(folder, services, text); };
     saveLayout("64,32,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n63,31,0,0\r\n");
     ui.ExpectMessageBox(IDOK, L" 2 ");
     fwtest::SendCommand(*s.m_frame, ID_LAYOUT_DESIGN);
@@ -581,5 +585,57 @@ TEST_F(DocumentCommands, AfterALayoutEditWidenedTheProjectANewViewShowsTheNewSiz
         EXPECT_EQ(RowText(props->m_viewWidth), CString(L"80")) << command;
         EXPECT_EQ(RowText(props->m_viewHeight), CString(L"32")) << command;
     }
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+TEST_F(DocumentCommands, AfterALayoutEditGrewTheProjectAViewThatFilledItFillsItStill)
+{
+    CFakeServices services;
+    CShellSession s(services);
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    s.m_frame->ShowWindow(SW_SHOW);
+    s.m_frame->SetWindowPos(nullptr, 0, 0, 1000, 640, SWP_NOZORDER);
+    auto* props = dynamic_cast<CPropertypanel*>(doc->m_pPropertyPanel);
+    ASSERT_NE(props, nullptr);
+    SaveLayout(folder, services, "64,32,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n63,31,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_DESIGN);
+    ASSERT_EQ(doc->m_projectSettings.m_width, 64);
+    // View_01 fills the project; View_02 is made half as wide.
+    doc->m_pTreePanel->SendMessage(WM_COMMAND, ID_TREE_NEW_SEGMENT);
+    doc->m_pTreePanel->SendMessage(WM_COMMAND, ID_TREE_NEW_VIEW);
+    ProgramView* full = CDornelDoc::GetSegmentView(0, doc->GetSegment(0));
+    ProgramView* half = CDornelDoc::GetSegmentView(1, doc->GetSegment(0));
+    ASSERT_NE(half, nullptr);
+    Click(*doc, half->m_pNode);
+    TypeIntoRow(props->GetGrid(), props->m_viewWidth, L"32");
+    ASSERT_EQ(half->m_projectRect, CRect(0, 0, 32, 32));
+    Click(*doc, full->m_pNode);
+    ASSERT_TRUE(props->m_fullSize->IsChecked());
+
+    // Edit Layout grows the layout to 80 x 40.
+    SaveLayout(folder, services, "80,40,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n79,39,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_EDIT);
+    ASSERT_EQ(doc->m_projectSettings.m_width, 80);
+    ASSERT_EQ(doc->m_projectSettings.m_height, 40);
+
+    // View_01 follows the project, and its rows say so at once.
+    EXPECT_EQ(full->m_projectRect, CRect(0, 0, 80, 40));
+    EXPECT_EQ(RowText(props->m_viewWidth), CString(L"80"));
+    EXPECT_EQ(RowText(props->m_viewHeight), CString(L"40"));
+    EXPECT_TRUE(props->m_fullSize->IsChecked()) << "the full-size box went unticked";
+    Click(*doc, full->m_pNode);
+    EXPECT_EQ(s.m_frame->m_wndStatusBar.GetStatusText(), CString(L"x:0  y:0  w:80  h:40"));
+    EXPECT_TRUE(props->m_fullSize->IsChecked());
+    CRect canvas;
+    CDornelDoc::ProjectRectToCanvas(
+        doc->m_zoomPercent, full->m_projectRect, canvas, doc->m_projectSettings.m_layoutType, doc->m_dotGap);
+    EXPECT_EQ(full->m_canvasRect, canvas);
+    // A view the user made smaller keeps its place and size.
+    EXPECT_EQ(half->m_projectRect, CRect(0, 0, 32, 32));
+    Click(*doc, half->m_pNode);
+    EXPECT_FALSE(props->m_fullSize->IsChecked());
     EXPECT_EQ(ui.PendingCount(), 0u);
 }

@@ -612,3 +612,56 @@ TEST_F(FrameFixture, TheSaveQuestionSpeaksTheProgramsLanguage)
         doc->SetModifiedFlag(FALSE);
     }
 }
+
+// Projects saved and opened through the File menu are the program's recent
+// files, the newest first, at most four, written under the program's
+// registry key when the program ends. The File menu itself lists only its
+// own commands: it shows no recent files.
+TEST_F(FrameFixture, SavedAndOpenedProjectsAreKeptAsRecentFiles)
+{
+    CShellSession s(services);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    // What the program's start does for the list (without seeding its
+    // language value, which other tests read).
+    s.m_app.SetRegistryKey(L"Vantrel");
+    s.m_app.LoadStdProfileSettings(4);
+    CRecentFileList* recent = s.m_app.m_pRecentFileList;
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->GetSize(), 4);
+    while (recent->GetCount() > 0)
+        recent->Remove(0);
+
+    std::vector<CString> saved;
+    for (LPCWSTR name : { L"one.LEDX", L"two.LEDX", L"three.LEDX", L"four.LEDX", L"five.LEDX" }) {
+        saved.push_back(folder.Path() + name);
+        doc->NewSegment(TRUE, TRUE);
+        host.ExpectFileSave(saved.back());
+        fwtest::SendCommand(frame, ID_FILE_SAVE_AS);
+        ASSERT_EQ(host.PendingCount(), 0u) << CStringA(name).GetString();
+        ASSERT_EQ(recent->GetCount() > 0 ? (*recent)[0] : CString(), saved.back());
+    }
+    // The second project opened again comes first; the first saved is gone.
+    host.ExpectFileOpen({ saved[1] });
+    fwtest::SendCommand(frame, ID_FILE_OPEN);
+    ASSERT_EQ(host.PendingCount(), 0u);
+    ASSERT_EQ(recent->GetCount(), 4);
+    EXPECT_EQ((*recent)[0], saved[1]);
+    EXPECT_EQ((*recent)[1], saved[4]);
+    EXPECT_EQ((*recent)[2], saved[3]);
+    EXPECT_EQ((*recent)[3], saved[2]);
+
+    HMENU file = ::GetSubMenu(::GetMenu(frame.m_hWnd), 0);
+    ASSERT_NE(file, nullptr);
+    frame.UpdateMenuCmdUI(CMenu::FromHandle(file));
+    EXPECT_EQ(::GetMenuState(file, ID_FILE_MRU_FILE1, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+    s.m_app.SaveStdProfileSettings();
+    EXPECT_EQ(s.m_app.GetProfileString(L"Recent File List", L"File1"), saved[1]);
+    EXPECT_EQ(s.m_app.GetProfileString(L"Recent File List", L"File4"), saved[2]);
+    // The next test's program starts with no recent files.
+    while (recent->GetCount() > 0)
+        recent->Remove(0);
+    s.m_app.SaveStdProfileSettings();
+}
