@@ -45,7 +45,8 @@ public:
     // the save fails.
     virtual BOOL SaveModified();
     // The save question for the document called name ("Save changes to
-    // name?"); a program with language files asks in the user's language.
+    // name?", from the program's language file where it keeps the
+    // framework's texts); a program may ask its own question instead.
     virtual CString GetSaveModifiedPrompt(const CString& name);
     virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     virtual void PreCloseFrame(CFrameWnd*) { }

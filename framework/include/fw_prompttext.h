@@ -1,7 +1,9 @@
 // Our addition: the framework's own texts in the program's language. Besides
 // the data exchange refusals of afxres.h (AFX_IDP_PARSE_...), the framework
-// shows the failed open or save of a document with its reason and the
-// placeholder of an empty recent-file list. A program gives them in its
+// shows the failed open or save of a document with its reason, the
+// placeholder of an empty recent-file list, a new document's title, the file
+// dialog's titles and "all files" filter, the save question and the failed
+// new document. A program gives them in its
 // language through string resources of these ids, or keeps them in its
 // language files (AfxSetPromptTextFile), or answers CWinApp::GetPromptText.
 // "%1" and "%2" stand for the numbers of a range, "%1" for a document's path.
@@ -17,6 +19,12 @@
 #define AFX_IDP_FILE_DISKFULL 0xF12C
 #define AFX_IDP_FILE_GENERIC 0xF121
 #define AFX_IDP_ARCH_BADFORMAT 0xF134
+#define AFX_IDS_OPENFILE 0xF000
+#define AFX_IDS_SAVEFILE 0xF001
+#define AFX_IDS_ALLFILTER 0xF002
+#define AFX_IDS_UNTITLED 0xF003
+#define AFX_IDP_ASK_TO_SAVE 0xF103
+#define AFX_IDP_FAILED_TO_CREATE_DOC 0xF104
 
 #ifndef RC_INVOKED
 
@@ -39,7 +47,9 @@ BOOL AFXAPI AfxReadPromptTextFile(UINT nIDPrompt, CString& strText);
 // AFX_IDP_PARSE_INT, _REAL, _INT_RANGE, _REAL_RANGE, _STRING_SIZE, _BYTE,
 // _UINT, then AFX_IDS_RECENT_FILE_NONE, AFX_IDP_FAILED_TO_OPEN_DOC,
 // _FAILED_TO_SAVE_DOC, _FILE_NOT_FOUND, _FILE_ACCESS_DENIED, _FILE_DISKFULL,
-// _FILE_GENERIC, AFX_IDP_ARCH_BADFORMAT; -1 for any other id.
+// _FILE_GENERIC, AFX_IDP_ARCH_BADFORMAT, AFX_IDS_UNTITLED, AFX_IDS_OPENFILE,
+// AFX_IDS_SAVEFILE, AFX_IDS_ALLFILTER, AFX_IDP_FAILED_TO_CREATE_DOC,
+// AFX_IDP_ASK_TO_SAVE; -1 for any other id.
 int AFXAPI AfxPromptTextIndex(UINT nIDPrompt);
 
 // AfxGetPromptText with "%1" and "%2" replaced by the given values, in one

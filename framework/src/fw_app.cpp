@@ -458,7 +458,8 @@ BOOL CWinApp::DoPromptFileName(
     if (nIDSTitle != 0)
         request.strTitle.LoadString(nIDSTitle);
     if (request.strTitle.IsEmpty())
-        request.strTitle = bOpenFileDialog ? L"Open" : L"Save As";
+        request.strTitle = bOpenFileDialog ? AfxGetPromptText(AFX_IDS_OPENFILE, L"Open")
+                                           : AfxGetPromptText(AFX_IDS_SAVEFILE, L"Save As");
     request.dwFlags = lFlags | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (bOpenFileDialog ? 0 : OFN_OVERWRITEPROMPT);
     request.strFileName = fileName;
     CString filter;
@@ -477,7 +478,10 @@ BOOL CWinApp::DoPromptFileName(
         for (CDocTemplate* t : m_templates)
             addTemplate(t);
     }
-    filter += L"All Files (*.*)|*.*||";
+    // A '|' of a translation would end the filter's name early.
+    CString allFiles = AfxGetPromptText(AFX_IDS_ALLFILTER, L"All Files (*.*)");
+    allFiles.Remove(L'|');
+    filter += allFiles + L"|*.*||";
     request.strFilter = filter;
     if (!AfxGetUiHost().FileDialog(request) || request.results.empty())
         return FALSE;

@@ -230,7 +230,7 @@ BOOL CDocument::SaveModified()
         return TRUE;
     CString name = m_strPathName.IsEmpty() ? m_strTitle : CString(::PathFindFileName(m_strPathName));
     if (name.IsEmpty())
-        name = L"Untitled";
+        name = AfxGetPromptText(AFX_IDS_UNTITLED, L"Untitled");
     switch (AfxMessageBox(GetSaveModifiedPrompt(name), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDCANCEL:
         return FALSE;
@@ -243,9 +243,7 @@ BOOL CDocument::SaveModified()
 
 CString CDocument::GetSaveModifiedPrompt(const CString& name)
 {
-    CString prompt;
-    prompt.Format(L"Save changes to %s?", name.GetString());
-    return prompt;
+    return AfxFormatPromptText(AFX_IDP_ASK_TO_SAVE, L"Save changes to %1?", name);
 }
 
 BOOL CDocument::CanCloseFrame(CFrameWnd*)

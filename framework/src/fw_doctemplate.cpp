@@ -1,5 +1,6 @@
 // CDocTemplate and CSingleDocTemplate.
 #include "afxwin.h"
+#include "fw_prompttext.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
@@ -152,7 +153,7 @@ void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument)
 {
     CString title;
     if (!GetDocString(title, docName) || title.IsEmpty())
-        title = L"Untitled";
+        title = AfxGetPromptText(AFX_IDS_UNTITLED, L"Untitled");
     pDocument->SetTitle(title);
 }
 
@@ -173,7 +174,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
     } else {
         pDoc = CreateNewDocument();
         if (pDoc == nullptr) {
-            AfxMessageBox(L"Failed to create empty document.", MB_ICONEXCLAMATION);
+            AfxMessageBox(AfxGetPromptText(AFX_IDP_FAILED_TO_CREATE_DOC, L"Failed to create empty document."),
+                MB_ICONEXCLAMATION);
             return nullptr;
         }
         bCreated = TRUE;
@@ -186,7 +188,8 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMake
         pFrame = CreateNewFrame(pDoc, nullptr);
         pDoc->m_bAutoDelete = bAutoDelete;
         if (pFrame == nullptr) {
-            AfxMessageBox(L"Failed to create empty document.", MB_ICONEXCLAMATION);
+            AfxMessageBox(AfxGetPromptText(AFX_IDP_FAILED_TO_CREATE_DOC, L"Failed to create empty document."),
+                MB_ICONEXCLAMATION);
             if (bCreated)
                 delete pDoc;
             return nullptr;

@@ -130,6 +130,10 @@ BOOL CPannexApp::InitInstance()
         SetStartupFilePending(false);
         return FALSE;
     }
+    // No saved workspace is restored here: the menu takes its language
+    // texts now, before a named file loads (which may take seconds, or end
+    // in a message) under the window already shown.
+    LoadCustomState();
     if (m_bFileNamed) {
         m_bFileNamed = 0;
         SetStartupFilePending(false);
@@ -138,9 +142,6 @@ BOOL CPannexApp::InitInstance()
     }
     if (m_pMainWnd == nullptr)
         return FALSE;
-    // No saved workspace is restored here: the menu takes its language
-    // texts now.
-    LoadCustomState();
     m_pMainWnd->ShowWindow(m_bHidden ? SW_HIDE : m_nCmdShow);
     m_pMainWnd->UpdateWindow();
     return TRUE;

@@ -277,6 +277,12 @@ TEST(SdiSkeleton, TheFrameworksOwnTextsComeFromTheProgramsLanguageFile)
         { AFX_IDP_FILE_NOT_FOUND, L"Fichier introuvable." },
         { AFX_IDS_RECENT_FILE_NONE, L"Fichiers recents" },
         { AFX_IDP_PARSE_INT, L"Entrez un entier." },
+        { AFX_IDS_OPENFILE, L"Ouvrir" },
+        { AFX_IDS_SAVEFILE, L"Enregistrer sous" },
+        // A '|' of a translation must not cut the filter short.
+        { AFX_IDS_ALLFILTER, L"Tous les fichiers | (*.*)" },
+        { AFX_IDS_UNTITLED, L"Sans titre" },
+        { AFX_IDP_ASK_TO_SAVE, L"Enregistrer %1 ?" },
     };
     for (const auto& [id, text] : texts) {
         ASSERT_GE(AfxPromptTextIndex(id), 0);
@@ -304,6 +310,22 @@ TEST(SdiSkeleton, TheFrameworksOwnTextsComeFromTheProgramsLanguageFile)
     CString placeholder;
     file->GetMenuString(ID_FILE_MRU_FILE1, placeholder, MF_BYCOMMAND);
     EXPECT_EQ(placeholder, L"Fichiers recents");
+
+    // The file dialogs' titles and filter, and the save question about a
+    // document without a name.
+    host.ExpectCancel(CScriptedUiHost::Kind::FileOpen);
+    fwtest::SendCommand(*s.frame, ID_FILE_OPEN);
+    EXPECT_EQ(host.m_lastFileRequest.strTitle, L"Ouvrir");
+    EXPECT_EQ(host.m_lastFileRequest.strFilter, L"Skeleton Notes (*.skn)|*.skn|Tous les fichiers  (*.*)|*.*||");
+    host.ExpectCancel(CScriptedUiHost::Kind::FileSave);
+    fwtest::SendCommand(*s.frame, ID_FILE_SAVE_AS);
+    EXPECT_EQ(host.m_lastFileRequest.strTitle, L"Enregistrer sous");
+    s.Doc()->SetTitle(L"");
+    fwtest::SendCommand(*s.frame, ID_EDIT_ADDLINE);
+    host.ExpectMessageBox(IDCANCEL, L"Enregistrer Sans titre ?");
+    s.frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(s.hFrame));
+    s.Doc()->SetModifiedFlag(FALSE);
 
     // A text the file lacks stays the framework's own.
     host.ExpectMessageBox(IDOK, L"Entrez un entier.");

@@ -3,7 +3,8 @@
 // list, another file renamed ".lpx", a damaged layout, a file another program
 // holds - under the editor's caption; and the framework's own texts in the
 // editor (the number check of a dialog, the File menu's empty recent-file
-// list) in the same language. With PANNEX_GALLERY set to a folder, each
+// list, the titles and the "all files" filter of the file dialogs) in the
+// same language. With PANNEX_GALLERY set to a folder, each
 // message is also shown as the real message box and saved there as a picture.
 #include "PannexTestUtil.h"
 
@@ -186,6 +187,30 @@ TEST_P(PannexFileMessages, TheFrameworksNumberCheckAndEmptyRecentListSpeakTheLan
     }
     EXPECT_EQ(host.PendingCount(), 0u);
     ExpectShown(FrameworkText(AFX_IDP_PARSE_INT), "auto-save interval");
+}
+
+TEST_P(PannexFileMessages, TheFileDialogsSpeakTheLanguage)
+{
+    CPannexSession& s = *session;
+    host.ExpectCancel(fwtest::CScriptedUiHost::Kind::FileOpen);
+    fwtest::SendCommand(*s.Frame(), ID_FILE_OPEN);
+    const CFileDialogRequest open = host.m_lastFileRequest;
+    EXPECT_EQ(open.strTitle, FrameworkText(AFX_IDS_OPENFILE));
+    // The layout files' own filter name is the template's, in every language.
+    EXPECT_EQ(open.strFilter, L"Dized Udavivi Files(*.lpx)|*.lpx|" + FrameworkText(AFX_IDS_ALLFILTER) + L"|*.*||");
+
+    host.ExpectCancel(fwtest::CScriptedUiHost::Kind::FileSave);
+    fwtest::SendCommand(*s.Frame(), ID_FILE_SAVE_AS);
+    EXPECT_EQ(host.m_lastFileRequest.strTitle, FrameworkText(AFX_IDS_SAVEFILE));
+    EXPECT_EQ(host.PendingCount(), 0u);
+
+    const bool english = GetParam().id == 1;
+    for (const CString& text : { open.strTitle, open.strFilter, host.m_lastFileRequest.strTitle }) {
+        EXPECT_EQ(fwtest::HoldsChinese(text), GetParam().chinese) << fwtest::Utf8(text);
+    }
+    EXPECT_EQ(open.strTitle == L"Open", english);
+    EXPECT_EQ(open.strFilter.Find(L"All Files (*.*)") >= 0, english);
+    EXPECT_EQ(host.m_lastFileRequest.strTitle == L"Save As", english);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PannexFileMessages,

@@ -13,6 +13,8 @@
 #include "LayoutReadMessages.h"
 #include "PannexSession.h"
 
+#include <string>
+
 using namespace pannextest;
 
 namespace {
@@ -327,6 +329,51 @@ TEST_F(PannexFrameTest, UnreadableNamedFileOrShortLineEndsTheStartUp)
         EXPECT_TRUE(s.app.m_bBadCommandLine);
         EXPECT_EQ(s.app.m_pMainWnd, nullptr);
     }
+}
+
+// A host that notes the main window's first menu title whenever a message
+// box comes up.
+struct CMenuNotingUiHost : fwtest::CScriptedUiHost {
+    int MessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) override
+    {
+        CWnd* main = AfxGetMainWnd();
+        CMenu* menu = main != nullptr ? main->GetMenu() : nullptr;
+        m_fileMenu.Empty();
+        if (menu != nullptr)
+            menu->GetMenuString(0, m_fileMenu, MF_BYPOSITION);
+        return CScriptedUiHost::MessageBox(hWndOwner, lpszText, lpszCaption, nType);
+    }
+    CString m_fileMenu;
+};
+
+// The window is up while a file named on the command line loads: its menu
+// already speaks the editor's language then (seen when the load ends in a
+// message), not only once the start-up is over.
+TEST_F(PannexFrameTest, TheMenuSpeaksTheLanguageWhileTheNamedFileLoads)
+{
+    const CString damaged = TempFile(L"menu-while-loading.lpx");
+    {
+        CFile file(damaged, CFile::modeCreate | CFile::modeWrite);
+        const std::string bytes = std::string("QVTNLAYOUT") + std::string(40, '\x01');
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    }
+    for (int language : { 2, 4 }) {
+        SCOPED_TRACE(language);
+        CMenuNotingUiHost host;
+        host.ExpectMessageBox(IDOK);
+        CString args;
+        args.Format(L"CMD2-0,%s,%d", damaged.GetString(), language);
+        {
+            CPannexSession s({ args });
+            EXPECT_FALSE(s.started);
+        }
+        EXPECT_EQ(host.PendingCount(), 0u);
+        SetLangTextLanguage(language);
+        EXPECT_EQ(host.m_fileMenu, GetLangText(L"LAYOUT", 1));
+        EXPECT_NE(host.m_fileMenu, CString(L"File"));
+    }
+    SetLangTextLanguage(2);
+    ::DeleteFileW(damaged);
 }
 
 TEST_F(PannexFrameTest, SizesBeyondTheModelEndTheStartUpWithAMessage)

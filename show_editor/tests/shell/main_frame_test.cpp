@@ -665,3 +665,35 @@ TEST_F(FrameFixture, SavedAndOpenedProjectsAreKeptAsRecentFiles)
         recent->Remove(0);
     s.m_app.SaveStdProfileSettings();
 }
+
+// The project's file dialogs speak the program's language: their titles and
+// the filter for all files (the project filter is the template's own).
+TEST_F(FrameFixture, TheFileDialogsSpeakTheProgramsLanguage)
+{
+    struct Case {
+        LPCWSTR lang;
+        LPCWSTR open;
+        LPCWSTR allFiles;
+        LPCWSTR saveAs;
+    };
+    const Case cases[] = {
+        { L"1033", L"Open", L"All Files (*.*)", L"Save As" },
+        { L"1036", L"Ouvrir", L"Tous les fichiers (*.*)", L"Enregistrer sous" },
+        { L"2052", L"打开", L"所有文件 (*.*)", L"另存为" },
+    };
+    ASSERT_TRUE(folder.CopyShippedLanguageFolders());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.lang).GetString());
+        folder.WriteSoftConf(L"Vantrel", c.lang);
+        CShellSession s(services);
+        ASSERT_NE(s.m_frame, nullptr);
+        host.ExpectCancel(CScriptedUiHost::Kind::FileOpen);
+        fwtest::SendCommand(*s.m_frame, ID_FILE_OPEN);
+        EXPECT_EQ(host.m_lastFileRequest.strTitle, CString(c.open));
+        EXPECT_EQ(host.m_lastFileRequest.strFilter, L"Vantrel PROJ (*.LEDX)|*.LEDX|" + CString(c.allFiles) + L"|*.*||");
+        host.ExpectCancel(CScriptedUiHost::Kind::FileSave);
+        fwtest::SendCommand(*s.m_frame, ID_FILE_SAVE_AS);
+        EXPECT_EQ(host.m_lastFileRequest.strTitle, CString(c.saveAs));
+        EXPECT_EQ(host.PendingCount(), 0u);
+    }
+}
