@@ -134,12 +134,13 @@ TEST(PannexRulers, ThePromptAndMessagesSpeakTheChosenLanguage)
     struct Case {
         int language;
         LPCWSTR full, vertical, exists;
+        LPCWSTR caption, ok, cancel; // of the prompt
     };
     const Case cases[] = {
-        { 1, L"The list of rulers is full (at most 60).", L"Vertical position (pixels)",
-            L"This ruler already exists." },
+        { 1, L"The list of rulers is full (at most 60).", L"Vertical position (pixels)", L"This ruler already exists.",
+            L"Input", L"OK", L"Cancel" },
         { 4, L"La liste des r\u00E8gles est pleine (60 au plus).", L"Position verticale (pixels)",
-            L"Cette r\u00E8gle existe d\u00E9j\u00E0." },
+            L"Cette r\u00E8gle existe d\u00E9j\u00E0.", L"Saisie", L"OK", L"Annuler" },
     };
     for (const Case& c : cases) {
         SetLangTextLanguage(c.language);
@@ -149,12 +150,16 @@ TEST(PannexRulers, ThePromptAndMessagesSpeakTheChosenLanguage)
             dlg.m_hRulers.Add(static_cast<WORD>(i));
         dlg.m_vRulers.Add(7);
         CString prompt;
+        std::vector<CString> labels;
         ui.ExpectMessageBox(IDOK, c.full);
         ui.ExpectMessageBox(IDOK, c.exists);
         fwtest::CDialogDriver drive(
             [&](CDialog& live) {
                 if (auto* input = dynamic_cast<CInputDlg*>(&live)) {
                     prompt = fwtest::GetItemText(*input, IDC_INPUT_PROMPT);
+                    CString caption;
+                    input->GetWindowText(caption);
+                    labels = { caption, fwtest::GetItemText(*input, IDOK), fwtest::GetItemText(*input, IDCANCEL) };
                     fwtest::SetItemText(*input, IDC_INPUT_VALUE, L"7");
                     fwtest::ClickButton(*input, IDOK);
                     return;
@@ -166,6 +171,7 @@ TEST(PannexRulers, ThePromptAndMessagesSpeakTheChosenLanguage)
             fwtest::CDialogDriver::Mode::Every);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL);
         EXPECT_EQ(prompt, CString(c.vertical)) << c.language;
+        EXPECT_EQ(labels, (std::vector<CString> { c.caption, c.ok, c.cancel })) << c.language;
         EXPECT_EQ(ui.PendingCount(), 0u) << c.language;
     }
     SetLangTextLanguage(2);
