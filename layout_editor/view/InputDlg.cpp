@@ -1,6 +1,7 @@
 // The one-line input dialog (see InputDlg.h).
 #include "InputDlg.h"
 
+#include "DialogLabels.h"
 #include "ListPanelResource.h"
 
 IMPLEMENT_DYNAMIC(CInputDlg, CDialogEx)
@@ -19,6 +20,7 @@ void CInputDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CInputDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
+    ApplyLayoutLabels(*this, { { 0, 1058 }, { IDOK, 91 }, { IDCANCEL, 92 } });
     SetDlgItemText(IDC_INPUT_PROMPT, m_strPrompt);
     return TRUE;
 }

@@ -122,7 +122,7 @@ void CPannexView::PasteBars(int first, int mode)
             const int movedCount = static_cast<int>(moved.size());
             if (target.GetCapacity() < target.GetCount() + movedCount) {
                 AfxGetUiHost().MessageBox(
-                    GetSafeHwnd(), L"\u8D85\u8FC7\u6700\u5927\u5E03\u70B9\u6570", L"Error", MB_OK);
+                    GetSafeHwnd(), GetLangText(L"LAYOUT", 1049), GetLangText(L"LAYOUT", 1050), MB_OK);
                 // The ports pasted before stay pasted and are shown so.
                 UpdateAfterEdit();
                 return;

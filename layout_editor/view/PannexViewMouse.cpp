@@ -691,7 +691,7 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
     while (model->IsValidPort(m_currentPort) && cells > 0) {
         LayoutPort& port = model->GetPort(m_currentPort);
         if (port.GetCapacity() < m_fastLampsPerPort) {
-            AfxMessageBox(L"\u8D85\u51FA\u7AEF\u53E3\u6700\u5927\u70B9\u6570!", MB_OK);
+            AfxMessageBox(GetLangText(L"LAYOUT", 1051), MB_OK);
             break;
         }
         const int room = std::max(m_fastLampsPerPort - port.GetCount(), 0);

@@ -135,7 +135,7 @@ void CPannexView::OnOverlapPoints()
     if (!HasSelection(model))
         return;
     CString text = L"1";
-    if (!AskText(this, L"\u91CD\u53E0\u70B9\u6570", text))
+    if (!AskText(this, GetLangText(L"LAYOUT", 1052), text))
         return;
     DuplicateSelectedLamps(_wtoi(text));
     model->ClearSelection();
@@ -192,7 +192,7 @@ void CPannexView::OnLayer()
     if (!HasSelection(GetModel()))
         return;
     CString text = L"0";
-    if (!AskText(this, L"\u8BBE\u7F6E\u56FE\u5C42(0\u4E3A\u6700\u9876\u5C42)", text))
+    if (!AskText(this, GetLangText(L"LAYOUT", 1053), text))
         return;
     SetSelectedLayer(_wtoi(text));
     Redraw();

@@ -53,7 +53,7 @@ void CScaleSetDlg::AddTypedPosition(bool horizontal, const CString& text)
         return;
     for (INT_PTR i = 0; i < rulers.GetSize(); ++i) {
         if (rulers.GetAt(i) == position) {
-            AfxMessageBox(L"\u6807\u5C3A\u5DF2\u5B58\u5728", MB_OK);
+            AfxMessageBox(GetLangText(L"LAYOUT", 1054), MB_OK);
             return;
         }
     }
@@ -67,12 +67,11 @@ void CScaleSetDlg::AddTypedPosition(bool horizontal, const CString& text)
 void CScaleSetDlg::Add(bool horizontal)
 {
     if ((horizontal ? m_hRulers : m_vRulers).GetSize() >= kMaxRulerCount) {
-        AfxMessageBox(L"\u6807\u5C3A\u5DF2\u6EE1(\u6700\u591A60\u6761)", MB_OK);
+        AfxMessageBox(GetLangText(L"LAYOUT", 1055), MB_OK);
         return;
     }
     CInputDlg input(this);
-    input.m_strPrompt
-        = horizontal ? L"\u6C34\u5E73\u4F4D\u7F6E(\u50CF\u7D20)" : L"\u5782\u76F4\u4F4D\u7F6E(\u50CF\u7D20)";
+    input.m_strPrompt = GetLangText(L"LAYOUT", horizontal ? 1056 : 1057);
     if (input.DoModal() != IDOK)
         return;
     AddTypedPosition(horizontal, input.m_strValue);

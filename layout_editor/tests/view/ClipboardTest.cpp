@@ -181,9 +181,39 @@ TEST_F(ClipboardTest, CrossPasteIntoAFullPortStopsWithTheMessage)
     AllowOverlap();
     Put(1, { { 0, 9 }, { 1, 9 }, { 2, 9 }, { 3, 9 }, { 4, 9 } });
     CopyPort0({ { 5, 2 }, { 6, 2 }, { 7, 2 } });
-    ui.ExpectMessageBox(IDOK, L"\u8D85\u8FC7\u6700\u5927\u5E03\u70B9\u6570");
+    ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1049));
     view.PasteBars(1, 2);
+    EXPECT_EQ(ui.m_strLastMessageBoxCaption, GetLangText(L"LAYOUT", 1050));
     EXPECT_EQ(Cells(1), Row(9, 0, 4));
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+TEST_F(ClipboardTest, TheFullPortMessageSpeaksTheChosenLanguage)
+{
+    struct Case {
+        int language;
+        LPCWSTR text;
+        LPCWSTR caption;
+    };
+    const Case cases[] = {
+        { 1, L"The copied lamps do not fit into the port: it would exceed the port's maximum number of lamps.",
+            L"Error" },
+        { 4,
+            L"Les lampes copi\u00E9es ne tiennent pas dans le port : il d\u00E9passerait son nombre maximal de lampes.",
+            L"Erreur" },
+    };
+    for (const Case& c : cases) {
+        SetLangTextLanguage(c.language);
+        Setup(20, 16, 4, 6);
+        AllowOverlap();
+        Put(1, { { 0, 9 }, { 1, 9 }, { 2, 9 }, { 3, 9 }, { 4, 9 } });
+        CopyPort0({ { 5, 2 }, { 6, 2 }, { 7, 2 } });
+        ui.ExpectMessageBox(IDOK, c.text);
+        view.PasteBars(1, 2);
+        EXPECT_EQ(ui.m_strLastMessageBoxCaption, CString(c.caption)) << c.language;
+        EXPECT_EQ(Cells(1), Row(9, 0, 4)) << c.language;
+    }
+    SetLangTextLanguage(2);
     EXPECT_EQ(ui.PendingCount(), 0u);
 }
 

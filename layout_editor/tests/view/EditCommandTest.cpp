@@ -345,7 +345,7 @@ TEST_F(EditFixture, OverlapPointsDuplicateEachSelectedLampOneStepEach)
     {
         TextAnswer answer(L"2", true);
         view.OnOverlapPoints();
-        EXPECT_EQ(answer.prompt, CString(L"\u91CD\u53E0\u70B9\u6570"));
+        EXPECT_EQ(answer.prompt, GetLangText(L"LAYOUT", 1052));
     }
     EXPECT_EQ(Cells(0), std::vector<CPoint>({ { 1, 1 }, { 1, 1 }, { 1, 1 }, { 2, 1 }, { 2, 1 }, { 2, 1 }, { 3, 1 } }));
     EXPECT_EQ(model.GetStepCount(), 4);
@@ -405,7 +405,7 @@ TEST_F(EditFixture, LayerPromptSetsTheLowEightBits)
     TextAnswer answer(L"258", true);
     view.OnLayer();
     EXPECT_EQ(model.GetPort(0).GetPoint(0).m_layer, 2);
-    EXPECT_EQ(answer.prompt, CString(L"\u8BBE\u7F6E\u56FE\u5C42(0\u4E3A\u6700\u9876\u5C42)"));
+    EXPECT_EQ(answer.prompt, GetLangText(L"LAYOUT", 1053));
 }
 
 TEST_F(EditFixture, InsertPutsTheNewLampBeforeTheHitLamp)

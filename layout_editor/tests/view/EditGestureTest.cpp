@@ -3,6 +3,7 @@
 // lines, the fast-wiring rectangle of mode 3, panning and the lock.
 #include "EditFixture.h"
 
+#include "LayoutLangText.h"
 #include "LayoutViewDialogs.h"
 #include "fw_dialog_driver.h"
 #include "fw_testing.h"
@@ -376,7 +377,7 @@ TEST_F(EditFixture, FastRectangleStopsAtAPortTooSmall)
 {
     Setup(100, 100, 2, 500);
     fwtest::CScriptedUiHost host;
-    host.ExpectMessageBox(IDOK, L"\u8D85\u51FA\u7AEF\u53E3\u6700\u5927\u70B9\u6570!");
+    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1051));
     view.SetEditMode(3);
     Click(0, 0);
     EXPECT_EQ(model.GetPort(0).GetCount(), 0);

@@ -1,9 +1,11 @@
 // The rulers dialog: positions typed through the text prompt, the limit of
 // 60 per list, refused duplicates and texts that read as 0, positions kept
-// modulo 65536; the view takes the lists back after OK.
+// modulo 65536; the view takes the lists back after OK; its prompts and
+// messages in the chosen language.
 #include "EditFixture.h"
 
 #include "InputDlg.h"
+#include "LayoutLangText.h"
 #include "ListPanelResource.h"
 #include "PannexEditResource.h"
 #include "ScaleSetDlg.h"
@@ -62,7 +64,7 @@ TEST_F(EditFixture, RulersAreAddedThroughThePromptAndTakenBackOnOk)
             fwtest::CDialogDriver::Mode::Every);
         view.OnRulers();
     }
-    EXPECT_EQ(prompt, L"\u6C34\u5E73\u4F4D\u7F6E(\u50CF\u7D20)");
+    EXPECT_EQ(prompt, GetLangText(L"LAYOUT", 1056));
     EXPECT_EQ(shown, (std::vector<CString> { L"5", L"12abc" }));
     EXPECT_EQ(Positions(view.m_settings.m_hRulers), (std::vector<int> { 5, 12 }));
     EXPECT_TRUE(view.m_settings.m_vRulers.IsEmpty());
@@ -91,7 +93,7 @@ TEST(PannexRulers, TypedPositions)
         CScaleSetDlg dlg;
         dlg.m_vRulers.Add(7);
         if (c.refused)
-            ui.ExpectMessageBox(IDOK, L"\u6807\u5C3A\u5DF2\u5B58\u5728");
+            ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1054));
         dlg.AddTypedPosition(false, CString(c.text));
         EXPECT_EQ(Positions(dlg.m_vRulers), c.after) << c.text;
         EXPECT_TRUE(dlg.m_hRulers.IsEmpty()) << c.text;
@@ -106,7 +108,7 @@ TEST(PannexRulers, TheSixtyFirstIsRefusedPerList)
     for (int i = 1; i <= 60; ++i)
         dlg.m_hRulers.Add(static_cast<WORD>(i));
     int prompts = 0;
-    ui.ExpectMessageBox(IDOK, L"\u6807\u5C3A\u5DF2\u6EE1(\u6700\u591A60\u6761)");
+    ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1055));
     fwtest::CDialogDriver drive(
         [&](CDialog& live) {
             if (auto* input = dynamic_cast<CInputDlg*>(&live)) {
@@ -125,4 +127,52 @@ TEST(PannexRulers, TheSixtyFirstIsRefusedPerList)
     EXPECT_EQ(dlg.m_hRulers.GetSize(), 60);
     EXPECT_EQ(Positions(dlg.m_vRulers), (std::vector<int> { 61 }));
     EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+TEST(PannexRulers, ThePromptAndMessagesSpeakTheChosenLanguage)
+{
+    struct Case {
+        int language;
+        LPCWSTR full, vertical, exists;
+        LPCWSTR caption, ok, cancel; // of the prompt
+    };
+    const Case cases[] = {
+        { 1, L"The list of rulers is full (at most 60).", L"Vertical position (pixels)", L"This ruler already exists.",
+            L"Input", L"OK", L"Cancel" },
+        { 4, L"La liste des r\u00E8gles est pleine (60 au plus).", L"Position verticale (pixels)",
+            L"Cette r\u00E8gle existe d\u00E9j\u00E0.", L"Saisie", L"OK", L"Annuler" },
+    };
+    for (const Case& c : cases) {
+        SetLangTextLanguage(c.language);
+        fwtest::CScriptedUiHost ui;
+        CScaleSetDlg dlg;
+        for (int i = 1; i <= 60; ++i)
+            dlg.m_hRulers.Add(static_cast<WORD>(i));
+        dlg.m_vRulers.Add(7);
+        CString prompt;
+        std::vector<CString> labels;
+        ui.ExpectMessageBox(IDOK, c.full);
+        ui.ExpectMessageBox(IDOK, c.exists);
+        fwtest::CDialogDriver drive(
+            [&](CDialog& live) {
+                if (auto* input = dynamic_cast<CInputDlg*>(&live)) {
+                    prompt = fwtest::GetItemText(*input, IDC_INPUT_PROMPT);
+                    CString caption;
+                    input->GetWindowText(caption);
+                    labels = { caption, fwtest::GetItemText(*input, IDOK), fwtest::GetItemText(*input, IDCANCEL) };
+                    fwtest::SetItemText(*input, IDC_INPUT_VALUE, L"7");
+                    fwtest::ClickButton(*input, IDOK);
+                    return;
+                }
+                fwtest::ClickButton(live, IDC_SCALE_H_ADD); // full
+                fwtest::ClickButton(live, IDC_SCALE_V_ADD); // 7 is there already
+                fwtest::ClickButton(live, IDCANCEL);
+            },
+            fwtest::CDialogDriver::Mode::Every);
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(prompt, CString(c.vertical)) << c.language;
+        EXPECT_EQ(labels, (std::vector<CString> { c.caption, c.ok, c.cancel })) << c.language;
+        EXPECT_EQ(ui.PendingCount(), 0u) << c.language;
+    }
+    SetLangTextLanguage(2);
 }
