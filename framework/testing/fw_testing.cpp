@@ -306,6 +306,7 @@ void PumpPending()
 
 void PumpFor(DWORD dwMillis)
 {
+    dwMillis = TestTimeLimit(dwMillis);
     const DWORD start = ::GetTickCount();
     while (::GetTickCount() - start < dwMillis) {
         PumpPending();

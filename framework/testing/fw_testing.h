@@ -127,8 +127,9 @@ DWORD TestTimeLimit(DWORD dwMillis);
 bool PumpUntil(const std::function<bool()>& cond, DWORD dwTimeoutMillis = 5000);
 // Dispatches what is queued now.
 void PumpPending();
-// Dispatches messages for a while (the window system answers a click or a
-// change of focus a little later).
+// Dispatches messages for a while, times the sandbox's factor (the window
+// system answers a click or a change of focus a little later, and later
+// still under the emulator).
 void PumpFor(DWORD dwMillis);
 // Whether upper lies above lower in the order of top-level windows.
 bool IsAbove(HWND upper, HWND lower);
