@@ -62,6 +62,10 @@ public:
     CDornelDoc();
     ~CDornelDoc() override;
 
+    // Whether the node belongs to the project's tree now (a deleted one may
+    // be gone).
+    bool NodeInProject(const NodeInfo* node) const;
+
     // The surroundings (null restores the default host).
     void SetHost(CDornelDocHost* host);
     CDornelDocHost& Host() const { return *m_pHost; }
@@ -312,7 +316,6 @@ private:
     // empty view: the selection and, when nothing else changed since, the
     // modified flag are as before it was made.
     void TakeBackEditorSegment();
-    bool NodeInProject(const NodeInfo* node) const;
     // Shows the open editor of the slot, or makes one (first ensuring a view
     // when asked); false, with the project list active again, when none
     // could be made.

@@ -446,20 +446,7 @@ bool CPropertypanel::IsShownNodeSelected() const
     if (doc == nullptr || m_shownNode == nullptr || m_shownNode != doc->m_pSelectedNode)
         return false;
     // Only a node of the project is looked at: a deleted one may be gone.
-    for (INT_PTR s = 0; s < doc->m_segments.GetSize(); ++s) {
-        const QvSegmentGourp* segment = doc->m_segments.GetAt(s);
-        if (segment->m_pNode == m_shownNode)
-            return true;
-        for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
-            const ProgramView* view = segment->m_views.GetAt(v);
-            if (view->m_pNode == m_shownNode)
-                return true;
-            for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p)
-                if (view->m_programs.GetAt(p)->m_pNode == m_shownNode)
-                    return true;
-        }
-    }
-    return false;
+    return doc->NodeInProject(m_shownNode);
 }
 
 LRESULT CPropertypanel::OnProjectChanged(WPARAM, LPARAM)
