@@ -11,6 +11,7 @@
 #include <fw_replacefile.h>
 
 #include "AppPaths.h"
+#include "BackgroundFileWriter.h"
 #include "EditorSettings.h"
 #include "IniFile.h"
 #include "LampTypeList.h"
@@ -46,6 +47,38 @@ private:
     HANDLE m_handle;
 };
 
+// A file from this size on is written by a thread of its own while the
+// next piece is made: below it, starting the thread costs more than the
+// overlap saves.
+constexpr size_t kBackgroundWriteBytes = 4u << 20;
+// The pieces a save hands to the file: large enough that the writer thread
+// has work in hand while it flushes.
+constexpr size_t kSaveBufferBytes = 2u << 20;
+
+// The buffers of the last save, for the next one: a large layout's save
+// would otherwise fault in megabytes of fresh memory each time. A save on
+// another thread meanwhile uses buffers of its own.
+class CKeptSaveBuffers {
+public:
+    CKeptSaveBuffers()
+        : m_taken(!s_inUse.exchange(true))
+    {
+    }
+    ~CKeptSaveBuffers()
+    {
+        if (m_taken)
+            s_inUse = false;
+    }
+    CKeptSaveBuffers(const CKeptSaveBuffers&) = delete;
+    CKeptSaveBuffers& operator=(const CKeptSaveBuffers&) = delete;
+    std::vector<BYTE>* Get() const { return m_taken ? &s_buffers : nullptr; }
+
+private:
+    static inline std::atomic<bool> s_inUse { false };
+    static inline std::vector<BYTE> s_buffers;
+    bool m_taken;
+};
+
 // The file being saved: a temporary beside the target, which replaces the
 // target on Commit only when every piece was written.
 class CReplacingFileSink : public ILayoutByteSink {
@@ -54,13 +87,28 @@ public:
         : m_path(path)
     {
     }
-    bool Begin(size_t) override { return m_file.Open(m_path) != FALSE; }
-    bool Put(const BYTE* data, size_t count) override { return m_file.Write(data, count) != FALSE; }
+    bool Begin(size_t size) override
+    {
+        if (!m_file.Open(m_path))
+            return false;
+        if (size >= kBackgroundWriteBytes)
+            m_writer.Start();
+        return true;
+    }
+    bool Put(const BYTE* data, size_t count) override
+    {
+        if (m_writer.Started())
+            return m_writer.Hand(data, count);
+        return m_file.Write(data, count) != FALSE;
+    }
+    bool End() override { return !m_writer.Started() || m_writer.Finish(); }
     bool Commit() { return m_file.Commit() != FALSE; }
 
 private:
     CString m_path;
     CReplacingFile m_file;
+    // Declared after the file: it goes first, its last write done.
+    CBackgroundFileWriter m_writer { m_file };
 };
 
 // Fills a new model (its ports with their lamps and tables, the grid size)
@@ -104,6 +152,9 @@ void BuildModel(const BYTE* data, const LayoutFileContents& c, CLayoutData& mode
             for (CLPoint& lamp : lamps)
                 lamp.FitNormalisedToCell(c.width, c.height);
             model.GetPort(slot).InsertPoints(lamps.data(), kept);
+            // Worked out while the port's lamps are in the cache, so that
+            // the first save does not read every lamp of the layout for it.
+            model.GetPort(slot).GetLargestCell();
         }
     }
 }
@@ -239,7 +290,9 @@ LayoutWriteResult WriteLayoutFile(
         MakeLayoutKeyBytes(key);
 
     CReplacingFileSink file(path);
-    const LayoutWriteResult written = StreamLayoutBytes(EditorLayoutWriteSource(model, settings), key, file);
+    const CKeptSaveBuffers buffers;
+    const LayoutWriteResult written
+        = StreamLayoutBytes(EditorLayoutWriteSource(model, settings), key, file, kSaveBufferBytes, buffers.Get());
     if (written == LayoutWriteResult::NoMemory) {
         ShowLayoutMessage(L"内存越界：请重启软件，并尝试在工程设置中将控制器参数改为1024通道", nullptr);
         return written;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 const char kLayoutMagic[kLayoutMagicSize] = { 'Q', 'V', 'T', 'N', 'L', 'A', 'Y', 'O', 'U', 'T' };
 
@@ -59,14 +60,16 @@ WORD ClampWord(long long value)
     return static_cast<WORD>(std::clamp<long long>(value, 0, 0xFFFF));
 }
 
-// Writes big-endian fields through a buffer of bounded size; a masked field
-// has the key in its last byte. Every buffer is filled to its last byte
-// before it goes (a field may straddle two), so that every piece but the
-// last has the buffer's size.
+// Writes big-endian fields through two buffers of bounded size, filled in
+// turn (the sink may still hold the other one); a masked field has the key
+// in its last byte. Every buffer is filled to its last byte before it goes
+// (a field may straddle two), so that every piece but the last has the
+// buffer's size.
 class CLayoutByteWriter {
 public:
-    CLayoutByteWriter(BYTE* buffer, size_t size, ILayoutByteSink& sink, BYTE key)
+    CLayoutByteWriter(BYTE* buffer, BYTE* otherBuffer, size_t size, ILayoutByteSink& sink, BYTE key)
         : m_data(buffer)
+        , m_other(otherBuffer)
         , m_size(size)
         , m_sink(sink)
         , m_key(key)
@@ -80,8 +83,10 @@ public:
     // Hands on what the buffer holds; false once a piece was refused.
     bool Flush()
     {
-        if (m_used > 0 && !m_refused)
+        if (m_used > 0 && !m_refused) {
             m_refused = !m_sink.Put(m_data, m_used);
+            std::swap(m_data, m_other);
+        }
         m_used = 0;
         return !m_refused;
     }
@@ -139,14 +144,20 @@ public:
             }
             BYTE* p = m_data + m_used;
             m_used += n * kLayoutLampRecordSize;
-            for (size_t i = 0; i < n; ++i, p += kLayoutLampRecordSize)
+            for (size_t i = 0; i < n; ++i, p += kLayoutLampRecordSize) {
+                // A large layout's lamps come from memory, not the cache:
+                // asking for the next ones early hides most of the wait.
+                __builtin_prefetch(lamps + std::min(i + kPrefetchLamps, count - 1));
                 Lamp(lamps[i], p, keyOnTop, maskedLength);
+            }
             lamps += n;
             count -= n;
         }
     }
 
 private:
+    static constexpr size_t kPrefetchLamps = 16;
+
     template <size_t N> void Field(const BYTE (&field)[N])
     {
         if (m_size - m_used >= N) {
@@ -192,6 +203,7 @@ private:
     }
 
     BYTE* m_data;
+    BYTE* m_other;
     size_t m_size;
     size_t m_used = 0;
     ILayoutByteSink& m_sink;
@@ -300,11 +312,9 @@ void WriteHeader(CLayoutByteWriter& out, const LayoutWriteSource& source, const 
     int largestX = 0;
     int largestY = 0;
     for (int p = 0; p < model.GetPortCount(); ++p) {
-        const LayoutPort& port = model.GetPort(p);
-        for (int i = 0; i < port.GetCount(); ++i) {
-            largestX = std::max(largestX, static_cast<int>(port.GetPoint(i).x));
-            largestY = std::max(largestY, static_cast<int>(port.GetPoint(i).y));
-        }
+        const CPoint largest = model.GetPort(p).GetLargestCell();
+        largestX = std::max(largestX, static_cast<int>(largest.x));
+        largestY = std::max(largestY, static_cast<int>(largest.y));
     }
     out.U16(static_cast<unsigned>(texts.headerLength), true);
     out.U16(static_cast<unsigned>(model.GetPortCount()), true);
@@ -417,8 +427,8 @@ private:
 
 } // namespace
 
-LayoutWriteResult StreamLayoutBytes(
-    const LayoutWriteSource& source, const BYTE keyBytes[kLayoutKeyBytes], ILayoutByteSink& sink, size_t bufferBytes)
+LayoutWriteResult StreamLayoutBytes(const LayoutWriteSource& source, const BYTE keyBytes[kLayoutKeyBytes],
+    ILayoutByteSink& sink, size_t bufferBytes, std::vector<BYTE>* keptBuffers)
 {
     if (source.model == nullptr || source.settings == nullptr || source.lampTypes == nullptr || source.curves == nullptr
         || keyBytes == nullptr)
@@ -427,19 +437,27 @@ LayoutWriteResult StreamLayoutBytes(
     for (int i = 0; i < kLayoutKeyBytes; ++i)
         key ^= keyBytes[i];
     PreparedTexts texts;
-    std::vector<BYTE> buffer;
+    std::vector<BYTE> ownBuffers;
+    std::vector<BYTE>& buffers = keptBuffers != nullptr ? *keptBuffers : ownBuffers;
+    size_t size = 0;
     try {
         if (!Prepare(source, texts))
             return LayoutWriteResult::Unrepresentable;
-        buffer.resize(std::max<size_t>(std::min(texts.totalLength, bufferBytes), 1));
+        size = std::max<size_t>(std::min(texts.totalLength, bufferBytes), 1);
+        // Kept buffers only grow: a smaller file uses their start.
+        if (buffers.size() < 2 * size)
+            buffers.resize(2 * size);
         if (!sink.Begin(texts.totalLength))
             return LayoutWriteResult::NotCreated;
     } catch (const std::bad_alloc&) {
         return LayoutWriteResult::NoMemory;
     }
-    CLayoutByteWriter out(buffer.data(), buffer.size(), sink, key);
+    CLayoutByteWriter out(buffers.data(), buffers.data() + size, size, sink, key);
     WriteLayout(out, source, texts, keyBytes);
-    return out.Flush() ? LayoutWriteResult::Ok : LayoutWriteResult::NotCreated;
+    const bool flushed = out.Flush();
+    // Also after a refused piece: the sink lets go of the buffers.
+    const bool ended = sink.End();
+    return flushed && ended ? LayoutWriteResult::Ok : LayoutWriteResult::NotCreated;
 }
 
 LayoutWriteResult BuildLayoutBytes(

@@ -170,23 +170,31 @@ public:
     // Once the layout is found to fit the format, before any byte: the
     // file's size. False refuses the write.
     virtual bool Begin(size_t size) = 0;
-    // The next piece; false stops the write.
+    // The next piece; false stops the write. The writer fills two buffers
+    // in turn, so a piece's bytes stay as they are until the next Put (or
+    // End) returns: a sink may still be writing one piece while the next is
+    // made.
     virtual bool Put(const BYTE* data, size_t count) = 0;
+    // After the last piece, before the writer's buffers go: false when a
+    // piece still in hand could not be written.
+    virtual bool End() { return true; }
 
 protected:
     ~ILayoutByteSink() = default;
 };
 
-// The most bytes the writer holds at a time, whatever the layout's size.
+// The size of each of the writer's two buffers, whatever the layout's size.
 constexpr size_t kLayoutWriteBufferBytes = 256 * 1024;
 
-// Writes the file with the given five key bytes into the sink, through a
-// buffer of bufferBytes, in pieces of that size (the last one shorter), so
+// Writes the file with the given five key bytes into the sink, through two
+// buffers of bufferBytes, in pieces of that size (the last one shorter), so
 // that a sink can pass them straight to the disk. Checks the layout first
-// (Unrepresentable, or NoMemory for the buffer, before Begin); NotCreated
-// when the sink refused a piece.
+// (Unrepresentable, or NoMemory for the buffers, before Begin); NotCreated
+// when the sink refused a piece. With keptBuffers the buffers are the
+// caller's, kept for the next write (grown when too small): large fresh
+// buffers cost a page fault per page on every write.
 LayoutWriteResult StreamLayoutBytes(const LayoutWriteSource& source, const BYTE keyBytes[kLayoutKeyBytes],
-    ILayoutByteSink& sink, size_t bufferBytes = kLayoutWriteBufferBytes);
+    ILayoutByteSink& sink, size_t bufferBytes = kLayoutWriteBufferBytes, std::vector<BYTE>* keptBuffers = nullptr);
 
 // Builds the whole file with the given five key bytes into `bytes`.
 LayoutWriteResult BuildLayoutBytes(

@@ -226,6 +226,8 @@ void LayoutPort::SwapPoints(LayoutPort& other) noexcept
     m_cellIndex.swap(other.m_cellIndex);
     std::swap(m_indexValid, other.m_indexValid);
     std::swap(m_revision, other.m_revision);
+    std::swap(m_largestRevision, other.m_largestRevision);
+    std::swap(m_largest, other.m_largest);
 }
 
 unsigned long long LayoutPort::GetRevision() const
@@ -236,6 +238,21 @@ unsigned long long LayoutPort::GetRevision() const
     if (m_revision == 0)
         m_revision = s_next.fetch_add(1, std::memory_order_relaxed) + 1;
     return m_revision;
+}
+
+CPoint LayoutPort::GetLargestCell() const
+{
+    const unsigned long long revision = GetRevision();
+    if (m_largestRevision != revision) {
+        LONG largestX = 0, largestY = 0;
+        for (const CLPoint& p : m_points) {
+            largestX = std::max(largestX, p.x);
+            largestY = std::max(largestY, p.y);
+        }
+        m_largest = CPoint(largestX, largestY);
+        m_largestRevision = revision;
+    }
+    return m_largest;
 }
 
 CLPoint& LayoutPort::EditPoint(int i)

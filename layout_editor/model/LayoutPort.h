@@ -123,6 +123,10 @@ public:
     // the caller updates the bounds when it moved the point.
     CLPoint& EditPoint(int i);
     const CRect& GetBounds() const { return m_bounds; }
+    // The largest cell x and the largest cell y of the points in use (each
+    // at least 0), worked out again only after the points changed: a save
+    // of a large layout need not read every lamp twice.
+    CPoint GetLargestCell() const;
     bool FillsRectangle() const { return m_fillsRect != 0; }
     // A number that changes whenever the points change (and only then), so
     // that a picture of the port can tell that it is out of date. Copies of
@@ -208,6 +212,8 @@ private:
     mutable std::vector<CellEntry> m_cellIndex;
     mutable bool m_indexValid = false;
     mutable unsigned long long m_revision = 0;
+    mutable unsigned long long m_largestRevision = 0; // the revision m_largest is of
+    mutable CPoint m_largest;
 };
 
 // Where the offset (dx, dy, normalised dx, dy) takes a lamp: moved, then

@@ -105,9 +105,11 @@ bench::Times Median(std::vector<bench::Times> values)
     return { values[values.size() / 2].wall, cpu / double(values.size()) };
 }
 
-// The steps of a save one by one, each timed alone, as the save does them
-// for the same bytes: the temporary file made and written, flushed, closed,
-// put in the target's place, and the settings file the save updates.
+// The steps of a save one by one, each timed alone and in line, for the
+// same bytes: the temporary file made and written, flushed, closed, put in
+// the target's place, and the settings file the save updates. The save
+// itself makes the bytes while a writer thread writes and flushes the
+// pieces made before, so it takes less than the steps added up.
 struct SavePieces {
     bench::Times create, write, flush, close, rename, settings;
 };
@@ -122,7 +124,7 @@ bool TimeSavePieces(const CString& target, const std::vector<BYTE>& bytes, SaveP
     if (file == INVALID_HANDLE_VALUE)
         return false;
     watch.Restart();
-    // In the replacing file's pieces of 256 KB.
+    // In pieces of 256 KB.
     bool ok = true;
     for (size_t at = 0; at < bytes.size() && ok;) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1 << 18));

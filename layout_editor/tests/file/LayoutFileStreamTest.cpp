@@ -1,8 +1,9 @@
 // The writer streams a layout through a buffer of bounded size: the bytes do
 // not depend on where the pieces end, a sink that refuses a piece stops the
-// write, and a save that fails midway leaves the previous file in place. A
-// large layout, in the current and the archive format, is pinned to the
-// bytes the 64-bit build wrote, so that the 32-bit build must match them.
+// write, and a save that fails midway leaves the previous file in place,
+// also where a writer thread takes the pieces of a large layout. A large
+// layout, in the current and the archive format, is pinned to the bytes the
+// 64-bit build wrote, so that the 32-bit build must match them.
 #include "SmallLayout.h"
 
 #include <fw_replacefile.h>
@@ -258,30 +259,111 @@ void RecordMessage(LPCWSTR text, LPCWSTR)
     g_messages.push_back({ text });
 }
 
-TEST_F(LayoutFileStream, AWriteThatFailsMidwayKeepsThePreviousFileAndLeavesNoTemporary)
+// Saves with room on the disk for `room` bytes only, over a file of other
+// bytes: the save fails, says so once, keeps the file and leaves no
+// temporary.
+void ExpectSaveWithoutRoomKeepsThePreviousFile(
+    const CLayoutData& model, const CLayoutProjectSettings& settings, const CString& path, size_t room)
 {
-    CTempPath path(L"midway");
     const std::vector<BYTE> previous(3000, 0x5A);
-    ASSERT_TRUE(WriteFileBytes(path.Path(), previous));
+    ASSERT_TRUE(WriteFileBytes(path, previous));
     g_messages.clear();
     const LayoutMessageHandler before = SetLayoutMessageHandler(&RecordMessage);
-    // The disk fills after the first piece.
-    CReplacingFile::SetWriteBudgetForTests(static_cast<long long>(kLayoutWriteBufferBytes) + 100);
-    const LayoutWriteResult result = WriteLayoutFile(m_model, path.Path(), m_settings, kSmallKey);
+    CReplacingFile::SetWriteBudgetForTests(static_cast<long long>(room));
+    const LayoutWriteResult result = WriteLayoutFile(model, path, settings, kSmallKey);
     CReplacingFile::SetWriteBudgetForTests(-1);
     SetLayoutMessageHandler(before);
 
     EXPECT_EQ(result, LayoutWriteResult::NotCreated);
-    EXPECT_EQ(FileBytes(path.Path()), previous);
-    EXPECT_EQ(::GetFileAttributesW(AfxReplacementTempPath(path.Path())), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(FileBytes(path), previous);
+    EXPECT_EQ(::GetFileAttributesW(AfxReplacementTempPath(path)), INVALID_FILE_ATTRIBUTES);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0].text, GetLangText(L"LAYOUT", 168));
+}
+
+TEST_F(LayoutFileStream, AWriteThatFailsMidwayKeepsThePreviousFileAndLeavesNoTemporary)
+{
+    CTempPath path(L"midway");
+    // The disk fills before the file is whole.
+    ExpectSaveWithoutRoomKeepsThePreviousFile(m_model, m_settings, path.Path(), kLayoutWriteBufferBytes + 100);
 
     // With room again the same save succeeds.
     std::vector<BYTE> expected;
     ASSERT_EQ(BuildLayoutFileBytes(m_model, m_settings, kSmallKey, expected), LayoutWriteResult::Ok);
     ASSERT_EQ(WriteLayoutFile(m_model, path.Path(), m_settings, kSmallKey), LayoutWriteResult::Ok);
     EXPECT_TRUE(FileBytes(path.Path()) == expected);
+}
+
+// A layout large enough that the save hands its pieces to a writer thread
+// (from 4 MB): about 215,000 lamps, 6 MB.
+class LayoutFileSavedByAThread : public ::testing::Test {
+protected:
+    static constexpr int kPorts = 70;
+    void SetUp() override
+    {
+        BuildSmallLayout(m_model, m_settings);
+        m_model.ResetPorts(kPorts, kMaxPortPoints, CString(L"RGB"), 0);
+        m_model.m_width = 3000;
+        m_model.m_height = 2000;
+        for (int p = 0; p < kPorts; ++p) {
+            LayoutPort port;
+            port.Allocate(kMaxPortPoints);
+            std::vector<CLPoint> lamps;
+            for (int i = 0; i < kMaxPortPoints; ++i) {
+                CLPoint lamp((i * 13 + p) % 3000, (i * 7 + p) % 2000);
+                lamp.m_normX = (lamp.x + 0.25) / 3000;
+                lamp.m_normY = (lamp.y + 0.75) / 2000;
+                lamp.m_layer = static_cast<BYTE>(i % 5);
+                lamps.push_back(lamp);
+            }
+            port.InsertPoints(lamps.data(), kMaxPortPoints);
+            m_model.AppendLoadedPort(port);
+        }
+        m_settings.SetControllers(10, kPorts / 10);
+        ASSERT_EQ(BuildLayoutFileBytes(m_model, m_settings, kSmallKey, m_expected), LayoutWriteResult::Ok);
+        ASSERT_GT(m_expected.size(), static_cast<size_t>(5) << 20);
+    }
+
+    CEditorValuesGuard m_guard;
+    CLayoutData m_model;
+    CLayoutProjectSettings m_settings;
+    std::vector<BYTE> m_expected;
+};
+
+TEST_F(LayoutFileSavedByAThread, TheFileHoldsExactlyTheLayoutsBytesSaveAfterSave)
+{
+    CTempPath path(L"threaded");
+    for (int save = 0; save < 3; ++save) {
+        SCOPED_TRACE(save);
+        ASSERT_EQ(WriteLayoutFile(m_model, path.Path(), m_settings, kSmallKey), LayoutWriteResult::Ok);
+        EXPECT_TRUE(FileBytes(path.Path()) == m_expected);
+        EXPECT_EQ(::GetFileAttributesW(AfxReplacementTempPath(path.Path())), INVALID_FILE_ATTRIBUTES);
+    }
+    // A lamp moved out to the far corner between two saves: the header's
+    // largest cell follows it.
+    m_model.GetPort(kPorts - 1).EditPoint(17) = CLPoint(2999, 1999);
+    std::vector<BYTE> moved;
+    ASSERT_EQ(BuildLayoutFileBytes(m_model, m_settings, kSmallKey, moved), LayoutWriteResult::Ok);
+    ASSERT_EQ(WriteLayoutFile(m_model, path.Path(), m_settings, kSmallKey), LayoutWriteResult::Ok);
+    const std::vector<BYTE> saved = FileBytes(path.Path());
+    EXPECT_TRUE(saved == moved);
+    LayoutFileContents contents;
+    ASSERT_EQ(ParseLayoutBytes(saved.data(), saved.size(), contents), LayoutReadResult::Ok);
+    EXPECT_EQ(contents.largestX, 2999u);
+    EXPECT_EQ(contents.largestY, 1999u);
+}
+
+TEST_F(LayoutFileSavedByAThread, ADiskThatFillsKeepsThePreviousFileWhereverItFills)
+{
+    CTempPath path(L"threadfull");
+    // In the first piece, after it while the next is made, midway (between
+    // two of the writer's flushes), and in the last piece.
+    for (size_t room : { size_t(1000), (size_t(2) << 20) + 100, m_expected.size() / 2, m_expected.size() - 10 }) {
+        SCOPED_TRACE(room);
+        ExpectSaveWithoutRoomKeepsThePreviousFile(m_model, m_settings, path.Path(), room);
+    }
+    ASSERT_EQ(WriteLayoutFile(m_model, path.Path(), m_settings, kSmallKey), LayoutWriteResult::Ok);
+    EXPECT_TRUE(FileBytes(path.Path()) == m_expected);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <random>
 
 #include "EditorSettings.h"
@@ -338,6 +339,82 @@ TEST(LayoutPort, BoundsAndFillsRectangle)
     const CLPoint gone = Pt(3, 3);
     block.RemovePoints(&gone, 1);
     EXPECT_FALSE(block.FillsRectangle());
+}
+
+// The largest cell is kept between calls: every kind of change of the
+// points must give the one a walk over them finds.
+TEST(LayoutPort, LargestCellFollowsEveryChange)
+{
+    auto walked = [](const LayoutPort& port) {
+        CPoint largest(0, 0);
+        for (int i = 0; i < port.GetCount(); ++i) {
+            largest.x = std::max(largest.x, port.GetPoint(i).x);
+            largest.y = std::max(largest.y, port.GetPoint(i).y);
+        }
+        return largest;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(LayoutPort&, LayoutPort&)> change; // the port, and another
+        bool otherLeft = false; // the other port was moved from: not looked at again
+    };
+    const Case cases[] = {
+        { "edit one point", [](LayoutPort& port, LayoutPort&) { port.EditPoint(1).x = 900; } },
+        { "insert",
+            [](LayoutPort& port, LayoutPort&) {
+                const CLPoint lamp = Pt(70, 800);
+                port.InsertPoints(&lamp, 1);
+            } },
+        { "remove the farthest",
+            [](LayoutPort& port, LayoutPort&) {
+                const CLPoint lamp = Pt(40, 30);
+                port.RemovePoints(&lamp, 1);
+            } },
+        { "exchange",
+            [](LayoutPort& port, LayoutPort&) {
+                CLPoint old;
+                port.ExchangePoint(Pt(1000, 2), 0, old);
+            } },
+        { "offset",
+            [](LayoutPort& port, LayoutPort&) {
+                CLPoint d(500, 400);
+                const int idx[] = { 2 };
+                port.OffsetPoints(idx, 1, d);
+            } },
+        { "clear", [](LayoutPort& port, LayoutPort&) { port.ClearPoints(); } },
+        { "adopt",
+            [](LayoutPort& port, LayoutPort&) {
+                port.AdoptPoints({ Pt(3, 3), Pt(7000, 1) });
+            } },
+        { "take", [](LayoutPort& port, LayoutPort&) { port.TakePoints(); } },
+        { "remove flagged",
+            [](LayoutPort& port, LayoutPort&) {
+                port.RemoveFlagged({ 0, 0, 1 });
+            } },
+        { "thin out", [](LayoutPort& port, LayoutPort&) { port.ThinOut(1); } },
+        { "set cells", [](LayoutPort& port, LayoutPort&) { port.SetCells({ 0 }, { CPoint(9, 9000) }); } },
+        { "swap with another", [](LayoutPort& port, LayoutPort& other) { port.SwapPoints(other); } },
+        { "copy another", [](LayoutPort& port, LayoutPort& other) { port = other; } },
+        { "move another in", [](LayoutPort& port, LayoutPort& other) { port = std::move(other); }, true },
+    };
+    for (const Case& c : cases) {
+        ResetEditorSettings();
+        LayoutWidth = 10000;
+        LayoutHeight = 10000;
+        LayoutPort port = MakePort(16, { Pt(1, 2), Pt(5, 6), Pt(40, 30) });
+        LayoutPort other = MakePort(16, { Pt(2000, 3000) });
+        // Both worked out before the change, so that a stale value would show.
+        ASSERT_EQ(CPoint(40, 30), port.GetLargestCell()) << c.name;
+        ASSERT_EQ(CPoint(2000, 3000), other.GetLargestCell()) << c.name;
+        c.change(port, other);
+        EXPECT_EQ(walked(port), port.GetLargestCell()) << c.name;
+        if (!c.otherLeft) {
+            EXPECT_EQ(walked(other), other.GetLargestCell()) << c.name;
+        }
+    }
+    ResetEditorSettings();
+    // Negative cells count as 0, as the file's header stores them.
+    EXPECT_EQ(CPoint(0, 0), MakePort(4, { Pt(-5, -7) }).GetLargestCell());
 }
 
 TEST(LayoutPort, HasPointAtAndFindIndexInLongAndShortChains)
