@@ -166,7 +166,7 @@ bool CFramePlayer::OpenFile()
     }
 
     // Made here when the stream's pixel format is known, which spares the
-    // first picture the wait; the decoding thread re-makes it for each
+    // first picture the wait; the conversion re-makes it for each
     // picture's own size and format, as a damaged file can change both after
     // the open. An unknown format must not reach the scaler: FFmpeg's scaler
     // ends the whole process on a format it has no description of.
@@ -247,10 +247,14 @@ void CFramePlayer::Close()
 {
     StopThread();
     DropLastDrawn();
+    {
+        // Callers convert with the scaler under the player lock.
+        std::lock_guard<std::mutex> lock(m_playerLock);
+        m_state->scaler.Free();
+    }
     std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
     SPlayerState& s = *m_state;
     ClearQueue();
-    s.scaler.Free();
     avformat_close_input(&s.formatContext);
     avcodec_free_context(&s.codecContext);
     s.videoStreamIndex = -1;
@@ -312,7 +316,8 @@ void CFramePlayer::ClearQueue()
 {
     std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
     for (auto& record : m_state->queue) {
-        if (m_state->spareRecords.size() < kSpareRecords)
+        record.decoded.reset();
+        if (record.pixels && m_state->spareRecords.size() < kSpareRecords)
             m_state->spareRecords.push_back(std::move(record));
     }
     m_state->queue.clear();

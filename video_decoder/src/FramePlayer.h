@@ -28,8 +28,17 @@ struct AVCodec;
 struct AVFrame;
 struct AVPacket;
 
-// One decoded picture in 32-bit BGRA, rows bottom-up as in a DIB.
+struct CFrameFree {
+    void operator()(AVFrame* frame) const;
+};
+
+// One picture of the queue: decoded by the thread, converted to 32-bit BGRA
+// (rows bottom-up as in a DIB) by the caller that takes it.
 struct CFrameRecord {
+    // The decoded picture until it is converted. The caller converts it
+    // while the thread decodes the next one: converting on the thread too
+    // left the caller idle and made the thread the whole frame's time.
+    std::unique_ptr<AVFrame, CFrameFree> decoded;
     std::unique_ptr<uint8_t[]> pixels;
     size_t size = 0;
     int lineSize = 0;
@@ -151,7 +160,14 @@ private:
     std::optional<DecodeResult> FinishInput();
     // Queues the picture, after the stand-in when one is given.
     bool QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn);
-    // The picture in BGRA at the queue's size, in a spare record if one is left.
+    // A record holding a reference to the picture, for the caller to
+    // convert; false for a picture the scaler cannot take.
+    static bool KeepForConverting(const AVFrame* decoded, CFrameRecord& record);
+    // Converts a taken record's picture (player lock held); false when it
+    // could not be, which shows the picture before again.
+    bool Convert(CFrameRecord& record);
+    // The picture in BGRA at the queue's size, in a spare record's pixels if
+    // one is left.
     bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
     // The step (0-based, at most the total) a time stamp falls on; -1 for a
     // picture without one.

@@ -329,40 +329,64 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
 
     const int lineSize = width * 4;
     const size_t size = size_t(lineSize) * size_t(height);
-    {
-        std::lock_guard<std::timed_mutex> lock(s.queueLock);
-        if (!s.spareRecords.empty()) {
-            record = std::move(s.spareRecords.back());
-            s.spareRecords.pop_back();
-        }
-    }
     if (record.size != size) {
-        record.pixels.reset(new (std::nothrow) uint8_t[size]);
+        CFrameRecord spare;
+        {
+            std::lock_guard<std::timed_mutex> lock(s.queueLock);
+            if (!s.spareRecords.empty()) {
+                spare = std::move(s.spareRecords.back());
+                s.spareRecords.pop_back();
+            }
+        }
+        if (spare.size == size)
+            record.pixels = std::move(spare.pixels);
+        else
+            record.pixels.reset(new (std::nothrow) uint8_t[size]);
+        record.size = record.pixels ? size : 0;
         if (!record.pixels)
             return false;
-        record.size = size;
     }
     record.lineSize = lineSize;
     record.height = height;
-    record.repeatsBefore = 0;
-    record.standsIn = false;
     uint8_t* planes[4] = { record.pixels.get(), nullptr, nullptr, nullptr };
     int strides[4] = { lineSize, 0, 0, 0 };
     return sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides) > 0;
+}
+
+void CFrameFree::operator()(AVFrame* frame) const
+{
+    av_frame_free(&frame);
+}
+
+bool CFramePlayer::KeepForConverting(const AVFrame* decoded, CFrameRecord& record)
+{
+    if (!PictureIsScalable(decoded))
+        return false;
+    record.decoded.reset(av_frame_alloc());
+    if (record.decoded && av_frame_ref(record.decoded.get(), decoded) == 0)
+        return true;
+    record.decoded.reset();
+    return false;
+}
+
+bool CFramePlayer::Convert(CFrameRecord& record)
+{
+    const std::unique_ptr<AVFrame, CFrameFree> decoded = std::move(record.decoded);
+    return decoded && ScaleInto(decoded.get(), record);
 }
 
 bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn)
 {
     SPlayerState& s = *m_state;
     CFrameRecord record;
-    if (!ScaleInto(decoded, record)) {
+    if (!KeepForConverting(decoded, record)) {
         // Its step and those before it show the picture before again.
         m_unqueuedSteps += repeatsBefore + 1;
         return false;
     }
     record.repeatsBefore = repeatsBefore + m_unqueuedSteps;
     CFrameRecord before;
-    if (standIn != nullptr && ScaleInto(standIn, before))
+    if (standIn != nullptr && KeepForConverting(standIn, before))
         before.standsIn = true;
     else
         before = CFrameRecord();

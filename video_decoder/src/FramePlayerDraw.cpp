@@ -103,25 +103,31 @@ void CFramePlayer::DrawNext(bool count)
             }
         }
     }
+    const bool taken = record.decoded != nullptr;
     // Room in the queue: the decoding thread goes on at once. The wake-up of
     // Forward may have found the queue still full and been spent, and the
     // thread would then sit idle while this picture is drawn.
-    if (record.pixels)
+    if (taken)
         m_wakeEvent.Set();
 
-    if (repeat || record.pixels) {
+    if (repeat || taken) {
         std::lock_guard<std::mutex> lock(m_playerLock);
+        // Converted here, while the thread decodes the next picture. One
+        // that cannot be converted shows the picture before again.
+        if (standIn.decoded && !Convert(standIn))
+            standIn = CFrameRecord();
+        const bool showBefore = repeat || !Convert(record);
         // The picture before a seek's target is drawn for the lost steps
         // after it as if it had been drawn last.
         if (standIn.pixels)
             std::swap(standIn, m_lastDrawn);
         const size_t pictureSize
             = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
-        const CFrameRecord& shown = repeat ? m_lastDrawn : record;
+        const CFrameRecord& shown = showBefore ? m_lastDrawn : record;
         // Where no picture before is known (the clip's first pictures lost,
         // or no picture before a seek's target decodes), lost steps draw
         // nothing but count all the same.
-        const bool drawing = m_drawingReady && (repeat || record.size == pictureSize);
+        const bool drawing = m_drawingReady && (showBefore || record.size == pictureSize);
         if (drawing) {
             if (shown.pixels && shown.size == pictureSize)
                 Show(shown);
@@ -130,10 +136,8 @@ void CFramePlayer::DrawNext(bool count)
                 ++s.frameCounter;
             }
         }
-        if (repeat)
-            return;
         // The picture drawn is kept to stand in for a lost one after it.
-        if (drawing)
+        if (drawing && !showBefore)
             std::swap(record, m_lastDrawn);
         if (!record.pixels)
             return;
