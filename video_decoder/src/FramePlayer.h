@@ -1,7 +1,8 @@
 // CFramePlayer: one open video. It opens a file with FFmpeg, decodes the
-// video stream on a thread of its own into a short queue of BGRA pictures
-// (two, now and then one or two more: see FramePlayerDecode.cpp), and draws
-// the oldest queued picture into the caller's DC.
+// video stream on a thread of its own into a short queue of decoded pictures
+// (two, now and then a stand-in more: see FramePlayerDecode.cpp), and
+// converts the oldest queued picture to BGRA and draws it into the caller's
+// DC.
 #pragma once
 
 #include "KeptScaler.h"
@@ -33,7 +34,7 @@ struct CFrameFree {
 };
 
 // One picture of the queue: decoded by the thread, converted to 32-bit BGRA
-// (rows bottom-up as in a DIB) by the caller that takes it.
+// (rows top-down) by the caller that takes it.
 struct CFrameRecord {
     // The decoded picture until it is converted. The caller converts it
     // while the thread decodes the next one: converting on the thread too
@@ -59,9 +60,9 @@ struct CFrameRecord {
 constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
-// Pictures in flight while playing on: two queued (or one, and one being
-// decoded), one being drawn and the one drawn before it (kept to be shown
-// again for a lost picture). Keeping that many for reuse spares a large
+// BGRA pictures in use while playing on: the one being converted and drawn,
+// the one drawn before it (kept to be shown again for a lost picture) and
+// after a seek a stand-in. Keeping up to this many for reuse spares a large
 // allocation per frame.
 constexpr size_t kSpareRecords = 4;
 
@@ -190,8 +191,8 @@ private:
 
     std::unique_ptr<SPlayerState> m_state;
     std::string m_path; // UTF-8, as FFmpeg's file protocol expects on Windows
-    // Header of the queued pictures as a bottom-up 32-bit DIB: they are
-    // stretched straight from the queue onto the target, which spares a copy
+    // Header of the converted pictures as a top-down 32-bit DIB: they are
+    // stretched straight from their records onto the target, which spares a copy
     // of every picture through a memory DC (8 MB per frame at 1080p).
     BITMAPINFO m_pictureInfo {};
     bool m_drawingReady = false;

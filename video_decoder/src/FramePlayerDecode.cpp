@@ -342,9 +342,11 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
             record.pixels = std::move(spare.pixels);
         else
             record.pixels.reset(new (std::nothrow) uint8_t[size]);
-        record.size = record.pixels ? size : 0;
-        if (!record.pixels)
+        if (!record.pixels) {
+            record.size = 0;
             return false;
+        }
+        record.size = size;
     }
     record.lineSize = lineSize;
     record.height = height;
