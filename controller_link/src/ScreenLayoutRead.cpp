@@ -19,6 +19,7 @@
 #include "LayoutArchive.h"
 #include "LayoutFile.h"
 #include "LayoutFileFormat.h"
+#include "LayoutLimits.h"
 #include "LayoutPortLamps.h"
 
 namespace {
@@ -38,7 +39,10 @@ struct ScreenLayoutBuild {
 };
 
 // Frames of the grid, with their four trailing zero bytes, must stay
-// addressable by byte-map entries (below the channel flags).
+// addressable by byte-map entries (below the channel flags). That holds
+// for larger grids than the rest of the suite takes, which layouts made
+// before the editor held to that size may have.
+static_assert(kMaxSuiteGridCells * 4 + 4 <= kChannelWhite2, "every grid of the suite maps");
 bool GridAcceptable(int width, int height)
 {
     if (width < 1 || height < 1)

@@ -117,6 +117,38 @@ TEST_F(ScreenLayoutRead, DoubleSidedLampsAreFollowedByTheirMirror)
         (std::vector<CPoint> { { kMaxLayoutSide - 1, 1 }, { 10 - kMaxLayoutSide, 1 }, { 12, 1 }, { -3, 1 } }));
 }
 
+TEST_F(ScreenLayoutRead, TheLargestGridsTheLayoutEditorMakesAreRead)
+{
+    // Every grid of the suite's largest (as many cells, the longest side):
+    // its frames map, and the far corner's white-channel cell is marked.
+    for (const auto& [width, height] : { std::pair { kSuiteGridSquareSide, kSuiteGridSquareSide },
+             std::pair { kMaxLayoutSide, static_cast<int>(kMaxSuiteGridCells / kMaxLayoutSide) },
+             std::pair { static_cast<int>(kMaxSuiteGridCells / kMaxLayoutSide), kMaxLayoutSide } }) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        ASSERT_TRUE(IsSuiteGrid(width, height));
+        TestLayout layout;
+        layout.width = width;
+        layout.height = height;
+        layout.lampTypes = { L"RGBW" };
+        layout.controllers = { { TestPort {} } };
+        layout.controllers[0][0].format = L"RGBW";
+        layout.controllers[0][0].lamps = { Lamp(0, 0), Lamp(width - 1, height - 1) };
+        for (bool archive : { false, true }) {
+            SCOPED_TRACE(archive ? "archive" : "current");
+            CLEDScreen screen;
+            ASSERT_EQ(screen.ReadLayout(
+                          Write(L"largest.lpx", archive ? ArchiveLayoutBytes(layout) : CurrentLayoutBytes(layout))),
+                1);
+            EXPECT_EQ(screen.m_width, width);
+            EXPECT_EQ(screen.m_height, height);
+            ASSERT_EQ(screen.m_whiteMask.size(), static_cast<size_t>(width) * static_cast<size_t>(height));
+            EXPECT_EQ(screen.m_whiteMask.back(), 1u);
+            ASSERT_EQ(screen.m_ports.size(), 1u);
+            EXPECT_EQ(screen.m_ports[0].m_lampLists[0].back(), CPoint(width - 1, height - 1));
+        }
+    }
+}
+
 TEST_F(ScreenLayoutRead, WhiteMaskMarksLampsOfWhiteChannelPorts)
 {
     TestLayout layout;

@@ -242,7 +242,7 @@ int DxfReader::ParseDrawing(LPCWSTR path, CLayoutData& layout, CControllerList& 
     const double rows = std::trunc((m_maxY - m_minY) / m_cell + 1.5);
     if (!(columns <= kMaxGridCells) || !(rows <= kMaxGridCells))
         return threeD ? -1 : kGridTooLarge;
-    if (!threeD && !FitsLayoutSide(mode))
+    if (!threeD && !FitsSuiteGrid(mode))
         return kGridTooLarge;
     // An empty box (no label snapped, no free line) keeps a 1 x 1 grid.
     m_columns = std::max(1, static_cast<int>(columns));
@@ -275,7 +275,7 @@ int DxfReader::ParseDrawing(LPCWSTR path, CLayoutData& layout, CControllerList& 
     return BuildPortsFromCircles(layout, controllers, progress);
 }
 
-bool DxfReader::FitsLayoutSide(int mode) const
+bool DxfReader::FitsSuiteGrid(int mode) const
 {
     // Endpoint lamps lie within the bounds, so the fitted grid is at most
     // the computed one. A circle chain samples from the label, which may sit
@@ -286,7 +286,8 @@ bool DxfReader::FitsLayoutSide(int mode) const
     const double extra = mode == kEndpointMode ? 1.5 : 2.0;
     const double columns = std::trunc((m_maxX - m_minX + margin) / m_cell + extra);
     const double rows = std::trunc((m_maxY - m_minY + margin) / m_cell + extra);
-    return columns <= kMaxLayoutSide && rows <= kMaxLayoutSide;
+    // An empty box keeps a grid of 1 x 1.
+    return IsSuiteGrid(static_cast<long long>(std::max(columns, 1.0)), static_cast<long long>(std::max(rows, 1.0)));
 }
 
 bool DxfReader::ReadCircle(CDxfLineSource& source, bool threeD, int view, DxfCircle& circle, double& candidate)

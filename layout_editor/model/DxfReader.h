@@ -74,8 +74,8 @@ public:
     // Result of a parse whose labels ask for more ports on one controller
     // than m_maxPortsPerController allows.
     static constexpr int kTooManyPorts = -2;
-    // Result of a parse whose grid would be wider or taller than a layout
-    // can be (kMaxLayoutSide): such a layout could be saved but never opened.
+    // Result of a parse whose grid would be larger than the suite loads
+    // (IsSuiteGrid): the show editor and the preview could not use it.
     static constexpr int kGridTooLarge = -3;
 
     // Reads a two-dimensional drawing into the layout. mode kEndpointMode
@@ -137,9 +137,9 @@ private:
     bool NumberLabels(bool threeD, WCHAR separator);
     void SnapLabels(bool threeD);
     void ComputeGrid();
-    // False when the grid fitted to the lamps could be wider or taller than
-    // kMaxLayoutSide.
-    bool FitsLayoutSide(int mode) const;
+    // False when the grid fitted to the lamps could be larger than the
+    // suite loads (IsSuiteGrid).
+    bool FitsSuiteGrid(int mode) const;
     int PortIndexOf(const DxfText& text, int portsPerController) const;
 
     int BuildPorts(CLayoutData& layout, CControllerList& controllers, HWND progress, ChainKind kind);

@@ -2,6 +2,7 @@
 #include "LayoutLangText.h"
 
 #include "LayoutFolders.h"
+#include "LayoutLimits.h"
 #include "fw_langtext.h"
 
 namespace {
@@ -28,4 +29,10 @@ CString GetLangText(LPCWSTR section, int key)
     CString text;
     text.Format(L"%d", key);
     return GetLangTextByKey(section, text);
+}
+
+CString LargestGridText(int key)
+{
+    return AfxLangTextWithNumbers(GetLangText(L"LAYOUT", key),
+        { kMaxLayoutSide, static_cast<int>(kMaxSuiteGridCells), kSuiteGridSquareSide, kSuiteGridSquareSide });
 }

@@ -14,3 +14,8 @@ int GetLangTextLanguage();
 CString GetLangTextByKey(LPCWSTR section, LPCWSTR key);
 // The same with the key given as a number (written with "%d").
 CString GetLangText(LPCWSTR section, int key);
+
+// A LAYOUT text that names the largest grid the suite loads: its "%d"s
+// become the longest side, the most cells, and the sides of a square grid
+// of that many cells, in this order.
+CString LargestGridText(int key);

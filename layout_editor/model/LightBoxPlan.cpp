@@ -49,6 +49,11 @@ int MostLampsAcross(int side, int margin, int spacing)
     return room > 0 ? static_cast<int>(std::min<long long>(room / step, side)) : 0;
 }
 
+CSize LightBoxLayoutSize(const LightBoxValues& v)
+{
+    return CSize(std::max(v.width / v.diameter, 1), std::max(v.height / v.diameter, 1));
+}
+
 LightBoxPlan PlanLightBox(const LightBoxValues& v, int portsPerController)
 {
     LightBoxPlan plan;

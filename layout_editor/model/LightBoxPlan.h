@@ -52,6 +52,10 @@ bool LightBoxFits(const LightBoxValues& v, int portsPerController);
 // between neighbours; 0 when the margin leaves no room. Valid values only.
 int MostLampsAcross(int side, int margin, int spacing);
 
+// The grid the light box ends with, in cells of one lamp diameter: the
+// canvas divided by the diameter, at least 1 x 1. Valid values only.
+CSize LightBoxLayoutSize(const LightBoxValues& v);
+
 // The plan for ports of `portsPerController` each; only for values that
 // LightBoxFits accepts.
 LightBoxPlan PlanLightBox(const LightBoxValues& v, int portsPerController);

@@ -109,6 +109,14 @@ BOOL CPannexApp::InitInstance()
         m_bBadCommandLine = true;
         return FALSE;
     }
+    if (parsed == CommandLineResult::GridTooLarge) {
+        // A layout the show editor and the preview could not use is not
+        // begun: the message names the largest grid they take.
+        SetLangTextLanguage(values.language);
+        AfxGetUiHost().MessageBox(nullptr, LargestGridText(1096), L"Solvane", MB_OK | MB_ICONERROR);
+        m_bBadCommandLine = true;
+        return FALSE;
+    }
     if (parsed == CommandLineResult::TooFewFields) {
         // Nothing of a short CMD line is used: the caller gets no reply and
         // the editor does not start.

@@ -139,6 +139,11 @@ CommandLineResult ParsePannexCommandLine(const CString& parameter, PannexStartVa
         values = defaults;
         return CommandLineResult::OutOfRange;
     }
+    // The new layout's grid is saved for the show editor and the preview.
+    if ((mode == L'1' || mode == L'4' || mode == L'5') && !IsSuiteGrid(values.width, values.height)) {
+        values = defaults;
+        return CommandLineResult::GridTooLarge;
+    }
     return CommandLineResult::Mode;
 }
 

@@ -28,6 +28,8 @@ enum class CommandLineResult {
     TooFewFields, // a CMD line without the fields its mode needs: the start-up ends
     OutOfRange, // a size or count of a CMD line is zero, negative or beyond the model's limits: the
                 // start-up ends with a message, nothing reaches the model
+    GridTooLarge, // the grid of a CMD line is one the rest of the suite would not load (IsSuiteGrid):
+                  // the start-up ends with a message that names the largest
 };
 
 // Takes the file-name parameter as the framework delivers it (quoting
@@ -42,7 +44,8 @@ enum class CommandLineResult {
 // 1 .. kMaxPortsPerController ports per controller, 1 .. kMaxPortChannels
 // channels, a controller cap of 1 .. kMaxLayoutPorts, and for mode 4 at most
 // kMaxLayoutPorts ports in all); otherwise OutOfRange and `values` keep
-// their defaults.
+// their defaults. A grid within those sides that has more cells than the
+// suite loads gives GridTooLarge, the defaults kept as well.
 CommandLineResult ParsePannexCommandLine(const CString& parameter, PannexStartValues& values);
 
 // Decimal number from the leading digits (blanks and an optional sign

@@ -130,11 +130,7 @@ int CPannexView::ImportDxf(const CString& path)
         ShowViewMessage(
             this, LangTextOr(L"LAYOUT", 2602, L"此图纸的一个控制器超过255个端口, 布局文件无法保存, 未导入。"));
     else if (result == DxfReader::kGridTooLarge)
-        ShowViewMessage(this,
-            FormatCheckedText(GetLangText(L"LAYOUT", 2604),
-                L"This DXF drawing cannot be imported: at this lamp size its grid would be larger than %d x %d cells, "
-                L"the largest grid the editor has. The open layout was not changed.",
-                "dd", kMaxLayoutSide, kMaxLayoutSide));
+        ShowViewMessage(this, LargestGridText(2604));
     else if (result != 0)
         ShowViewMessage(this, LangTextOr(L"LAYOUT", 2601, L"无法导入此DXF文件: 未找到带端口标签的灯具。"));
     return result;

@@ -9,6 +9,7 @@
 #include "LayoutArchive.h"
 #include "LayoutFile.h"
 #include "LayoutFileFormat.h"
+#include "LayoutLimits.h"
 #include "LayoutPortLamps.h"
 
 namespace preview {
@@ -17,7 +18,9 @@ namespace {
 
 bool StartRecords(int width, int height, const std::vector<WORD>& controllers, PreviewLayout& build)
 {
-    if (width < 1 || height < 1 || static_cast<long long>(width) * height > kMaxLayoutPixels)
+    // The picture of a frame is as large as the grid: the preview takes the
+    // grids the whole suite takes.
+    if (!IsSuiteGrid(width, height))
         return false;
     if (!ControllerPortsFit(controllers))
         return false; // more ports than a record has group places

@@ -17,8 +17,6 @@
 
 namespace preview {
 
-// Most pixels of a layout's grid: the picture of a frame is this big.
-constexpr long long kMaxLayoutPixels = 16LL * 1024 * 1024;
 constexpr int kLayoutBitsPerPixel = 32;
 // Entries of a port's brightness and gamma tables the preview takes.
 constexpr int kPreviewTableEntries = 5000;

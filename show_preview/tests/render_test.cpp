@@ -3,8 +3,11 @@
 // pixel.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "FileScrambler.h"
 #include "FrameRender.h"
+#include "LayoutLimits.h"
 #include "PreviewLayout.h"
 #include "ShowFile.h"
 #include "ShowFileWriter.h"
@@ -63,6 +66,41 @@ TEST(PreviewLayoutRead, CurrentFormatGroupsKeepTheirOutputNumbers)
     EXPECT_EQ(first.m_outputs[1].m_channelCount, 3);
     EXPECT_EQ(first.m_outputs[1].m_codes, (std::vector<std::uint32_t> { 1, 2, 0 }));
     EXPECT_EQ(read.typeText, CString(L"RGB"));
+}
+
+TEST(PreviewLayoutRead, TheLargestGridsTheLayoutEditorMakesAreReadAndNoLarger)
+{
+    // The grids the whole suite loads, in both formats; one row or column
+    // more is a picture larger than the preview draws.
+    struct Row {
+        int width;
+        int height;
+        bool read;
+    };
+    const int across = static_cast<int>(kMaxSuiteGridCells / kMaxLayoutSide);
+    const Row rows[] = {
+        { kSuiteGridSquareSide, kSuiteGridSquareSide, true },
+        { kMaxLayoutSide, across, true },
+        { across, kMaxLayoutSide, true },
+        { kSuiteGridSquareSide + 1, kSuiteGridSquareSide, false },
+        { kMaxLayoutSide, across + 1, false },
+    };
+    for (const Row& row : rows) {
+        for (bool archive : { false, true }) {
+            SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height) + (archive ? " archive" : ""));
+            TestLayout layout;
+            layout.width = row.width;
+            layout.height = row.height;
+            layout.controllers = { { { { Lamp(0, 0), Lamp(row.width - 1, row.height - 1) } } } };
+            PreviewLayout read;
+            EXPECT_EQ(ReadPreviewLayoutBytes(archive ? ArchiveLayoutBytes(layout) : CurrentLayoutBytes(layout), read),
+                row.read);
+            if (row.read) {
+                EXPECT_EQ(read.width, row.width);
+                EXPECT_EQ(read.height, row.height);
+            }
+        }
+    }
 }
 
 TEST(PreviewLayoutRead, DoubleSidedLampsAreFollowedByTheirMirrors)

@@ -405,30 +405,43 @@ TEST_F(DxfReaderTest, MorePortsPerControllerThanAllowedAreRefusedBeforeTheLayout
     EXPECT_EQ((std::vector<WORD> { 256, 256 }), open.controllers);
 }
 
-// A drawing whose grid would pass the largest side a layout file takes is
-// refused before the layout changes: it could be saved but never opened.
-TEST_F(DxfReaderTest, GridWiderOrTallerThanALayoutIsRefusedBeforeTheLayoutChanges)
+// A drawing whose grid would pass the largest side a layout file takes, or
+// have more cells than the show editor and the preview load, is refused
+// before the layout changes.
+TEST_F(DxfReaderTest, GridLargerThanTheSuiteLoadsIsRefusedBeforeTheLayoutChanges)
 {
     struct Case {
         const char* name;
-        double dx; // far lamp of the single port, from the first at (0, 0)
-        double dy;
+        double dx; // far lamps of the single port: (dx, 0), then (dx, dy),
+        double dy; // from the first at (0, 0)
         int mode;
         bool fits;
+        int width; // of the fitted grid, when it fits
     };
-    // Lamps of radius 1 sit on cells of 2: 131000 units are 65501 cells.
+    // Lamps of radius 1 sit on cells of 2: 131000 units are 65501 cells,
+    // 8190 units 4096.
     const Case cases[] = {
-        { "wide, endpoints", 140000, 0, DxfReader::kEndpointMode, false },
-        { "tall, endpoints", 0, 140000, DxfReader::kEndpointMode, false },
-        { "wide, circles", 140000, 0, DxfReader::kCircleMode, false },
-        { "tall, circles", 0, 140000, DxfReader::kCircleMode, false },
-        { "just fits, endpoints", 131000, 131000, DxfReader::kEndpointMode, true },
-        { "just fits, circles", 131000, 131000, DxfReader::kCircleMode, true },
+        { "wide, endpoints", 140000, 0, DxfReader::kEndpointMode, false, 0 },
+        { "tall, endpoints", 0, 140000, DxfReader::kEndpointMode, false, 0 },
+        { "wide, circles", 140000, 0, DxfReader::kCircleMode, false, 0 },
+        { "tall, circles", 0, 140000, DxfReader::kCircleMode, false, 0 },
+        { "too many cells, endpoints", 8192, 8190, DxfReader::kEndpointMode, false, 0 },
+        { "too many cells, circles", 8190, 8190, DxfReader::kCircleMode, false, 0 },
+        { "a square of too many cells", 131000, 131000, DxfReader::kEndpointMode, false, 0 },
+        { "just wide enough, endpoints", 131000, 0, DxfReader::kEndpointMode, true, 65501 },
+        { "just wide enough, circles", 131000, 0, DxfReader::kCircleMode, true, 65501 },
+        { "the largest square, endpoints", 8190, 8190, DxfReader::kEndpointMode, true, 4096 },
+        { "the largest square, circles", 8186, 8186, DxfReader::kCircleMode, true, 4094 },
     };
     for (const Case& c : cases) {
         DxfDrawing d;
         d.Label(0, 0, "C1P1");
-        d.Wire({ { 0, 0 }, { c.dx, c.dy } });
+        std::vector<std::pair<double, double>> wire { { 0, 0 } };
+        if (c.dx != 0)
+            wire.emplace_back(c.dx, 0);
+        if (c.dy != 0)
+            wire.emplace_back(c.dx, c.dy);
+        d.Wire(wire);
         CLayoutData layout;
         ASSERT_TRUE(layout.ResetPorts(3, 100, CString(L"RGB"), 0));
         const CLPoint lamp(5, 6);
@@ -439,9 +452,8 @@ TEST_F(DxfReaderTest, GridWiderOrTallerThanALayoutIsRefusedBeforeTheLayoutChange
         const ImportResult r = Import(d, layout, { 4, 4 }, c.mode);
         if (c.fits) {
             EXPECT_EQ(0, r.result) << c.name;
-            EXPECT_LE(layout.m_width, kMaxLayoutSide) << c.name;
-            EXPECT_LE(layout.m_height, kMaxLayoutSide) << c.name;
-            EXPECT_GT(layout.m_width, 65000) << c.name;
+            EXPECT_TRUE(IsSuiteGrid(layout.m_width, layout.m_height)) << c.name;
+            EXPECT_GE(layout.m_width, c.width) << c.name;
             continue;
         }
         EXPECT_EQ(DxfReader::kGridTooLarge, r.result) << c.name;

@@ -42,6 +42,16 @@ std::string WideDrawing(double width)
     return d.Build();
 }
 
+// One port of three lamps: at (0, 0), `width` units right of it and
+// `height` units above that (half as many cells each way).
+std::string SquareDrawing(double width, double height)
+{
+    DxfDrawing d;
+    d.Label(0, 0, "C1P1");
+    d.Wire({ { 0, 0 }, { width, 0 }, { width, height } });
+    return d.Build();
+}
+
 bool IsChecked(CDialog& dlg, int id)
 {
     return ::IsDlgButtonChecked(dlg.m_hWnd, id) == BST_CHECKED;
@@ -238,8 +248,11 @@ TEST_F(PannexDxfTest, RefusedDrawingsTellTheUserAndChangeNothing)
         // 300 ports on one controller cannot be saved in a layout file.
         { "port 300", TwoPortDrawing("C1P300"), L"1.00", L"255" },
         { "no labels", DxfDrawing().Build(), L"1.00", L"DXF" },
-        // A grid wider than any layout could be saved but never opened.
-        { "grid too wide", WideDrawing(140000), L"1.00", L"65535 x 65535" },
+        // Grids the show editor and the preview would not load: wider than
+        // any layout, or of more cells than the largest (the message names
+        // it in every language).
+        { "grid too wide", WideDrawing(140000), L"1.00", L"16777216" },
+        { "grid of too many cells", SquareDrawing(8192, 8190), L"1.00", L"16777216" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,6 +278,23 @@ TEST_F(PannexDxfTest, RefusedDrawingsTellTheUserAndChangeNothing)
         EXPECT_EQ(s.View()->m_settings.m_randomColours, colours);
         EXPECT_EQ(host.PendingCount(), 0u);
     }
+}
+
+TEST_F(PannexDxfTest, ADrawingOfTheLargestGridTheSuiteLoadsIsImported)
+{
+    fwtest::CScriptedUiHost host; // no message
+    CPannexSession s({});
+    ASSERT_TRUE(s.started);
+    ScratchFile file(L".dxf");
+    file.Write(SquareDrawing(8190, 8190));
+    CDialogScript dialogs;
+    dialogs.Expect<CLoadDxfDlg>([](CLoadDxfDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
+    EXPECT_EQ(s.View()->ImportDxf(file.Path()), 0);
+    const CLayoutData& model = s.Doc()->GetLayout();
+    EXPECT_EQ(model.m_width, 4096);
+    EXPECT_EQ(model.m_height, 4096);
+    EXPECT_EQ(LampCount(model), 3);
+    EXPECT_EQ(host.PendingCount(), 0u);
 }
 
 TEST_F(PannexDxfTest, ExportWritesTheDrawingThatImportsBack)

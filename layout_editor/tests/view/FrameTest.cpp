@@ -376,6 +376,27 @@ TEST_F(PannexFrameTest, TheMenuSpeaksTheLanguageWhileTheNamedFileLoads)
     ::DeleteFileW(damaged);
 }
 
+TEST_F(PannexFrameTest, AGridLargerThanTheSuiteLoadsEndsTheStartUpNamingTheLargest)
+{
+    fwtest::CScriptedUiHost host;
+    for (const wchar_t* line : { L"CMD1-0,4097,4096,8,3072,1", L"CMD5-0,65535,257,8,512,1" }) {
+        SCOPED_TRACE(CStringA(line).GetString());
+        LightBoxMode = 0;
+        SetLangTextLanguage(2);
+        const CString message = LargestGridText(1096);
+        ASSERT_NE(message.Find(L"16777216"), -1);
+        ASSERT_NE(message.Find(L"4096 x 4096"), -1);
+        host.ExpectMessageBox(IDOK, message);
+        CPannexSession s({ line });
+        EXPECT_FALSE(s.started);
+        EXPECT_TRUE(s.app.m_bBadCommandLine);
+        EXPECT_EQ(s.app.m_pMainWnd, nullptr);
+        EXPECT_EQ(s.app.m_nWidth, 0);
+        EXPECT_EQ(LightBoxMode, 0);
+        EXPECT_EQ(host.PendingCount(), 0u);
+    }
+}
+
 TEST_F(PannexFrameTest, SizesBeyondTheModelEndTheStartUpWithAMessage)
 {
     fwtest::CScriptedUiHost host;

@@ -126,6 +126,28 @@ TEST(PannexCommandLine, SizesAndCountsOutsideTheModelsLimitsAreRefused)
     }
 }
 
+TEST(PannexCommandLine, GridsLargerThanTheSuiteLoadsAreRefused)
+{
+    // Sides the model takes, but more cells than the show editor and the
+    // preview load: the new layout is not begun.
+    for (const wchar_t* line : { L"CMD1-1,4097,4096", L"CMD1-1,4096,4097,8,512,1", L"CMD5-1,65535,257,8,512,1",
+             L"CMD4-0,8192,2049,8,512,5,1", L"CMD1-1,65535,65535" }) {
+        const Parsed p = Parse(line);
+        EXPECT_EQ(p.result, CommandLineResult::GridTooLarge) << CStringA(line).GetString();
+        const PannexStartValues defaults;
+        EXPECT_EQ(p.values.width, defaults.width);
+        EXPECT_EQ(p.values.height, defaults.height);
+        EXPECT_EQ(p.values.callerWnd, nullptr);
+        EXPECT_FALSE(p.values.hidden);
+        EXPECT_FALSE(p.values.lightBox);
+    }
+    // The largest grids themselves are taken.
+    for (const wchar_t* line :
+        { L"CMD1-1,4096,4096", L"CMD5-1,65535,256,8,512,1", L"CMD4-0,8192,2048,8,512,5,1", L"CMD1-1,256,65535" }) {
+        EXPECT_EQ(Parse(line).result, CommandLineResult::Mode) << CStringA(line).GetString();
+    }
+}
+
 TEST(PannexCommandLine, HiddenGridNeedsAllSevenFields)
 {
     const Parsed p = Parse(L"CMD4-0,40,20,4,1024,3,1");
