@@ -69,30 +69,36 @@ int ParsePortDataOffset(const CString& text, const CString& unitWord)
     return negative ? 0 : static_cast<int>(value);
 }
 
+int PlannedControllers(int existingPorts, int controllerEntries, const PortSetup& setup, bool fromCommand)
+{
+    const int ppc = setup.portsPerController;
+    if (ppc < 1 || ppc > kMaxPortsPerController || setup.controllersUsed < 1)
+        return 0;
+    long long controllers = setup.controllersUsed;
+    if (fromCommand && ppc * controllers < existingPorts && controllers == controllerEntries) {
+        // Only the ports per controller changed: every port stays and the
+        // controllers are counted anew. A last controller that would be
+        // partly filled gets its missing ports appended, so the controller
+        // list keeps adding up to the port count.
+        controllers = (static_cast<long long>(existingPorts) + ppc - 1) / ppc;
+    }
+    return ppc * controllers <= kMaxLayoutPorts ? static_cast<int>(controllers) : 0;
+}
+
 bool SetUpProjectPorts(CLayoutData& model, CLayoutProjectSettings& settings, PortSetup setup, bool fromCommand)
 {
     const int ppc = setup.portsPerController;
-    if (ppc < 1 || ppc > kMaxPortsPerController || setup.controllersUsed < 1 || setup.pointsPerPort < 1)
-        return false;
-    if (static_cast<long long>(ppc) * setup.controllersUsed > kMaxLayoutPorts)
+    const int controllers = PlannedControllers(
+        model.GetPortCount(), static_cast<int>(settings.m_controllers.GetSize()), setup, fromCommand);
+    if (controllers == 0 || setup.pointsPerPort < 1)
         return false;
     if (!fromCommand) {
-        if (!model.ResetPorts(ppc * setup.controllersUsed, setup.pointsPerPort, setup.lampFormat, setup.formatIndex))
+        if (!model.ResetPorts(ppc * controllers, setup.pointsPerPort, setup.lampFormat, setup.formatIndex))
             return false;
-        settings.SetControllers(setup.controllersUsed, ppc);
+        settings.SetControllers(controllers, ppc);
         return true;
     }
     const int existing = model.GetPortCount();
-    int controllers = setup.controllersUsed;
-    if (ppc * controllers < existing && controllers == settings.m_controllers.GetSize()) {
-        // Only the ports per controller changed: every port stays and the
-        // controllers are counted anew. A last controller that would be
-        // partly filled gets its missing ports appended below, so the
-        // controller list keeps adding up to the port count.
-        controllers = (existing + ppc - 1) / ppc;
-        if (static_cast<long long>(ppc) * controllers > kMaxLayoutPorts)
-            return false;
-    }
     const int wanted = ppc * controllers;
     CControllerList counts;
     counts.Copy(settings.m_controllers);

@@ -40,6 +40,12 @@ struct PortSetup {
     int formatIndex = 0;
 };
 
+// The controllers a set-up of `existingPorts` ports in `controllerEntries`
+// controllers ends with (see SetUpProjectPorts), or 0 when the set-up is
+// impossible: ports per controller outside 1 to kMaxPortsPerController, no
+// controllers, or more ports than a layout holds.
+int PlannedControllers(int existingPorts, int controllerEntries, const PortSetup& setup, bool fromCommand);
+
 // A new project (fromCommand false): ports-per-controller x controllers-used
 // empty ports. From the settings command: the ports are kept; fewer wanted
 // ports than there are remove the ports past the new count, unless only the
@@ -48,8 +54,8 @@ struct PortSetup {
 // wanted ports append empty ones. Capacities grow to the points per port.
 // The controller list becomes controllersUsed entries of portsPerController
 // and settings.m_controllerCount follows. Returns false and changes nothing
-// when the set-up is impossible (no ports or controllers, or more than the
-// layout's port limit).
+// when the set-up is impossible (PlannedControllers gives 0) or no lamp can
+// go into a port.
 bool SetUpProjectPorts(CLayoutData& model, CLayoutProjectSettings& settings, PortSetup setup, bool fromCommand);
 
 // A new lamp format took list entry `newIndex`: every port whose format

@@ -332,11 +332,14 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The project set-up's common steps: the chosen controller type parsed
-    // into ports and channels (LAYOUT 171 when it cannot be) and the ports
-    // set up for that many controllers; then the panel, the edit mode,
-    // random colours and the modified flag.
-    bool SetUpPortsOfChosenType(CLayoutData& model, int controllers, bool fromCommand);
+    // The project set-up's common steps: a controller type parsed into
+    // ports and channels (LAYOUT 171 when it cannot be) and the ports set up
+    // for that many controllers, with lamps of the format (its index taken
+    // in `formats`); the settings' ports, channels and lamps per port
+    // follow. False, with nothing changed, when the set-up is impossible.
+    bool SetUpPortsOfType(CLayoutData& model, const CString& type, const CString& lampFormat,
+        const CStringArray& formats, bool allowMax, int controllers, bool fromCommand);
+    // Then the panel, the edit mode, random colours and the modified flag.
     void FinishSetup(CLayoutData& model, bool modified);
     // One zoom step; with marker the cursor marker is drawn afterwards.
     void ZoomStep(short delta, int x, int y, bool marker);

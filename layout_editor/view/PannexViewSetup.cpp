@@ -92,13 +92,21 @@ bool CPannexView::SetupProject(bool fromCommand)
     dlg.m_bManualTracing = ManualTracing;
     dlg.m_bScaleToPage = 0;
     dlg.m_bNewLampFormat = false;
-    dlg.m_bNeedReadableType = !fromCommand;
+    dlg.m_bFromCommand = fromCommand;
+    dlg.m_nControllerEntries = static_cast<int>(m_settings.m_controllers.GetSize());
     dlg.m_lampsExtent = model->GetLampsExtent();
     dlg.m_pLayout = model;
 
     bool newFormat = false;
     const CString formatBefore = m_settings.m_lampFormat;
     if (dlg.DoModal() == IDOK) {
+        // The dialog's OK checked every value. The ports go first: they are
+        // all that could still refuse, and then nothing has changed yet.
+        if (!SetUpPortsOfType(*model, dlg.m_strControllerType, dlg.m_strLampFormat, dlg.m_lampFormats,
+                dlg.m_bAllowMax != 0, dlg.m_nControllers, fromCommand)) {
+            ResizeOverview();
+            return false;
+        }
         m_scaleToPage = dlg.m_bScaleToPage;
         ResizeLayout(dlg.m_nWidth, dlg.m_nHeight);
         // The history's moves were made with the other setting: undone with
@@ -112,7 +120,6 @@ bool CPannexView::SetupProject(bool fromCommand)
         m_settings.m_controllerModel = dlg.m_strControllerType;
         LampTypeList.Copy(dlg.m_lampFormats);
         m_settings.m_lampFormat = dlg.m_strLampFormat;
-        m_settings.m_controllerCount = dlg.m_nControllers;
         m_settings.m_showXY = dlg.m_bShowXY;
         m_settings.m_randomColours = dlg.m_bRandomColours;
         m_settings.m_swatchColour = dlg.m_crColour;
@@ -131,13 +138,13 @@ bool CPannexView::SetupProject(bool fromCommand)
     } else {
         // A new layout cannot stay without controllers: Cancel at the start
         // sets it up with the settings the dialog was opened with.
-        m_settings.m_controllerCount = dlg.m_nControllers;
         model->m_width = LayoutWidth;
         model->m_height = LayoutHeight;
+        if (!SetUpPortsOfType(*model, m_settings.m_controllerModel, m_settings.m_lampFormat, LampTypeList,
+                m_settings.m_allowMaxLamps != 0, dlg.m_nControllers, false))
+            return false;
     }
 
-    if (!SetUpPortsOfChosenType(*model, m_settings.m_controllerCount, fromCommand))
-        return false;
     if (fromCommand) {
         FindOverlapCells();
         if (newFormat && LampTypeList.GetSize() == 2) {
@@ -157,21 +164,24 @@ bool CPannexView::SetupProject(bool fromCommand)
     return true;
 }
 
-bool CPannexView::SetUpPortsOfChosenType(CLayoutData& model, int controllers, bool fromCommand)
+bool CPannexView::SetUpPortsOfType(CLayoutData& model, const CString& typeText, const CString& lampFormat,
+    const CStringArray& formats, bool allowMax, int controllers, bool fromCommand)
 {
     ControllerTypeValues type;
-    if (!ParseChosenType(m_settings.m_controllerModel, type))
+    if (!ParseChosenType(typeText, type))
         return false;
-    m_settings.m_portsPerController = type.ports;
-    m_settings.m_channelsPerPort = type.channels;
-    m_settings.m_lampsPerPort = PointsPerPort(type.channels, m_settings.m_lampFormat, m_settings.m_allowMaxLamps != 0);
     PortSetup setup;
     setup.portsPerController = type.ports;
     setup.controllersUsed = controllers;
-    setup.pointsPerPort = m_settings.m_lampsPerPort;
-    setup.lampFormat = m_settings.m_lampFormat;
-    setup.formatIndex = LampFormatIndex(LampTypeList, m_settings.m_lampFormat);
-    return SetUpProjectPorts(model, m_settings, setup, fromCommand);
+    setup.pointsPerPort = PointsPerPort(type.channels, lampFormat, allowMax);
+    setup.lampFormat = lampFormat;
+    setup.formatIndex = LampFormatIndex(formats, lampFormat);
+    if (!SetUpProjectPorts(model, m_settings, setup, fromCommand))
+        return false;
+    m_settings.m_portsPerController = type.ports;
+    m_settings.m_channelsPerPort = type.channels;
+    m_settings.m_lampsPerPort = setup.pointsPerPort;
+    return true;
 }
 
 void CPannexView::FinishSetup(CLayoutData& model, bool modified)
@@ -207,27 +217,31 @@ bool CPannexView::SetupLightBoxProject()
         // controllers: one of the chosen type, as a new layout gets them.
         model->m_width = LayoutWidth;
         model->m_height = LayoutHeight;
-        if (!SetUpPortsOfChosenType(*model, 1, false))
+        if (!SetUpPortsOfType(*model, m_settings.m_controllerModel, m_settings.m_lampFormat, LampTypeList,
+                m_settings.m_allowMaxLamps != 0, 1, false))
             return false;
         FinishSetup(*model, false);
         return false;
     }
-    m_settings.m_controllerModel = dlg.m_strControllerType;
-    LampTypeList.Copy(dlg.m_lampFormats);
-    m_settings.m_lampFormat = dlg.m_strLampFormat;
+    // The dialog's OK checked the values; the ports go first, as in the
+    // project settings, so that a refusal changes nothing.
     ControllerTypeValues type;
-    if (!ParseChosenType(m_settings.m_controllerModel, type))
+    if (!ParseChosenType(dlg.m_strControllerType, type))
         return false;
     const LightBoxValues& v = dlg.m_values;
     const LightBoxPlan plan = PlanLightBox(v, type.ports);
+    if (!SetUpPortsOfType(*model, dlg.m_strControllerType, dlg.m_strLampFormat, dlg.m_lampFormats,
+            m_settings.m_allowMaxLamps != 0, plan.controllers, false))
+        return false;
+    m_settings.m_controllerModel = dlg.m_strControllerType;
+    LampTypeList.Copy(dlg.m_lampFormats);
+    m_settings.m_lampFormat = dlg.m_strLampFormat;
 
     // One grid cell a millimetre of the canvas.
     m_scaleToPage = 0;
     ResizeLayout(v.width, v.height);
     model->m_width = v.width;
     model->m_height = v.height;
-    if (!SetUpPortsOfChosenType(*model, plan.controllers, false))
-        return false;
 
     // One port's grid, dropped port after port in the style's direction.
     if (CBarDlg* panel = GetListPanel()) {
@@ -268,11 +282,10 @@ bool CPannexView::SetupLightBoxProject()
 
     // Each cell becomes one lamp diameter; the lamps keep their places.
     m_scaleToPage = 1;
-    const int width = std::max(v.width / v.diameter, 1);
-    const int height = std::max(v.height / v.diameter, 1);
-    ResizeLayout(width, height);
-    model->m_width = width;
-    model->m_height = height;
+    const CSize grid = LightBoxLayoutSize(v);
+    ResizeLayout(grid.cx, grid.cy);
+    model->m_width = grid.cx;
+    model->m_height = grid.cy;
     FinishSetup(*model, true);
     if (!dlg.m_strPicturePath.IsEmpty())
         LoadBackgroundImage(dlg.m_strPicturePath);

@@ -109,19 +109,17 @@ void CProjLightBoxDlg::OnOK()
     m_values.style = m_nStyle;
     m_values.z = m_bZOrder;
     m_values.flip = m_bFlip;
-    // The light box is only ever made at the start of a layout, which cannot
-    // be left without controllers: a type that cannot be read keeps the
-    // dialog open.
-    if (start == SettingsOkStart::Read && !type.ok) {
-        ShowSolvaneMessage(171);
-        return;
-    }
     // Sizes the set-up divides by, and a whole grid and port count the
     // layout can hold, checked before anything is planned.
     if (start != SettingsOkStart::Read || !LightBoxFits(m_values, type.ports)) {
         ShowSolvaneMessage(952);
         return;
     }
+    // The layout keeps a cell a lamp diameter: that grid must be one the
+    // whole suite loads (the canvas itself is only worked on).
+    const CSize grid = LightBoxLayoutSize(m_values);
+    if (RefuseGridBeyondSuite(*this, grid.cx, grid.cy, IDC_LB_WIDTH, IDC_LB_HEIGHT))
+        return;
     // Lamps past the canvas would be left out of the layout: the dialog
     // says how many fit instead.
     const int columns = MostLampsAcross(m_values.width, m_values.left, m_values.columnSpacing);

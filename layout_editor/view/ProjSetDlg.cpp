@@ -157,29 +157,54 @@ SettingsOkStart ReadSettingsForOk(
     if (!dlg.UpdateData(TRUE))
         return SettingsOkStart::Stay;
     type = ParseControllerType(controllerType, GetLangText(L"LAYOUT", 169), GetLangText(L"LAYOUT", 170));
-    // A type that parses must give ports and channels the set-up can
-    // divide by and allocate; one that does not parse is told about later.
-    if (type.ok && (type.ports < 1 || type.ports > kMaxPortsPerController || type.channels < 1))
+    // Without ports and channels the set-up has nothing to build the ports
+    // from: taking the other settings alone would leave them half done.
+    if (!type.ok) {
+        ShowSolvaneMessage(171);
+        return SettingsOkStart::Stay;
+    }
+    // The ports and channels must be ones the set-up can divide by and
+    // allocate.
+    if (type.ports < 1 || type.ports > kMaxPortsPerController || type.channels < 1)
         return SettingsOkStart::TypeRefused;
     return SettingsOkStart::Read;
 }
 
+bool RefuseGridBeyondSuite(CDialog& dlg, long long width, long long height, int widthField, int heightField)
+{
+    if (IsSuiteGrid(width, height))
+        return false;
+    AfxGetUiHost().MessageBox(AfxSafeHwnd(AfxGetMainWnd()), LargestGridText(1095), L"Solvane", MB_OK);
+    // The longer side is the one to shorten first.
+    if (CWnd* field = dlg.GetDlgItem(width >= height ? widthField : heightField)) {
+        dlg.GotoDlgCtrl(field);
+    }
+    return true;
+}
+
 void CProjSetDlg::OnOK()
 {
+    // Everything is checked before the dialog ends: after OK the opener
+    // changes the layout whole, with nothing left that could refuse it.
     ControllerTypeValues type;
     const SettingsOkStart start = ReadSettingsForOk(*this, m_cbLampFormat, m_strControllerType, type);
     if (start == SettingsOkStart::Cancelled || start == SettingsOkStart::Stay)
         return;
-    if (start == SettingsOkStart::Read && !type.ok && m_bNeedReadableType) {
-        ShowSolvaneMessage(171);
-        return;
-    }
+    PortSetup ports;
+    ports.portsPerController = type.ports;
+    ports.controllersUsed = m_nControllers;
+    const int portCount = m_pLayout != nullptr ? m_pLayout->GetPortCount() : 0;
     if (start == SettingsOkStart::TypeRefused || m_nWidth < 1 || m_nHeight < 1 || m_nWidth > kMaxLayoutSide
-        || m_nHeight > kMaxLayoutSide || m_nControllers < 1
-        || (type.ok && static_cast<long long>(type.ports) * m_nControllers > kMaxLayoutPorts)) {
+        || m_nHeight > kMaxLayoutSide
+        || PlannedControllers(portCount, m_nControllerEntries, ports, m_bFromCommand) == 0) {
         ShowSolvaneMessage(951);
         return;
     }
+    // A layout opened with a larger grid may keep it; a new size must be one
+    // the show editor (through the controller library) and the preview load.
+    const bool sizeKept = m_pLayout != nullptr && m_nWidth == m_pLayout->m_width && m_nHeight == m_pLayout->m_height;
+    if (!sizeKept && RefuseGridBeyondSuite(*this, m_nWidth, m_nHeight, IDC_PS_WIDTH, IDC_PS_HEIGHT))
+        return;
     if (!m_bScaleToPage && (m_nWidth < m_lampsExtent.cx || m_nHeight < m_lampsExtent.cy)) {
         AfxGetUiHost().MessageBox(AfxSafeHwnd(AfxGetMainWnd()),
             AfxLangTextWithNumbers(GetLangText(L"LAYOUT", 984), { m_lampsExtent.cx, m_lampsExtent.cy }), L"Solvane",

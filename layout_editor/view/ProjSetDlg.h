@@ -21,11 +21,17 @@ void ShowSolvaneMessage(int key);
 // The start that the OK of both settings dialogs shares: an empty lamp
 // format ends the dialog as cancelled (LAYOUT 183); the controls are read
 // (a non-number keeps the dialog open); the chosen controller type is
-// parsed, and one that names ports or channels the set-up cannot use is
-// refused.
+// parsed: one that cannot be read keeps the dialog open (LAYOUT 171), and
+// one that names ports or channels the set-up cannot use is refused.
 enum class SettingsOkStart { Cancelled, Stay, TypeRefused, Read };
 SettingsOkStart ReadSettingsForOk(
     CDialog& dlg, CComboBox& lampFormat, const CString& controllerType, ControllerTypeValues& type);
+
+// The settings dialogs' refusal of a grid of width x height cells that some
+// program of the suite would not load (IsSuiteGrid): LAYOUT 1095 names the
+// largest and the field of the longer side takes the focus. False when the
+// grid is one the whole suite loads.
+bool RefuseGridBeyondSuite(CDialog& dlg, long long width, long long height, int widthField, int heightField);
 
 // Shows the project's colour order in the settings dialogs' combo box as it
 // is: its own item when the list holds it, else its text alone - never
@@ -65,17 +71,22 @@ public:
     CComboBox m_cbDataOffset;
     int m_bWireDirectly = 0;
     int m_bManualTracing = 0;
-    // Set by the opener at the start of a new layout, which cannot be left
-    // without controllers: OK then refuses a controller type it cannot read
-    // (LAYOUT 171) instead of leaving the ports to the caller unchanged.
-    bool m_bNeedReadableType = false;
+    // Set by the opener: the settings command re-configures the layout's
+    // ports (false: a new layout gets new ones).
+    bool m_bFromCommand = false;
+    // The layout's controllers, set by the opener: OK refuses a set-up
+    // whose ports, counted as the set-up will count them, a layout cannot
+    // hold (LAYOUT 951).
+    int m_nControllerEntries = 0;
     // The smallest grid that holds the layout's lamps, set by the opener: OK
     // refuses a smaller size unless the lamps are scaled to it (LAYOUT 984),
     // so no lamp is ever left outside the grid.
     CSize m_lampsExtent { 0, 0 };
     // The open layout, set by the opener: OK refuses a size to which the
     // lamps cannot be scaled (LAYOUT 1048), so that no scaled lamp lands
-    // where no layout file can keep it.
+    // where no layout file can keep it, and a new size larger than the rest
+    // of the suite loads (LAYOUT 1095; a layout opened with such a grid may
+    // keep it).
     const CLayoutData* m_pLayout = nullptr;
     // Set by OnOK: the chosen lamp format was not in the list.
     bool m_bNewLampFormat = false;

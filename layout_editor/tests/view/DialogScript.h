@@ -70,4 +70,22 @@ private:
     int m_opened = 0;
 };
 
+// What OK did to a live dialog: whether it stayed open (a refusal) and
+// which window then had the focus. A dialog that stayed is cancelled.
+struct OkOutcome {
+    bool stayed = false;
+    HWND focus = nullptr;
+};
+inline OkOutcome PressOk(CDialog& dlg)
+{
+    OkOutcome out;
+    fwtest::ClickButton(dlg, IDOK);
+    out.stayed = ::IsWindow(dlg.m_hWnd) && ::IsWindowVisible(dlg.m_hWnd);
+    if (out.stayed) {
+        out.focus = ::GetFocus();
+        fwtest::ClickButton(dlg, IDCANCEL);
+    }
+    return out;
+}
+
 } // namespace pannextest

@@ -132,6 +132,61 @@ TEST(PannexLightBox, ValuesWithoutALightBoxAreRefusedAndCancelStillGivesControll
     EXPECT_EQ(run.Model().GetPort(0).GetCount(), 0);
 }
 
+TEST(PannexLightBox, TheLayoutsGridOfOneCellALampIsOneTheWholeSuiteLoads)
+{
+    // The canvas is worked on in millimetres; the layout keeps a cell a lamp
+    // diameter, and that grid must be one the show editor and the preview
+    // load. A refusal names the largest at the canvas side to shorten.
+    struct Case {
+        const wchar_t* width;
+        const wchar_t* height;
+        const wchar_t* diameter;
+        int field; // 0: taken
+        CSize grid;
+    };
+    const Case cases[] = {
+        { L"4097", L"4096", L"1", IDC_LB_WIDTH, {} },
+        { L"8192", L"8194", L"2", IDC_LB_HEIGHT, {} },
+        { L"65535", L"257", L"1", IDC_LB_WIDTH, {} },
+        { L"65535", L"65535", L"1", IDC_LB_WIDTH, {} },
+        { L"4096", L"4096", L"1", 0, { 4096, 4096 } },
+        { L"8193", L"8193", L"2", 0, { 4096, 4096 } },
+        { L"65535", L"65535", L"16", 0, { 4095, 4095 } },
+        { L"65535", L"256", L"1", 0, { 65535, 256 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(CString(c.width) + L" x " + c.height + L" / " + c.diameter).GetString());
+        fwtest::CScriptedUiHost host;
+        if (c.field != 0)
+            host.ExpectMessageBox(IDOK, LargestGridText(1095));
+        OkOutcome ok;
+        HWND field = nullptr;
+        LightBoxRun run([&](CProjLightBoxDlg& dlg) {
+            TypeSmallBox(dlg);
+            Type(dlg, IDC_LB_WIDTH, c.width);
+            Type(dlg, IDC_LB_HEIGHT, c.height);
+            Type(dlg, IDC_LB_DIAMETER, c.diameter);
+            field = ::GetDlgItem(dlg.m_hWnd, c.field);
+            ok = PressOk(dlg);
+        });
+        ASSERT_TRUE(run.session->started);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_EQ(ok.stayed, c.field != 0);
+        CLayoutData& model = run.Model();
+        if (c.field != 0) {
+            EXPECT_EQ(ok.focus, field);
+            // Cancel after the refusal: the start's layout, nothing drawn.
+            EXPECT_EQ(model.m_width, 64);
+            EXPECT_EQ(model.GetPort(0).GetCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(model.m_width, c.grid.cx);
+        EXPECT_EQ(model.m_height, c.grid.cy);
+        EXPECT_EQ(LayoutWidth, c.grid.cx);
+        EXPECT_EQ(model.GetPort(0).GetCount(), 3);
+    }
+}
+
 TEST(PannexLightBox, GridsPastTheLargestLayoutOrPortCountAreRefusedBeforeAnythingIsPlanned)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include <fw_langtext.h>
 
 #include "EditorSettings.h"
+#include "LayoutAddPoints.h"
 #include "LampSelectDlgs.h"
 #include "LampTypeList.h"
 #include "LayoutFile.h"
@@ -29,7 +30,7 @@ protected:
     }
     ~ProjectSettingsTest() override
     {
-        LayoutLock = 0;
+        ResetEditorSettings();
         ResetLampTypeList();
         Model().m_modified = 0;
         SetLangTextLanguage(2);
@@ -58,6 +59,84 @@ protected:
         change.hdr.code = UDN_DELTAPOS;
         change.iDelta = delta;
         ::SendMessageW(dlg.m_hWnd, WM_NOTIFY, IDC_PS_COUNT_SPIN, reinterpret_cast<LPARAM>(&change));
+    }
+    // A layout whose controller type (saved as `saved`) the editor cannot
+    // read: every field is changed, OK says why it cannot be taken and the
+    // dialog stays; Cancel then leaves everything as it was. With a type
+    // chosen, OK takes every field at once and the layout needs saving.
+    void ExpectNothingTakenUntilATypeIsChosen(const wchar_t* saved)
+    {
+        View().m_settings.m_controllerModel = saved;
+        ASSERT_EQ(AddPointToPort(Model(), 0, false, CLPoint(3, 3)), 1);
+        const int steps = Model().GetStepCount();
+        ASSERT_GT(steps, 0);
+        Model().m_modified = 0; // as after a save
+        auto changeEveryField = [](CProjSetDlg& dlg) {
+            fwtest::SetItemText(dlg, IDC_PS_WIDTH, L"80");
+            fwtest::SetItemText(dlg, IDC_PS_HEIGHT, L"30");
+            fwtest::SetItemText(dlg, IDC_PS_COUNT, L"2");
+            fwtest::SetItemText(dlg, IDC_PS_FORMAT, L"GRB");
+            fwtest::SetItemText(dlg, IDC_PS_OFFSET, L"6");
+            for (int id : { IDC_PS_SCALE, IDC_PS_DOUBLE_SIDED, IDC_PS_RANDOM_COLOURS, IDC_PS_WIRE_DIRECTLY,
+                     IDC_PS_MANUAL_TRACING, IDC_PS_OVERLAP, IDC_PS_SHOW_XY })
+                ::CheckDlgButton(dlg.m_hWnd, id, BST_CHECKED);
+            for (int id : { IDC_PS_SHOW_GRID, IDC_PS_ALIGN })
+                ::CheckDlgButton(dlg.m_hWnd, id, BST_UNCHECKED);
+        };
+        {
+            fwtest::CScriptedUiHost host;
+            host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 171));
+            OkOutcome ok;
+            OpenSettings([&](CProjSetDlg& dlg) {
+                EXPECT_EQ(fwtest::GetItemText(dlg, IDC_PS_TYPE), CString(saved));
+                changeEveryField(dlg);
+                ok = PressOk(dlg);
+            });
+            EXPECT_TRUE(ok.stayed);
+            EXPECT_EQ(host.PendingCount(), 0u);
+        }
+        EXPECT_EQ(LayoutWidth, 40);
+        EXPECT_EQ(LayoutHeight, 20);
+        EXPECT_EQ(Model().m_width, 40);
+        EXPECT_EQ(Model().GetStepCount(), steps); // no scaling emptied the history
+        EXPECT_EQ(Model().GetPort(0).GetPoint(0).x, 3);
+        EXPECT_EQ(AlignToGrid, 1);
+        EXPECT_EQ(View().m_settings.m_showGrid, 1);
+        EXPECT_EQ(View().m_settings.m_doubleSided, 0);
+        EXPECT_EQ(View().m_settings.m_dataOffset, 0);
+        EXPECT_EQ(View().m_settings.m_lampFormat, L"RGB");
+        EXPECT_EQ(View().m_settings.m_controllerModel, CString(saved));
+        EXPECT_EQ(WireSelectedPortDirectly, 0);
+        EXPECT_EQ(ManualTracing, 0);
+        EXPECT_EQ(LampTypeList.GetSize(), 1);
+        EXPECT_EQ(Model().GetPortCount(), 8);
+        EXPECT_EQ(Controllers(), (std::vector<int> { 8 }));
+        EXPECT_EQ(Model().m_modified, 0);
+
+        // The same fields with a type the editor reads: all taken at once.
+        {
+            fwtest::CScriptedUiHost host; // no message
+            OpenSettings([&](CProjSetDlg& dlg) {
+                changeEveryField(dlg);
+                fwtest::SetItemText(dlg, IDC_PS_TYPE, L"4 ports 512 channels");
+                fwtest::ClickButton(dlg, IDOK);
+            });
+            EXPECT_EQ(host.PendingCount(), 0u);
+        }
+        EXPECT_EQ(LayoutWidth, 80);
+        EXPECT_EQ(Model().m_height, 30);
+        EXPECT_EQ(Model().GetPort(0).GetPoint(0).x, 7); // scaled to the page: 80 x 3.5 / 40
+        EXPECT_EQ(AlignToGrid, 0);
+        EXPECT_EQ(View().m_settings.m_showGrid, 0);
+        EXPECT_EQ(View().m_settings.m_doubleSided, 1);
+        EXPECT_EQ(View().m_settings.m_dataOffset, 6);
+        EXPECT_EQ(View().m_settings.m_lampFormat, L"GRB");
+        EXPECT_EQ(View().m_settings.m_controllerModel, L"4 ports 512 channels");
+        EXPECT_EQ(WireSelectedPortDirectly, 1);
+        EXPECT_EQ(ManualTracing, 1);
+        EXPECT_EQ(Model().GetPort(0).m_lampFormat, L"GRB");
+        EXPECT_EQ(Controllers(), (std::vector<int> { 4, 4 }));
+        EXPECT_EQ(Model().m_modified, 1);
     }
     CPannexSession m_session;
 };
@@ -302,20 +381,131 @@ TEST_F(ProjectSettingsTest, AnEmptyLampFormatCancelsWithItsMessage)
     EXPECT_EQ(LampTypeList.GetSize(), 1);
 }
 
-TEST_F(ProjectSettingsTest, ATypeWithoutItsPortsWordKeepsThePortsAndSaysSo)
+TEST_F(ProjectSettingsTest, OnALayoutWithoutAControllerTypeOkChangesNothingUntilOneIsChosen)
 {
-    fwtest::CScriptedUiHost host;
-    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 171));
+    ExpectNothingTakenUntilATypeIsChosen(L"");
+}
+
+TEST_F(ProjectSettingsTest, OnALayoutWhoseTypeIsInNoLanguageOfTheEditorOkChangesNothingUntilOneIsChosen)
+{
+    ExpectNothingTakenUntilATypeIsChosen(L"8 Ausgaenge 512 Kanaele");
+}
+
+TEST_F(ProjectSettingsTest, PortsThatTheSetUpWouldCountPastTheLimitAreRefusedBeforeAnythingChanges)
+{
+    // 640 controllers of 8 one-lamp ports: 5120 ports, the most a layout has.
+    // Seven ports a controller for as many controllers keeps every port, in
+    // ceil(5120 / 7) = 732 controllers: 5124 ports, past the limit.
     OpenSettings([](CProjSetDlg& dlg) {
-        fwtest::SetItemText(dlg, IDC_PS_TYPE, L"8 outputs 512 channels");
-        fwtest::SetItemText(dlg, IDC_PS_COUNT, L"2");
-        fwtest::SetItemText(dlg, IDC_PS_WIDTH, L"50");
+        fwtest::SetItemText(dlg, IDC_PS_TYPE, L"8 ports 3 channels");
+        fwtest::SetItemText(dlg, IDC_PS_COUNT, L"640");
         fwtest::ClickButton(dlg, IDOK);
     });
-    // The settings were taken; the ports were not changed.
-    EXPECT_EQ(LayoutWidth, 50);
-    EXPECT_EQ(View().m_settings.m_controllerModel, L"8 outputs 512 channels");
-    EXPECT_EQ(Model().GetPortCount(), 8);
+    ASSERT_EQ(Model().GetPortCount(), 5120);
+    Model().m_modified = 0;
+    fwtest::CScriptedUiHost host;
+    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 951));
+    OkOutcome ok;
+    OpenSettings([&](CProjSetDlg& dlg) {
+        fwtest::SetItemText(dlg, IDC_PS_TYPE, L"7 ports 3 channels");
+        fwtest::SetItemText(dlg, IDC_PS_WIDTH, L"60");
+        ok = PressOk(dlg);
+    });
+    EXPECT_TRUE(ok.stayed);
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_EQ(LayoutWidth, 40);
+    EXPECT_EQ(View().m_settings.m_controllerModel, L"8 ports 3 channels");
+    EXPECT_EQ(View().m_settings.m_controllers.GetSize(), 640);
+    EXPECT_EQ(Model().GetPortCount(), 5120);
+    EXPECT_EQ(Model().m_modified, 0);
+}
+
+TEST_F(ProjectSettingsTest, AGridLargerThanTheSuiteLoadsIsRefusedAtItsField)
+{
+    const CString message = LargestGridText(1095);
+    ASSERT_NE(message.Find(L"16777216"), -1);
+    ASSERT_NE(message.Find(L"4096 x 4096"), -1);
+    ASSERT_NE(message.Find(L"65535"), -1);
+    struct Case {
+        const wchar_t* width;
+        const wchar_t* height;
+        int field; // 0: taken
+    } cases[] = {
+        { L"4097", L"4096", IDC_PS_WIDTH },
+        { L"4096", L"4097", IDC_PS_HEIGHT },
+        { L"65535", L"257", IDC_PS_WIDTH },
+        { L"300", L"65535", IDC_PS_HEIGHT },
+        { L"65535", L"65535", IDC_PS_WIDTH },
+        { L"4096", L"4096", 0 },
+        { L"65535", L"256", 0 },
+        { L"256", L"65535", 0 },
+    };
+    for (const Case& c : cases) {
+        const CString which = CString(c.width) + L" x " + c.height;
+        SCOPED_TRACE(CStringA(which).GetString());
+        const int widthBefore = LayoutWidth;
+        fwtest::CScriptedUiHost host;
+        if (c.field != 0)
+            host.ExpectMessageBox(IDOK, message);
+        OkOutcome ok;
+        HWND field = nullptr;
+        OpenSettings([&](CProjSetDlg& dlg) {
+            fwtest::SetItemText(dlg, IDC_PS_WIDTH, c.width);
+            fwtest::SetItemText(dlg, IDC_PS_HEIGHT, c.height);
+            field = ::GetDlgItem(dlg.m_hWnd, c.field);
+            ok = PressOk(dlg);
+        });
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_EQ(ok.stayed, c.field != 0);
+        if (c.field != 0) {
+            EXPECT_EQ(ok.focus, field);
+            EXPECT_EQ(LayoutWidth, widthBefore);
+            EXPECT_EQ(Model().m_modified, 0);
+        } else {
+            EXPECT_EQ(LayoutWidth, _wtoi(c.width));
+            EXPECT_EQ(Model().m_height, _wtoi(c.height));
+            EXPECT_EQ(Model().m_modified, 1);
+        }
+        Model().m_modified = 0;
+    }
+}
+
+TEST_F(ProjectSettingsTest, ALayoutOpenedWithALargerGridKeepsItButTakesNoOtherLargeSize)
+{
+    // Made before the editor held grids to the suite's largest: the file
+    // opens, its size may stay while other settings change, but a new size
+    // must be one the suite loads.
+    CLayoutData source;
+    source.m_width = 5000;
+    source.m_height = 5000;
+    source.ResetPorts(8, 512, CString(L"RGB"), 0);
+    AddModelLamp(source, 0, 4999, 4999);
+    static const BYTE kKey[kLayoutKeyBytes] = { 1, 2, 3, 4, 5 };
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(BuildLayoutFileBytes(source, View().m_settings, kKey, bytes), LayoutWriteResult::Ok);
+    ASSERT_EQ(ReadLayoutBytes(&View(), bytes.data(), bytes.size(), Model()), LayoutReadResult::Ok);
+    ASSERT_EQ(LayoutWidth, 5000);
+    {
+        fwtest::CScriptedUiHost host;
+        OpenSettings([](CProjSetDlg& dlg) {
+            ::CheckDlgButton(dlg.m_hWnd, IDC_PS_SHOW_GRID, BST_UNCHECKED);
+            fwtest::ClickButton(dlg, IDOK);
+        });
+        EXPECT_EQ(host.PendingCount(), 0u);
+    }
+    EXPECT_EQ(View().m_settings.m_showGrid, 0);
+    EXPECT_EQ(Model().m_width, 5000);
+    EXPECT_EQ(Model().m_modified, 1);
+    Model().m_modified = 0;
+    fwtest::CScriptedUiHost host;
+    host.ExpectMessageBox(IDOK, LargestGridText(1095));
+    OpenSettings([](CProjSetDlg& dlg) {
+        fwtest::SetItemText(dlg, IDC_PS_HEIGHT, L"5001");
+        EXPECT_TRUE(PressOk(dlg).stayed);
+    });
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_EQ(Model().m_height, 5000);
+    EXPECT_EQ(Model().m_modified, 0);
 }
 
 TEST_F(ProjectSettingsTest, OffsetTextsAndTheControllerArrows)
@@ -494,8 +684,8 @@ TEST(ProjectSettingsStart, CancelAtEveryStartGivesOneControllerOfTheStartsType)
 TEST(ProjectSettingsStart, ATypeTheStartCannotReadKeepsTheDialogOpen)
 {
     // At the start nothing would be left to give the layout its
-    // controllers: the dialog says so and stays, where the settings
-    // command takes the other values and keeps the ports.
+    // controllers: the dialog says so and stays, as the settings command
+    // does.
     for (const wchar_t* type : { L"8 ports", L"8 outputs 512 channels", L"ports" }) {
         SCOPED_TRACE(CStringA(type).GetString());
         fwtest::CScriptedUiHost host;
@@ -516,6 +706,32 @@ TEST(ProjectSettingsStart, ATypeTheStartCannotReadKeepsTheDialogOpen)
         EXPECT_EQ(s.View()->m_settings.m_controllers.GetSize(), 1);
         ResetLampTypeList();
     }
+}
+
+TEST(ProjectSettingsStart, ANewLayoutTakesTheLargestGridOfTheSuiteAndNoLarger)
+{
+    fwtest::CScriptedUiHost host;
+    host.ExpectMessageBox(IDOK, LargestGridText(1095));
+    HWND focus = nullptr;
+    HWND height = nullptr;
+    CDialogScript script;
+    script.Expect<CProjSetDlg>([&](CProjSetDlg& dlg) {
+        fwtest::SetItemText(dlg, IDC_PS_WIDTH, L"4096");
+        fwtest::SetItemText(dlg, IDC_PS_HEIGHT, L"4097");
+        fwtest::ClickButton(dlg, IDOK);
+        focus = ::GetFocus();
+        height = ::GetDlgItem(dlg.m_hWnd, IDC_PS_HEIGHT);
+        fwtest::SetItemText(dlg, IDC_PS_HEIGHT, L"4096");
+        fwtest::ClickButton(dlg, IDOK);
+    });
+    CPannexSession s({ L"CMD1-0,40,20,4,512,1" }, CPannexSession::kOwnStartDialogs);
+    ASSERT_TRUE(s.started);
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_EQ(focus, height);
+    EXPECT_EQ(s.Doc()->GetLayout().m_width, 4096);
+    EXPECT_EQ(s.Doc()->GetLayout().m_height, 4096);
+    EXPECT_EQ(LayoutHeight, 4096);
+    ResetLampTypeList();
 }
 
 TEST(ProjectSettingsStart, TheColourOrderListHoldsTheDefaultOrderAtAFreshStart)
