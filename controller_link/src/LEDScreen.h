@@ -59,7 +59,10 @@ public:
     UserCurveTables m_curves {};
     ScreenColour m_colour;
 
-    // Reads a layout file of either format: 1, or 0 with the screen unchanged.
+    // Reads a layout file of either format: 1; 0 when it cannot be read, or
+    // kLayoutGridTooLarge when its grid is larger than the suite's
+    // (IsSuiteGrid), both with the screen unchanged.
+    static constexpr int kLayoutGridTooLarge = -1;
     int ReadLayout(const CString& path);
     // Drops the layout: ports, mask and path.
     void ClearLayout();

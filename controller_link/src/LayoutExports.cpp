@@ -47,8 +47,20 @@ bool& EditorRunning()
     return running;
 }
 
-// Runs the editor dialog for screen `number`: 0, -1, -2 or -3 (the editor
-// could not be started).
+// The layout exports' result for a layout whose grid is larger than the
+// suite's (CLEDScreen::kLayoutGridTooLarge).
+constexpr int kGridTooLargeResult = -4;
+
+// The exports' result of a screen's read: 0, -2 or kGridTooLargeResult.
+int ReadResult(int read)
+{
+    if (read == 1)
+        return 0;
+    return read == CLEDScreen::kLayoutGridTooLarge ? kGridTooLargeResult : -2;
+}
+
+// Runs the editor dialog for screen `number`: 0, -1, -2, -3 (the editor
+// could not be started) or kGridTooLargeResult.
 int RunEditor(
     int number, int mode, int width, int height, int portsPerController, int channelsPerPort, const CString& path)
 {
@@ -83,12 +95,13 @@ int RunEditor(
     }
     // The dialog may have run other calls' messages: look the screen up
     // again. The last save replaces the exchange file only once it has been
-    // read; a save that cannot be read leaves the screen and its exchange
-    // file as they were.
+    // read; a save that cannot be read, or whose grid is too large, leaves
+    // the screen and its exchange file as they were.
     screen = Library().screens.Screen(number);
-    if (!screen || !screen->ReadLayout(staged)) {
+    const int read = screen != nullptr ? ReadResult(screen->ReadLayout(staged)) : -2;
+    if (read != 0) {
         DeleteFileW(staged);
-        return -2;
+        return read;
     }
     const CString exchange = ScreenLayoutPath(number);
     if (!AfxCommitReplacement(staged, exchange)) {
@@ -136,8 +149,10 @@ CORVANE_API int __stdcall LEDSetLayout(int screen, const wchar_t* path)
         CLEDScreen* s = Library().screens.Screen(screen);
         if (!s)
             return -1;
-        if (!path || !s->ReadLayout(path))
+        if (!path)
             return -2;
+        if (const int read = ReadResult(s->ReadLayout(path)); read != 0)
+            return read;
         CreateDirectoryW(GetExchangeFolder(), nullptr);
         CopyFileW(path, ScreenLayoutPath(screen), FALSE);
         WritePixFile(ScreenPixelMapPath(screen), screen);

@@ -7,7 +7,10 @@
 // file was good, so a refused file leaves the screen as it was. The readers
 // refuse what the layout editor refuses: a grid side above the editor's
 // largest, a lamp on a negative cell or beyond the largest grid, more lamps
-// than this process can hold.
+// than this process can hold. A screen also takes no grid larger than the
+// suite's (IsSuiteGrid): the show editor's frames, of its project's size,
+// are mapped through it, and no project is larger. Such a layout, made
+// before the layout editor held grids to that size, still opens there.
 #include "LEDScreen.h"
 
 #include <algorithm>
@@ -38,23 +41,13 @@ struct ScreenLayoutBuild {
     UserCurveTables curves {};
 };
 
-// Frames of the grid, with their four trailing zero bytes, must stay
-// addressable by byte-map entries (below the channel flags). That holds
-// for larger grids than the rest of the suite takes, which layouts made
-// before the editor held to that size may have.
+// Frames of the grid, with their four trailing zero bytes, stay
+// addressable by byte-map entries (below the channel flags).
 static_assert(kMaxSuiteGridCells * 4 + 4 <= kChannelWhite2, "every grid of the suite maps");
-bool GridAcceptable(int width, int height)
-{
-    if (width < 1 || height < 1)
-        return false;
-    const unsigned long long bytes
-        = static_cast<unsigned long long>(width) * static_cast<unsigned long long>(height) * 4;
-    return bytes + 4 <= kChannelWhite2;
-}
 
 bool StartBuild(int width, int height, const std::vector<WORD>& controllers, ScreenLayoutBuild& build)
 {
-    if (!GridAcceptable(width, height) || controllers.size() > static_cast<size_t>(kMaxLayoutPorts)
+    if (!IsSuiteGrid(width, height) || controllers.size() > static_cast<size_t>(kMaxLayoutPorts)
         || !ControllerPortsFit(controllers))
         return false;
     build.width = width;
@@ -181,24 +174,33 @@ bool BuildFromArchive(const LayoutArchiveContents& file, int bitsPerPixel, Scree
     return true;
 }
 
-bool ReadCurrent(const std::vector<BYTE>& bytes, ScreenLayoutBuild& build)
+// 1 when the layout is built, 0 when the file is refused, or
+// kLayoutGridTooLarge when that is why.
+int ReadCurrent(const std::vector<BYTE>& bytes, ScreenLayoutBuild& build)
 {
     LayoutFileContents contents;
-    if (ParseLayoutBytes(bytes.data(), bytes.size(), contents) != LayoutReadResult::Ok
-        || !KeptLampsAcceptable(contents.ports, contents.width, contents.height))
-        return false;
+    if (ParseLayoutBytes(bytes.data(), bytes.size(), contents) != LayoutReadResult::Ok)
+        return 0;
+    if (!IsSuiteGrid(contents.width, contents.height))
+        return CLEDScreen::kLayoutGridTooLarge;
     // The parser guarantees one port record per port of the controller list.
-    return BuildFromCurrent(contents, build);
+    return KeptLampsAcceptable(contents.ports, contents.width, contents.height) && BuildFromCurrent(contents, build)
+        ? 1
+        : 0;
 }
 
-// The bytes are unscrambled already.
-bool ReadArchive(std::vector<BYTE> bytes, int bitsPerPixel, ScreenLayoutBuild& build)
+// The same; the bytes are unscrambled already.
+int ReadArchive(std::vector<BYTE> bytes, int bitsPerPixel, ScreenLayoutBuild& build)
 {
     LayoutArchiveContents contents;
-    if (!ReadLayoutArchiveContents(std::move(bytes), contents)
-        || !KeptLampsAcceptable(contents.ports, contents.width, contents.height))
-        return false;
-    return BuildFromArchive(contents, bitsPerPixel, build);
+    if (!ReadLayoutArchiveContents(std::move(bytes), contents))
+        return 0;
+    if (!IsSuiteGrid(contents.width, contents.height))
+        return CLEDScreen::kLayoutGridTooLarge;
+    return KeptLampsAcceptable(contents.ports, contents.width, contents.height)
+            && BuildFromArchive(contents, bitsPerPixel, build)
+        ? 1
+        : 0;
 }
 
 } // namespace
@@ -214,15 +216,16 @@ int CLEDScreen::ReadLayout(const CString& path)
         std::vector<BYTE> bytes;
         if (ReadLayoutFileBytes(path, bytes, nullptr) != LayoutReadResult::Ok || bytes.empty())
             return 0;
+        int read = 0;
         if (HasLayoutMagic(bytes.data(), bytes.size())) {
-            if (!ReadCurrent(bytes, build))
-                return 0;
+            read = ReadCurrent(bytes, build);
         } else {
             archive = true;
             wasScrambled = UnscrambleBytes(bytes);
-            if (!ReadArchive(std::move(bytes), m_displayBits, build))
-                return 0;
+            read = ReadArchive(std::move(bytes), m_displayBits, build);
         }
+        if (read != 1)
+            return read;
     } catch (const std::bad_alloc&) {
         return 0;
     }

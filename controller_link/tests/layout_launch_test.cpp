@@ -8,6 +8,7 @@
 #include "MessageDlg.h"
 #include "NetTestSupport.h"
 #include "PixelMapFile.h"
+#include "SuiteGrid.h"
 #include "TestSupport.h"
 
 #include <fw_testing.h>
@@ -191,6 +192,46 @@ TEST_F(LayoutLaunch, ASaveThatCannotBeReadLeavesTheExchangeFileAndTheScreen)
     EXPECT_EQ(ReadFileBytes(ScreenLayoutPath(1).GetString()), ReadFileBytes(good));
     EXPECT_EQ(Library().screens.Screen(1)->m_layoutPath, ScreenLayoutPath(1));
     EXPECT_EQ(GetFileAttributesW(ScreenLayoutStagingPath(1)), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(LayoutLaunch, ALayoutWiderThanTheSuitesLargestGridIsToldApartAndLeavesTheScreen)
+{
+    // A layout the editor still opens and saves as it is (made before it
+    // held grids to the suite's largest): no show editor project is that
+    // wide, so neither a save nor a layout file reaches the screen, and the
+    // caller learns why.
+    const std::wstring start = Layout(L"start.lpx", 2);
+    ASSERT_EQ(LEDSetLayout(1, start.c_str()), 0);
+    const std::vector<BYTE> layoutBefore = ReadFileBytes(ScreenLayoutPath(1).GetString());
+    const std::vector<BYTE> pixelsBefore = ReadFileBytes(ScreenPixelMapPath(1).GetString());
+    TestLayout wide;
+    wide.width = kMaxSuiteGridSide + 1;
+    wide.height = 2;
+    wide.controllers = { { TestPort {} } };
+    wide.controllers[0][0].lamps = { Lamp(0, 0), Lamp(kMaxSuiteGridSide, 1) };
+    const std::wstring saved = m_folder.Path() + L"\\wide.lpx";
+    WriteBytes(saved, CurrentLayoutBytes(wide));
+    {
+        CEditorHost host;
+        host.m_replies = { saved, L"EXIT" };
+        EXPECT_EQ(LEDEditLayout(1), -4);
+    }
+    EXPECT_EQ(LEDSetLayout(1, saved.c_str()), -4);
+    EXPECT_EQ(ReadFileBytes(ScreenLayoutPath(1).GetString()), layoutBefore);
+    EXPECT_EQ(ReadFileBytes(ScreenPixelMapPath(1).GetString()), pixelsBefore);
+    EXPECT_EQ(Library().screens.Screen(1)->m_portCount, 2);
+    EXPECT_EQ(Library().screens.Screen(1)->m_width, 16);
+    EXPECT_EQ(GetFileAttributesW(ScreenLayoutStagingPath(1)), INVALID_FILE_ATTRIBUTES) << "no copy left behind";
+
+    // One cell narrower, the same layout is taken.
+    wide.width = kMaxSuiteGridSide;
+    wide.controllers[0][0].lamps.back() = Lamp(kMaxSuiteGridSide - 1, 1);
+    WriteBytes(saved, CurrentLayoutBytes(wide));
+    CEditorHost host;
+    host.m_replies = { saved, L"EXIT" };
+    EXPECT_EQ(LEDEditLayout(1), 0);
+    EXPECT_EQ(Library().screens.Screen(1)->m_width, kMaxSuiteGridSide);
+    EXPECT_EQ(ReadFileBytes(ScreenLayoutPath(1).GetString()), ReadFileBytes(saved));
 }
 
 TEST_F(LayoutLaunch, AnEditorThatEndsWithoutExitEndsTheWait)

@@ -119,11 +119,10 @@ TEST_F(ScreenLayoutRead, DoubleSidedLampsAreFollowedByTheirMirror)
 
 TEST_F(ScreenLayoutRead, TheLargestGridsTheLayoutEditorMakesAreRead)
 {
-    // Every grid of the suite's largest (as many cells, the longest side):
-    // its frames map, and the far corner's white-channel cell is marked.
-    for (const auto& [width, height] : { std::pair { kSuiteGridSquareSide, kSuiteGridSquareSide },
-             std::pair { kMaxLayoutSide, static_cast<int>(kMaxSuiteGridCells / kMaxLayoutSide) },
-             std::pair { static_cast<int>(kMaxSuiteGridCells / kMaxLayoutSide), kMaxLayoutSide } }) {
+    // Every grid of the suite's largest side: its frames map, and the far
+    // corner's white-channel cell is marked.
+    for (const auto& [width, height] : { std::pair { kMaxSuiteGridSide, kMaxSuiteGridSide },
+             std::pair { kMaxSuiteGridSide, 1 }, std::pair { 1, kMaxSuiteGridSide } }) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         ASSERT_TRUE(IsSuiteGrid(width, height));
         TestLayout layout;
@@ -331,9 +330,9 @@ protected:
         ASSERT_EQ(m_screen.ReadLayout(Write(L"good.lpx", CurrentLayoutBytes(good))), 1);
         m_before = PrintOf(m_screen);
     }
-    void ExpectRefused(const CString& path)
+    void ExpectRefused(const CString& path, int result = 0)
     {
-        EXPECT_EQ(m_screen.ReadLayout(path), 0);
+        EXPECT_EQ(m_screen.ReadLayout(path), result);
         EXPECT_TRUE(PrintOf(m_screen) == m_before);
     }
 
@@ -406,7 +405,7 @@ TEST_F(HostileLayouts, CountsBeyondTheScreenLimits)
     huge.height = 20000;
     huge.controllers = { { TestPort {} } };
     huge.controllers[0][0].lamps = { Lamp(0, 0) };
-    ExpectRefused(Write(L"grid.lpx", CurrentLayoutBytes(huge)));
+    ExpectRefused(Write(L"grid.lpx", CurrentLayoutBytes(huge)), CLEDScreen::kLayoutGridTooLarge);
     TestLayout longest;
     longest.lampTypes = { CString(L'R', 1000) };
     longest.controllers = { { TestPort {} } };
@@ -442,6 +441,24 @@ TEST_F(HostileLayouts, GridsBeyondTheEditorsLargestAndLayoutsBeyondTheLampLimit)
     SetMaxOpenLampsForTests(3);
     CLEDScreen other;
     EXPECT_EQ(other.ReadLayout(Write(L"limit-ok.lpx", CurrentLayoutBytes(three))), 1);
+}
+
+TEST_F(HostileLayouts, GridsPastTheSuitesLargestSideAreToldApartAndLeaveTheScreen)
+{
+    // Layouts the layout editor still opens (made before it held grids to
+    // the suite's largest), however few their cells: no show editor project
+    // is as large, so no screen takes them.
+    for (const auto& [width, height] : { std::pair { kMaxSuiteGridSide + 1, 1 }, std::pair { 1, kMaxSuiteGridSide + 1 },
+             std::pair { kMaxLayoutSide, 256 }, std::pair { kMaxSuiteGridSide + 1, kMaxSuiteGridSide } }) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        TestLayout wide;
+        wide.width = width;
+        wide.height = height;
+        wide.controllers = { { TestPort {} } };
+        wide.controllers[0][0].lamps = { Lamp(0, 0), Lamp(width - 1, height - 1) };
+        ExpectRefused(Write(L"wide.lpx", CurrentLayoutBytes(wide)), CLEDScreen::kLayoutGridTooLarge);
+        ExpectRefused(Write(L"wide-archive.lpx", ArchiveLayoutBytes(wide)), CLEDScreen::kLayoutGridTooLarge);
+    }
 }
 
 // The layout editor refuses a lamp on a negative cell or at 65535 and beyond

@@ -2,7 +2,7 @@
 #include "LayoutLangText.h"
 
 #include "LayoutFolders.h"
-#include "LayoutLimits.h"
+#include "SuiteGrid.h"
 #include "fw_langtext.h"
 
 namespace {
@@ -33,6 +33,5 @@ CString GetLangText(LPCWSTR section, int key)
 
 CString LargestGridText(int key)
 {
-    return AfxLangTextWithNumbers(GetLangText(L"LAYOUT", key),
-        { kMaxLayoutSide, static_cast<int>(kMaxSuiteGridCells), kSuiteGridSquareSide, kSuiteGridSquareSide });
+    return AfxLangTextWithNumbers(GetLangText(L"LAYOUT", key), { kMaxSuiteGridSide, kMaxSuiteGridSide });
 }

@@ -15,7 +15,6 @@ CString GetLangTextByKey(LPCWSTR section, LPCWSTR key);
 // The same with the key given as a number (written with "%d").
 CString GetLangText(LPCWSTR section, int key);
 
-// A LAYOUT text that names the largest grid the suite loads: its "%d"s
-// become the longest side, the most cells, and the sides of a square grid
-// of that many cells, in this order.
+// A LAYOUT text that names the largest grid the suite works with: its two
+// "%d"s become its width and its height.
 CString LargestGridText(int key);

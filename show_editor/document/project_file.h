@@ -6,6 +6,7 @@
 
 #include <afx.h>
 
+#include "SuiteGrid.h"
 #include "proj_set.h"
 #include "segment.h"
 
@@ -13,7 +14,9 @@ constexpr int kProjectFileVersion = 2;
 
 // Limits applied to what a project file says; values beyond them are
 // clamped, counts beyond them make the read fail.
-constexpr int kMaxProjectSide = 4096; // canvas width and height, pixels
+// Canvas width and height, pixels: a project is as large as its layout's
+// grid, and the suite's largest grid is the largest project.
+constexpr int kMaxProjectSide = kMaxSuiteGridSide;
 constexpr int kDefaultFrameRate = 25; // a stored rate of 0 or less reads as this
 constexpr int kMaxFrameRate = 1000;
 constexpr int kMaxFrameCount = 100000000; // any frame number or count

@@ -18,9 +18,11 @@ namespace {
 
 bool StartRecords(int width, int height, const std::vector<WORD>& controllers, PreviewLayout& build)
 {
-    // The picture of a frame is as large as the grid: the preview takes the
-    // grids the whole suite takes.
-    if (!IsSuiteGrid(width, height))
+    // The picture of a frame is as large as the grid: at most as many pixels
+    // as the suite's largest grid has cells. Show files recorded before the
+    // suite held each side to its largest may hold a longer, narrower grid
+    // of no more cells; those still play.
+    if (width < 1 || height < 1 || static_cast<long long>(width) * height > kMaxSuiteGridCells)
         return false;
     if (!ControllerPortsFit(controllers))
         return false; // more ports than a record has group places

@@ -68,10 +68,12 @@ TEST(PreviewLayoutRead, CurrentFormatGroupsKeepTheirOutputNumbers)
     EXPECT_EQ(read.typeText, CString(L"RGB"));
 }
 
-TEST(PreviewLayoutRead, TheLargestGridsTheLayoutEditorMakesAreReadAndNoLarger)
+TEST(PreviewLayoutRead, GridsOfAsManyCellsAsTheLargestOfTheSuiteAreReadAndNoLarger)
 {
-    // The grids the whole suite loads, in both formats; one row or column
-    // more is a picture larger than the preview draws.
+    // The suite's largest grid, and the longer, narrower grids of as many
+    // cells that show files recorded before the suite held every side to it
+    // may hold, in both formats; one row or column more is a picture larger
+    // than the preview draws.
     struct Row {
         int width;
         int height;
@@ -79,10 +81,10 @@ TEST(PreviewLayoutRead, TheLargestGridsTheLayoutEditorMakesAreReadAndNoLarger)
     };
     const int across = static_cast<int>(kMaxSuiteGridCells / kMaxLayoutSide);
     const Row rows[] = {
-        { kSuiteGridSquareSide, kSuiteGridSquareSide, true },
+        { kMaxSuiteGridSide, kMaxSuiteGridSide, true },
         { kMaxLayoutSide, across, true },
         { across, kMaxLayoutSide, true },
-        { kSuiteGridSquareSide + 1, kSuiteGridSquareSide, false },
+        { kMaxSuiteGridSide + 1, kMaxSuiteGridSide, false },
         { kMaxLayoutSide, across + 1, false },
     };
     for (const Row& row : rows) {

@@ -134,15 +134,16 @@ TEST_F(DxfBuildersTest, CircleModeFollowsLinesInPasses)
 TEST_F(DxfBuildersTest, CircleModeOnAVeryLongLineTakesTheSameCircles)
 {
     // A wire thousands of radii long with few circles takes the per-circle
-    // route; it must find what sampling every point would.
+    // route; it must find what sampling every point would. (8000 units are
+    // 4001 cells of 2: a grid the whole suite takes.)
     DxfDrawing d;
     d.Label(0, 0, "P1");
-    d.Line(0, 0, 20000, 0);
+    d.Line(0, 0, 8000, 0);
     d.Circle(0, 0, 1);
-    d.Circle(20000, 0, 1);
-    const double n = std::trunc(20000.0 / 1.0 + 1.0);
-    const double step = 20000.0 / n;
-    d.Circle(7000 * step + 0.3, 0.2, 1);
+    d.Circle(8000, 0, 1);
+    const double n = std::trunc(8000.0 / 1.0 + 1.0);
+    const double step = 8000.0 / n;
+    d.Circle(3000 * step + 0.3, 0.2, 1);
     d.Circle(123 * step, 0, 1);
     d.Circle((n - 1) * step, 0, 1); // only the skipped sample reaches it
     CLayoutData layout;
@@ -152,8 +153,8 @@ TEST_F(DxfBuildersTest, CircleModeOnAVeryLongLineTakesTheSameCircles)
     ASSERT_EQ(4, port.GetCount());
     EXPECT_EQ(0, port.GetPoint(0).x);
     EXPECT_EQ(61, port.GetPoint(1).x); // trunc(123 * step / 2 + 0.5)
-    EXPECT_EQ(3500, port.GetPoint(2).x);
-    EXPECT_EQ(10000, port.GetPoint(3).x);
+    EXPECT_EQ(1500, port.GetPoint(2).x);
+    EXPECT_EQ(4000, port.GetPoint(3).x);
 }
 
 TEST_F(DxfBuildersTest, GridShrinksToTheLamps)

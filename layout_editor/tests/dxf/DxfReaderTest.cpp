@@ -406,8 +406,8 @@ TEST_F(DxfReaderTest, MorePortsPerControllerThanAllowedAreRefusedBeforeTheLayout
 }
 
 // A drawing whose grid would pass the largest side a layout file takes, or
-// have more cells than the show editor and the preview load, is refused
-// before the layout changes.
+// the largest grid of the suite (the show editor's largest project), is
+// refused before the layout changes.
 TEST_F(DxfReaderTest, GridLargerThanTheSuiteLoadsIsRefusedBeforeTheLayoutChanges)
 {
     struct Case {
@@ -419,7 +419,7 @@ TEST_F(DxfReaderTest, GridLargerThanTheSuiteLoadsIsRefusedBeforeTheLayoutChanges
         int width; // of the fitted grid, when it fits
     };
     // Lamps of radius 1 sit on cells of 2: 131000 units are 65501 cells,
-    // 8190 units 4096.
+    // 8190 units 4096, 8192 units 4097.
     const Case cases[] = {
         { "wide, endpoints", 140000, 0, DxfReader::kEndpointMode, false, 0 },
         { "tall, endpoints", 0, 140000, DxfReader::kEndpointMode, false, 0 },
@@ -428,8 +428,12 @@ TEST_F(DxfReaderTest, GridLargerThanTheSuiteLoadsIsRefusedBeforeTheLayoutChanges
         { "too many cells, endpoints", 8192, 8190, DxfReader::kEndpointMode, false, 0 },
         { "too many cells, circles", 8190, 8190, DxfReader::kCircleMode, false, 0 },
         { "a square of too many cells", 131000, 131000, DxfReader::kEndpointMode, false, 0 },
-        { "just wide enough, endpoints", 131000, 0, DxfReader::kEndpointMode, true, 65501 },
-        { "just wide enough, circles", 131000, 0, DxfReader::kCircleMode, true, 65501 },
+        { "a side the layout file takes, endpoints", 131000, 0, DxfReader::kEndpointMode, false, 0 },
+        { "a side the layout file takes, circles", 131000, 0, DxfReader::kCircleMode, false, 0 },
+        { "one column too many, endpoints", 8192, 0, DxfReader::kEndpointMode, false, 0 },
+        { "one row too many, endpoints", 0, 8192, DxfReader::kEndpointMode, false, 0 },
+        { "the widest row, endpoints", 8190, 0, DxfReader::kEndpointMode, true, 4096 },
+        { "the widest row, circles", 8186, 0, DxfReader::kCircleMode, true, 4094 },
         { "the largest square, endpoints", 8190, 8190, DxfReader::kEndpointMode, true, 4096 },
         { "the largest square, circles", 8186, 8186, DxfReader::kCircleMode, true, 4094 },
     };

@@ -248,11 +248,11 @@ TEST_F(PannexDxfTest, RefusedDrawingsTellTheUserAndChangeNothing)
         // 300 ports on one controller cannot be saved in a layout file.
         { "port 300", TwoPortDrawing("C1P300"), L"1.00", L"255" },
         { "no labels", DxfDrawing().Build(), L"1.00", L"DXF" },
-        // Grids the show editor and the preview would not load: wider than
-        // any layout, or of more cells than the largest (the message names
+        // Grids the show editor and the preview would not take: wider than
+        // any layout, or one column wider than the largest (the message names
         // it in every language).
-        { "grid too wide", WideDrawing(140000), L"1.00", L"16777216" },
-        { "grid of too many cells", SquareDrawing(8192, 8190), L"1.00", L"16777216" },
+        { "grid too wide", WideDrawing(140000), L"1.00", L"4096 x 4096" },
+        { "grid one column too wide", SquareDrawing(8192, 8190), L"1.00", L"4096 x 4096" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

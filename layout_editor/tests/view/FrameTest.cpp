@@ -379,12 +379,11 @@ TEST_F(PannexFrameTest, TheMenuSpeaksTheLanguageWhileTheNamedFileLoads)
 TEST_F(PannexFrameTest, AGridLargerThanTheSuiteLoadsEndsTheStartUpNamingTheLargest)
 {
     fwtest::CScriptedUiHost host;
-    for (const wchar_t* line : { L"CMD1-0,4097,4096,8,3072,1", L"CMD5-0,65535,257,8,512,1" }) {
+    for (const wchar_t* line : { L"CMD1-0,4097,4096,8,3072,1", L"CMD5-0,65535,256,8,512,1" }) {
         SCOPED_TRACE(CStringA(line).GetString());
         LightBoxMode = 0;
         SetLangTextLanguage(2);
         const CString message = LargestGridText(1096);
-        ASSERT_NE(message.Find(L"16777216"), -1);
         ASSERT_NE(message.Find(L"4096 x 4096"), -1);
         host.ExpectMessageBox(IDOK, message);
         CPannexSession s({ line });

@@ -147,12 +147,13 @@ TEST(PannexLightBox, TheLayoutsGridOfOneCellALampIsOneTheWholeSuiteLoads)
     const Case cases[] = {
         { L"4097", L"4096", L"1", IDC_LB_WIDTH, {} },
         { L"8192", L"8194", L"2", IDC_LB_HEIGHT, {} },
-        { L"65535", L"257", L"1", IDC_LB_WIDTH, {} },
+        { L"65535", L"256", L"1", IDC_LB_WIDTH, {} },
+        { L"4097", L"1", L"1", IDC_LB_WIDTH, {} },
         { L"65535", L"65535", L"1", IDC_LB_WIDTH, {} },
         { L"4096", L"4096", L"1", 0, { 4096, 4096 } },
         { L"8193", L"8193", L"2", 0, { 4096, 4096 } },
         { L"65535", L"65535", L"16", 0, { 4095, 4095 } },
-        { L"65535", L"256", L"1", 0, { 65535, 256 } },
+        { L"4096", L"256", L"1", 0, { 4096, 256 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(CString(c.width) + L" x " + c.height + L" / " + c.diameter).GetString());
@@ -210,11 +211,14 @@ TEST(PannexLightBox, GridsPastTheLargestLayoutOrPortCountAreRefusedBeforeAnythin
         // The limits themselves: the second row on the largest layout's
         // last cell, 5120 ports in controllers of 255 ... 21 of 255 are
         // too many, so 5100 ports in 20.
-        // (on canvases tall enough for them).
+        // (on canvases tall enough for them, of lamps large enough that the
+        // layout's grid of a cell a lamp is one the whole suite takes).
         { "second row on the largest side's last cell",
-            { { IDC_LB_ROW_SPACING, L"65533" }, { IDC_LB_HEIGHT, L"65535" } }, 0 },
+            { { IDC_LB_ROW_SPACING, L"65533" }, { IDC_LB_HEIGHT, L"65535" }, { IDC_LB_DIAMETER, L"16" } }, 0 },
         { "5100 ports in controllers of 255",
-            { { IDC_LB_ROWS, L"5100" }, { IDC_LB_TYPE, L"255 ports 512 channels" }, { IDC_LB_HEIGHT, L"5100" } }, 0 },
+            { { IDC_LB_ROWS, L"5100" }, { IDC_LB_TYPE, L"255 ports 512 channels" }, { IDC_LB_HEIGHT, L"5100" },
+                { IDC_LB_DIAMETER, L"2" } },
+            0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

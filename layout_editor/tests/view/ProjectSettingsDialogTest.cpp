@@ -423,9 +423,9 @@ TEST_F(ProjectSettingsTest, PortsThatTheSetUpWouldCountPastTheLimitAreRefusedBef
 TEST_F(ProjectSettingsTest, AGridLargerThanTheSuiteLoadsIsRefusedAtItsField)
 {
     const CString message = LargestGridText(1095);
-    ASSERT_NE(message.Find(L"16777216"), -1);
     ASSERT_NE(message.Find(L"4096 x 4096"), -1);
-    ASSERT_NE(message.Find(L"65535"), -1);
+    // The show editor's project is as large as its layout and holds at most
+    // 4096 cells a side, however few the cells.
     struct Case {
         const wchar_t* width;
         const wchar_t* height;
@@ -433,12 +433,14 @@ TEST_F(ProjectSettingsTest, AGridLargerThanTheSuiteLoadsIsRefusedAtItsField)
     } cases[] = {
         { L"4097", L"4096", IDC_PS_WIDTH },
         { L"4096", L"4097", IDC_PS_HEIGHT },
-        { L"65535", L"257", IDC_PS_WIDTH },
+        { L"4097", L"1", IDC_PS_WIDTH },
+        { L"1", L"4097", IDC_PS_HEIGHT },
+        { L"65535", L"256", IDC_PS_WIDTH },
         { L"300", L"65535", IDC_PS_HEIGHT },
         { L"65535", L"65535", IDC_PS_WIDTH },
         { L"4096", L"4096", 0 },
-        { L"65535", L"256", 0 },
-        { L"256", L"65535", 0 },
+        { L"4096", L"1", 0 },
+        { L"1", L"4096", 0 },
     };
     for (const Case& c : cases) {
         const CString which = CString(c.width) + L" x " + c.height;

@@ -119,19 +119,21 @@ TEST(PannexCommandLine, SizesAndCountsOutsideTheModelsLimitsAreRefused)
         EXPECT_FALSE(p.values.hidden);
         EXPECT_FALSE(p.values.lightBox);
     }
-    // The limits themselves are taken.
-    for (const wchar_t* line : { L"CMD1-1,65535,1,255,6000", L"CMD5-1,1,65535,255,1", L"CMD4-0,1,1,1,1,1,1",
-             L"CMD4-0,40,5120,2,512,5120,1", L"CMD4-0,40,65535,255,512,20,1" }) {
+    // The limits themselves are taken (the sides within the suite's largest
+    // grid; past it, see GridsLargerThanTheSuiteLoadsAreRefused).
+    for (const wchar_t* line : { L"CMD1-1,4096,1,255,6000", L"CMD5-1,1,4096,255,1", L"CMD4-0,1,1,1,1,1,1",
+             L"CMD4-0,40,4096,2,512,5120,1", L"CMD4-0,40,4096,255,512,20,1" }) {
         EXPECT_EQ(Parse(line).result, CommandLineResult::Mode) << CStringA(line).GetString();
     }
 }
 
 TEST(PannexCommandLine, GridsLargerThanTheSuiteLoadsAreRefused)
 {
-    // Sides the model takes, but more cells than the show editor and the
-    // preview load: the new layout is not begun.
-    for (const wchar_t* line : { L"CMD1-1,4097,4096", L"CMD1-1,4096,4097,8,512,1", L"CMD5-1,65535,257,8,512,1",
-             L"CMD4-0,8192,2049,8,512,5,1", L"CMD1-1,65535,65535" }) {
+    // Sizes and counts the model takes, but a side longer than the show
+    // editor's project holds: the new layout is not begun.
+    for (const wchar_t* line : { L"CMD1-1,4097,4096", L"CMD1-1,4096,4097,8,512,1", L"CMD1-1,4097,1",
+             L"CMD5-1,65535,256,8,512,1", L"CMD4-0,8192,2048,8,512,5,1", L"CMD1-1,65535,65535",
+             L"CMD1-1,65535,1,255,6000", L"CMD5-1,1,65535,255,1", L"CMD4-0,40,5120,2,512,5120,1" }) {
         const Parsed p = Parse(line);
         EXPECT_EQ(p.result, CommandLineResult::GridTooLarge) << CStringA(line).GetString();
         const PannexStartValues defaults;
@@ -143,7 +145,7 @@ TEST(PannexCommandLine, GridsLargerThanTheSuiteLoadsAreRefused)
     }
     // The largest grids themselves are taken.
     for (const wchar_t* line :
-        { L"CMD1-1,4096,4096", L"CMD5-1,65535,256,8,512,1", L"CMD4-0,8192,2048,8,512,5,1", L"CMD1-1,256,65535" }) {
+        { L"CMD1-1,4096,4096", L"CMD5-1,4096,1,8,512,1", L"CMD4-0,4096,4096,8,512,5,1", L"CMD1-1,1,4096" }) {
         EXPECT_EQ(Parse(line).result, CommandLineResult::Mode) << CStringA(line).GetString();
     }
 }
