@@ -25,11 +25,16 @@
 #include "segment.h"
 #include "show_messages.h"
 
+#include <utility>
 #include <vector>
 
 class ProgramColorEffectPlusArray;
 struct S_AniPreView;
 struct ViewTiming;
+
+// The message of a layout whose grid is larger than a project can be
+// (section "HINT"): it names the largest, kMaxProjectSide a side.
+constexpr int kHintLayoutTooLarge = 125;
 
 using PixPointList = CTypedPtrArray<CPtrArray, S_PixPoint*>;
 using BitmapList = CTypedPtrArray<CPtrArray, CBitmap*>;
@@ -105,7 +110,18 @@ public:
     SegmentList& GetActiveSegments();
     void ClearLayout();
     void SetLayoutFile(const CString& path);
-    void LoadLayoutPixels(const CString& pixPath);
+    // Reads the pixel map and adopts it: the lamps, and the project's size
+    // from its grid. A map whose grid is larger than a project can be is
+    // not taken: the user is told (TellLayoutTooLarge), nothing changes and
+    // the result is false.
+    bool LoadLayoutPixels(const CString& pixPath);
+    // A layout the controller library has taken: its file and its pixel map
+    // both become the project's, or (a grid larger than a project can be,
+    // the user told) neither, and the result is false.
+    bool TakeLayout(const CString& layoutPath, const CString& pixPath);
+    // Tells the user that a layout's grid is larger than a project can be
+    // and was not taken (HINT kHintLayoutTooLarge, naming the largest).
+    void TellLayoutTooLarge();
     void ExportAvi();
     void StartOfflineRecording();
     void SetOfflineFolder(const CString& folder);
@@ -295,6 +311,13 @@ private:
     void RenderOpenThumbnails();
     void RebindFixtureScanItems();
     void SetZoomLocked(unsigned zoom, int subCommand);
+    // The pixel map of pixPath read into map (empty), and the size of its
+    // grid; false, the user told, when that grid is larger than a project
+    // can be.
+    bool ReadLayoutPixels(const CString& pixPath, PixPortMap& map, std::pair<int, int>& size);
+    // Makes a map read by ReadLayoutPixels the document's (map is left
+    // empty).
+    void AdoptLayoutPixels(const CString& pixPath, PixPortMap& map, std::pair<int, int> size);
     // Destroys the editor of the dialog id (when open) and drops the
     // preview list, under the mutex.
     void DropEditor(int dialogId);

@@ -8,6 +8,8 @@
 #include "program_view.h"
 #include "project_file.h"
 
+#include <algorithm>
+
 #include <fw_langtext.h>
 
 namespace {
@@ -73,14 +75,61 @@ void CDornelDoc::RebindFixtureScanItems()
     }
 }
 
-void CDornelDoc::LoadLayoutPixels(const CString& pixPath)
+bool CDornelDoc::LoadLayoutPixels(const CString& pixPath)
+{
+    PixPortMap map;
+    std::pair<int, int> size;
+    if (!ReadLayoutPixels(pixPath, map, size))
+        return false;
+    AdoptLayoutPixels(pixPath, map, size);
+    return true;
+}
+
+bool CDornelDoc::TakeLayout(const CString& layoutPath, const CString& pixPath)
+{
+    // The map is read first: a layout whose grid the project cannot take
+    // leaves its file as well as its pixels as they were.
+    PixPortMap map;
+    std::pair<int, int> size;
+    if (!ReadLayoutPixels(pixPath, map, size))
+        return false;
+    SetLayoutFile(layoutPath);
+    AdoptLayoutPixels(pixPath, map, size);
+    return true;
+}
+
+void CDornelDoc::TellLayoutTooLarge()
+{
+    const CString text = LangText(L"HINT", kHintLayoutTooLarge,
+        L"This layout's grid is larger than a project can be: a project has at most %d x %d cells. The layout was not "
+        L"taken, and the project keeps its layout as it was. Make the grid smaller in the layout editor, then take "
+        L"the layout again.");
+    AfxMessageBox(AfxLangTextWithNumbers(text, { kMaxProjectSide, kMaxProjectSide }), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CDornelDoc::ReadLayoutPixels(const CString& pixPath, PixPortMap& map, std::pair<int, int>& size)
+{
+    // Read aside, outside the mutex: the engine keeps drawing the pixels it
+    // has until the new ones are taken.
+    size = ReadPointListFile(pixPath, map);
+    // A project is as large as its layout's grid (a map without a size
+    // leaves the size as it is).
+    if (size.first != 0 && size.second != 0 && !IsSuiteGrid(size.first, size.second)) {
+        FreePixPortMap(map);
+        TellLayoutTooLarge();
+        return false;
+    }
+    return true;
+}
+
+void CDornelDoc::AdoptLayoutPixels(const CString& pixPath, PixPortMap& map, std::pair<int, int> size)
 {
     m_pixPath = pixPath;
-    std::pair<int, int> size;
     {
         CSingleLock lock(&m_mutex, TRUE);
         FreePixPortMap(*m_pPixelMap);
-        size = ReadPointListFile(pixPath, *m_pPixelMap);
+        m_pPixelMap->m_controllers.Append(map.m_controllers);
+        map.m_controllers.RemoveAll();
         for (INT_PTR i = 0; i < m_pixels.GetSize(); ++i)
             delete m_pixels.GetAt(i);
         m_pixels.RemoveAll();

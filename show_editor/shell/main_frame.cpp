@@ -294,17 +294,16 @@ void CMainFrame::ApplyLanguage()
 
 // --- layout files and status -------------------------------------------------
 
-void CMainFrame::ApplyLayoutFile(const CString& layoutPath)
+bool CMainFrame::ApplyLayoutFile(const CString& layoutPath)
 {
     if (m_screen <= 0)
-        return;
+        return true;
     CShellServices& services = ShellServices();
-    services.SetLayout(m_screen, layoutPath);
+    if (!LayoutResultUsable(services.SetLayout(m_screen, layoutPath)))
+        return false;
     CString pixPath = services.GetPixFilePath(m_screen);
-    if (CDornelDoc* doc = GetActiveDornelDoc()) {
-        doc->SetLayoutFile(layoutPath);
-        doc->LoadLayoutPixels(pixPath);
-    }
+    CDornelDoc* doc = GetActiveDornelDoc();
+    return doc == nullptr || doc->TakeLayout(layoutPath, pixPath);
 }
 
 void CMainFrame::SetStatusText(const CString& text, BOOL repaint)

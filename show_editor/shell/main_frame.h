@@ -42,8 +42,10 @@ public:
     void LocalizeEditMenu(CMenu* popup) const;
     void LocalizeMaterialMenu(CMenu* popup) const;
 
-    // Binds a layout file to the controller screen and reloads the pixels.
-    void ApplyLayoutFile(const CString& layoutPath);
+    // Binds a layout file to the controller screen and reloads the pixels;
+    // false, the user told, when the layout's grid is larger than a project
+    // can be (the screen and the project keep their layout).
+    bool ApplyLayoutFile(const CString& layoutPath);
     void SetStatusText(const CString& text, BOOL repaint);
 
     // Loads menu 128 afresh into menu and returns the relabelled popup that
@@ -110,8 +112,9 @@ private:
     bool m_layoutEditorOpen = false;
     int ShowHint(int key, UINT type = MB_OK);
     // False, after telling the user, when the controller library's result
-    // says the layout editor could not be started.
-    bool LayoutEditorStarted(int result);
+    // says the layout editor could not be started, or that the layout's grid
+    // is larger than a project can be (the screen kept its layout).
+    bool LayoutResultUsable(int result);
     void StopPlay(CDornelDoc* doc);
     // Stores the mode (and white value) in the project; a change marks it
     // modified.

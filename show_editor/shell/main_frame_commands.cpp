@@ -69,6 +69,9 @@ constexpr int kLayoutChannels = 3072;
 // started, and what the user is then told.
 constexpr int kLayoutEditorNotStarted = -3;
 constexpr int kHintLayoutEditorNotStarted = 122;
+// Its result for a layout whose grid is larger than a project can be: the
+// screen and its files are as they were.
+constexpr int kLayoutGridTooLarge = -4;
 
 // The program folder without its trailing backslash.
 CString ProgramFolder()
@@ -123,8 +126,14 @@ int CMainFrame::ShowHint(int key, UINT type)
     return AfxMessageBox(GetLangText(L"HINT", key), type);
 }
 
-bool CMainFrame::LayoutEditorStarted(int result)
+bool CMainFrame::LayoutResultUsable(int result)
 {
+    if (result == kLayoutGridTooLarge) {
+        // The project keeps its layout, which the screen still holds.
+        if (CDornelDoc* doc = GetActiveDornelDoc())
+            doc->TellLayoutTooLarge();
+        return false;
+    }
     if (result != kLayoutEditorNotStarted)
         return true;
     // Not "nothing was saved": the user could not edit at all, and learns
@@ -157,10 +166,8 @@ void CMainFrame::ReadBackLayout()
         ShowHint(14);
         return;
     }
-    if (CDornelDoc* doc = GetActiveDornelDoc()) {
-        doc->SetLayoutFile(layoutPath);
-        doc->LoadLayoutPixels(pixPath);
-    }
+    if (CDornelDoc* doc = GetActiveDornelDoc())
+        doc->TakeLayout(layoutPath, pixPath);
 }
 
 bool CMainFrame::RunLayoutEditor(const std::function<void()>& start)
@@ -194,7 +201,7 @@ void CMainFrame::OnLayoutDesign()
         else
             result = ShellServices().EditLayout(m_screen);
     });
-    if (ran && LayoutEditorStarted(result))
+    if (ran && LayoutResultUsable(result))
         ReadBackLayout();
 }
 
@@ -212,7 +219,7 @@ void CMainFrame::OnNewLayout()
         result = services.NewLayout(
             m_screen, doc->m_projectSettings.m_width, doc->m_projectSettings.m_height, kLayoutPorts, kLayoutChannels);
     });
-    if (!ran || !LayoutEditorStarted(result))
+    if (!ran || !LayoutResultUsable(result))
         return;
     if (result != 0) {
         ShowHint(14);
@@ -238,11 +245,26 @@ void CMainFrame::OnImportLayout()
     CString folder = ProgramFolder() + L"\\TF";
     CString target = folder + L"\\LEDScreen1.lpx";
     ::CreateDirectoryW(folder, nullptr);
-    // A copy that fails leaves the project's layout as it was: the screen
-    // must not be bound to a stale or missing file.
-    if (source.CompareNoCase(target) != 0 && !::CopyFileW(source, target, FALSE))
+    if (source.CompareNoCase(target) == 0) {
+        ApplyLayoutFile(target);
         return;
-    ApplyLayoutFile(target);
+    }
+    // The copy may go over the project's own layout file: the file before
+    // is kept aside until the library has taken the new layout, and comes
+    // back when the copy fails or the layout is refused, so that the
+    // project, the screen and their files stay as they were.
+    const CString kept = target + L".kept";
+    const bool hadTarget = ::GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES;
+    if (hadTarget && !::MoveFileExW(target, kept, MOVEFILE_REPLACE_EXISTING))
+        return;
+    if (::CopyFileW(source, target, FALSE) && ApplyLayoutFile(target)) {
+        ::DeleteFileW(kept);
+        return;
+    }
+    if (hadTarget)
+        ::MoveFileExW(kept, target, MOVEFILE_REPLACE_EXISTING);
+    else
+        ::DeleteFileW(target);
 }
 
 void CMainFrame::OnImportDxf()
@@ -252,7 +274,7 @@ void CMainFrame::OnImportDxf()
         return;
     int result = 0;
     if (RunLayoutEditor([&] { result = ShellServices().LoadDxfLayout(m_screen, dialog.GetPathName()); })
-        && LayoutEditorStarted(result))
+        && LayoutResultUsable(result))
         ReadBackLayout();
 }
 
@@ -268,7 +290,7 @@ void CMainFrame::OnEditLayout()
         return;
     }
     int result = 0;
-    if (RunLayoutEditor([&] { result = ShellServices().EditLayout(m_screen); }) && LayoutEditorStarted(result))
+    if (RunLayoutEditor([&] { result = ShellServices().EditLayout(m_screen); }) && LayoutResultUsable(result))
         ReadBackLayout();
 }
 

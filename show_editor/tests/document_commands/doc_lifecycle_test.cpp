@@ -6,6 +6,8 @@
 #include "program_video.h"
 #include "project_file.h"
 
+#include <string>
+
 using namespace doctest;
 
 namespace {
@@ -391,6 +393,64 @@ TEST_F(DocTest, LayoutPixelsAdoptTheMapAndReportTheCountOutsideAnOpen)
     EXPECT_FALSE(FileExists(layout));
     EXPECT_FALSE(FileExists(pix));
     EXPECT_TRUE(m_doc->m_projectSettings.m_layoutFile.IsEmpty());
+}
+
+TEST_F(DocTest, ALayoutWhoseGridIsLargerThanAProjectCanBeIsNotTaken)
+{
+    // A project is as large as its layout's grid, at most kMaxProjectSide
+    // a side however few the cells: a larger layout changes nothing of the
+    // project (its layout file, pixel map, size, views, the messages to the
+    // panels) and the user is told the largest.
+    BindFakePanels();
+    CTempFolder folder;
+    BuildProject({ { 10 } });
+    auto pixMap = [&](const wchar_t* name, int width, int height) {
+        const CString path = folder.File(name);
+        CStringA text;
+        text.Format("%d,%d,\r\nC1P1,2,RGB\r\n0,0,0,0\r\n%d,%d,0,0\r\n", width, height, width - 1, height - 1);
+        WriteText(path, text.GetString());
+        return path;
+    };
+    const CString layout = folder.File(L"kept.lpx");
+    m_doc->m_opening = 1; // no lamp count this time
+    ASSERT_TRUE(m_doc->TakeLayout(layout, pixMap(L"kept.pix", 20, 10)));
+    ASSERT_EQ(m_doc->m_projectSettings.m_width, 20);
+    const CString keptPix = m_doc->m_pixPath;
+    const CRect viewRect = m_doc->m_segments.GetAt(0)->m_views.GetAt(0)->m_projectRect;
+
+    struct Row {
+        int width;
+        int height;
+    };
+    for (const Row& row : { Row { kMaxProjectSide + 1, 10 }, Row { 10, kMaxProjectSide + 1 }, Row { 65535, 256 },
+             Row { kMaxProjectSide + 1, kMaxProjectSide } }) {
+        SCOPED_TRACE(std::to_string(row.width) + " x " + std::to_string(row.height));
+        const CString pix = pixMap(L"large.pix", row.width, row.height);
+        for (bool take : { true, false }) {
+            m_doc->SetModifiedFlag(FALSE);
+            m_host.Clear();
+            m_ui.ExpectMessageBox(IDOK, L"at most 4096 x 4096 cells");
+            EXPECT_FALSE(take ? m_doc->TakeLayout(folder.File(L"large.lpx"), pix) : m_doc->LoadLayoutPixels(pix));
+            EXPECT_EQ(m_ui.PendingCount(), 0u);
+            EXPECT_EQ(m_doc->m_projectSettings.m_layoutFile, layout);
+            EXPECT_EQ(m_doc->m_pixPath, keptPix);
+            EXPECT_EQ(m_doc->m_projectSettings.m_width, 20);
+            EXPECT_EQ(m_doc->m_projectSettings.m_height, 10);
+            EXPECT_EQ(m_doc->m_pixels.GetSize(), 2);
+            EXPECT_EQ(m_doc->m_pixels.GetAt(1)->x, 19);
+            EXPECT_EQ(m_doc->m_segments.GetAt(0)->m_views.GetAt(0)->m_projectRect, viewRect);
+            EXPECT_FALSE(m_doc->IsModified());
+            EXPECT_TRUE(m_host.m_messages.empty());
+        }
+    }
+
+    // The largest side itself is taken.
+    m_ui.ExpectMessageBox(IDOK, L" 2 ");
+    EXPECT_TRUE(m_doc->TakeLayout(folder.File(L"long.lpx"), pixMap(L"long.pix", kMaxProjectSide, 1)));
+    EXPECT_EQ(m_doc->m_projectSettings.m_width, kMaxProjectSide);
+    EXPECT_EQ(m_doc->m_projectSettings.m_height, 1);
+    EXPECT_EQ(m_doc->m_projectSettings.m_layoutFile, folder.File(L"long.lpx"));
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
 }
 
 TEST_F(DocTest, ProjectPageChangesAndRefusedValues)

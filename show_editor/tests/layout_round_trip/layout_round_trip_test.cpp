@@ -4,7 +4,9 @@
 // close, or the editor killed). While the editor runs the main window takes
 // no input and a second Edit Layout starts no second editor; afterwards the
 // main window takes input again, every message box belongs to a window the
-// user can reach, and the project shows what was saved.
+// user can reach, and the project shows what was saved. And a layout larger
+// than a project can be, which the real library refuses: imported, or in a
+// project opened and saved again.
 #include "../shell/shell_test_support.h"
 
 #include "Corvane.h"
@@ -12,10 +14,13 @@
 #include "LayoutFileFormat.h"
 #include "LayoutProjectSettings.h"
 #include "fw_process_windows.h"
+#include "project_file.h"
+#include "project_file_io.h"
 #include "resource.h"
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 using shelltest::CShellSession;
@@ -26,13 +31,10 @@ namespace {
 constexpr UINT kPannexCropCommand = 32916; // Pannex: crop the layout to its lamps
 constexpr DWORD kEditorTimeout = 40000;
 
-// A 12 x 6 layout of one port whose four lamps sit away from the edges, so
-// that cropping it in the editor leaves a 4 x 2 layout.
-std::vector<BYTE> InsetLayoutBytes()
+// A layout of one port with lamps on the cells, written as the layout
+// editor writes it.
+std::vector<BYTE> LayoutBytes(int width, int height, const std::vector<CPoint>& cells)
 {
-    constexpr int width = 12;
-    constexpr int height = 6;
-    const CPoint cells[] = { { 3, 2 }, { 4, 2 }, { 5, 2 }, { 6, 3 } };
     CLayoutData model;
     CLayoutProjectSettings settings;
     model.ResetPorts(1, 4, CString(L"RGB"), 0);
@@ -40,7 +42,7 @@ std::vector<BYTE> InsetLayoutBytes()
     model.m_height = height;
     settings.SetControllers(1, 1);
     LayoutPort port;
-    port.Allocate(4);
+    port.Allocate(static_cast<int>(cells.size()));
     port.m_lampFormat = L"RGB";
     std::vector<CLPoint> lamps;
     for (const CPoint& cell : cells) {
@@ -64,6 +66,35 @@ std::vector<BYTE> InsetLayoutBytes()
     const BYTE key[kLayoutKeyBytes] = { 0x21, 0x32, 0x43, 0x54, 0x65 };
     std::vector<BYTE> bytes;
     EXPECT_EQ(BuildLayoutBytes(source, key, bytes), LayoutWriteResult::Ok);
+    return bytes;
+}
+
+// A 12 x 6 layout of one port whose four lamps sit away from the edges, so
+// that cropping it in the editor leaves a 4 x 2 layout.
+std::vector<BYTE> InsetLayoutBytes()
+{
+    return LayoutBytes(12, 6, { { 3, 2 }, { 4, 2 }, { 5, 2 }, { 6, 3 } });
+}
+
+// A layout made before the layout editor held grids to the suite's
+// largest: one cell wider than a project can be.
+std::vector<BYTE> TooWideLayoutBytes()
+{
+    return LayoutBytes(kMaxProjectSide + 1, 2, { { 0, 0 }, { kMaxProjectSide, 1 } });
+}
+
+void WriteFileBytes(const CString& path, const std::vector<BYTE>& bytes)
+{
+    FILE* file = _wfopen(path, L"wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+std::string FileBytes(const CString& path)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(path, bytes, 1 << 20)) << CStringA(path).GetString();
     return bytes;
 }
 
@@ -200,11 +231,7 @@ struct LayoutRoundTrip : ::testing::Test {
 
         // The project takes the inset layout through the layout import.
         const CString source = folder.Path() + L"inset.lpx";
-        const std::vector<BYTE> bytes = InsetLayoutBytes();
-        FILE* file = _wfopen(source, L"wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        WriteFileBytes(source, InsetLayoutBytes());
         ui.ExpectFileOpen({ source });
         ui.ExpectMessageBox(IDOK, L" 4 ");
         fwtest::SendCommand(*frame, ID_LAYOUT_IMPORT);
@@ -272,6 +299,72 @@ TEST_F(LayoutRoundTrip, AKilledEditorGivesTheMainWindowBackWithTheLayoutAsItWas)
     EXPECT_EQ(doc->m_projectSettings.m_height, 6);
     EXPECT_EQ(doc->m_pixels.GetSize(), 4);
     ExpectTheProgramAnswers();
+}
+
+TEST_F(LayoutRoundTrip, ALayoutFileLargerThanAProjectCanBeIsRefusedAndTheProjectKeepsItsLayout)
+{
+    // The library takes no such layout into the screen: the project keeps
+    // its layout, size and lamps, and its layout file (the screen's exchange
+    // file, over which the import copies) and pixel map their bytes.
+    const CString layout = doc->m_projectSettings.m_layoutFile;
+    const std::string layoutBefore = FileBytes(layout);
+    const std::string pixelsBefore = FileBytes(doc->m_pixPath);
+    const CString wide = folder.Path() + L"wide.lpx";
+    WriteFileBytes(wide, TooWideLayoutBytes());
+    ui.ExpectFileOpen({ wide });
+    ui.ExpectMessageBox(IDOK, L"at most 4096 x 4096 cells");
+    fwtest::SendCommand(*frame, ID_LAYOUT_IMPORT);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_EQ(doc->m_projectSettings.m_layoutFile, layout);
+    EXPECT_EQ(doc->m_projectSettings.m_width, 12);
+    EXPECT_EQ(doc->m_projectSettings.m_height, 6);
+    EXPECT_EQ(doc->m_pixels.GetSize(), 4);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(FileBytes(layout), layoutBefore);
+    EXPECT_EQ(FileBytes(doc->m_pixPath), pixelsBefore);
+    EXPECT_EQ(::GetFileAttributesW(layout + L".kept"), INVALID_FILE_ATTRIBUTES);
+    // The exchange file still holds the project's layout: taken again, it
+    // gives the same pixel map.
+    ui.ExpectMessageBox(IDOK, L" 4 ");
+    ASSERT_TRUE(frame->ApplyLayoutFile(layout));
+    EXPECT_EQ(FileBytes(doc->m_pixPath), pixelsBefore);
+}
+
+TEST_F(LayoutRoundTrip, AProjectWhoseLayoutIsLargerThanAProjectCanBeOpensWithoutItAndKeepsItWhenSaved)
+{
+    // A project saved with such a layout (an earlier build took any grid
+    // the library read): it opens, the user is told, the project's size
+    // stays what the file can hold, and a save stores the layout unchanged.
+    const std::vector<BYTE> wideBytes = TooWideLayoutBytes();
+    const CString wide = folder.Path() + L"wide.lpx";
+    WriteFileBytes(wide, wideBytes);
+    const CString project = folder.Path() + L"wide.LEDX";
+    {
+        ProjSet settings;
+        settings.m_width = 100;
+        settings.m_height = 50;
+        settings.m_layoutFile = wide;
+        SegmentList none;
+        ASSERT_TRUE(WriteProjectFile(none, project, settings));
+    }
+    ui.ExpectFileOpen({ project });
+    ui.ExpectMessageBox(IDOK, L"at most 4096 x 4096 cells");
+    fwtest::SendCommand(*frame, ID_FILE_OPEN);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    const CString unpacked = doc->m_projectSettings.m_layoutFile;
+    EXPECT_EQ(unpacked.Right(9), CString(L"\\wide.lpx"));
+    EXPECT_EQ(doc->m_projectSettings.m_width, 100);
+    EXPECT_EQ(doc->m_projectSettings.m_height, 50);
+    EXPECT_EQ(doc->m_pixels.GetSize(), 0);
+    EXPECT_EQ(FileBytes(unpacked), std::string(wideBytes.begin(), wideBytes.end()));
+
+    const CString again = folder.Path() + L"again.LEDX";
+    ASSERT_TRUE(doc->OnSaveDocument(again));
+    ProjSet read;
+    SegmentList segments;
+    ::DeleteFileW(unpacked);
+    ASSERT_GE(ReadProjectFile(segments, again, read), 1);
+    EXPECT_EQ(FileBytes(read.m_layoutFile), std::string(wideBytes.begin(), wideBytes.end()));
 }
 
 } // namespace

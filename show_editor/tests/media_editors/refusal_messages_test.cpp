@@ -2,11 +2,11 @@
 // user reads them: letters in a number row of the property panel, a repeat
 // count and a time of the colourful-text editor and an end frame of the video
 // editor past what they take, a layout editor that cannot be started, a
-// layout file opened as a project, letters where the framework's number check
-// wants a number and a project that has gone. Each message is the language file's text
-// with the field's own name, and a language that is not Chinese shows no
-// Chinese. With VANTREL_GALLERY set to a folder each message is also shown
-// as the real message box and saved there as a picture.
+// layout larger than a project can be, a layout file opened as a project,
+// letters where the framework's number check wants a number and a project
+// that has gone. Each message is the language file's text with the field's
+// own name, and a language that is not Chinese shows no Chinese. With VANTREL_GALLERY set to a folder each message is
+// also shown as the real message box and saved there as a picture.
 #include "media_session.h"
 
 #include "dlg_color_full_words.h"
@@ -15,6 +15,7 @@
 #include "input_dialogs_resource.h"
 #include "framework_texts.h"
 #include "fw_prompttext.h"
+#include "fw_langtext.h"
 #include "fw_message_picture.h"
 #include "fw_window_texts.h"
 #include "media_editors_resource.h"
@@ -127,6 +128,14 @@ TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguag
     host.ExpectMessageBox(IDOK);
     Command(ID_LAYOUT_NEW);
     ExpectShown(host, Text(L"HINT", 122), "layout editor");
+
+    // A new layout whose grid is larger than a project can be.
+    services.m_newLayoutResult = -4;
+    host.ExpectMessageBox(IDOK);
+    Command(ID_LAYOUT_NEW);
+    ExpectShown(host, AfxLangTextWithNumbers(Text(L"HINT", kHintLayoutTooLarge), { kMaxProjectSide, kMaxProjectSide }),
+        "layout too large");
+    EXPECT_NE(host.m_shown.back().Find(L"4096 x 4096"), -1);
 
     // A layout file opened as a project (the editors left a view behind:
     // not worth a save question here).

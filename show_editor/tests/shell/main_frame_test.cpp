@@ -9,11 +9,14 @@
 #include "lang_service.h"
 #include "menu_localizer.h"
 #include "player_panel.h"
+#include "project_file_io.h"
 #include "property_panel.h"
 #include "resource.h"
 #include "shell_test_support.h"
 #include "show_messages.h"
 #include "tree_panel.h"
+
+#include <string>
 
 using fwtest::CScriptedUiHost;
 using shelltest::CFakeServices;
@@ -36,6 +39,18 @@ struct FrameFixture : ::testing::Test {
     }
     CString SoftLang() const { return ReadSoftConf(L"Soft", L"Lang"); }
 };
+
+// A pixel map of a 4 x 2 grid with one port of two lamps, as the controller
+// library writes it.
+void WriteTwoLampPixelMap(const CString& path)
+{
+    HANDLE pix = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(pix, INVALID_HANDLE_VALUE);
+    const char text[] = "4,2,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n1,0,0,0\r\n";
+    DWORD written = 0;
+    ::WriteFile(pix, text, sizeof(text) - 1, &written, nullptr);
+    ::CloseHandle(pix);
+}
 
 CString WindowText(CWnd* wnd)
 {
@@ -348,13 +363,7 @@ TEST_F(FrameFixture, LayoutDesignReadsBackThePixelMap)
     EXPECT_TRUE(doc->m_projectSettings.m_layoutFile.IsEmpty());
 
     // A saved layout: the document takes the layout and the pixels.
-    folder.WriteFile(L"TF\\LEDScreen1.pix", L"");
-    HANDLE pix
-        = ::CreateFileW(folder.Path() + L"TF\\LEDScreen1.pix", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    const char text[] = "4,2,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n1,0,0,0\r\n";
-    DWORD written = 0;
-    ::WriteFile(pix, text, sizeof(text) - 1, &written, nullptr);
-    ::CloseHandle(pix);
+    WriteTwoLampPixelMap(folder.Path() + L"TF\\LEDScreen1.pix");
     services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
     services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
     host.ExpectMessageBox(IDOK, L" 2 "); // the document counts the lamps it read
@@ -416,18 +425,11 @@ TEST_F(FrameFixture, NewLayoutReplacesTheLayoutOnlyWhenOneWasSaved)
     CMainFrame& frame = *s.m_frame;
     CDornelDoc* doc = s.Doc();
     ASSERT_NE(doc, nullptr);
-    auto writePix = [&](const CString& path) {
-        HANDLE pix = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        const char text[] = "4,2,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n1,0,0,0\r\n";
-        DWORD written = 0;
-        ::WriteFile(pix, text, sizeof(text) - 1, &written, nullptr);
-        ::CloseHandle(pix);
-    };
     // The project's layout, unpacked beside the program as an open does.
     const CString oldLayout = folder.Path() + L"TF\\old.lpx";
     const CString oldPix = folder.Path() + L"TF\\old.pix";
     folder.WriteFile(L"TF\\old.lpx", L"layout");
-    writePix(oldPix);
+    WriteTwoLampPixelMap(oldPix);
     doc->m_projectSettings.m_layoutFile = oldLayout;
     doc->m_pixPath = oldPix;
 
@@ -446,7 +448,7 @@ TEST_F(FrameFixture, NewLayoutReplacesTheLayoutOnlyWhenOneWasSaved)
     services.m_newLayoutResult = 0;
     services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
     services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
-    writePix(services.m_pixPath);
+    WriteTwoLampPixelMap(services.m_pixPath);
     host.ExpectMessageBox(IDOK, L" 2 ");
     fwtest::SendCommand(frame, ID_LAYOUT_NEW);
     EXPECT_EQ(doc->m_projectSettings.m_layoutFile, services.m_lpxPath);
@@ -455,6 +457,64 @@ TEST_F(FrameFixture, NewLayoutReplacesTheLayoutOnlyWhenOneWasSaved)
     EXPECT_EQ(::GetFileAttributesW(oldPix), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(::GetFileAttributesW(services.m_pixPath), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(host.PendingCount(), 0u);
+}
+
+TEST_F(FrameFixture, ALayoutLargerThanAProjectCanBeIsRefusedAndTheProjectKeepsItsLayout)
+{
+    CShellSession s(services);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    // The project's layout: the screen's exchange files, as after an import.
+    const CString layout = folder.Path() + L"TF\\LEDScreen1.lpx";
+    const CString pix = folder.Path() + L"TF\\LEDScreen1.pix";
+    folder.WriteFile(L"TF\\LEDScreen1.lpx", L"the project's layout");
+    WriteTwoLampPixelMap(pix);
+    services.m_lpxPath = layout;
+    services.m_pixPath = pix;
+    host.ExpectMessageBox(IDOK, L" 2 ");
+    ASSERT_TRUE(frame.ApplyLayoutFile(layout));
+    ASSERT_EQ(doc->m_projectSettings.m_width, 4);
+    auto bytesOf = [](const CString& path) {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(path, bytes, 1024)) << CStringA(path).GetString();
+        return bytes;
+    };
+    const std::string layoutBytes = bytesOf(layout);
+    const CString source = folder.Path() + L"wide.lpx";
+    folder.WriteFile(L"wide.lpx", L"a layout 4097 cells wide");
+    const CString dxf = folder.Path() + L"drawing.dxf";
+    folder.WriteFile(L"drawing.dxf", L"0");
+
+    // The library refuses the layout each command brings (the screen keeps
+    // the project's): the user learns the largest grid, and nothing of the
+    // project or its files changes, nothing is read back.
+    services.m_newLayoutResult = -4;
+    services.m_editLayoutResult = -4;
+    services.m_dxfLayoutResult = -4;
+    services.m_setLayoutResult = -4;
+    for (UINT command : { ID_LAYOUT_NEW, ID_LAYOUT_DESIGN, ID_LAYOUT_EDIT, ID_LAYOUT_IMPORT_DXF, ID_LAYOUT_IMPORT }) {
+        SCOPED_TRACE(command);
+        if (command == ID_LAYOUT_IMPORT_DXF)
+            host.ExpectFileOpen({ dxf });
+        if (command == ID_LAYOUT_IMPORT)
+            host.ExpectFileOpen({ source });
+        doc->SetModifiedFlag(FALSE);
+        services.m_calls.clear();
+        host.ExpectMessageBox(IDOK, L"at most 4096 x 4096 cells");
+        fwtest::SendCommand(frame, command);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_EQ(services.m_calls.size(), 1u);
+        EXPECT_EQ(doc->m_projectSettings.m_layoutFile, layout);
+        EXPECT_EQ(doc->m_pixPath, pix);
+        EXPECT_EQ(doc->m_pixels.GetSize(), 2);
+        EXPECT_EQ(doc->m_projectSettings.m_width, 4);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(bytesOf(layout), layoutBytes);
+        EXPECT_NE(::GetFileAttributesW(pix), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(::GetFileAttributesW(layout + L".kept"), INVALID_FILE_ATTRIBUTES);
+    }
+    EXPECT_TRUE(services.Called(L"SetLayout 3 " + layout));
 }
 
 TEST_F(FrameFixture, ImportAndClearLayout)

@@ -166,7 +166,7 @@ int CFakeServices::LoadDxfLayout(int screen, const CString& path)
 int CFakeServices::SetLayout(int screen, const CString& path)
 {
     Record(FMT(L"SetLayout %d %s", screen, path.GetString()));
-    return 0;
+    return m_setLayoutResult;
 }
 CString CFakeServices::GetPixFilePath(int)
 {

@@ -104,10 +104,12 @@ public:
 
     int m_screen = 1;
     // The layout editor's results: 0 saved, -2 nothing saved, -3 the editor
-    // could not be started.
+    // could not be started, -4 a layout whose grid is larger than a project
+    // can be; and that of taking a layout file.
     int m_newLayoutResult = 0;
     int m_editLayoutResult = 0;
     int m_dxfLayoutResult = 0;
+    int m_setLayoutResult = 0;
     int m_checkUpdate = 0;
     int m_confirm = 0;
     int m_install = 0;
