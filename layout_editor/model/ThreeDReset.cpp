@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SuiteGrid.h"
+
 ThreeDReferenceLists ThreeDReferences;
 
 namespace {
@@ -16,6 +18,17 @@ bool InBand(int row, int from, int to)
 int Trunc(double value)
 {
     return static_cast<int>(value);
+}
+
+// A row worked out by a vertical correction, truncated as Trunc does; a row
+// too far off for any grid (or no number at all) stays far off instead of
+// overflowing.
+long long TruncRow(double value)
+{
+    constexpr double kFar = 1e15;
+    if (!(value > -kFar && value < kFar))
+        return value < 0 ? -static_cast<long long>(kFar) : static_cast<long long>(kFar);
+    return static_cast<long long>(value);
 }
 
 template <class Fn> void ForEachInRow(CLayoutData& model, const std::vector<CLPoint>& list, int row, Fn fn)
@@ -61,22 +74,28 @@ bool HasUsedLamp(CLayoutData& model)
 }
 
 // Flip, move each row by `move`, crop to the rows in use and flip back.
+// Every row is worked out before a lamp moves: a height the suite would
+// not take leaves the layout as it was.
 template <class Move> int VerticalStretch(CLayoutData& model, int width, int height, Move move)
 {
-    ForEachUsedLamp(model, [&](CLPoint& lamp) { lamp.y = height - lamp.y - 1; });
-    ForEachUsedLamp(model, [&](CLPoint& lamp) { lamp.y = move(lamp.y); });
-    int smallest = 65536;
-    int largest = -65536;
-    ForEachUsedLamp(model, [&](CLPoint& lamp) {
-        smallest = std::min<int>(smallest, lamp.y);
-        largest = std::max<int>(largest, lamp.y);
-    });
-    const int newHeight = largest - smallest + 1;
-    ForEachUsedLamp(model, [&](CLPoint& lamp) { lamp.y = newHeight - (lamp.y - smallest) - 1; });
+    std::vector<long long> rows;
+    ForEachUsedLamp(model, [&](CLPoint& lamp) { rows.push_back(move(static_cast<long long>(height) - lamp.y - 1)); });
+    long long smallest = 65536;
+    long long largest = -65536;
+    for (long long row : rows) {
+        smallest = std::min(smallest, row);
+        largest = std::max(largest, row);
+    }
+    const long long newHeight = largest - smallest + 1;
+    if (!IsSuiteGrid(width, newHeight))
+        return kStretchGridTooLarge;
+    size_t next = 0;
+    ForEachUsedLamp(
+        model, [&](CLPoint& lamp) { lamp.y = static_cast<int>(newHeight - (rows[next++] - smallest) - 1); });
     RefreshBounds(model);
     model.m_width = width;
-    model.m_height = newHeight;
-    return newHeight;
+    model.m_height = static_cast<int>(newHeight);
+    return static_cast<int>(newHeight);
 }
 
 } // namespace
@@ -144,14 +163,15 @@ int VerticalProportionalStretch(CLayoutData& model, int width, int height, int f
     // A cosine of 0 or below would divide by zero or turn the rows over.
     if (from >= to || !(a > 1e-9) || !HasUsedLamp(model))
         return -1;
-    const int lo = height - to;
-    const int hi = height - from;
-    return VerticalStretch(model, width, height, [&](int u) -> int {
+    const double lo = static_cast<double>(height) - to;
+    const double hi = static_cast<double>(height) - from;
+    return VerticalStretch(model, width, height, [&](long long row) {
+        const double u = static_cast<double>(row);
         if (u < lo)
-            return Trunc(u + lo / a - lo + 0.5);
+            return TruncRow(u + lo / a - lo + 0.5);
         if (u > hi)
-            return Trunc(u + hi / a - hi + 0.5);
-        return Trunc(u / a + 0.5);
+            return TruncRow(u + hi / a - hi + 0.5);
+        return TruncRow(u / a + 0.5);
     });
 }
 
@@ -159,15 +179,16 @@ int VerticalStepStretch(CLayoutData& model, int width, int height, int from, int
 {
     if (from >= to || !HasUsedLamp(model))
         return -1;
-    const int lo = height - to;
-    const int hi = height - from;
-    const int n = to - from + 1;
-    return VerticalStretch(model, width, height, [&](int u) -> int {
+    const double lo = static_cast<double>(height) - to;
+    const double hi = static_cast<double>(height) - from;
+    const double n = static_cast<double>(to) - from + 1;
+    return VerticalStretch(model, width, height, [&](long long row) {
+        const double u = static_cast<double>(row);
         if (u < lo)
-            return Trunc(u + lo * r0 + 0.5);
+            return TruncRow(u + lo * r0 + 0.5);
         if (u > hi)
-            return Trunc(u + hi * (r0 + n * dr) + 0.5);
-        return Trunc(u * (1 + r0 + (u - lo) * dr) + 0.5);
+            return TruncRow(u + hi * (r0 + n * dr) + 0.5);
+        return TruncRow(u * (1 + r0 + (u - lo) * dr) + 0.5);
     });
 }
 

@@ -51,9 +51,12 @@ void StepStretchBand(CLayoutData& model, const std::vector<CLPoint>& first, cons
 
 // Vertical corrections of every lamp of the used ports. They need from < to,
 // at least one lamp, and (proportional) an angle whose cosine is positive;
-// otherwise nothing changes and -1 is returned. Otherwise the new layout
-// height: the lamps are cropped to their rows and the model's height set
-// (its width set to `width`).
+// otherwise nothing changes and -1 is returned. A correction that would
+// give a grid of `width` x the new height larger than the suite's
+// (IsSuiteGrid) changes nothing either and returns kStretchGridTooLarge.
+// Otherwise the new layout height: the lamps are cropped to their rows and
+// the model's height set (its width set to `width`).
+constexpr int kStretchGridTooLarge = -2;
 int VerticalProportionalStretch(CLayoutData& model, int width, int height, int from, int to, int angle);
 int VerticalStepStretch(CLayoutData& model, int width, int height, int from, int to, double r0, double dr);
 

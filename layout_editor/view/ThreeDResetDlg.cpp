@@ -1,10 +1,13 @@
 // The 3-D reset dialog (see ThreeDResetDlg.h).
 #include "ThreeDResetDlg.h"
 
+#include <fw_uihost.h>
+
 #include "EditorSettings.h"
 #include "MainFrm.h"
 #include "PannexDoc.h"
 #include "DialogLabels.h"
+#include "LayoutLangText.h"
 #include "PannexLabels.h"
 #include "PannexView.h"
 #include "ThreeDReset.h"
@@ -103,6 +106,11 @@ void C3DResetDlg::OnButton(UINT id)
             ? VerticalProportionalStretch(*model, LayoutWidth, LayoutHeight, m_nRowFrom, m_nRowTo, m_nAngle)
             : VerticalStepStretch(
                 *model, LayoutWidth, LayoutHeight, m_nRowFrom, m_nRowTo, m_dStartRatio, m_dRatioIncrement);
+        if (height == kStretchGridTooLarge) {
+            // Nothing moved: the message names the largest grid.
+            AfxGetUiHost().MessageBox(m_hWnd, LargestGridText(1097), L"Solvane", MB_OK);
+            return;
+        }
         if (height > 0)
             LayoutHeight = height;
         break;

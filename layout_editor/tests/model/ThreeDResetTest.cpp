@@ -2,6 +2,8 @@
 // semantics, step stretches, the vertical crops and their guards.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ThreeDReset.h"
 
 namespace {
@@ -149,6 +151,51 @@ TEST(ThreeDResetTest, VerticalStretchesCropToTheLampsAndRefuseUndefinedCases)
         EXPECT_EQ(CellsOf(model), c.expected);
         EXPECT_EQ(model.m_height, c.height < 0 ? 20 : c.height);
     }
+}
+
+TEST(ThreeDResetTest, VerticalStretchesPastTheLargestGridOfTheSuiteChangeNothing)
+{
+    // Lamps on the first and the last row of rows 1 to 20: the step stretch
+    // takes the last to 19 x (1 + r0) below the first, so the height becomes
+    // that + 1. The largest height is taken; one row more, a ratio past any
+    // grid, or a layout wider than the suite's grid leaves the layout as it
+    // was.
+    struct Case {
+        const char* name;
+        int width;
+        double r0;
+        int height; // kStretchGridTooLarge: refused
+    };
+    const Case cases[] = {
+        { "the largest height", 100, 4095.0 / 19 - 1, 4096 },
+        { "one row more", 100, 4096.0 / 19 - 1, kStretchGridTooLarge },
+        { "a ratio past every grid", 100, 1e300, kStretchGridTooLarge },
+        { "no ratio at all", 100, std::numeric_limits<double>::quiet_NaN(), kStretchGridTooLarge },
+        { "a layout wider than the suite's grid", 4097, 0.0, kStretchGridTooLarge },
+    };
+    const Cells start = { { 1, 0 }, { 2, 19 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLayoutData model;
+        MakeLayout(model, start);
+        model.m_width = c.width;
+        EXPECT_EQ(VerticalStepStretch(model, c.width, 20, 1, 20, c.r0, 0.0), c.height);
+        if (c.height == kStretchGridTooLarge) {
+            EXPECT_EQ(CellsOf(model), start);
+            EXPECT_EQ(model.m_height, 20);
+            continue;
+        }
+        EXPECT_EQ(CellsOf(model), (Cells { { 1, 0 }, { 2, c.height - 1 } }));
+        EXPECT_EQ(model.m_height, c.height);
+    }
+    // The proportional stretch the same way: at 89 degrees the 99 rows
+    // between the two lamps become about 5672.
+    CLayoutData model;
+    const Cells tall = { { 1, 0 }, { 2, 99 } };
+    MakeLayout(model, tall);
+    EXPECT_EQ(VerticalProportionalStretch(model, 100, 100, 1, 100, 89), kStretchGridTooLarge);
+    EXPECT_EQ(CellsOf(model), tall);
+    EXPECT_EQ(model.m_height, 20);
 }
 
 TEST(ThreeDResetTest, VerticalStretchWithoutLampsIsRefused)

@@ -558,6 +558,47 @@ TEST_F(LayoutDialogsTest, ThreeDResetWithEmptyListsLeavesTheLayout)
     EXPECT_EQ(port.GetPoint(2).x, 2);
 }
 
+TEST_F(LayoutDialogsTest, ThreeDResetRefusesAVerticalStretchPastTheLargestGridBeforeAnythingMoves)
+{
+    // Two lamps 9 rows apart stretched with a start ratio of 1000: about
+    // 9000 rows, more than the suite's largest grid. The message names it,
+    // and the lamps, the height and the modified mark stay; a ratio that
+    // fits is then taken.
+    fwtest::CScriptedUiHost host;
+    CPannexSession s({});
+    CLayoutData& model = s.Doc()->GetLayout();
+    ASSERT_TRUE(model.ResetPorts(1, 64, L"RGB", 0));
+    const CLPoint lamps[] = { CLPoint(1, 0), CLPoint(2, 9) };
+    model.GetPort(0).InsertPoints(lamps, 2);
+    model.RebuildUsedPorts();
+    model.m_modified = 0;
+    const int height = LayoutHeight;
+    ASSERT_GE(height, 10);
+    const CString message = LargestGridText(1097);
+    ASSERT_NE(message.Find(L"4096 x 4096"), -1);
+    C3DResetDlg dlg(s.Frame());
+    fwtest::RunModal(dlg, [&](CDialog&) {
+        fwtest::SetItemText(dlg, 1064, L"1");
+        fwtest::SetItemText(dlg, 1065, L"10");
+        fwtest::SetItemText(dlg, 1076, L"1000");
+        fwtest::SetItemText(dlg, 1078, L"0");
+        host.ExpectMessageBox(IDOK, message);
+        fwtest::ClickButton(dlg, 1077);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_EQ(model.GetPort(0).GetPoint(1).y, 9);
+        EXPECT_EQ(LayoutHeight, height);
+        EXPECT_EQ(model.m_modified, 0);
+        // A start ratio of 1: the rows between the lamps double.
+        fwtest::SetItemText(dlg, 1076, L"1");
+        fwtest::ClickButton(dlg, 1077);
+        fwtest::ClickButton(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_EQ(LayoutHeight, 19);
+    EXPECT_EQ(model.m_height, 19);
+    EXPECT_EQ(model.m_modified, 1);
+}
+
 TEST_F(LayoutDialogsTest, CoordinateTipPaintsBlueTextOnTheTransparentKey)
 {
     fwtest::CScriptedUiHost host;
