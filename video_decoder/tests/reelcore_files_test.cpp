@@ -95,7 +95,12 @@ TEST_F(FilesTest, FailuresAndOpenCloseCyclesLeakNothing)
         FFmpegFileSeekTo(handle, 3, TRUE);
         FFmpegFileClose(handle);
     };
-    cycle(); // first use settles one-time allocations
+    // The first uses settle one-time allocations. Wine's heap also grows
+    // once by about 2 MB, a cycle or two after the first, at a moment set by
+    // the allocations made before; that growth stays and no cycle adds to
+    // it.
+    for (int i = 0; i < 4; ++i)
+        cycle();
     const DWORD handles = HandleCount();
     const uintptr_t slot = NextHandleSlot();
     const DWORD gdi = GdiObjectCount();
