@@ -80,6 +80,21 @@ CString CaptionFileName(const CString& path)
     return slash > 0 ? path.Mid(slash + 1) : path;
 }
 
+// The language file's message of a project that took its layout's size as
+// it opened (section "HINT"): the file name, the size in the file and the
+// layout's.
+constexpr int kHintOpenedResized = 140;
+
+CString OpenedResizedMessage(const CString& languageText, const CString& name, CSize stored, CSize size)
+{
+    const CString text = languageText.IsEmpty()
+        ? CString(L"%s takes the size of its layout as it opens: %d x %d in the file, %d x %d as its layout. It "
+                  L"differs from its file until it is saved.")
+        : languageText;
+    return FillFieldMessage(text, name,
+        { WholeNumberText(stored.cx), WholeNumberText(stored.cy), WholeNumberText(size.cx), WholeNumberText(size.cy) });
+}
+
 // Whether one of the class names is in the run-time class chain of object.
 bool IsKindOfName(const CObject* object, const char* name)
 {
@@ -300,6 +315,7 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // could save one that had drifted from it, a hand-written file anything);
     // played frames that followed the stored total follow the true one.
     const int storedTotal = m_projectSettings.m_totalFrames;
+    const CSize storedSize(m_projectSettings.m_width, m_projectSettings.m_height);
     const long long frames = ProjectFrames();
     m_projectSettings.m_totalFrames = BoundFrameCount(frames);
     if (m_projectSettings.m_playFrames == storedTotal)
@@ -322,6 +338,19 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     if (frames > kMaxFrameCount)
         AfxMessageBox(
             OpenedTooLongMessage(Host().GetLangText(L"HINT", kHintOpenedTooLong), frames), MB_OK | MB_ICONEXCLAMATION);
+
+    // Reading the layout back marked the project modified on the way. It
+    // differs from its file only when the layout gave it another size than
+    // the file stores (the totals and played frames are counted again on
+    // every open, and the file keeps all the user made): then the user
+    // learns why closing it asks to save. Otherwise closing it at once asks
+    // nothing.
+    const CSize size(m_projectSettings.m_width, m_projectSettings.m_height);
+    SetModifiedFlag(size != storedSize ? TRUE : FALSE);
+    if (size != storedSize)
+        AfxMessageBox(OpenedResizedMessage(
+                          Host().GetLangText(L"HINT", kHintOpenedResized), CaptionFileName(path), storedSize, size),
+            MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
 

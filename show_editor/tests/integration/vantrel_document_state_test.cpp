@@ -1,5 +1,6 @@
 // What the program shows and keeps about the project follows the project
-// itself: the property panel after an editor ended without a program.
+// itself: the property panel after an editor ended without a program, and
+// the modified flag after an open.
 #include "document_commands_support.h"
 
 #include "ExeFolder.h"
@@ -198,5 +199,215 @@ TEST_F(DocumentCommands, AfterACancelledEditorThePropertyPanelShowsOnlyWhatThePr
             EXPECT_EQ(doc->GetSegment(0)->m_pNode->m_name, CString(L"Front"));
             TypeIntoRow(props->GetGrid(), props->m_segmentName, segmentName);
         }
+    }
+}
+
+namespace {
+
+// A project of one segment whose view holds a program of every kind, with
+// a layout of 64 x 32 lamps, made as the program makes one.
+void BuildEveryKindOfProgram(DocumentCommands& test, CShellSession& s, CFakeServices& services)
+{
+    CDornelDoc& doc = *s.Doc();
+    SaveLayout(test.folder, services, "64,32,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n63,31,0,0\r\n");
+    // The layout file itself, which the project file carries with the map.
+    HANDLE layout = ::CreateFileW(services.m_lpxPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(layout, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(layout, "QVTNLAYOUT", 10, &written, nullptr);
+    ::CloseHandle(layout);
+    test.ui.ExpectMessageBox(IDOK, L" 2 "); // the document counts the lamps it read
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_DESIGN);
+
+    QvSegmentGourp* segment = doc.NewSegment(TRUE, TRUE);
+    ProgramView* view = segment->m_views.GetAt(0);
+    doc.AddProgramToView(view->m_pNode, NewEffect(30));
+    doc.AddProgramToView(view->m_pNode, NewEffect(64, 21)); // a scan line
+
+    auto* video = new ProgramVideo;
+    video->m_programType = PROGRAM_TYPE_MEDIA;
+    video->m_filePath = test.folder.Path() + L"clip.avi";
+    video->m_orgFrames = video->m_endFrame = 40;
+    doc.AddProgramToView(view->m_pNode, video);
+
+    auto* words = new ProgramColorFulWords;
+    words->m_programType = PROGRAM_TYPE_COLORFUL_WORDS;
+    words->m_text = L"Hi";
+    words->m_orgFrames = words->m_endFrame = 20;
+    words->SetTexture(NewEffect(20, 8));
+    doc.AddProgramToView(view->m_pNode, words);
+
+    auto* show = new ProgramImageShow;
+    show->m_programType = PROGRAM_TYPE_IMAGE_SHOW;
+    show->m_imagePaths.Add(test.folder.Path() + L"picture.png");
+    show->m_showingFrames = 25;
+    show->m_orgFrames = show->m_endFrame = 25;
+    doc.AddProgramToView(view->m_pNode, show);
+
+    auto* plus = new ProgramColorEffectPlusArray;
+    for (int frames : { 10, 20 }) {
+        auto* item = new ProgramColorEffectPlus;
+        item->m_orgFrames = frames;
+        item->m_strips.Add(new ColorTemplateArrayEx);
+        plus->m_items.Add(item);
+    }
+    plus->UpdateTotalFrames();
+    doc.AddProgramToView(view->m_pNode, plus);
+
+    auto* stars = new CEFlickerStar;
+    stars->m_orgFrames = stars->m_endFrame = 80;
+    stars->m_starCount = 4;
+    doc.AddProgramToView(view->m_pNode, stars);
+
+    doc.RecountViewFrames(view);
+    doc.RecountSegmentFrames(segment);
+    doc.RefreshPanels();
+}
+
+// Where an opened project's layout map is unpacked, and so where the
+// controller library finds it once the layout is bound to the screen.
+CString UnpackedPixPath()
+{
+    return GetExeFolder() + L"\\TF\\LEDScreen1.pix";
+}
+
+// File > Open as the user chooses it; told is a message the open shows.
+void OpenThroughTheMenu(CShellSession& s, fwtest::CScriptedUiHost& ui, const CString& path, LPCWSTR told = nullptr)
+{
+    ui.ExpectFileOpen({ path });
+    if (told != nullptr)
+        ui.ExpectMessageBox(IDOK, told);
+    fwtest::SendCommand(*s.m_frame, ID_FILE_OPEN);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+// File > Exit; the save question is answered when one is expected, and any
+// other question fails the test.
+void ExitThroughTheMenu(CShellSession& s, fwtest::CScriptedUiHost& ui)
+{
+    const HWND window = s.m_frame->m_hWnd;
+    fwtest::SendCommand(*s.m_frame, ID_APP_EXIT);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_FALSE(::IsWindow(window)) << "the program did not close";
+    MSG quit;
+    ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
+} // namespace
+
+// A project the program saved, opened and closed again at once, asks
+// nothing; nor after an editor that ended without a program.
+TEST_F(DocumentCommands, AProjectOpenedAndClosedAtOnceAsksNothing)
+{
+    const CString path = folder.Path() + L"every kind.LEDX";
+    {
+        CFakeServices services;
+        CShellSession s(services);
+        ASSERT_NE(s.Doc(), nullptr);
+        BuildEveryKindOfProgram(*this, s, services);
+        ASSERT_EQ(s.Doc()->GetSegment(0)->m_views.GetAt(0)->m_programs.GetSize(), 7);
+        ui.ExpectFileSave(path);
+        fwtest::SendCommand(*s.m_frame, ID_FILE_SAVE_AS);
+        ASSERT_FALSE(s.Doc()->IsModified());
+        ExitThroughTheMenu(s, ui);
+    }
+    struct Case {
+        const char* name;
+        UINT editorCommand; // 0 none
+        CEffectEditor* CDornelDoc::*slot;
+        Ending ending;
+    };
+    const Case cases[] = {
+        { "opened and closed", 0, nullptr, Ending::CancelButton },
+        { "scan-line editor cancelled", ID_DOC_ADD_SCAN_LINE, &CDornelDoc::m_pScanLineEditor, Ending::CancelButton },
+        { "text editor closed by Escape", ID_DOC_ADD_COLORFUL_WORDS, &CDornelDoc::m_pWordsEditor, Ending::EscapeKey },
+        { "star editor closed by its close box", ID_DOC_ADD_FLICKER_STAR, &CDornelDoc::m_pFlickerEditor,
+            Ending::CloseBox },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFakeServices services;
+        services.m_pixPath = UnpackedPixPath();
+        CShellSession s(services);
+        CDornelDoc* doc = s.Doc();
+        ASSERT_NE(doc, nullptr);
+        OpenThroughTheMenu(s, ui, path);
+        ASSERT_EQ(doc->m_segments.GetSize(), 1);
+        ASSERT_EQ(doc->GetSegment(0)->m_views.GetAt(0)->m_programs.GetSize(), 7);
+        ASSERT_EQ(doc->m_projectSettings.m_width, 64) << "the layout was not read back";
+        EXPECT_FALSE(doc->IsModified());
+        if (c.editorCommand != 0) {
+            fwtest::SendCommand(*s.m_frame, c.editorCommand);
+            auto* editor = dynamic_cast<CDialog*>(doc->*c.slot);
+            ASSERT_NE(editor, nullptr);
+            EndEditor(*editor, c.ending);
+            ASSERT_TRUE(fwtest::PumpUntil([&] { return doc->*c.slot == nullptr; }, 3000));
+            EXPECT_EQ(doc->m_segments.GetSize(), 1);
+            EXPECT_FALSE(doc->IsModified());
+        }
+        ExitThroughTheMenu(s, ui);
+    }
+}
+
+// A project whose file stores another size than its layout has takes the
+// layout's size as it opens: the user is told so in the program's
+// language, and the project is modified (closing it asks to save). Totals
+// and played frames that the open counts again change nothing the user
+// made: such a project opens unmodified and closes without a question.
+TEST_F(DocumentCommands, OnlyAnOpenThatChangedTheProjectsSizeLeavesItModifiedAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        LPCWSTR language;
+        int storedTotal;
+        int storedPlayed;
+        int storedWidth; // 0: the layout's
+        LPCWSTR told; // null: nothing
+    };
+    const Case cases[] = {
+        { "size", L"1033", 289, 289, 80,
+            L"every kind.LEDX takes the size of its layout as it opens: 80 x 32 in the file, 64 x 32 as its layout. "
+            L"It differs from its file until it is saved." },
+        { "size, in Chinese", L"2052", 289, 289, 80,
+            L"every kind.LEDX 打开时采用其布线的尺寸：文件中为 80 x 32，布线为 64 x 32。保存之前它与其文件不同。" },
+        { "a total that did not match its segments", L"1033", 25, 25, 0, nullptr },
+        { "played frames beyond the total", L"1033", 289, 500, 0, nullptr },
+    };
+    const CString path = folder.Path() + L"every kind.LEDX";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.WriteSoftConf(L"Vantrel", c.language);
+        ::DeleteFileW(path); // Save As would ask to replace it
+        {
+            CFakeServices services;
+            CShellSession s(services);
+            CDornelDoc* doc = s.Doc();
+            ASSERT_NE(doc, nullptr);
+            BuildEveryKindOfProgram(*this, s, services);
+            ASSERT_EQ(doc->m_projectSettings.m_totalFrames, 289);
+            doc->m_projectSettings.m_totalFrames = c.storedTotal;
+            doc->m_projectSettings.m_playFrames = c.storedPlayed;
+            if (c.storedWidth != 0)
+                doc->m_projectSettings.m_width = c.storedWidth;
+            ui.ExpectFileSave(path);
+            fwtest::SendCommand(*s.m_frame, ID_FILE_SAVE_AS);
+            ExitThroughTheMenu(s, ui);
+        }
+        CFakeServices services;
+        services.m_pixPath = UnpackedPixPath();
+        CShellSession s(services);
+        CDornelDoc* doc = s.Doc();
+        ASSERT_NE(doc, nullptr);
+        OpenThroughTheMenu(s, ui, path, c.told);
+        if (c.told != nullptr) {
+            EXPECT_EQ(ui.Transcript().back(), CString(L"MessageBox: ") + c.told);
+        }
+        EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 289);
+        EXPECT_EQ(doc->m_projectSettings.m_playFrames, 289);
+        EXPECT_EQ(doc->m_projectSettings.m_width, 64);
+        EXPECT_EQ(doc->IsModified() != FALSE, c.told != nullptr);
+        if (c.told != nullptr)
+            ui.ExpectMessageBox(IDNO); // the save question
+        ExitThroughTheMenu(s, ui);
     }
 }
