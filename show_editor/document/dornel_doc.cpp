@@ -233,6 +233,11 @@ void CDornelDoc::ResetForNewProject()
     m_pCurrentViewNode = nullptr;
     m_pSelectedProgram = nullptr;
     m_pCopySourceNode = nullptr;
+    if (m_pStatusViewNode != nullptr) {
+        // No view of the project that goes has a place to show.
+        m_pStatusViewNode = nullptr;
+        Host().SetStatusText(CString());
+    }
     m_projectSettings.ResetToNewProject();
     FreeSegmentList();
     for (INT_PTR i = 0; i < m_pixels.GetSize(); ++i)
@@ -474,6 +479,7 @@ void CDornelDoc::RefreshPanels()
     SendPanel(m_pViewPanel, WM_PROJECT_CHANGED, 0, 0);
     WPARAM segment = (m_currentSegment <= 0 && m_editedProgramKind == kNoEditedProgram) ? 0 : m_currentSegment;
     SendPanel(m_pPropertyPanel, WM_PROJECT_CHANGED, segment, 0);
+    RefreshViewStatus();
 }
 
 void CDornelDoc::NotifyPanel(CWnd* panel)
@@ -483,9 +489,10 @@ void CDornelDoc::NotifyPanel(CWnd* panel)
             SendPanel(panel, WM_PROJECT_CHANGED, m_currentSegment > 0 ? m_currentSegment : 0, kNoEditedProgram);
         else
             SendPanel(panel, WM_PROJECT_CHANGED, m_currentSegment, m_editedProgramKind);
-        return;
+    } else {
+        SendPanel(panel, WM_PROJECT_CHANGED, 0, 0);
     }
-    SendPanel(panel, WM_PROJECT_CHANGED, 0, 0);
+    RefreshViewStatus();
 }
 
 void CDornelDoc::BroadcastLanguageChanged()

@@ -307,6 +307,7 @@ private:
         int dialogId = 0;
         NodeInfo* currentView = nullptr;
         NodeInfo* selected = nullptr;
+        NodeInfo* statusView = nullptr;
         int currentSegment = -1;
         BOOL modified = FALSE;
         // The change count once the editor was open.
@@ -328,7 +329,11 @@ private:
     void RenumberSegments();
     void MoveNode(int step);
     ProgramView* CurrentView(QvSegmentGourp** segment = nullptr);
-    void SetViewStatusText(const CRect& project);
+    // The status bar shows the place of the view (its rectangle in project
+    // pixels), read from the model again whenever the panels are told of a
+    // change (RefreshViewStatus).
+    void ShowViewStatus(const ProgramView& view);
+    void RefreshViewStatus();
     BOOL ConfirmDelete(const NodeInfo* node);
     // A paste's copies of a view's programs, the frames of a view pasted
     // with them, and that view made in target.
@@ -348,6 +353,9 @@ private:
     void OnTreeCommand(UINT id);
 
     CDornelDocHost* m_pHost;
+    // The view whose place the status bar shows (null none); it stays when
+    // a segment is selected, and goes with the view.
+    NodeInfo* m_pStatusViewNode = nullptr;
     EditorSegmentMark m_editorSegment;
     unsigned m_changeCount = 0;
 };

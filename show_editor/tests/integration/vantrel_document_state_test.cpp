@@ -1,6 +1,7 @@
 // What the program shows and keeps about the project follows the project
-// itself: the property panel after an editor ended without a program, and
-// the modified flag after an open.
+// itself: the property panel after an editor ended without a program, the
+// modified flag after an open, the status bar's view place after any change
+// of the view, and the tree's selection after a program was added.
 #include "document_commands_support.h"
 
 #include "ExeFolder.h"
@@ -95,6 +96,12 @@ CPropertypanel* Properties(CDornelDoc& doc)
     return dynamic_cast<CPropertypanel*>(doc.m_pPropertyPanel);
 }
 
+// The status bar's text as it is drawn.
+CString StatusText(CShellSession& s)
+{
+    return s.m_frame->m_wndStatusBar.GetStatusText();
+}
+
 } // namespace
 
 // Escape, Cancel or the close box in a new program's editor take away the
@@ -137,6 +144,7 @@ TEST_F(DocumentCommands, AfterACancelledEditorThePropertyPanelShowsOnlyWhatThePr
             = c.segmentSelected ? CDornelDoc::GetSegmentView(0, doc->GetSegment(0))->m_pNode->m_name : CString();
         EXPECT_EQ(props->m_segmentGroup->IsVisible() != FALSE, c.segmentSelected);
         EXPECT_FALSE(props->m_viewGroup->IsVisible());
+        const CString status = StatusText(s);
 
         // The editor's program would go into a new segment, whose view the
         // panel shows while the editor is open.
@@ -162,6 +170,7 @@ TEST_F(DocumentCommands, AfterACancelledEditorThePropertyPanelShowsOnlyWhatThePr
         if (c.segmentSelected) {
             EXPECT_EQ(RowText(props->m_segmentName), segmentName);
         }
+        EXPECT_EQ(StatusText(s), status) << "the status bar shows the removed view's place";
 
         // No edit in a row of the pages shown for the removed segment and
         // view reaches the project: nothing changes, nothing is asked, the
@@ -410,4 +419,105 @@ TEST_F(DocumentCommands, OnlyAnOpenThatChangedTheProjectsSizeLeavesItModifiedAnd
             ui.ExpectMessageBox(IDNO); // the save question
         ExitThroughTheMenu(s, ui);
     }
+}
+
+// The status bar shows the place of the selected view as the project has
+// it now: after Edit Layout resized the view, after a drag of its
+// rectangle, and with a segment selected since; a view that is gone has no
+// place shown.
+TEST_F(DocumentCommands, TheStatusBarReadsTheViewsPlaceFromTheProject)
+{
+    CFakeServices services;
+    CShellSession s(services);
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    ShowMainWindow(s);
+    SaveLayout(folder, services, "96,48,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n95,47,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_DESIGN);
+    doc->m_pTreePanel->SendMessage(WM_COMMAND, ID_TREE_NEW_SEGMENT);
+    ProgramView* view = CDornelDoc::GetSegmentView(0, doc->GetSegment(0));
+    ASSERT_NE(view, nullptr);
+    Click(*doc, view->m_pNode);
+    EXPECT_EQ(StatusText(s), CString(L"x:0  y:0  w:96  h:48"));
+
+    // Edit Layout makes the view 64 x 32: the status says so at once.
+    SaveLayout(folder, services, "64,32,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n63,31,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_EDIT);
+    ASSERT_EQ(view->m_projectRect, CRect(0, 0, 64, 32));
+    EXPECT_EQ(StatusText(s), CString(L"x:0  y:0  w:64  h:32")) << "the status kept the old size";
+
+    // With the segment selected the status still shows the view, and the
+    // view's new size when the layout changes again.
+    Click(*doc, doc->GetSegment(0)->m_pNode);
+    EXPECT_EQ(StatusText(s), CString(L"x:0  y:0  w:64  h:32"));
+    SaveLayout(folder, services, "80,40,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n79,39,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_EDIT);
+    EXPECT_EQ(StatusText(s), CString(L"x:0  y:0  w:80  h:40"));
+
+    // A drag shows the rectangle being dragged; once dropped, the place the
+    // view took (snapped to the nearest dot).
+    Click(*doc, view->m_pNode);
+    doc->m_zoomPercent = 400;
+    doc->m_dotGap = 1; // a dot is 5 canvas pixels
+    const CRect dragged(52, 25, 152, 75);
+    doc->ShowTrackedRectText(dragged);
+    EXPECT_EQ(StatusText(s), CString(L"x:10  y:5  w:20  h:10"));
+    doc->ApplyTrackedViewRect(dragged, 8);
+    ASSERT_EQ(view->m_projectRect, CRect(11, 5, 91, 45));
+    EXPECT_EQ(StatusText(s), CString(L"x:11  y:5  w:80  h:40"));
+
+    // Deleted, the view has no place any more.
+    ui.ExpectMessageBox(IDYES, view->m_pNode->m_name);
+    doc->OnDeleteNode();
+    EXPECT_EQ(StatusText(s), CString());
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+// A program added through an editor is the selected one: in the document,
+// in the tree and on the property panel, whatever was selected before.
+TEST_F(DocumentCommands, AProgramAddedThroughAnEditorIsSelected)
+{
+    CFakeServices services;
+    CShellSession s(services);
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    ShowMainWindow(s);
+    BuildProject(*doc, { { 10, 20 } });
+    ProgramView* view = CDornelDoc::GetSegmentView(0, doc->GetSegment(0));
+    CPropertypanel* props = Properties(*doc);
+    ASSERT_NE(props, nullptr);
+
+    struct Case {
+        const char* name;
+        UINT command;
+        CEffectEditor* CDornelDoc::*slot;
+    };
+    const Case cases[] = {
+        { "scan line", ID_DOC_ADD_SCAN_LINE, &CDornelDoc::m_pScanLineEditor },
+        { "colourful text", ID_DOC_ADD_COLORFUL_WORDS, &CDornelDoc::m_pWordsEditor },
+        { "twinkling stars", ID_DOC_ADD_FLICKER_STAR, &CDornelDoc::m_pFlickerEditor },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Click(*doc, view->m_programs.GetAt(1)->m_pNode); // Colour Effect_02
+        const INT_PTR programs = view->m_programs.GetSize();
+        fwtest::SendCommand(*s.m_frame, c.command);
+        auto* editor = dynamic_cast<CDialog*>(doc->*c.slot);
+        ASSERT_NE(editor, nullptr);
+        fwtest::ClickButton(*editor, IDOK);
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return doc->*c.slot == nullptr; }, 3000));
+        ASSERT_EQ(view->m_programs.GetSize(), programs + 1);
+        NodeInfo* added = view->m_programs.GetAt(programs)->m_pNode;
+
+        EXPECT_EQ(doc->m_pSelectedNode, added);
+        EXPECT_EQ(doc->m_pCurrentViewNode, view->m_pNode);
+        CTreeCtrl& tree = Tree(*doc)->GetTree();
+        EXPECT_EQ(tree.GetSelectedItem(), ItemOf(tree, added)) << "the tree selected another item";
+        EXPECT_TRUE(props->m_materialGroup->IsVisible());
+        EXPECT_EQ(RowText(props->m_programName), added->m_name);
+    }
+    EXPECT_EQ(ui.PendingCount(), 0u);
 }
