@@ -112,6 +112,18 @@ function(ls_add_stdcall_dll name)
     VERBATIM)
 endfunction()
 
+# ls_reads_test_settings(<target>)
+#   The target's sources read settings that tests pass through the
+#   environment (LEDSUITE_...) inside #ifdef LEDSUITE_TEST_SETTINGS: the debug
+#   build, the one the tests run, defines it; the release build does not, so
+#   nothing in a user's environment changes what a shipped module does
+#   (ls_check_no_test_settings looks).
+function(ls_reads_test_settings target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_definitions(${target} PRIVATE LEDSUITE_TEST_SETTINGS)
+  endif()
+endfunction()
+
 # _ls_add_module_check(<test> <expect> <script> <definitions...>)
 #   The test runs cmake/<script> with the definitions (-DNAME=value) on a built
 #   module, labelled exports; with <expect> not empty it passes when the
