@@ -76,6 +76,54 @@ function(ls_finish_benchmarks)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/benchmarks.txt CONTENT "${content}\n")
 endfunction()
 
+# ls_shipped_modules(<programs-var> <libraries-var>)
+#   The modules users get, found rather than listed: every WIN32 executable
+#   and every DLL of the tree outside a tests folder (a new program or outside
+#   library is counted without touching any list). Call it after the
+#   components it should see.
+function(_ls_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _ls_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(ls_shipped_modules programs_var libraries_var)
+  _ls_collect_targets(${CMAKE_SOURCE_DIR} all_targets)
+  set(programs)
+  set(libraries)
+  foreach(target IN LISTS all_targets)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    if("/${rel}/" MATCHES "/tests/")
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      get_target_property(win32 ${target} WIN32_EXECUTABLE)
+      if(win32)
+        list(APPEND programs ${target})
+      endif()
+    elseif(type STREQUAL "SHARED_LIBRARY")
+      list(APPEND libraries ${target})
+    endif()
+  endforeach()
+  set(${programs_var} ${programs} PARENT_SCOPE)
+  set(${libraries_var} ${libraries} PARENT_SCOPE)
+endfunction()
+
+# ls_finish_programs()
+#   After every component: the target `programs` builds the program folder
+#   users get (the programs, the DLLs and the data folders) and nothing else;
+#   tools/run.sh builds it before it starts a program.
+function(ls_finish_programs)
+  ls_shipped_modules(programs libraries)
+  add_custom_target(programs DEPENDS program_data ${programs} ${libraries})
+endfunction()
+
 # ls_add_stdcall_dll(<name> <sources...>)
 #   A DLL <name>.dll whose exports are __stdcall functions listed in
 #   <name>.def (beside the calling CMakeLists.txt) with their argument sizes.

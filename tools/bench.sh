@@ -46,14 +46,9 @@ fi
 ledsuite_say_how bench
 build=${LEDSUITE_RELEASE_BUILD_DIR:-$root/build/release$LEDSUITE_BUILD_SUFFIX}
 bash "$here/configure.sh" release "$build"
-log=$(mktemp)
-if ! cmake --build "$build" --target benchmarks >"$log" 2>&1; then
-  grep -vE '^\[[0-9]+/[0-9]+\] ' "$log" | tail -n 200
-  rm -f "$log"
-  echo "bench: build failed" >&2
-  exit 1
-fi
-rm -f "$log"
+. "$here/progress.sh"
+export LEDSUITE_ROOT=$root
+ledsuite_build bench "$build" benchmarks
 # Each busy process spins until this script's process (which the run below
 # replaces, keeping its id) has ended.
 for ((i = 0; i < busy; i++)); do

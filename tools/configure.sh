@@ -2,6 +2,12 @@
 # Configures a build tree: tools/configure.sh [debug|release] [build-dir] [i686|x86_64]
 # (default debug into build/debug, for the architecture this machine runs:
 # see wine-env.sh). Needs tools/setup.sh to have run.
+#
+# Every script configures its trees here, with these settings and no others
+# (warnings are errors in every tree), so that the run command, the test
+# command and the benchmarks share what each other compiled. A tree already
+# configured with the same settings is left as it is: Ninja configures it
+# again by itself when a CMake file changes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -15,17 +21,33 @@ while IFS== read -r name prefix; do dep[$name]=$prefix; done < "$LEDSUITE_CACHE/
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 toolchain="$root/cmake/toolchain-$LEDSUITE_ARCH-mingw.cmake"
+settings=(
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+  -DCMAKE_BUILD_TYPE=$btype
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh"
+  -DLS_WERROR=ON
+  -DLS_TEST_TIME_FACTOR="$LEDSUITE_TIME_FACTOR"
+  -DLS_GTEST_PREFIX="${dep[googletest]}"
+  -DLS_TINYXML2_PREFIX="${dep[tinyxml2]}"
+  -DLS_FFMPEG_PREFIX="${dep[ffmpeg]}"
+  "${launcher[@]}")
+stamp="$dir/ledsuite-configured"
+if [ -f "$dir/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${settings[*]}" ]; then
+  exit 0
+fi
 # A tree configured for the other architecture cannot be switched: start it anew.
 if [ -f "$dir/CMakeCache.txt" ] && ! grep -qF "CMAKE_TOOLCHAIN_FILE:FILEPATH=$toolchain" "$dir/CMakeCache.txt"; then
   rm -rf "$dir"
 fi
-cmake -S "$root" -B "$dir" -G Ninja --log-level=WARNING \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=$btype \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" \
-  -DLS_WERROR=${LS_WERROR:-ON} \
-  -DLS_TEST_TIME_FACTOR="$LEDSUITE_TIME_FACTOR" \
-  -DLS_GTEST_PREFIX="${dep[googletest]}" \
-  -DLS_TINYXML2_PREFIX="${dep[tinyxml2]}" \
-  -DLS_FFMPEG_PREFIX="${dep[ffmpeg]}" \
-  "${launcher[@]}" >/dev/null
+. "$here/progress.sh"
+echo "configure: ${dir#"$root"/} ($type, $LEDSUITE_ARCH)"
+rm -f "$stamp"
+log=$(mktemp)
+if ! ledsuite_watch "configure: ${dir#"$root"/}" : "$log" \
+  cmake -S "$root" -B "$dir" -G Ninja --log-level=WARNING "${settings[@]}"; then
+  cat "$log" >&2
+  rm -f "$log"
+  exit 1
+fi
+rm -f "$log"
+printf '%s' "${settings[*]}" >"$stamp"

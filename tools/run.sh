@@ -1,16 +1,38 @@
 #!/usr/bin/env bash
-# The run command: installs what is missing, builds, and starts the show
-# editor from the program folder under Wine. Without a display it starts a
+# The run command: installs what is missing, builds the program folder and
+# starts the show editor from it under Wine. Without a display it starts a
 # 24-bit Xvfb first (take a screenshot with tools/screenshot.sh).
-# tools/run.sh [Program.exe [arguments...]]  (default Vantrel.exe)
+#
+# tools/run.sh [--debug] [--no-start] [Program.exe [arguments...]]  (default Vantrel.exe)
+#   The release build users get (build/release), unless --debug asks for the
+#   debug build the tests run (build/debug). Both trees are configured exactly
+#   as the test command configures them, and only the programs, DLLs and data
+#   folders are built: after the test command nothing is left to compile.
+#   --no-start sets up and builds, and starts nothing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
+type=release start=1
+while [ $# -gt 0 ]; do
+  case $1 in
+    --debug) type=debug ;;
+    --no-start) start=0 ;;
+    *) break ;;
+  esac
+  shift
+done
 bash "$here/setup.sh"
 . "$here/wine-env.sh"
-build=${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}
-LS_WERROR=OFF bash "$here/configure.sh" debug "$build"
-cmake --build "$build" >/dev/null
+. "$here/progress.sh"
+export LEDSUITE_ROOT=$root
+if [ $type = release ]; then
+  build=${LEDSUITE_RELEASE_BUILD_DIR:-$root/build/release$LEDSUITE_BUILD_SUFFIX}
+else
+  build=${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}
+fi
+bash "$here/configure.sh" $type "$build"
+ledsuite_build run "$build" programs
+[ $start = 1 ] || exit 0
 if [ -z "${DISPLAY:-}" ]; then
   displayfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
@@ -23,6 +45,7 @@ program=${1:-Vantrel.exe}
 [ $# -gt 0 ] && shift
 cd "$build/bin"
 ledsuite_say_how run
+echo "run: starting $program from ${build#"$root"/}/bin"
 # The desktop window gives the program a Windows-looking frame (Xvfb has no
 # window manager). Where 32-bit code is emulated, the program runs in the
 # sandbox's namespaces (its network as it is), and the Wine server is waited

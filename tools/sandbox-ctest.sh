@@ -8,8 +8,12 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$1; shift
 . "$here/wine-env.sh"
+. "$here/progress.sh"
 jobs=${LEDSUITE_TEST_JOBS:-$(nproc)}
+tests=$(ctest --test-dir "$build" -N "$@" | sed -n 's/^Total Tests: *//p')
+echo "test: running ${tests:-the} tests of ${build#"$(dirname "$here")"/} with $jobs jobs"
+# Passed tests are not listed; failures are, with their output, as they come.
 LEDSUITE_FOCUS_SESSION=1 LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
   bash "$here/sandbox-run.sh" ctest --test-dir "$build" --output-on-failure --timeout $((300 * LEDSUITE_TIME_FACTOR)) -j "$jobs" "$@" 2>&1 \
-  | grep -vE '^ *Start +[0-9]+:|Test +#[0-9]+: .* Passed |^Internal ctest changing'
+  | ledsuite_ctest_progress test "${tests:-?}"
 exit "${PIPESTATUS[0]}"

@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need, once per machine.
 # Safe to run again: it does nothing when everything is already there.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/progress.sh"
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -19,8 +21,21 @@ if [ ${#need[@]} -gt 0 ]; then
     dpkg --add-architecture i386
   fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+  log=$(mktemp)
+  ledsuite_watch "setup: reading the package lists" : "$log" apt-get update -qq || { cat "$log"; exit 1; }
+  # How many packages the install brings (with what they depend on), so that
+  # its progress can say how far it is.
+  total=$(apt-get install -s --no-install-recommends "${need[@]}" 2>/dev/null | grep -c '^Inst ' || true)
+  apt_probe() {
+    local unpacked set_up
+    unpacked=$(grep -c '^Unpacking ' "$1" || true)
+    set_up=$(grep -c '^Setting up ' "$1" || true)
+    if [ "$unpacked" = 0 ]; then echo "downloading"; else echo "$unpacked of $total unpacked, $set_up set up"; fi
+  }
+  echo "setup: installing $total packages"
+  ledsuite_watch "setup: installing packages" apt_probe "$log" \
+    apt-get install -y -qq --no-install-recommends "${need[@]}" || { tail -n 30 "$log"; exit 1; }
+  rm -f "$log"
 fi
 
 # Locales the tests pin: the Western and the Chinese ANSI code pages.

@@ -15,45 +15,36 @@ cd "$root"
 bash "$here/setup.sh"
 bash "$here/format-check.sh"
 . "$here/wine-env.sh"
+. "$here/progress.sh"
+export LEDSUITE_ROOT=$root
 ledsuite_say_how test
 build=${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}
 release_build=${LEDSUITE_RELEASE_BUILD_DIR:-$root/build/release$LEDSUITE_BUILD_SUFFIX}
 if [ $# -eq 0 ]; then release=${LEDSUITE_RELEASE:-1}; else release=${LEDSUITE_RELEASE:-0}; fi
-
-# build <dir> [target]: a failed build shows its errors, not the progress lines.
-build() {
-  local log status=0
-  log=$(mktemp)
-  local started=$SECONDS
-  cmake --build "$1" ${2:+--target "$2"} >"$log" 2>&1 || status=$?
-  if [ $status -ne 0 ]; then
-    grep -vE '^\[[0-9]+/[0-9]+\] ' "$log" | tail -n 200
-    rm -f "$log"
-    echo "test: build of $1 failed" >&2
-    exit 1
-  fi
-  rm -f "$log"
-  echo "test: built $1${2:+ ($2)} in $((SECONDS - started)) s"
-}
 
 sandbox() {
   bash "$here/sandbox.sh" bash "$here/sandbox-ctest.sh" "$@"
 }
 
 bash "$here/configure.sh" debug "$build"
-build "$build"
+ledsuite_build test "$build"
 if [ "$release" = 1 ]; then
   bash "$here/configure.sh" release "$release_build"
-  build "$release_build" release_check
+  ledsuite_build test "$release_build" release_check
   if [ "$LEDSUITE_ARCH" != i686 ]; then
     # A run of the 64-bit build (LEDSUITE_ARCH=x86_64): the 32-bit release
     # build users get is still built, warnings as errors.
     bash "$here/configure.sh" release "$root/build/release" i686
-    build "$root/build/release" release_check
+    ledsuite_build test "$root/build/release" release_check
   fi
 fi
 
 status=0
+if [ "$release" = 1 ] && [ -z "${LEDSUITE_BUILD_DIR:-}${LEDSUITE_RELEASE_BUILD_DIR:-}" ]; then
+  # The run command configures and builds these very trees: it must find
+  # them as they are and compile nothing.
+  bash "$here/check-trees.sh" || status=1
+fi
 if [ "$release" = 1 ]; then
   # The 32-bit DLLs' export tables against their .def files, read here
   # without running them.

@@ -4,11 +4,14 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
+. "$here/progress.sh"
 if [ ! -f "$WINEPREFIX/.ledsuite-ready-2" ]; then
   echo "setup: creating Wine prefix $WINEPREFIX" >&2
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
-  wine wineboot -u >/dev/null 2>&1
+  log=$(mktemp)
+  ledsuite_watch "setup: making the Wine prefix (wineboot)" : "$log" wine wineboot -u || { cat "$log" >&2; exit 1; }
+  rm -f "$log"
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   # Xvfb runs no window manager: with managed windows Wine waits up to a second
   # for one at every unmap, which makes each window test seconds long.

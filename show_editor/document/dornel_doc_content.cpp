@@ -524,6 +524,10 @@ void CDornelDoc::AddProgram(Program* program)
         QvSegmentGourp* segment = nullptr;
         ProgramView* view = HandOverView(&segment);
         AddProgramToView(view->m_pNode, clone);
+        // Counted from the view's timing, as the editor's limit counted it:
+        // a repeated view plays the new program as often as the others, a
+        // view with a show time keeps it.
+        RecountViewFrames(view);
         RecountSegmentFrames(segment);
     }
     if (m_segments.GetSize() > 0) {
@@ -556,28 +560,15 @@ ProgramView* CDornelDoc::HandOverView(QvSegmentGourp** segmentOut)
     return view;
 }
 
-bool CDornelDoc::ProgramIsInProject(const Program* program) const
-{
-    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
-        const ProgramViewList& views = m_segments.GetAt(s)->m_views;
-        for (INT_PTR v = 0; v < views.GetSize(); ++v) {
-            const ProgramList& programs = views.GetAt(v)->m_programs;
-            for (INT_PTR p = 0; p < programs.GetSize(); ++p) {
-                if (programs.GetAt(p) == program)
-                    return true;
-            }
-        }
-    }
-    return false;
-}
-
 void CDornelDoc::UpdateProgram(Program* workingCopy, Program* target)
 {
     if (m_editSegment == -1 || m_editSegment > m_segments.GetSize())
         return;
     // The edited program may have been deleted from the tree while its
     // editor was open; never write into a freed program.
-    if (workingCopy == nullptr || target == nullptr || !ProgramIsInProject(target))
+    QvSegmentGourp* segment = nullptr;
+    ProgramView* view = nullptr;
+    if (workingCopy == nullptr || target == nullptr || !FindProgram(target, &segment, &view))
         return;
     if (target->m_programType == PROGRAM_TYPE_MEDIA && target->IsKindOf(RUNTIME_CLASS(ProgramVideo))
         && workingCopy->IsKindOf(RUNTIME_CLASS(ProgramVideo))) {
@@ -602,16 +593,13 @@ void CDornelDoc::UpdateProgram(Program* workingCopy, Program* target)
         && workingCopy->IsKindOf(RUNTIME_CLASS(CEFlickerStar))) {
         CEFlickerStar::CopyFrom(static_cast<CEFlickerStar*>(target), static_cast<CEFlickerStar*>(workingCopy));
     }
-    QvSegmentGourp* segment = GetSegment(m_editSegment - 1);
-    ProgramView* view
-        = m_pCurrentViewNode != nullptr ? GetSegmentView(m_pCurrentViewNode->m_index - 1, segment) : nullptr;
-    if (segment != nullptr && view != nullptr) {
-        RecountViewFrames(view);
-        RecountSegmentFrames(segment);
-        NotifyPanel(m_pPropertyPanel);
-        PostPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
-        SetModifiedFlag();
-    }
+    // The view that holds the program is counted again, wherever the tree's
+    // selection went while the editor was open.
+    RecountViewFrames(view);
+    RecountSegmentFrames(segment);
+    NotifyPanel(m_pPropertyPanel);
+    PostPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
+    SetModifiedFlag();
 }
 
 void CDornelDoc::OnEffectDialogClosed(int dialogId)

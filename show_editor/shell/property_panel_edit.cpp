@@ -82,6 +82,9 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
             PutBack(prop); // the document said why
         break;
     case PROP_FRAME_RATE:
+        if (doc->OnProjectPropertyChanged(id, text) == 0)
+            PutBack(prop); // the document said why
+        break;
     case PROP_DOT_STYLE:
         doc->OnProjectPropertyChanged(id, text);
         break;

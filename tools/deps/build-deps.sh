@@ -8,6 +8,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../progress.sh"
 cache=${LEDSUITE_CACHE:-$HOME/.cache/ledsuite}
 mkdir -p "$cache/deps" "$cache/src"
 arch=${1:-i686}
@@ -91,7 +92,19 @@ build_one() { # package recipe
     work=$(mktemp -d "$cache/work-$pkg.XXXX")
     rm -rf "$prefix"
     local t0=$SECONDS
-    "$recipe" "$src" "$work" "$prefix"
+    # The recipes are quiet; the objects they leave in the work folder
+    # tell how far a build is.
+    objects_probe() { echo "$(find "$work" -name '*.o' -o -name '*.obj' | wc -l) files compiled"; }
+    set +e
+    ledsuite_watch "build-deps: building $pkg" objects_probe "$work.log" "$recipe" "$src" "$work" "$prefix"
+    local status=$?
+    set -e
+    if [ $status -ne 0 ]; then
+      tail -n 30 "$work.log" >&2
+      echo "build-deps: $pkg failed to build" >&2
+      exit 1
+    fi
+    rm -f "$work.log"
     rm -rf "$work"
     touch "$prefix/.complete"   # written last: a half-built prefix is never used
     echo "build-deps: $pkg built in $((SECONDS - t0)) s" >&2

@@ -10,6 +10,7 @@
 # (the binaries are static, so they run from there). Nothing is installed.
 # Prints the path of qemu-i386 on stdout.
 set -euo pipefail
+. "$(dirname "$0")/../progress.sh"
 cache=${LEDSUITE_CACHE:-$HOME/.cache/ledsuite}
 want=${LEDSUITE_QEMU_VERSION:-1:10.0}
 dir="$cache/qemu-user"
@@ -32,7 +33,8 @@ if [ ! -f "$dir/.complete" ]; then
     *) echo "setup: bookworm-backports offers qemu-user '$version', not $want" >&2; exit 1 ;;
   esac
   # qemu-user-static there holds only links; the binaries are in qemu-user.
-  (cd "$dir" && apt-get "${o[@]}" -qq download "qemu-user=$version")
+  (cd "$dir" && ledsuite_watch "setup: downloading qemu-user $version" : "$dir/download.log" \
+    apt-get "${o[@]}" -qq download "qemu-user=$version") || { cat "$dir/download.log" >&2; exit 1; }
   dpkg-deb -x "$dir"/qemu-user_*.deb "$dir/root"
   rm -f "$dir"/qemu-user_*.deb
   rm -rf "$dir/apt"

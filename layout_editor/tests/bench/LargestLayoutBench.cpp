@@ -1,8 +1,10 @@
 // Saves the largest layout the format holds: every one of the 5120 ports
 // full with 3072 lamps (15,728,640 lamps, one a cell on a 4096 x 3840 grid).
 // Only a large-address-aware editor on a 64-bit system has the address space
-// to open it: this tool, with 2 GB, must refuse it from the file's size
-// before it reads anything, and name its limit.
+// to open it: the 32-bit build of this tool, with 2 GB, must refuse it from
+// the file's size before it reads anything, and name its limit; the 64-bit
+// build (the benchmarks of a machine that cannot run 32-bit programs) has
+// the address space, and must open it whole.
 // The file is deleted afterwards, unless LEDSUITE_KEEP_LARGEST_LAYOUT names
 // where to write it: then it stays there, for opening it in the editor.
 #include "bench.h"
@@ -59,15 +61,24 @@ LS_BENCHMARK(layout_largest_save)
     bench::Report("lamps", static_cast<double>(kMaxLayoutLamps), "lamps");
     bench::Report("file size", bytes / (1 << 20), "MiB");
 
-    // This tool is not large-address-aware.
     CBenchLayoutView view;
     CLayoutData opened;
     LayoutReadDetails details;
+    start = bench::Now();
     const LayoutReadResult read = ReadLayoutFile(&view, path, opened, &details);
+    const double openSeconds = bench::Now() - start;
     bench::Report("open limit of this process", static_cast<double>(MaxOpenLamps()), "lamps");
-    bench::Check(read == LayoutReadResult::TooLarge && details.lampLimit == MaxOpenLamps()
-            && details.lampLimit < kMaxLayoutLamps,
-        "a 2 GB process did not refuse the largest layout with its limit");
+    if constexpr (sizeof(void*) == 4) {
+        // This tool is not large-address-aware.
+        bench::Check(read == LayoutReadResult::TooLarge && details.lampLimit == MaxOpenLamps()
+                && details.lampLimit < kMaxLayoutLamps,
+            "a 2 GB process did not refuse the largest layout with its limit");
+    } else {
+        bench::Report("open", openSeconds, "s");
+        bench::Check(MaxOpenLamps() == kMaxLayoutLamps && read == LayoutReadResult::Ok
+                && opened.GetPortCount() == kMaxLayoutPorts && LampsOf(opened) == kMaxLayoutLamps,
+            "a 64-bit process did not open the largest layout whole");
+    }
     if (kept.IsEmpty())
         ::DeleteFileW(path);
 }

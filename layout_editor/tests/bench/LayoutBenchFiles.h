@@ -35,6 +35,15 @@ public:
     CLayoutProjectSettings m_settings;
 };
 
+// Lamps of every port of a layout.
+inline long long LampsOf(const CLayoutData& layout)
+{
+    long long lamps = 0;
+    for (int p = 0; p < layout.GetPortCount(); ++p)
+        lamps += layout.GetPort(p).GetCount();
+    return lamps;
+}
+
 // `ports` ports of kMaxPortPoints lamps each, one lamp a cell, filled row by
 // row on a grid of `width` x `height` cells (which must hold them all).
 inline std::unique_ptr<CLayoutData> BuildFullPortsLayout(int ports, int width, int height)

@@ -148,14 +148,6 @@ bool TimeSavePieces(const CString& target, const std::vector<BYTE>& bytes, SaveP
     return ok;
 }
 
-long long LampsOf(const CLayoutData& layout)
-{
-    long long lamps = 0;
-    for (int p = 0; p < layout.GetPortCount(); ++p)
-        lamps += layout.GetPort(p).GetCount();
-    return lamps;
-}
-
 } // namespace
 
 LS_BENCHMARK(layout_file_1m_lamps)

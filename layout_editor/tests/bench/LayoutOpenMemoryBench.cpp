@@ -40,14 +40,6 @@ Memory Now()
     return { static_cast<double>(counters.PagefileUsage) };
 }
 
-long long LampsOf(const CLayoutData& layout)
-{
-    long long lamps = 0;
-    for (int p = 0; p < layout.GetPortCount(); ++p)
-        lamps += layout.GetPort(p).GetCount();
-    return lamps;
-}
-
 } // namespace
 
 LS_BENCHMARK(layout_open_memory_per_lamp)

@@ -1,6 +1,7 @@
 // Hostile SWF files: every one opens to a negative handle or plays with the
 // broken tag skipped; none crashes, hangs or takes memory without bound.
 #include "Flossar.h"
+#include "fw_testing.h"
 #include "canvas.h"
 #include "swf_writer.h"
 
@@ -361,7 +362,9 @@ TEST(FlossarHostile, RandomDamageToEveryKindOfTag)
 // real figures.
 namespace {
 
-constexpr double kHang = 60.0; // seconds
+// Seconds, times the sandbox's factor: the emulated 32-bit build draws
+// these frames in about as long as the bound itself at full speed.
+const double kHang = 60.0 * TestTimeFactor();
 
 Bytes Shown(Movie movie)
 {
