@@ -321,6 +321,7 @@ private:
         int dialogId = 0;
         NodeInfo* currentView = nullptr;
         NodeInfo* selected = nullptr;
+        NodeInfo* statusView = nullptr;
         int currentSegment = -1;
         BOOL modified = FALSE;
         // The change count once the editor was open.
@@ -345,7 +346,11 @@ private:
     // its segment and view (null: a new one) and the view's timing without it.
     // False for a program that is not in the project.
     bool ProgramSlot(const Program* program, QvSegmentGourp** segment, ProgramView** view, ViewTiming& others) const;
-    void SetViewStatusText(const CRect& project);
+    // The status bar shows the place of the view (its rectangle in project
+    // pixels), read from the model again whenever the panels are told of a
+    // change (RefreshViewStatus).
+    void ShowViewStatus(const ProgramView& view);
+    void RefreshViewStatus();
     BOOL ConfirmDelete(const NodeInfo* node);
     // A paste's copies of a view's programs, the frames of a view pasted
     // with them, and that view made in target.
@@ -372,6 +377,9 @@ private:
     void OnTreeCommand(UINT id);
 
     CDornelDocHost* m_pHost;
+    // The view whose place the status bar shows (null none); it stays when
+    // a segment is selected, and goes with the view.
+    NodeInfo* m_pStatusViewNode = nullptr;
     EditorSegmentMark m_editorSegment;
     unsigned m_changeCount = 0;
 };

@@ -97,6 +97,7 @@ bool CDornelDoc::OpenModeless(CEffectEditor*& slot, EffectEditorRequest request,
     mark.dialogId = request.dialogId;
     mark.currentView = m_pCurrentViewNode;
     mark.selected = m_pSelectedNode;
+    mark.statusView = m_pStatusViewNode;
     mark.currentSegment = m_currentSegment;
     mark.modified = IsModified();
     const INT_PTR segments = m_segments.GetSize();
@@ -190,6 +191,7 @@ void CDornelDoc::TakeBackEditorSegment()
     {
         CSingleLock lock(&m_mutex, TRUE);
         const bool selectedMade = inMade(m_pSelectedNode) || inMade(m_pCurrentViewNode);
+        const bool statusMade = inMade(m_pStatusViewNode);
         if (inMade(m_pCopySourceNode))
             m_pCopySourceNode = nullptr;
         SegmentList made;
@@ -212,6 +214,13 @@ void CDornelDoc::TakeBackEditorSegment()
             m_copySourceSegment = 0;
         else if (m_copySourceSegment > number)
             --m_copySourceSegment;
+        // The status bar shows the place it showed before (read again when
+        // the panels are told below), or nothing.
+        if (statusMade) {
+            m_pStatusViewNode = NodeInProject(mark.statusView) ? mark.statusView : nullptr;
+            if (m_pStatusViewNode == nullptr)
+                Host().SetStatusText(CString());
+        }
     }
     if (m_changeCount == mark.changes)
         SetModifiedFlag(mark.modified);
@@ -520,6 +529,7 @@ void CDornelDoc::OnEditMaterial()
 
 void CDornelDoc::AddProgram(Program* program)
 {
+    NodeInfo* added = nullptr;
     if (Program* clone = CloneForProject(program)) {
         QvSegmentGourp* segment = nullptr;
         ProgramView* view = HandOverView(&segment);
@@ -529,6 +539,11 @@ void CDornelDoc::AddProgram(Program* program)
         // view with a show time keeps it.
         RecountViewFrames(view);
         RecountSegmentFrames(segment);
+        // The new program is selected, as by a click in the tree (the
+        // editor's preview list was the active one, so adding it did not).
+        m_currentSegment = segment->m_pSegmentInfo->m_number;
+        SelectNode(clone->m_pNode);
+        added = clone->m_pNode;
     }
     if (m_segments.GetSize() > 0) {
         Host().EnableFileMenuItem(ID_DOC_EXPORT_AVI, TRUE);
@@ -538,6 +553,8 @@ void CDornelDoc::AddProgram(Program* program)
     NotifyPanel(m_pPropertyPanel);
     PostPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
     NotifyPanel(m_pTreePanel);
+    if (added != nullptr)
+        SendPanel(m_pPropertyPanel, WM_SHOW_PROPERTIES, 0, reinterpret_cast<LPARAM>(added));
     SetModifiedFlag();
 }
 

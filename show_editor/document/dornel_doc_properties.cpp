@@ -80,7 +80,7 @@ int CDornelDoc::OnViewPropertyChanged(int id, int value, double realValue)
         SetModifiedFlag();
     ProjectRectToCanvas(
         m_zoomPercent, view->m_projectRect, view->m_canvasRect, m_projectSettings.m_layoutType, m_dotGap);
-    SetViewStatusText(view->m_projectRect);
+    ShowViewStatus(*view);
     SendPanel(m_pViewPanel, WM_VIEW_SELECTED, 0, 0);
     return 1;
 }
