@@ -94,7 +94,11 @@ build_one() { # package recipe
     local t0=$SECONDS
     # The recipes are quiet; the objects they leave in the work folder
     # tell how far a build is.
-    objects_probe() { echo "$(find "$work" -name '*.o' -o -name '*.obj' | wc -l) files compiled"; }
+    objects_probe() {
+      local n
+      n=$(find "$work" -name '*.o' -o -name '*.obj' | wc -l)
+      if [ "$n" = 0 ]; then echo "configuring"; else echo "$n files compiled"; fi
+    }
     set +e
     ledsuite_watch "build-deps: building $pkg" objects_probe "$work.log" "$recipe" "$src" "$work" "$prefix"
     local status=$?
