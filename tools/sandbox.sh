@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 net=(--net)
 if [ "${1:-}" = --keep-network ]; then net=(); shift; fi
+if [ ${#net[@]} -eq 0 ]; then export LEDSUITE_SANDBOX_KEEP_NETWORK=1; else unset LEDSUITE_SANDBOX_KEEP_NETWORK; fi
 
 # Already inside (a sandboxed script that calls another): nothing to add.
 [ "${LEDSUITE_IN_SANDBOX:-0}" = 1 ] && exec "$@"
@@ -34,5 +35,14 @@ exec unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-chi
   printf "%s" ":ledsuite-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$LEDSUITE_QEMU_I386:OPF" \
     >/proc/sys/fs/binfmt_misc/register
   ip link set lo up 2>/dev/null || true
+  # This pid namespace hides the process ids that X servers of other
+  # sandboxes wrote into their lock files in /tmp, so those servers look gone
+  # and one started here would take over their display and its socket. Behind
+  # the private network X servers of the sandbox keep their sockets in a
+  # folder of their own (displays of the machine are reached only through the
+  # network namespace, with --keep-network).
+  if [ -z "${LEDSUITE_SANDBOX_KEEP_NETWORK:-}" ]; then
+    mount -t tmpfs -o mode=1777 ledsuite-x11 /tmp/.X11-unix
+  fi
   "$@"
 ' sandbox "$@"

@@ -80,6 +80,21 @@ CString CaptionFileName(const CString& path)
     return slash > 0 ? path.Mid(slash + 1) : path;
 }
 
+// The language file's message of a project that took its layout's size as
+// it opened (section "HINT"): the file name, the size in the file and the
+// layout's.
+constexpr int kHintOpenedResized = 140;
+
+CString OpenedResizedMessage(const CString& languageText, const CString& name, CSize stored, CSize size)
+{
+    const CString text = languageText.IsEmpty()
+        ? CString(L"%s takes the size of its layout as it opens: %d x %d in the file, %d x %d as its layout. It "
+                  L"differs from its file until it is saved.")
+        : languageText;
+    return FillFieldMessage(text, name,
+        { WholeNumberText(stored.cx), WholeNumberText(stored.cy), WholeNumberText(size.cx), WholeNumberText(size.cy) });
+}
+
 // Whether one of the class names is in the run-time class chain of object.
 bool IsKindOfName(const CObject* object, const char* name)
 {
@@ -218,6 +233,11 @@ void CDornelDoc::ResetForNewProject()
     m_pCurrentViewNode = nullptr;
     m_pSelectedProgram = nullptr;
     m_pCopySourceNode = nullptr;
+    if (m_pStatusViewNode != nullptr) {
+        // No view of the project that goes has a place to show.
+        m_pStatusViewNode = nullptr;
+        Host().SetStatusText(CString());
+    }
     m_projectSettings.ResetToNewProject();
     FreeSegmentList();
     for (INT_PTR i = 0; i < m_pixels.GetSize(); ++i)
@@ -300,6 +320,7 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // could save one that had drifted from it, a hand-written file anything);
     // played frames that followed the stored total follow the true one.
     const int storedTotal = m_projectSettings.m_totalFrames;
+    const CSize storedSize(m_projectSettings.m_width, m_projectSettings.m_height);
     const long long frames = ProjectFrames();
     m_projectSettings.m_totalFrames = BoundFrameCount(frames);
     if (m_projectSettings.m_playFrames == storedTotal)
@@ -322,6 +343,19 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     if (frames > kMaxFrameCount)
         AfxMessageBox(
             OpenedTooLongMessage(Host().GetLangText(L"HINT", kHintOpenedTooLong), frames), MB_OK | MB_ICONEXCLAMATION);
+
+    // Reading the layout back marked the project modified on the way. It
+    // differs from its file only when the layout gave it another size than
+    // the file stores (the totals and played frames are counted again on
+    // every open, and the file keeps all the user made): then the user
+    // learns why closing it asks to save. Otherwise closing it at once asks
+    // nothing.
+    const CSize size(m_projectSettings.m_width, m_projectSettings.m_height);
+    SetModifiedFlag(size != storedSize ? TRUE : FALSE);
+    if (size != storedSize)
+        AfxMessageBox(OpenedResizedMessage(
+                          Host().GetLangText(L"HINT", kHintOpenedResized), CaptionFileName(path), storedSize, size),
+            MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
 
@@ -445,6 +479,7 @@ void CDornelDoc::RefreshPanels()
     SendPanel(m_pViewPanel, WM_PROJECT_CHANGED, 0, 0);
     WPARAM segment = (m_currentSegment <= 0 && m_editedProgramKind == kNoEditedProgram) ? 0 : m_currentSegment;
     SendPanel(m_pPropertyPanel, WM_PROJECT_CHANGED, segment, 0);
+    RefreshViewStatus();
 }
 
 void CDornelDoc::NotifyPanel(CWnd* panel)
@@ -454,9 +489,10 @@ void CDornelDoc::NotifyPanel(CWnd* panel)
             SendPanel(panel, WM_PROJECT_CHANGED, m_currentSegment > 0 ? m_currentSegment : 0, kNoEditedProgram);
         else
             SendPanel(panel, WM_PROJECT_CHANGED, m_currentSegment, m_editedProgramKind);
-        return;
+    } else {
+        SendPanel(panel, WM_PROJECT_CHANGED, 0, 0);
     }
-    SendPanel(panel, WM_PROJECT_CHANGED, 0, 0);
+    RefreshViewStatus();
 }
 
 void CDornelDoc::BroadcastLanguageChanged()

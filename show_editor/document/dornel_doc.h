@@ -25,6 +25,8 @@
 #include "segment.h"
 #include "show_messages.h"
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 class ProgramColorEffectPlusArray;
@@ -128,11 +130,23 @@ public:
     long long ProjectFramesIf(const QvSegmentGourp* segment, const ProgramView* view, long long frames) const;
     // The same with segment (null: a new one) at segmentFrames frames.
     long long ProjectFramesWith(const QvSegmentGourp* segment, long long segmentFrames) const;
+    // The same with view taken out of segment.
+    long long ProjectFramesWithoutView(const QvSegmentGourp* segment, const ProgramView* view) const;
+    // The project's frames once its views with a show time play it at the
+    // frame rate (RecountTimedViews recounts them so).
+    long long ProjectFramesAtRate(int frameRate) const;
+    void RecountTimedViews();
     // kMaxFrameCount, or the project's frames when it is longer already.
     long long ProjectFrameLimit() const;
     // The most frames program may play (null: a new program handed over to
     // the current view) with the project within its limit.
-    int MaxProgramFrames(const Program* program);
+    int MaxProgramFrames(const Program* program) const;
+    // The project's frames with program (null: a new one handed over to the
+    // current view) playing played frames, its view counted again.
+    long long ProjectFramesWithProgram(const Program* program, long long played) const;
+    // Whether program is in the project list, and the segment and view that
+    // hold it (either pointer may be null).
+    bool FindProgram(const Program* program, QvSegmentGourp** segment, ProgramView** view) const;
     // Whether view (of segment) may take the timing, and the largest repeat
     // count and the longest show time (seconds) it may take.
     bool ViewTimingFits(const QvSegmentGourp* segment, const ProgramView* view, const ViewTiming& timing) const;
@@ -307,6 +321,7 @@ private:
         int dialogId = 0;
         NodeInfo* currentView = nullptr;
         NodeInfo* selected = nullptr;
+        NodeInfo* statusView = nullptr;
         int currentSegment = -1;
         BOOL modified = FALSE;
         // The change count once the editor was open.
@@ -321,14 +336,21 @@ private:
     // could be made.
     bool OpenModeless(CEffectEditor*& slot, EffectEditorRequest request, bool ensureView);
     void CentreEditor(CEffectEditor* editor);
-    bool ProgramIsInProject(const Program* program) const;
     // The view a handed-over program goes into, made when there is none.
     ProgramView* HandOverView(QvSegmentGourp** segment);
     Program* CloneForProject(const Program* program) const;
     void RenumberSegments();
     void MoveNode(int step);
-    ProgramView* CurrentView(QvSegmentGourp** segment = nullptr);
-    void SetViewStatusText(const CRect& project);
+    ProgramView* CurrentView(QvSegmentGourp** segment = nullptr) const;
+    // Where program (null: a new one, handed over to the current view) plays:
+    // its segment and view (null: a new one) and the view's timing without it.
+    // False for a program that is not in the project.
+    bool ProgramSlot(const Program* program, QvSegmentGourp** segment, ProgramView** view, ViewTiming& others) const;
+    // The status bar shows the place of the view (its rectangle in project
+    // pixels), read from the model again whenever the panels are told of a
+    // change (RefreshViewStatus).
+    void ShowViewStatus(const ProgramView& view);
+    void RefreshViewStatus();
     BOOL ConfirmDelete(const NodeInfo* node);
     // A paste's copies of a view's programs, the frames of a view pasted
     // with them, and that view made in target.
@@ -337,6 +359,13 @@ private:
     void CopyViewInto(QvSegmentGourp* target, const ProgramView& source, const std::vector<Program*>& clones);
     // The project's total (and the played frames with it) from its segments.
     void RecountProjectFrames();
+    // The project's frames with the views that count gives a number of
+    // frames (none keeps the view's own) counted at that number, their
+    // segments counted again.
+    long long ProjectFramesWithViews(const std::function<std::optional<long long>(const ProgramView&)>& count) const;
+    // Recounts every view that change (which may change its programs) says
+    // changed, and their segments; the panels hear of it.
+    void RecountChangedViews(const std::function<bool(ProgramView&)>& change);
     // True, after telling the user by how much, when an edit would make the
     // project frames long and that is longer than it may get.
     bool RefuseTooLong(long long frames);
@@ -348,6 +377,9 @@ private:
     void OnTreeCommand(UINT id);
 
     CDornelDocHost* m_pHost;
+    // The view whose place the status bar shows (null none); it stays when
+    // a segment is selected, and goes with the view.
+    NodeInfo* m_pStatusViewNode = nullptr;
     EditorSegmentMark m_editorSegment;
     unsigned m_changeCount = 0;
 };

@@ -97,6 +97,7 @@ bool CDornelDoc::OpenModeless(CEffectEditor*& slot, EffectEditorRequest request,
     mark.dialogId = request.dialogId;
     mark.currentView = m_pCurrentViewNode;
     mark.selected = m_pSelectedNode;
+    mark.statusView = m_pStatusViewNode;
     mark.currentSegment = m_currentSegment;
     mark.modified = IsModified();
     const INT_PTR segments = m_segments.GetSize();
@@ -190,6 +191,7 @@ void CDornelDoc::TakeBackEditorSegment()
     {
         CSingleLock lock(&m_mutex, TRUE);
         const bool selectedMade = inMade(m_pSelectedNode) || inMade(m_pCurrentViewNode);
+        const bool statusMade = inMade(m_pStatusViewNode);
         if (inMade(m_pCopySourceNode))
             m_pCopySourceNode = nullptr;
         SegmentList made;
@@ -212,6 +214,13 @@ void CDornelDoc::TakeBackEditorSegment()
             m_copySourceSegment = 0;
         else if (m_copySourceSegment > number)
             --m_copySourceSegment;
+        // The status bar shows the place it showed before (read again when
+        // the panels are told below), or nothing.
+        if (statusMade) {
+            m_pStatusViewNode = NodeInProject(mark.statusView) ? mark.statusView : nullptr;
+            if (m_pStatusViewNode == nullptr)
+                Host().SetStatusText(CString());
+        }
     }
     if (m_changeCount == mark.changes)
         SetModifiedFlag(mark.modified);
@@ -520,11 +529,21 @@ void CDornelDoc::OnEditMaterial()
 
 void CDornelDoc::AddProgram(Program* program)
 {
+    NodeInfo* added = nullptr;
     if (Program* clone = CloneForProject(program)) {
         QvSegmentGourp* segment = nullptr;
         ProgramView* view = HandOverView(&segment);
         AddProgramToView(view->m_pNode, clone);
+        // Counted from the view's timing, as the editor's limit counted it:
+        // a repeated view plays the new program as often as the others, a
+        // view with a show time keeps it.
+        RecountViewFrames(view);
         RecountSegmentFrames(segment);
+        // The new program is selected, as by a click in the tree (the
+        // editor's preview list was the active one, so adding it did not).
+        m_currentSegment = segment->m_pSegmentInfo->m_number;
+        SelectNode(clone->m_pNode);
+        added = clone->m_pNode;
     }
     if (m_segments.GetSize() > 0) {
         Host().EnableFileMenuItem(ID_DOC_EXPORT_AVI, TRUE);
@@ -534,6 +553,8 @@ void CDornelDoc::AddProgram(Program* program)
     NotifyPanel(m_pPropertyPanel);
     PostPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
     NotifyPanel(m_pTreePanel);
+    if (added != nullptr)
+        SendPanel(m_pPropertyPanel, WM_SHOW_PROPERTIES, 0, reinterpret_cast<LPARAM>(added));
     SetModifiedFlag();
 }
 
@@ -556,28 +577,15 @@ ProgramView* CDornelDoc::HandOverView(QvSegmentGourp** segmentOut)
     return view;
 }
 
-bool CDornelDoc::ProgramIsInProject(const Program* program) const
-{
-    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
-        const ProgramViewList& views = m_segments.GetAt(s)->m_views;
-        for (INT_PTR v = 0; v < views.GetSize(); ++v) {
-            const ProgramList& programs = views.GetAt(v)->m_programs;
-            for (INT_PTR p = 0; p < programs.GetSize(); ++p) {
-                if (programs.GetAt(p) == program)
-                    return true;
-            }
-        }
-    }
-    return false;
-}
-
 void CDornelDoc::UpdateProgram(Program* workingCopy, Program* target)
 {
     if (m_editSegment == -1 || m_editSegment > m_segments.GetSize())
         return;
     // The edited program may have been deleted from the tree while its
     // editor was open; never write into a freed program.
-    if (workingCopy == nullptr || target == nullptr || !ProgramIsInProject(target))
+    QvSegmentGourp* segment = nullptr;
+    ProgramView* view = nullptr;
+    if (workingCopy == nullptr || target == nullptr || !FindProgram(target, &segment, &view))
         return;
     if (target->m_programType == PROGRAM_TYPE_MEDIA && target->IsKindOf(RUNTIME_CLASS(ProgramVideo))
         && workingCopy->IsKindOf(RUNTIME_CLASS(ProgramVideo))) {
@@ -602,16 +610,13 @@ void CDornelDoc::UpdateProgram(Program* workingCopy, Program* target)
         && workingCopy->IsKindOf(RUNTIME_CLASS(CEFlickerStar))) {
         CEFlickerStar::CopyFrom(static_cast<CEFlickerStar*>(target), static_cast<CEFlickerStar*>(workingCopy));
     }
-    QvSegmentGourp* segment = GetSegment(m_editSegment - 1);
-    ProgramView* view
-        = m_pCurrentViewNode != nullptr ? GetSegmentView(m_pCurrentViewNode->m_index - 1, segment) : nullptr;
-    if (segment != nullptr && view != nullptr) {
-        RecountViewFrames(view);
-        RecountSegmentFrames(segment);
-        NotifyPanel(m_pPropertyPanel);
-        PostPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
-        SetModifiedFlag();
-    }
+    // The view that holds the program is counted again, wherever the tree's
+    // selection went while the editor was open.
+    RecountViewFrames(view);
+    RecountSegmentFrames(segment);
+    NotifyPanel(m_pPropertyPanel);
+    PostPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
+    SetModifiedFlag();
 }
 
 void CDornelDoc::OnEffectDialogClosed(int dialogId)

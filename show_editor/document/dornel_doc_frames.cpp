@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,6 +87,74 @@ long long CDornelDoc::ProjectFramesIf(const QvSegmentGourp* segment, const Progr
         segment, segment != nullptr ? CountSegmentFrames(ViewCountsOf(*segment, view, frames)) : frames);
 }
 
+long long CDornelDoc::ProjectFramesWithoutView(const QvSegmentGourp* segment, const ProgramView* view) const
+{
+    std::vector<ViewCount> counts;
+    for (INT_PTR i = 0; i < segment->m_views.GetSize(); ++i) {
+        const ProgramView* each = segment->m_views.GetAt(i);
+        if (each != view)
+            counts.push_back({ each->m_frames, each->m_timeBase != 0 });
+    }
+    return ProjectFramesWith(segment, CountSegmentFrames(counts));
+}
+
+long long CDornelDoc::ProjectFramesWithViews(
+    const std::function<std::optional<long long>(const ProgramView&)>& count) const
+{
+    long long total = 0;
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        const QvSegmentGourp* segment = m_segments.GetAt(s);
+        bool changed = false;
+        std::vector<ViewCount> counts;
+        for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
+            const ProgramView* view = segment->m_views.GetAt(v);
+            const std::optional<long long> frames = count(*view);
+            counts.push_back({ frames.value_or(view->m_frames), view->m_timeBase != 0 });
+            changed = changed || frames.has_value();
+        }
+        total += std::max(changed ? CountSegmentFrames(counts) : segment->m_pSegmentInfo->m_totalFrames, 0LL);
+    }
+    return total;
+}
+
+long long CDornelDoc::ProjectFramesAtRate(int frameRate) const
+{
+    // A view with a show time plays that many seconds: its frames follow the
+    // rate. The others count their programs' frames, which keep theirs.
+    return ProjectFramesWithViews([frameRate](const ProgramView& view) -> std::optional<long long> {
+        if (view.m_showTime <= 0.0)
+            return std::nullopt;
+        return WantedViewFrames(TimingOfView(view), static_cast<unsigned>(frameRate));
+    });
+}
+
+void CDornelDoc::RecountTimedViews()
+{
+    RecountChangedViews([](ProgramView& view) { return view.m_showTime > 0.0; });
+}
+
+void CDornelDoc::RecountChangedViews(const std::function<bool(ProgramView&)>& change)
+{
+    bool changed = false;
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        QvSegmentGourp* segment = m_segments.GetAt(s);
+        bool segmentChanged = false;
+        for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
+            ProgramView* view = segment->m_views.GetAt(v);
+            if (change(*view)) {
+                RecountViewFrames(view);
+                segmentChanged = true;
+            }
+        }
+        if (segmentChanged) {
+            RecountSegmentFrames(segment);
+            changed = true;
+        }
+    }
+    if (changed)
+        RefreshPanels();
+}
+
 bool CDornelDoc::RefuseTooLong(long long frames)
 {
     if (frames <= ProjectFrameLimit())
@@ -101,48 +171,78 @@ long long CDornelDoc::ProjectFrameLimit() const
     return std::max<long long>(kMaxFrameCount, ProjectFrames());
 }
 
-int CDornelDoc::MaxProgramFrames(const Program* program)
+bool CDornelDoc::FindProgram(const Program* program, QvSegmentGourp** segment, ProgramView** view) const
 {
-    const unsigned rate = static_cast<unsigned>(m_projectSettings.m_frameRate);
-    QvSegmentGourp* segment = nullptr;
-    const ProgramView* view = nullptr;
-    ViewTiming timing;
-    bool recounted = false; // an edited program's view is counted again
-    if (program != nullptr) {
-        for (INT_PTR s = 0; s < m_segments.GetSize() && view == nullptr; ++s) {
-            const ProgramViewList& views = m_segments.GetAt(s)->m_views;
-            for (INT_PTR v = 0; v < views.GetSize() && view == nullptr; ++v) {
-                const ProgramList& programs = views.GetAt(v)->m_programs;
-                for (INT_PTR p = 0; p < programs.GetSize(); ++p) {
-                    if (programs.GetAt(p) == program) {
-                        segment = m_segments.GetAt(s);
-                        view = views.GetAt(v);
-                        break;
-                    }
-                }
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        const ProgramViewList& views = m_segments.GetAt(s)->m_views;
+        for (INT_PTR v = 0; v < views.GetSize(); ++v) {
+            const ProgramList& programs = views.GetAt(v)->m_programs;
+            for (INT_PTR p = 0; p < programs.GetSize(); ++p) {
+                if (programs.GetAt(p) != program)
+                    continue;
+                if (segment != nullptr)
+                    *segment = m_segments.GetAt(s);
+                if (view != nullptr)
+                    *view = views.GetAt(v);
+                return true;
             }
         }
-        if (view == nullptr)
-            return kMaxFrameCount;
-        timing = TimingOfView(*view);
-        timing.programFrames -= PlayedFrames(*program);
-        recounted = true;
-    } else {
-        // A new program goes where the hand-over puts it, and adds its
-        // played frames to that view's count.
-        view = CurrentView(&segment);
-        if (view == nullptr)
-            segment = GetSegment(m_currentSegment - 1);
     }
-    const long long before = view != nullptr ? view->m_frames : 0;
-    const long long limit = ProjectFrameLimit();
+    return false;
+}
+
+bool CDornelDoc::ProgramSlot(
+    const Program* program, QvSegmentGourp** segment, ProgramView** view, ViewTiming& others) const
+{
+    *segment = nullptr;
+    *view = nullptr;
+    others = ViewTiming(); // a new view plays its programs once
+    if (program != nullptr) {
+        if (!FindProgram(program, segment, view))
+            return false;
+        others = TimingOfView(**view);
+        others.programFrames -= PlayedFrames(*program);
+        return true;
+    }
+    // A new program goes where the hand-over puts it: the current view,
+    // else a new view of the current segment, else a new segment.
+    *view = CurrentView(segment);
+    if (*view != nullptr)
+        others = TimingOfView(**view);
+    else
+        *segment = GetSegment(m_currentSegment - 1);
+    return true;
+}
+
+int CDornelDoc::MaxProgramFrames(const Program* program) const
+{
+    // The program's view is counted as the hand-over recounts it, from its
+    // timing and without the bound (a view repeated or timed past the limit
+    // would be cut short there, never fit), and the project with all its
+    // other views and segments as they are.
+    QvSegmentGourp* segment = nullptr;
+    ProgramView* view = nullptr;
+    ViewTiming timing;
+    if (!ProgramSlot(program, &segment, &view, timing))
+        return kMaxFrameCount;
     const long long most = LargestFitting(0, kMaxFrameCount, [&](long long played) {
         ViewTiming changed = timing;
         changed.programFrames += played;
-        const long long frames = recounted ? CountViewFrames(changed, rate) : before + played;
-        return ProjectFramesIf(segment, view, frames) <= limit;
+        return ViewTimingFits(segment, view, changed);
     });
     return static_cast<int>(std::max(most, 0LL));
+}
+
+long long CDornelDoc::ProjectFramesWithProgram(const Program* program, long long played) const
+{
+    QvSegmentGourp* segment = nullptr;
+    ProgramView* view = nullptr;
+    ViewTiming timing;
+    if (!ProgramSlot(program, &segment, &view, timing))
+        return ProjectFrames();
+    timing.programFrames += played;
+    return ProjectFramesIf(
+        segment, view, WantedViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate)));
 }
 
 bool CDornelDoc::ViewTimingFits(const QvSegmentGourp* segment, const ProgramView* view, const ViewTiming& timing) const

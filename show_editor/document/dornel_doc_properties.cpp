@@ -10,9 +10,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
-ProgramView* CDornelDoc::CurrentView(QvSegmentGourp** segment)
+ProgramView* CDornelDoc::CurrentView(QvSegmentGourp** segment) const
 {
     if (m_pCurrentViewNode == nullptr)
         return nullptr;
@@ -79,7 +80,7 @@ int CDornelDoc::OnViewPropertyChanged(int id, int value, double realValue)
         SetModifiedFlag();
     ProjectRectToCanvas(
         m_zoomPercent, view->m_projectRect, view->m_canvasRect, m_projectSettings.m_layoutType, m_dotGap);
-    SetViewStatusText(view->m_projectRect);
+    ShowViewStatus(*view);
     SendPanel(m_pViewPanel, WM_VIEW_SELECTED, 0, 0);
     return 1;
 }
@@ -301,63 +302,40 @@ long long CDornelDoc::ProjectFramesAtSize(int width, int height) const
 {
     // Counted as RefitScanLines will change and recount the project.
     const unsigned rate = static_cast<unsigned>(m_projectSettings.m_frameRate);
-    long long total = 0;
-    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
-        const QvSegmentGourp* segment = m_segments.GetAt(s);
+    return ProjectFramesWithViews([&](const ProgramView& view) -> std::optional<long long> {
+        ViewTiming timing = TimingOfView(view);
         bool changed = false;
-        std::vector<ViewCount> counts;
-        for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
-            const ProgramView* view = segment->m_views.GetAt(v);
-            ViewTiming timing = TimingOfView(*view);
-            bool viewChanged = false;
-            for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p) {
-                const Program& program = *view->m_programs.GetAt(p);
-                const int fitted = FittedScanFrames(program, width, height);
-                if (fitted >= 0) {
-                    timing.programFrames += fitted - PlayedFrames(program);
-                    viewChanged = true;
-                }
+        for (INT_PTR p = 0; p < view.m_programs.GetSize(); ++p) {
+            const Program& program = *view.m_programs.GetAt(p);
+            const int fitted = FittedScanFrames(program, width, height);
+            if (fitted >= 0) {
+                timing.programFrames += fitted - PlayedFrames(program);
+                changed = true;
             }
-            counts.push_back({ viewChanged ? WantedViewFrames(timing, rate) : view->m_frames, view->m_timeBase != 0 });
-            changed = changed || viewChanged;
         }
-        total += std::max(changed ? CountSegmentFrames(counts) : segment->m_pSegmentInfo->m_totalFrames, 0LL);
-    }
-    return total;
+        if (!changed)
+            return std::nullopt;
+        return WantedViewFrames(timing, rate);
+    });
 }
 
 void CDornelDoc::RefitScanLines()
 {
     // Every scan line of the project follows the new size.
-    bool changed = false;
-    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
-        QvSegmentGourp* segment = m_segments.GetAt(s);
-        bool segmentChanged = false;
-        for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
-            ProgramView* view = segment->m_views.GetAt(v);
-            bool viewChanged = false;
-            for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p) {
-                Program* program = view->m_programs.GetAt(p);
-                const int frames = FittedScanFrames(*program, m_projectSettings.m_width, m_projectSettings.m_height);
-                if (frames < 0)
-                    continue;
-                program->m_orgFrames = frames;
-                program->m_endFrame = frames;
-                program->m_startFrame = 1;
-                viewChanged = true;
-            }
-            if (viewChanged) {
-                RecountViewFrames(view);
-                segmentChanged = true;
-            }
-        }
-        if (segmentChanged) {
-            RecountSegmentFrames(segment);
+    RecountChangedViews([this](ProgramView& view) {
+        bool changed = false;
+        for (INT_PTR p = 0; p < view.m_programs.GetSize(); ++p) {
+            Program* program = view.m_programs.GetAt(p);
+            const int frames = FittedScanFrames(*program, m_projectSettings.m_width, m_projectSettings.m_height);
+            if (frames < 0)
+                continue;
+            program->m_orgFrames = frames;
+            program->m_endFrame = frames;
+            program->m_startFrame = 1;
             changed = true;
         }
-    }
-    if (changed)
-        RefreshPanels();
+        return changed;
+    });
 }
 
 void CDornelDoc::ProjectRectToCanvas(unsigned zoom, const CRect& project, CRect& canvas, int layoutType, int dotGap)

@@ -224,11 +224,16 @@ int CDornelDoc::OnProjectPropertyChanged(int id, const CString& value, BOOL flag
         // The play timer divides by the rate: only rates the project file
         // accepts are taken.
         if (number >= 1 && number <= kMaxFrameRate) {
+            // Views with a show time play it at the new rate: a higher rate
+            // may make the project longer than it may get.
+            if (RefuseTooLong(ProjectFramesAtRate(number)))
+                return 0;
             {
                 CSingleLock lock(&m_mutex, TRUE);
                 m_projectSettings.m_frameRate = number;
             }
             SendPanel(m_pViewPanel, WM_CANVAS_COMMAND, CANVAS_SET_FRAME_RATE, number);
+            RecountTimedViews();
         }
         break;
     case 5: {

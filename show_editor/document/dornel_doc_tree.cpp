@@ -105,7 +105,7 @@ ProgramView* CDornelDoc::NewView(QvSegmentGourp* segment, BOOL notify)
         m_pSelectedNode = view->m_pNode;
         // Selected as by a click: the status shows its place, not the place
         // of the view selected before.
-        SetViewStatusText(view->m_projectRect);
+        ShowViewStatus(*view);
     }
     if (notify) {
         NotifyPanel(m_pTreePanel);
@@ -170,11 +170,38 @@ int CDornelDoc::AddProgramToView(NodeInfo* viewNode, Program* program)
     return 0;
 }
 
-void CDornelDoc::SetViewStatusText(const CRect& project)
+namespace {
+
+CString ViewPlaceText(const CRect& project)
 {
     CString text;
     text.Format(L"x:%d  y:%d  w:%d  h:%d", project.left, project.top, project.Width(), project.Height());
-    Host().SetStatusText(text);
+    return text;
+}
+
+} // namespace
+
+void CDornelDoc::ShowViewStatus(const ProgramView& view)
+{
+    m_pStatusViewNode = view.m_pNode;
+    Host().SetStatusText(ViewPlaceText(view.m_projectRect));
+}
+
+void CDornelDoc::RefreshViewStatus()
+{
+    if (m_pStatusViewNode == nullptr)
+        return;
+    if (!NodeInProject(m_pStatusViewNode)) {
+        // The view has left the project: its place is no longer shown.
+        m_pStatusViewNode = nullptr;
+        Host().SetStatusText(CString());
+        return;
+    }
+    // The place is read again: an edit, a drag, a new layout or any other
+    // change of the view's rectangle shows at once.
+    const NodeInfo& node = *m_pStatusViewNode;
+    if (const ProgramView* view = GetSegmentView(node.m_index - 1, GetSegment(node.m_parent - 1)))
+        Host().SetStatusText(ViewPlaceText(view->m_projectRect));
 }
 
 void CDornelDoc::SelectNode(NodeInfo* node)
@@ -189,13 +216,13 @@ void CDornelDoc::SelectNode(NodeInfo* node)
         SendPanel(m_pViewPanel, WM_VIEW_SELECTED, 0, 0);
         ProgramView* view = GetSegmentView(node->m_index - 1, GetSegment(node->m_parent - 1));
         if (view != nullptr)
-            SetViewStatusText(view->m_projectRect);
+            ShowViewStatus(*view);
         return;
     }
     ProgramView* view = GetSegmentView(node->m_parent - 1, GetSegment(m_currentSegment - 1));
     if (view != nullptr) {
         m_pCurrentViewNode = view->m_pNode;
-        SetViewStatusText(view->m_projectRect);
+        ShowViewStatus(*view);
     }
 }
 

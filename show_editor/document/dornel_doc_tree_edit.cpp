@@ -229,13 +229,28 @@ void CDornelDoc::OnDeleteNode()
             DeleteSegmentAt(m_currentSegment - 1);
     } else if (node->m_kind == NODE_VIEW) {
         if (segment != nullptr) {
+            // Without its time-base view a segment plays its longest view:
+            // a delete may make the project longer, and is refused (before
+            // the question) when that is longer than it may get.
+            ProgramView* view = GetSegmentView(node->m_index - 1, segment);
+            if (view != nullptr && RefuseTooLong(ProjectFramesWithoutView(segment, view)))
+                return;
             DeleteViewAt(segment, node->m_index - 1, TRUE);
             RecountSegmentFrames(segment);
         }
     } else if (segment != nullptr) {
         ProgramView* view = GetSegmentView(node->m_parent - 1, segment);
-        if (view != nullptr) {
+        if (view != nullptr && node->m_index >= 1 && node->m_index <= view->m_programs.GetSize()) {
+            // The view is counted again from its timing without the program
+            // (a time-base view left without frames hands the segment to its
+            // longest view).
+            ViewTiming timing = TimingOfView(*view);
+            timing.programFrames -= PlayedFrames(*view->m_programs.GetAt(node->m_index - 1));
+            const long long frames = WantedViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
+            if (RefuseTooLong(ProjectFramesIf(segment, view, frames)))
+                return;
             DeleteProgramAt(view, node->m_index - 1, TRUE);
+            RecountViewFrames(view);
             RecountSegmentFrames(segment);
         }
     }

@@ -523,6 +523,10 @@ void CDlgColorChioce::OnOK()
     effect->m_orgFrames = m_render.PassFrameCount(*effect, m_projectWidth, m_projectHeight);
     effect->m_startFrame = 1;
     effect->m_endFrame = effect->m_orgFrames;
+    // A slower or longer strip may make more frames than the project has
+    // room for: the speed is what the user changes then.
+    if (RefuseTooLongForProject(IDC_CE_START_SPEED))
+        return;
     HandOver();
     EndAndNotify(IDOK);
 }

@@ -103,9 +103,7 @@ private:
     int MeasureTextWidth(int height) const;
     float TextureSpeedFactor() const;
 
-    // The fields that decide the length (words_editor_limits.cpp). The most
-    // frames the program may play in the project.
-    long long MaxPlayedFrames() const;
+    // The fields that decide the length (words_editor_limits.cpp).
     // Rebuilds after a change of the repeat box or a time box (id); a change
     // that makes the program too long is refused at that field.
     void RebuildWithinLimit(int id);

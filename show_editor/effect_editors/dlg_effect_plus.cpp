@@ -4,6 +4,7 @@
 // dlg_effect_plus_styles.cpp.
 #include "dlg_effect_plus.h"
 
+#include "frame_limits.h"
 #include "show_messages.h"
 #include "tile_view.h"
 
@@ -461,7 +462,7 @@ void CDlgEffectPlus::OnStepChosen()
     if (m_pCurrent->m_colorCount != 0) {
         const int repeatIndex = ComboIndex(IDC_EP_REPEAT);
         const int r = repeatIndex >= 0 ? repeatIndex + 1 : std::max(ComboNumber(IDC_EP_REPEAT), 1);
-        SetFramesBox(ComputeItemFrames(m_pCurrent->m_colorCount) / s * r);
+        SetFramesBox(BoundFrameCount(ComputeItemFrames(m_pCurrent->m_colorCount) / s * static_cast<long long>(r)));
         ApplyAndRestart();
     }
 }
@@ -471,7 +472,10 @@ void CDlgEffectPlus::OnStepKillFocus()
     const int s = ComboNumber(IDC_EP_STEP);
     if (s >= 1 && m_pCurrent->m_colorCount != 0) {
         m_pCurrent->m_stepLength = s;
-        SetFramesBox(std::max(FramesBox(), ComputeItemFrames(m_pCurrent->m_colorCount) * s));
+        // Counted in 64 bits and held to what a program plays: a typed
+        // step must not overflow; Add current says what fits.
+        SetFramesBox(std::max(
+            FramesBox(), BoundFrameCount(static_cast<long long>(ComputeItemFrames(m_pCurrent->m_colorCount)) * s)));
         ApplyAndRestart();
     }
 }
@@ -482,7 +486,7 @@ void CDlgEffectPlus::OnRepeatChosen()
     if (m_pCurrent->m_colorCount != 0) {
         const int stepIndex = ComboIndex(IDC_EP_STEP);
         const int s = stepIndex >= 0 ? stepIndex + 1 : std::max(ComboNumber(IDC_EP_STEP), 1);
-        SetFramesBox(ComputeItemFrames(m_pCurrent->m_colorCount) / s * r);
+        SetFramesBox(BoundFrameCount(ComputeItemFrames(m_pCurrent->m_colorCount) / s * static_cast<long long>(r)));
         m_pCurrent->m_repeatCount = r;
         ApplyAndRestart();
     }
@@ -493,7 +497,7 @@ void CDlgEffectPlus::OnRepeatKillFocus()
     const int r = ComboNumber(IDC_EP_REPEAT);
     if (r >= 1 && m_pCurrent->m_colorCount != 0) {
         m_pCurrent->m_repeatCount = r;
-        SetFramesBox(ComputeItemFrames(m_pCurrent->m_colorCount) * r);
+        SetFramesBox(BoundFrameCount(static_cast<long long>(ComputeItemFrames(m_pCurrent->m_colorCount)) * r));
         ApplyAndRestart();
     }
 }

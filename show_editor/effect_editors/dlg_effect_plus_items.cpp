@@ -27,17 +27,10 @@ bool CDlgEffectPlus::RefuseSequencePastRoom(const ProgramColorEffectPlus* replac
             if (m_sequence.m_items.GetAt(i) != replaced)
                 others += m_sequence.m_items.GetAt(i)->m_orgFrames;
     }
-    const long long room
-        = m_pDoc != nullptr ? m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr) : kMaxFrameCount;
+    const long long room = ProgramRoom();
     if (others + added <= room)
         return false;
-    CString label;
-    GetDlgItemText(IDC_EP_LABEL_FRAMES, label);
-    AfxMessageBox(WholeNumberRangeMessage(LangText(L"HINT", kHintWholeNumberRange), FieldNameOfLabel(label), 1,
-                      std::max(room - others, 0LL)),
-        MB_OK | MB_ICONEXCLAMATION);
-    if (CWnd* box = GetDlgItem(IDC_EP_FRAMES))
-        GotoDlgCtrl(box);
+    TellWholeNumberRange(IDC_EP_FRAMES, IDC_EP_LABEL_FRAMES, 1, std::max(room - others, 0LL));
     return true;
 }
 

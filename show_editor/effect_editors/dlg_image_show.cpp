@@ -383,8 +383,7 @@ void CDlgImageShow::OnTimeLeft(UINT nID)
 
 bool CDlgImageShow::RefuseTooLong()
 {
-    const long long room
-        = m_pDoc != nullptr ? m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr) : kMaxFrameCount;
+    const long long room = ProgramRoom();
     if (m_playedFrames <= room)
         return false;
     // The stay time is what the user shortens: say how long it may be with
@@ -392,14 +391,7 @@ bool CDlgImageShow::RefuseTooLong()
     const ProgramImageShow* show = WorkingCopy();
     const long long images = std::max<long long>(show->m_imagePaths.GetSize(), 1);
     const long long stay = std::max(room / images - show->m_enterFrames - show->m_leaveFrames, 0LL);
-    const int rate = m_pDoc != nullptr ? std::max(m_pDoc->m_projectSettings.m_frameRate, 1) : 25;
-    CString label;
-    GetDlgItemText(IDC_IMS_LABEL_STAY_TIME, label);
-    AfxMessageBox(SecondsRangeMessage(LangText(L"HINT", kHintSecondsRange), FieldNameOfLabel(label), 0.0,
-                      static_cast<double>(stay) / rate),
-        MB_OK | MB_ICONEXCLAMATION);
-    if (CWnd* box = GetDlgItem(IDC_IMS_STAY_TIME))
-        GotoDlgCtrl(box);
+    TellSecondsRange(IDC_IMS_STAY_TIME, IDC_IMS_LABEL_STAY_TIME, 0.0, static_cast<double>(stay) / ProjectFrameRate());
     return true;
 }
 

@@ -160,6 +160,10 @@ void CDlgScanLine::OnOK()
 {
     StopPreview();
     ApplyControls();
+    // A slower line crosses in more frames than the project may have room
+    // for: the speed is what the user changes then.
+    if (RefuseTooLongForProject(IDC_SL_SPEED))
+        return;
     HandOver();
     EndAndNotify(IDOK);
 }

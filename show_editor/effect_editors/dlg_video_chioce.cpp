@@ -398,16 +398,6 @@ void CDlgVideoChioce::OnCropTyped(UINT)
     Replay();
 }
 
-void CDlgVideoChioce::RefuseFrameField(int field, int label, long long low, long long high)
-{
-    CString name;
-    GetDlgItemText(label, name);
-    AfxMessageBox(WholeNumberRangeMessage(LangText(L"HINT", kHintWholeNumberRange), FieldNameOfLabel(name), low, high),
-        MB_OK | MB_ICONEXCLAMATION);
-    if (CWnd* edit = GetDlgItem(field))
-        GotoDlgCtrl(edit);
-}
-
 bool CDlgVideoChioce::RefuseFramesOutOfRange()
 {
     // A clip whose frames could not be counted (0) is bounded by what a
@@ -417,22 +407,20 @@ bool CDlgVideoChioce::RefuseFramesOutOfRange()
     GetDlgItemText(IDC_VC_START, text);
     long long start = 0;
     if (!ParseWholeNumber(text, start) || start < 1 || start > last) {
-        RefuseFrameField(IDC_VC_START, IDC_VC_LABEL_START, 1, last);
+        TellWholeNumberRange(IDC_VC_START, IDC_VC_LABEL_START, 1, last);
         return true;
     }
     GetDlgItemText(IDC_VC_END, text);
     long long end = 0;
     if (!ParseWholeNumber(text, end)) {
-        RefuseFrameField(IDC_VC_END, IDC_VC_LABEL_END, start, last);
+        TellWholeNumberRange(IDC_VC_END, IDC_VC_LABEL_END, start, last);
         return true;
     }
     if (end < start)
         return false;
-    const long long room
-        = m_pDoc != nullptr ? m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr) : kMaxFrameCount;
-    const long long most = std::min(last, start - 1 + room);
+    const long long most = std::min(last, start - 1 + ProgramRoom());
     if (end > most) {
-        RefuseFrameField(IDC_VC_END, IDC_VC_LABEL_END, start, most);
+        TellWholeNumberRange(IDC_VC_END, IDC_VC_LABEL_END, start, most);
         return true;
     }
     return false;

@@ -70,7 +70,6 @@ private:
     // says which numbers it takes; true then. An end before the start is
     // left to the caller's own message.
     bool RefuseFramesOutOfRange();
-    void RefuseFrameField(int field, int label, long long low, long long high);
     // Ends the editor: hidden with a close notice when modeless, the modal
     // loop ended when modal.
     void Finish(int result);

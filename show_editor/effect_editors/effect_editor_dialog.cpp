@@ -1,6 +1,7 @@
 // The life cycle every modeless effect editor shares with the document.
 #include "effect_editor_dialog.h"
 
+#include "frame_limits.h"
 #include "show_messages.h"
 
 #include <algorithm>
@@ -246,6 +247,54 @@ void CEffectEditorDialog::HandOver()
         m_pDoc->UpdateProgram(m_pWorkingCopy, m_pEditedProgram);
     else
         m_pDoc->AddProgram(m_pWorkingCopy);
+}
+
+long long CEffectEditorDialog::ProgramRoom() const
+{
+    if (m_pDoc == nullptr)
+        return kMaxFrameCount;
+    return m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr);
+}
+
+bool CEffectEditorDialog::RefuseTooLongForProject(int field)
+{
+    if (m_pDoc == nullptr || m_pWorkingCopy == nullptr)
+        return false;
+    const long long played = PlayedFrames(*m_pWorkingCopy);
+    if (played <= ProgramRoom())
+        return false;
+    const long long frames = m_pDoc->ProjectFramesWithProgram(m_editMode != 0 ? m_pEditedProgram : nullptr, played);
+    TellAtField(field, EditTooLongMessage(LangText(L"HINT", kHintEditTooLong), frames));
+    return true;
+}
+
+void CEffectEditorDialog::TellWholeNumberRange(int field, int label, long long low, long long high)
+{
+    TellAtField(field, WholeNumberRangeMessage(LangText(L"HINT", kHintWholeNumberRange), LabelName(label), low, high));
+}
+
+void CEffectEditorDialog::TellSecondsRange(int field, int label, double low, double high)
+{
+    TellAtField(field, SecondsRangeMessage(LangText(L"HINT", kHintSecondsRange), LabelName(label), low, high));
+}
+
+void CEffectEditorDialog::TellAtField(int field, const CString& message)
+{
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    if (CWnd* box = GetDlgItem(field))
+        GotoDlgCtrl(box);
+}
+
+CString CEffectEditorDialog::LabelName(int label) const
+{
+    CString text;
+    GetDlgItemText(label, text);
+    return FieldNameOfLabel(text);
+}
+
+int CEffectEditorDialog::ProjectFrameRate() const
+{
+    return m_pDoc != nullptr ? std::max(m_pDoc->m_projectSettings.m_frameRate, 1) : 25;
 }
 
 void CEffectEditorDialog::EndAndNotify(int result)

@@ -64,6 +64,24 @@ protected:
     // Hands the working copy to the document: copied into the edited program
     // in edit mode, else added as a clone to the current view.
     void HandOver();
+    // The most frames the working copy may play with the project within its
+    // limit, the project's other content counted (in edit mode the edited
+    // program's own frames make room).
+    long long ProgramRoom() const;
+    // For an editor whose fields give no count of their own: true, after
+    // telling the user how long the project would get, when the working
+    // copy plays more frames than ProgramRoom; field gets the focus.
+    bool RefuseTooLongForProject(int field);
+    // Tells the user which numbers a field takes (named by the text of its
+    // label) and gives the field the focus.
+    void TellWholeNumberRange(int field, int label, long long low, long long high);
+    void TellSecondsRange(int field, int label, double low, double high);
+    // The project's frame rate, which turns the editors' seconds into frames.
+    int ProjectFrameRate() const;
+    // A refusal's message, then the focus on its field.
+    void TellAtField(int field, const CString& message);
+    // The name a message gives the field of a label.
+    CString LabelName(int label) const;
     // The dialog is hidden and the document hears that it closed.
     void EndAndNotify(int result);
     // A text of the current language file; empty when missing.

@@ -306,17 +306,10 @@ void CDlgFlickerDot::OnLButtonDown(UINT nFlags, CPoint point)
 void CDlgFlickerDot::OnOK()
 {
     ApplyToWorkingCopy();
-    const long long room
-        = m_pDoc != nullptr ? m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr) : kMaxFrameCount;
+    const long long room = ProgramRoom();
     if (m_playedFrames > room) {
         // The play time is what makes the stars too long for the project.
-        CString label;
-        GetDlgItemText(IDC_FD_LABEL_TIME, label);
-        const int rate = m_pDoc != nullptr ? std::max(m_pDoc->m_projectSettings.m_frameRate, 1) : 25;
-        AfxMessageBox(SecondsRangeMessage(LangText(L"HINT", kHintSecondsRange), FieldNameOfLabel(label), 0.0,
-                          static_cast<double>(room) / rate),
-            MB_OK | MB_ICONEXCLAMATION);
-        GotoDlgCtrl(&m_playTimeBox);
+        TellSecondsRange(IDC_FD_PLAY_TIME, IDC_FD_LABEL_TIME, 0.0, static_cast<double>(room) / ProjectFrameRate());
         return;
     }
     CEFlickerStar* star = WorkingCopy();

@@ -73,13 +73,6 @@ void CDlgColorFullWords::OnRepeatChanged()
     RebuildWithinLimit(IDC_CW_REPEAT);
 }
 
-long long CDlgColorFullWords::MaxPlayedFrames() const
-{
-    if (m_pDoc == nullptr)
-        return kMaxFrameCount;
-    return m_pDoc->MaxProgramFrames(m_editMode != 0 ? m_pEditedProgram : nullptr);
-}
-
 void CDlgColorFullWords::AcceptFieldTexts()
 {
     GetDlgItemText(IDC_CW_REPEAT, m_acceptedRepeat);
@@ -92,7 +85,7 @@ void CDlgColorFullWords::RebuildWithinLimit(int id)
     if (m_loading)
         return;
     const BOOL previewable = BuildWordsProgram();
-    if (m_playedFrames > MaxPlayedFrames()) {
+    if (m_playedFrames > ProgramRoom()) {
         RefuseField(id);
         return;
     }
@@ -104,19 +97,14 @@ void CDlgColorFullWords::RebuildWithinLimit(int id)
 CString CDlgColorFullWords::FieldLimitMessage(int id) const
 {
     const ProgramColorFulWords* words = WorkingCopy();
-    const long long most = MaxPlayedFrames();
+    const long long most = ProgramRoom();
     const long long pass = std::max(m_passFrames, 0LL);
     const long long repeat = std::max(words->m_wordRepeatCount, 1);
-    auto label = [this](int labelId) {
-        CString text;
-        GetDlgItemText(labelId, text);
-        return FieldNameOfLabel(text);
-    };
     // The repeat count is what a refused OK points at too; when even one
     // pass is too long, the show time is what must shrink.
     int box = TimeBoxIndex(id);
     if (box < 0 && pass > 0 && most / pass >= 1)
-        return WholeNumberRangeMessage(LangText(L"HINT", kHintWholeNumberRange), label(IDC_CW_REPEAT_LABEL), 1,
+        return WholeNumberRangeMessage(LangText(L"HINT", kHintWholeNumberRange), LabelName(IDC_CW_REPEAT_LABEL), 1,
             std::min<long long>(most / pass, INT_MAX));
     if (box < 0)
         box = 1;
@@ -129,9 +117,8 @@ CString CDlgColorFullWords::FieldLimitMessage(int id) const
         if (i != box && (!showAlone || i == 1))
             others += frames[i];
     const long long own = std::max(most / repeat - others, 0LL);
-    const int rate = m_pDoc != nullptr ? std::max(m_pDoc->m_projectSettings.m_frameRate, 1) : 1;
-    return SecondsRangeMessage(
-        LangText(L"HINT", kHintSecondsRange), label(kTimeLabels[box]), 0.0, static_cast<double>(own) / rate);
+    return SecondsRangeMessage(LangText(L"HINT", kHintSecondsRange), LabelName(kTimeLabels[box]), 0.0,
+        static_cast<double>(own) / ProjectFrameRate());
 }
 
 void CDlgColorFullWords::RefuseField(int id)
@@ -151,19 +138,15 @@ void CDlgColorFullWords::RefuseField(int id)
     m_loading = false;
     if (BuildWordsProgram())
         RestartPreview();
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    if (CWnd* field = GetDlgItem(id))
-        GotoDlgCtrl(field);
+    TellAtField(id, message);
 }
 
 bool CDlgColorFullWords::RefuseTooLongAtOk()
 {
-    if (m_playedFrames <= MaxPlayedFrames())
+    if (m_playedFrames <= ProgramRoom())
         return false;
     // Another list (the show effect, the direction) made it longer since
     // the fields were accepted: the user shortens it before it is stored.
-    AfxMessageBox(FieldLimitMessage(IDC_CW_REPEAT), MB_OK | MB_ICONEXCLAMATION);
-    if (CWnd* field = GetDlgItem(IDC_CW_REPEAT))
-        GotoDlgCtrl(field);
+    TellAtField(IDC_CW_REPEAT, FieldLimitMessage(IDC_CW_REPEAT));
     return true;
 }

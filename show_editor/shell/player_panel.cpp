@@ -16,7 +16,25 @@ const UINT kPlayerBitmaps[]
           IDB_PLAYER_ZOOM, IDB_PLAYER_ZOOM_OUT, IDB_PLAYER_PLAY_LIT, IDB_PLAYER_PAUSE_LIT, IDB_PLAYER_STOP_LIT };
 constexpr COLORREF kMaskColour = RGB(255, 0, 255);
 constexpr UINT kEngineId = 0xFFFF;
-constexpr LPCTSTR kZeroTime = L"00:00:00/00:00:00";
+// The widest time text: a project of the most frames at one frame a second
+// plays for 27777 hours.
+constexpr LPCTSTR kWidestTime = L"88888:88:88/88888:88:88";
+
+CString ClockText(long long seconds)
+{
+    CString text;
+    text.Format(L"%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+
+// The time of frame and the time left to the last frame (maximum) of what
+// plays, in whole seconds of the show at its frame rate.
+CString ProgressTimeText(int frame, int maximum, int frameRate)
+{
+    const long long elapsed = std::max(frame, 0) / frameRate;
+    const long long remaining = std::max<long long>(std::max(maximum, 0) / frameRate - elapsed, 0);
+    return ClockText(elapsed) + L"/" + ClockText(remaining);
+}
 
 // The number a zoom menu item reads as: its text without the last character.
 int ZoomOfItemText(const CString& text)
@@ -96,7 +114,7 @@ int CViewpanel::OnCreate(LPCREATESTRUCT lpcs)
     m_slider.SetRange(0, 100);
     m_slider.SetPos(0);
     m_counter.SetWindowText(L"0/0");
-    m_dialogBar.SetDlgItemText(IDC_FRAME_TIME, kZeroTime);
+    m_dialogBar.SetDlgItemText(IDC_FRAME_TIME, ProgressTimeText(0, 0, 1));
 
     if (CDornelDoc* doc = GetDornelDoc()) {
         m_engineLink = std::make_unique<CDornelDocEngineLink>(doc);
@@ -136,13 +154,13 @@ void CViewpanel::OnSize(UINT nType, int cx, int cy)
     CRect d;
     m_dialogBar.GetClientRect(d);
     // The labels are as wide as the longest time they show in their font,
-    // so "00:00:00/00:00:00" is never cut.
+    // so no time is ever cut.
     int labels = 100;
     if (CWnd* time = m_dialogBar.GetDlgItem(IDC_FRAME_TIME)) {
         CClientDC dc(time);
         CFont* font = time->GetFont();
         CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;
-        labels = std::max(labels, static_cast<int>(dc.GetTextExtent(kZeroTime).cx) + 8);
+        labels = std::max(labels, static_cast<int>(dc.GetTextExtent(kWidestTime).cx) + 8);
         if (old != nullptr)
             dc.SelectObject(old);
         time->MoveWindow(d.left, d.top + 20, labels, 20);
@@ -189,6 +207,14 @@ CString CViewpanel::GetTimeText() const
     return text;
 }
 
+int CViewpanel::FrameRate() const
+{
+    // The engine plays every list at the project's rate, an editor's preview
+    // too.
+    const CDornelDoc* doc = GetDornelDoc();
+    return doc != nullptr && doc->m_projectSettings.m_frameRate > 0 ? doc->m_projectSettings.m_frameRate : 25;
+}
+
 void CViewpanel::ResetProgress(int playFrames)
 {
     CString counter;
@@ -201,32 +227,24 @@ void CViewpanel::ResetProgress(int playFrames)
     }
     m_slider.SetPos(0);
     m_counter.SetWindowText(counter);
-    m_dialogBar.SetDlgItemText(IDC_FRAME_TIME, kZeroTime);
+    // At the first frame the whole length is still to play.
+    m_dialogBar.SetDlgItemText(IDC_FRAME_TIME, ProgressTimeText(0, playFrames - 1, FrameRate()));
 }
 
 void CViewpanel::ShowFrame(int frame)
 {
-    CDornelDoc* doc = GetDornelDoc();
-    if (doc == nullptr || m_slider.GetSafeHwnd() == nullptr)
+    if (GetDornelDoc() == nullptr || m_slider.GetSafeHwnd() == nullptr)
         return;
     const int maximum = m_slider.GetRangeMax();
-    if (frame > maximum)
+    if (frame < 0 || frame > maximum)
         return;
-    const int rate = doc->m_projectSettings.m_frameRate > 0 ? doc->m_projectSettings.m_frameRate : 25;
-    const long long perFrame = 1000 / rate;
     m_slider.SetPos(frame);
     CString counter;
     counter.Format(L"%5d/%-5d", frame + 1, maximum + 1);
     m_counter.SetWindowText(counter);
-    const long long elapsed = perFrame * frame / 1000;
-    const long long remaining = perFrame * maximum / 1000 - elapsed;
     const int countBefore = m_timeTextCountdown++;
     if (countBefore > 5) {
-        CString time;
-        time.Format(L"%02d:%02d:%02d/%02d:%02d:%02d", static_cast<int>(elapsed / 3600),
-            static_cast<int>(elapsed / 60 % 60), static_cast<int>(elapsed % 60), static_cast<int>(remaining / 3600),
-            static_cast<int>(remaining / 60 % 60), static_cast<int>(remaining % 60));
-        m_dialogBar.SetDlgItemText(IDC_FRAME_TIME, time);
+        m_dialogBar.SetDlgItemText(IDC_FRAME_TIME, ProgressTimeText(frame, maximum, FrameRate()));
         m_timeTextCountdown = 0;
     }
 }
@@ -341,8 +359,9 @@ LRESULT CViewpanel::OnProjectChanged(WPARAM wParam, LPARAM)
 {
     if (wParam == 0)
         m_engine.ResetCanvas();
+    // What plays: the project, or an open editor's preview list.
     if (CDornelDoc* doc = GetDornelDoc())
-        ResetProgress(doc->m_projectSettings.m_playFrames);
+        ResetProgress(doc->GetActiveProjSet()->m_playFrames);
     return 0;
 }
 

@@ -55,6 +55,8 @@ public:
 
     // Progress display: the reset of a new run and one shown frame.
     void ResetProgress(int playFrames);
+    // The frame rate the times are shown at.
+    int FrameRate() const;
     void ShowFrame(int frame);
 
     // The dot-matrix preview window the engine hands its frames to. Set

@@ -241,6 +241,12 @@ void CPropertypanel::OnShowProperties(NodeInfo* node)
     if (doc == nullptr)
         return;
     doc->m_pSelectedProgram = nullptr;
+    // Pages are shown only for what the project holds: a node that has left
+    // it (a removed segment) has nothing to show and nothing to edit.
+    if (node != nullptr && !doc->NodeInProject(node)) {
+        HideNodeGroups();
+        return;
+    }
     m_shownNode = node;
     if (node == nullptr)
         return;
@@ -430,14 +436,13 @@ LRESULT CPropertypanel::OnShowPropertiesMessage(WPARAM, LPARAM lParam)
     return 0;
 }
 
-void CPropertypanel::HideNodeGroupsWhenSelected()
+void CPropertypanel::HideNodeGroups()
 {
-    CDornelDoc* doc = GetDornelDoc();
-    if (doc == nullptr || doc->m_pSelectedNode == nullptr)
-        return;
     m_segmentGroup->Show(FALSE);
     m_materialGroup->Show(FALSE);
     m_viewGroup->Show(FALSE);
+    // The node is forgotten: it may leave the project (and memory) later.
+    m_shownNode = nullptr;
 }
 
 bool CPropertypanel::IsShownNodeSelected() const
@@ -449,16 +454,27 @@ bool CPropertypanel::IsShownNodeSelected() const
     return doc->NodeInProject(m_shownNode);
 }
 
+bool CPropertypanel::ShowsPageOf(const CMFCPropertyGridProperty* row) const
+{
+    const CMFCPropertyGridProperty* group = row->GetParent();
+    if (group != m_segmentGroup && group != m_viewGroup && group != m_materialGroup)
+        return true; // a project row
+    const CDornelDoc* doc = GetDornelDoc();
+    return group->IsVisible() && doc != nullptr && doc->NodeInProject(m_shownNode);
+}
+
 LRESULT CPropertypanel::OnProjectChanged(WPARAM, LPARAM)
 {
     ShowProjectPage();
     // After an edit the user goes on where they were: the groups of the
     // node still selected stay, with its new values, and the grid keeps
-    // its row and scroll position.
+    // its row and scroll position. Any other node's groups go, also when
+    // nothing is selected any more: the node they showed may have left the
+    // project (deleted, or the segment made for a cancelled editor).
     if (IsShownNodeSelected())
         OnShowProperties(m_shownNode);
     else
-        HideNodeGroupsWhenSelected();
+        HideNodeGroups();
     return 0;
 }
 
@@ -479,7 +495,8 @@ LRESULT CPropertypanel::OnLanguageChanged(WPARAM, LPARAM)
         m_titleBar.SetWindowText(title);
     LocalizeProperties();
     ShowProjectPage();
-    HideNodeGroupsWhenSelected();
+    // The node pages are shown again by the next click in the tree.
+    HideNodeGroups();
     return 0;
 }
 

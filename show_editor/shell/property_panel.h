@@ -135,10 +135,13 @@ protected:
 
 private:
     BOOL BuildPropertyGrid();
-    void HideNodeGroupsWhenSelected();
+    void HideNodeGroups();
     // The node of the last page shown is still the selected node of the
     // project.
     bool IsShownNodeSelected() const;
+    // An edit of the row may go to the document: a project row, or a row of
+    // a node group shown for a node of the project.
+    bool ShowsPageOf(const CMFCPropertyGridProperty* row) const;
     void ShowOption(CMFCPropertyGridProperty* row, int index);
     void ChangeOptions(CMFCPropertyGridProperty* row, const std::initializer_list<std::pair<LPCTSTR, int>>& keys);
     // The play count of a view that loops: "LOOP" in the language's words.

@@ -47,6 +47,14 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     CDornelDoc* doc = GetDornelDoc();
     if (doc == nullptr || prop == nullptr)
         return;
+    if (!ShowsPageOf(prop)) {
+        // A row of a page that shows no node of the project any more: the
+        // edit reaches nothing (the node may be gone) and the row is put back.
+        PutBack(prop);
+        if (auto* check = dynamic_cast<QvCheckedProperty*>(prop))
+            check->SetChecked(!check->IsChecked());
+        return;
+    }
     const int id = static_cast<int>(prop->GetData());
     const CString text = RowText(prop);
     const int number = LeadingNumber(text);
@@ -82,6 +90,9 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
             PutBack(prop); // the document said why
         break;
     case PROP_FRAME_RATE:
+        if (doc->OnProjectPropertyChanged(id, text) == 0)
+            PutBack(prop); // the document said why
+        break;
     case PROP_DOT_STYLE:
         doc->OnProjectPropertyChanged(id, text);
         break;

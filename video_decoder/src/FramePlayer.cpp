@@ -212,6 +212,8 @@ void CFramePlayer::StartThread()
     m_draining = false;
     m_failuresInARow = 0;
     m_placer.Start(m_state->totalFrames);
+    m_firstSinceOpen = true;
+    m_fromStart = false;
     m_unqueuedSteps = 0;
     unsigned id = 0;
     m_state->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFramePlayer::ThreadEntry, this, 0, &id));

@@ -170,11 +170,18 @@ private:
     // The picture in BGRA at the queue's size, in a spare record's pixels if
     // one is left.
     bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
-    // The step (0-based, at most the total) a time stamp falls on; -1 for a
-    // picture without one.
+    // The step (0-based, at most the total; before the start below 0) a
+    // time stamp falls on; kNoStamp for a picture without one.
     int64_t StepOf(int64_t stamp) const;
     // Stretches a picture onto the target (player lock held).
     void Show(const CFrameRecord& record);
+    // The picture kept before a seek's target is the one stepping shows
+    // there (not one decoded before the seek found its place).
+    bool BeforeKnown() const;
+    // The picture to stand in for the steps before a seek's first picture:
+    // the one kept before the target, else at the clip's start the clip's
+    // first picture kept since the open; null when there is none.
+    const AVFrame* PictureBefore() const;
     // Forgets the picture drawn last (after a seek it is not the one before
     // the next).
     void DropLastDrawn();
@@ -219,12 +226,19 @@ private:
     CStepPlacer m_placer;
     AVFrame* m_held = nullptr;
     AVFrame* m_before = nullptr;
+    bool m_beforeKnown = false;
+    // The clip's first picture, kept when it went to step 0 (see
+    // DecodeOne), and whether the last seek put the input back to the clip's
+    // start.
+    AVFrame* m_opening = nullptr;
+    bool m_firstSinceOpen = false;
+    bool m_fromStart = false;
     // Steps of placed pictures that could not be queued (the next queued
     // picture repeats the one before for them).
     int64_t m_unqueuedSteps = 0;
     int m_seekTarget = 0;
     int64_t m_soughtStep = 0; // where the input was last positioned
-    int64_t m_landingStep = -1; // the first packet's step since then
+    int64_t m_landingStep = CStepPlacer::kNoStamp; // the first stamped packet's step since then
     int m_seeksBack = 0;
     std::mutex m_stoppedLock;
     std::condition_variable m_stoppedSignal;

@@ -36,6 +36,9 @@ constexpr int kMaxFailuresInARow = 16;
 // one key frame; a run of damage longer than the one above ends the file
 // when stepping, so the picture before is never further back than that.
 constexpr int kMaxSeeksBack = kMaxFailuresInARow;
+// Steps of stamps are bounded by this (and by the clip's total), far past
+// any real clip, so that sums of steps stay in range.
+constexpr int64_t kMaxStampStep = int64_t { 1 } << 40;
 
 bool HasPicture(const AVFrame* frame)
 {
@@ -68,13 +71,16 @@ void CFramePlayer::ThreadMain()
     AVPacket* packet = av_packet_alloc();
     m_held = av_frame_alloc();
     m_before = av_frame_alloc();
-    while (decoded != nullptr && packet != nullptr && m_held != nullptr && m_before != nullptr) {
+    m_opening = av_frame_alloc();
+    while (
+        decoded != nullptr && packet != nullptr && m_held != nullptr && m_before != nullptr && m_opening != nullptr) {
         m_wakeEvent.Wait();
         if (!m_running || m_stopped)
             break;
         const size_t queued = CountQueue();
 
         bool seeked = false;
+        bool findingOffset = false;
         {
             std::unique_lock<std::timed_mutex> lock(s.stateLock, kThreadLockWait);
             if (!lock.owns_lock()) {
@@ -84,16 +90,25 @@ void CFramePlayer::ThreadMain()
             }
             if (s.formatContext == nullptr)
                 break;
-            if (s.seekPending) {
+            if (s.seekPending && !m_placer.OffsetFound() && !m_endOfFile) {
+                // The clip's first pictures say how its stamps run, which a
+                // seek needs: the seek waits until they are decoded.
+                findingOffset = true;
+            } else if (s.seekPending) {
                 s.seekPending = false;
                 s.frameCounter = s.seekTarget;
+                const int target = s.seekTarget;
                 ClearQueue();
                 seeked = true;
                 lock.unlock();
-                SeekDecoder(s.seekTarget);
+                SeekDecoder(target);
             }
         }
-        if (seeked || queued < 2) {
+        if (findingOffset) {
+            // Nothing is queued meanwhile (a seek is pending).
+            DecodeOne(decoded, packet);
+            m_wakeEvent.Set();
+        } else if (seeked || queued < 2) {
             // At the end of the input there is nothing to wait for: sleep
             // until a caller wakes the thread again (a seek or a stop).
             if (DecodeOne(decoded, packet) != DecodeResult::EndOfFile)
@@ -106,6 +121,7 @@ void CFramePlayer::ThreadMain()
     av_packet_free(&packet);
     av_frame_free(&m_held);
     av_frame_free(&m_before);
+    av_frame_free(&m_opening);
     MarkStopped();
     {
         // Callers waiting for a picture stop waiting.
@@ -127,29 +143,34 @@ void CFramePlayer::SeekInput(int64_t step)
     const AVStream* stream = s.videoStream;
     const double timeBase = av_q2d(stream->time_base);
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const int64_t stampStep = step - m_placer.Offset();
     int64_t target = start;
     if (s.frameRate > 0 && timeBase > 0)
-        target = start + std::llround(double(step) / s.frameRate / timeBase);
+        target = start + std::llround(double(stampStep) / s.frameRate / timeBase);
     // Land on the key frame at or before the target and decode forward from
     // there, keeping pictures before the target aside: seeking straight to a
     // non-key packet would show broken pictures for inter-coded video.
-    if (av_seek_frame(s.formatContext, s.videoStreamIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(s.formatContext, s.videoStreamIndex, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+    const bool positioned = av_seek_frame(s.formatContext, s.videoStreamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0
+        || av_seek_frame(s.formatContext, s.videoStreamIndex, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) >= 0;
     avcodec_flush_buffers(s.codecContext);
     m_endOfFile = false;
     m_draining = false;
     m_failuresInARow = 0;
     m_soughtStep = step;
-    m_landingStep = -1;
+    m_landingStep = CStepPlacer::kNoStamp;
     m_unqueuedSteps = 0;
     av_frame_unref(m_held);
     av_frame_unref(m_before);
-    m_placer.Seek(m_seekTarget);
+    m_beforeKnown = false;
+    m_fromStart = positioned && stampStep <= 0;
+    m_firstSinceOpen = false;
+    // At the clip's start the pictures come as they came after the open.
+    m_placer.Seek(m_seekTarget, m_fromStart);
 }
 
 bool CFramePlayer::SeekBack()
 {
-    const int64_t from = m_landingStep >= 0 ? std::min(m_landingStep, m_soughtStep) : m_soughtStep;
+    const int64_t from = m_landingStep != CStepPlacer::kNoStamp ? std::min(m_landingStep, m_soughtStep) : m_soughtStep;
     if (from <= 0 || m_seeksBack >= kMaxSeeksBack)
         return false;
     ++m_seeksBack;
@@ -166,9 +187,10 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
         if (!m_running)
             return DecodeResult::Nothing;
         {
-            // A seek request abandons the picture in progress.
+            // A seek request abandons the picture in progress, once the
+            // clip's first pictures have said how its stamps run.
             std::unique_lock<std::timed_mutex> lock(s.stateLock, kThreadLockWait);
-            if (!lock.owns_lock() || s.formatContext == nullptr || s.seekPending)
+            if (!lock.owns_lock() || s.formatContext == nullptr || (s.seekPending && m_placer.OffsetFound()))
                 return DecodeResult::Nothing;
         }
 
@@ -177,6 +199,15 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             const int lost = m_failuresInARow;
             m_failuresInARow = 0;
             const CStepPlacer::SPlaced placed = m_placer.Take(StepOf(decoded->best_effort_timestamp), lost);
+            if (m_firstSinceOpen) {
+                // The clip's first picture, on step 0: a seek may not find it
+                // again (a demuxer skips a first block whose time lies
+                // before the clip's start), so it is kept for the clip's
+                // first steps.
+                m_firstSinceOpen = false;
+                if (placed.current.kind == CStepPlacer::Kind::Queue && placed.current.repeatsBefore == 0)
+                    av_frame_ref(m_opening, decoded);
+            }
             Applied applied = Applied::Nothing;
             if (placed.held.kind != CStepPlacer::Kind::None)
                 applied = Apply(m_held, placed.held);
@@ -213,8 +244,11 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
         }
         int sent = 0;
         if (packet->stream_index == s.videoStreamIndex) {
-            if (m_landingStep < 0)
-                m_landingStep = StepOf(packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts);
+            if (m_landingStep == CStepPlacer::kNoStamp) {
+                const int64_t stamp = StepOf(packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts);
+                if (stamp != CStepPlacer::kNoStamp)
+                    m_landingStep = stamp + m_placer.Offset();
+            }
             // An empty packet (some containers store empty frames) would
             // read as a refusal; it carries no picture.
             if (packet->size > 0)
@@ -239,19 +273,21 @@ CFramePlayer::Applied CFramePlayer::Apply(AVFrame* picture, const CStepPlacer::S
         }
         return Applied::Nothing;
     case CStepPlacer::Kind::Before:
+    case CStepPlacer::Kind::Unplaced:
         if (picture != m_before) {
             av_frame_unref(m_before);
             av_frame_move_ref(m_before, picture);
         }
+        m_beforeKnown = place.kind == CStepPlacer::Kind::Before;
         return Applied::Nothing;
     case CStepPlacer::Kind::Queue: {
         // Steps before the first picture after a seek show the picture
-        // before the target, as stepping there shows it.
+        // before the target, as stepping there shows it. One whose place was
+        // not found is shown only when seeking further back finds none.
         const bool wantsBefore = place.first && place.repeatsBefore > 0;
-        if (wantsBefore && !HasPicture(m_before) && SeekBack())
+        if (wantsBefore && !BeforeKnown() && SeekBack())
             return Applied::SoughtBack;
-        const bool queued
-            = QueuePicture(picture, place.repeatsBefore, wantsBefore && HasPicture(m_before) ? m_before : nullptr);
+        const bool queued = QueuePicture(picture, place.repeatsBefore, wantsBefore ? PictureBefore() : nullptr);
         av_frame_unref(picture);
         if (place.first)
             av_frame_unref(m_before);
@@ -268,19 +304,33 @@ std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
 {
     Applied applied = Applied::Nothing;
     const CStepPlacer::SPlace last = m_placer.Flush();
-    if (last.kind != CStepPlacer::Kind::None) {
+    if (last.kind != CStepPlacer::Kind::None)
         applied = Apply(m_held, last);
-    } else if (m_placer.Seeking() && HasPicture(m_before)) {
+    if (applied == Applied::Nothing && m_placer.Seeking()) {
         // Nothing at or after a seek's target: the target shows the picture
         // before it, as stepping there shows the last picture of the input.
-        applied = QueuePicture(m_before, 0, nullptr) ? Applied::Queued : Applied::Nothing;
-        av_frame_unref(m_before);
-    } else if (m_placer.Seeking() && SeekBack()) {
-        applied = Applied::SoughtBack;
+        if (!BeforeKnown() && SeekBack())
+            return std::nullopt;
+        if (const AVFrame* before = PictureBefore()) {
+            applied = QueuePicture(before, 0, nullptr) ? Applied::Queued : Applied::Nothing;
+            av_frame_unref(m_before);
+        }
     }
     if (applied == Applied::SoughtBack)
         return std::nullopt;
     return applied == Applied::Queued ? DecodeResult::Picture : DecodeResult::EndOfFile;
+}
+
+bool CFramePlayer::BeforeKnown() const
+{
+    return HasPicture(m_before) && m_beforeKnown;
+}
+
+const AVFrame* CFramePlayer::PictureBefore() const
+{
+    if (HasPicture(m_before))
+        return m_before;
+    return m_fromStart && HasPicture(m_opening) ? m_opening : nullptr;
 }
 
 bool CFramePlayer::TooManyFailures()
@@ -305,13 +355,16 @@ int64_t CFramePlayer::StepOf(int64_t stamp) const
     const SPlayerState& s = *m_state;
     const double timeBase = av_q2d(s.videoStream->time_base);
     if (stamp == AV_NOPTS_VALUE || !(s.frameRate > 0) || !(timeBase > 0))
-        return -1;
+        return CStepPlacer::kNoStamp;
     const int64_t start = s.videoStream->start_time != AV_NOPTS_VALUE ? s.videoStream->start_time : 0;
-    // In floating point: a hostile stamp minus the start may not fit.
+    // In floating point: a hostile stamp minus the start may not fit. Stamps
+    // before the start keep their order (they may tell an outlier from its
+    // neighbours); the bound keeps the placer's sums in range.
     const double step = (double(stamp) - double(start)) * timeBase * s.frameRate;
-    if (!(step > -0.5))
-        return std::isnan(step) ? -1 : 0;
-    return std::llround(std::min(step, double(s.totalFrames)));
+    if (std::isnan(step))
+        return CStepPlacer::kNoStamp;
+    const double limit = double(std::min(s.totalFrames, kMaxStampStep));
+    return std::llround(std::clamp(step, -limit, limit));
 }
 
 bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)

@@ -8,6 +8,8 @@
 
 #include <psapi.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -99,18 +101,26 @@ TEST_F(FilesTest, FailuresAndOpenCloseCyclesLeakNothing)
     const DWORD handles = HandleCount();
     const uintptr_t slot = NextHandleSlot();
     const DWORD gdi = GdiObjectCount();
-    PROCESS_MEMORY_COUNTERS before {};
-    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
-    for (int i = 0; i < 30; ++i)
-        cycle();
-    PROCESS_MEMORY_COUNTERS after {};
-    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after));
+    // 30 cycles that each leaked a player or a frame would add megabytes.
+    // Wine's heap also grows once by a region of about 2 MB, at a moment set
+    // by the allocations made before (one cycle or many after the first), and
+    // keeps it: a leak grows in each of two windows of 30 cycles, that growth
+    // in one of them.
+    int64_t grown[2] {};
+    for (int64_t& window : grown) {
+        PROCESS_MEMORY_COUNTERS before {};
+        GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof(before));
+        for (int i = 0; i < 30; ++i)
+            cycle();
+        PROCESS_MEMORY_COUNTERS after {};
+        GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof(after));
+        ASSERT_GT(after.PagefileUsage, 0u);
+        window = int64_t(after.PagefileUsage) - int64_t(before.PagefileUsage);
+    }
     EXPECT_EQ(HandleCount(), handles);
     EXPECT_EQ(NextHandleSlot(), slot);
-    ASSERT_GT(after.PagefileUsage, 0u);
     EXPECT_EQ(GdiObjectCount(), gdi);
-    // 30 cycles that each leaked a player or a frame would add megabytes.
-    EXPECT_LT(after.PagefileUsage, before.PagefileUsage + 2 * 1024 * 1024);
+    EXPECT_LT(std::min(grown[0], grown[1]), 2 * 1024 * 1024) << grown[0] << " and " << grown[1] << " bytes";
 }
 
 TEST_F(FilesTest, ATruncatedFileDecodesWhatItHasAndEndsCleanly)

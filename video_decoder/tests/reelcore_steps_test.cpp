@@ -180,4 +180,63 @@ TEST_F(StepsTest, ASeekShowsWhatSteppingToTheSamePlaceShows)
     }
 }
 
+// One block given another time code, at every place of the clip: ahead of
+// its place, behind it, and at the time of its neighbour. Stepping shows
+// every frame on its own step; a seek to any step shows what stepping shows
+// there, and the steps after the seek go on as stepping does.
+TEST_F(StepsTest, ASeekPlacesPicturesAsSteppingDoesAroundOneRetimedBlock)
+{
+    constexpr int kFrameMs = 1000 / kFps;
+    const struct Retiming {
+        const char* name;
+        int frames; // how far the block's time code moves, in frames
+    } retimings[] = {
+        { "two frames ahead", 2 }, { "two frames back", -2 },
+        { "at its neighbour's time", -1 }, // the block before it; the first block takes the second's
+    };
+    for (const Retiming& retiming : retimings) {
+        for (int block = 0; block < kFrames; ++block) {
+            const int frames = block == 0 && retiming.frames == -1 ? 1 : retiming.frames;
+            const std::string name = "block " + std::to_string(block) + " " + retiming.name;
+            const int handle = Open(Mkv(name.c_str(), {}, { { block, (block % 10 + frames) * kFrameMs } }));
+            const std::vector<int> stepped = Step(handle);
+            EXPECT_EQ(stepped, InOrder()) << name;
+            for (int to = 1; to <= kFrames; ++to) {
+                const std::string where = name + ", seek to " + std::to_string(to);
+                m_canvas.Fill({ 0, 0, 0 });
+                FFmpegFileSeekTo(handle, to, TRUE);
+                EXPECT_EQ(Shown(), stepped[size_t(to - 1)]) << where;
+                // The seek drew its step's picture uncounted: forwards go on
+                // from the next.
+                for (int step = to + 1; step <= to + 2 && step <= kFrames; ++step)
+                    EXPECT_EQ(Forward(handle), stepped[size_t(step - 1)]) << where << ", step " << step;
+            }
+            FFmpegFileClose(handle);
+        }
+    }
+}
+
+// A seek right after the open, before any step: where the first block's
+// time code is moved ahead, the clip's other stamps run behind its steps,
+// which only its first pictures tell.
+TEST_F(StepsTest, ASeekRightAfterTheOpenShowsWhatSteppingShows)
+{
+    const SClip clips[] = {
+        Mkv("block 0 two frames ahead", {}, { { 0, 80 } }),
+        Mkv("block 0 at block 1's time", {}, { { 0, 40 } }),
+    };
+    for (const SClip& clip : clips) {
+        for (int to : { 1, 2, 3, 9, 10, 11, 25, kFrames }) {
+            const std::string where = std::string(clip.name) + ", seek to " + std::to_string(to);
+            const int handle = Open(clip);
+            FFmpegFileSeekTo(handle, to, TRUE);
+            EXPECT_EQ(Shown(), to - 1) << where;
+            if (to < kFrames) {
+                EXPECT_EQ(Forward(handle), to) << where;
+            }
+            FFmpegFileClose(handle);
+        }
+    }
+}
+
 } // namespace

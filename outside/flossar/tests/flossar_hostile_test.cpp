@@ -364,7 +364,7 @@ namespace {
 
 // Seconds, times the sandbox's factor: the emulated 32-bit build draws
 // these frames in about as long as the bound itself at full speed.
-const double kHang = 60.0 * TestTimeFactor();
+const double kHang = 60.0 * fwtest::TestTimeFactor();
 
 Bytes Shown(Movie movie)
 {

@@ -3,7 +3,7 @@
 // boxes, pickers) is answered by the scripted UI host, and the program's own
 // dialogs are driven live, so a host call without the program's answer fails
 // here.
-#include "../shell/shell_test_support.h"
+#include "document_commands_support.h"
 
 #include "AppPaths.h"
 #include "DlgExportAvi.h"
@@ -35,81 +35,13 @@ using shelltest::CTempProgramFolder;
 using shelltest::ItemOf;
 using shelltest::TypeIntoRow;
 
-namespace {
-
-struct DocumentCommands : ::testing::Test {
-    CTempProgramFolder folder;
-    fwtest::CScriptedUiHost ui;
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.CopyShippedLanguages());
-        folder.WriteSoftConf(L"Vantrel", L"1033");
-    }
-};
-
-// A colour effect of the given played length, with a pass length that no
-// renderer gives.
-ProgramColorEffect* NewEffect(int length, int style = 4)
-{
-    auto* effect = new ProgramColorEffect;
-    effect->m_style = style;
-    effect->m_orgFrames = length;
-    effect->m_startFrame = 1;
-    effect->m_endFrame = length;
-    return effect;
-}
-
-// n segments of one view, each view holding effects of the given lengths;
-// the tree is rebuilt as after any command.
-void BuildProject(CDornelDoc& doc, const std::vector<std::vector<int>>& lengths)
-{
-    for (const std::vector<int>& programs : lengths) {
-        QvSegmentGourp* segment = doc.NewSegment(TRUE, FALSE);
-        ProgramView* view = segment->m_views.GetAt(0);
-        for (int length : programs)
-            doc.AddProgramToView(view->m_pNode, NewEffect(length));
-        doc.RecountViewFrames(view);
-        doc.RecountSegmentFrames(segment);
-    }
-    doc.RefreshPanels();
-}
-
-CManagerPanel* Tree(CDornelDoc& doc)
-{
-    return dynamic_cast<CManagerPanel*>(doc.m_pTreePanel);
-}
-
-template <class Dialog> bool Is(CDialog& live)
-{
-    return dynamic_cast<Dialog*>(&live) != nullptr;
-}
-
-// Selects a node as a click in the tree does.
-void Click(CDornelDoc& doc, const NodeInfo* node)
-{
-    CManagerPanel* tree = Tree(doc);
-    ASSERT_NE(tree, nullptr);
-    HTREEITEM item = ItemOf(tree->GetTree(), node);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(tree->SelectItemNode(item));
-}
-
-// What the layout editor leaves behind when it saved: the pixel map (text)
-// in the program folder's TF, where the controller library says it is.
-void SaveLayout(const CTempProgramFolder& folder, CFakeServices& services, const char* text)
-{
-    services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
-    services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
-    ::CreateDirectoryW(folder.Path() + L"TF", nullptr);
-    HANDLE pix = ::CreateFileW(services.m_pixPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(pix, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    ::WriteFile(pix, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-    ::CloseHandle(pix);
-}
-
-} // namespace
+using doccommands::BuildProject;
+using doccommands::Click;
+using doccommands::DocumentCommands;
+using doccommands::Is;
+using doccommands::NewEffect;
+using doccommands::SaveLayout;
+using doccommands::Tree;
 
 TEST_F(DocumentCommands, EveryHostCallGetsTheProgramsAnswer)
 {

@@ -715,3 +715,36 @@ TEST_F(PlusEditor, ItemsLongerThanTheProjectHasRoomForAreRefusedAtTheFramesBox)
     EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000);
     EXPECT_EQ(ui.PendingCount(), 0u);
 }
+
+TEST_F(PlusEditor, StepsAndRepeatsTypedPastAnyCountProposeWhatAProgramPlaysAtMost)
+{
+    // S-shape left on 200 x 50 with block width 1 proposes 10,000 frames: a
+    // typed step or repeat of 2147483647 would multiply past any count (and
+    // past what 32 bits hold).
+    CDlgEffectPlus* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    SetColors(*editor, 64);
+    Choose(*editor, IDC_EP_BLOCK_WIDTH, 0); // "1"
+    Style(*editor, 39);
+    ASSERT_EQ(Frames(*editor), 10000);
+    const struct {
+        int field;
+        LPCWSTR typed;
+        int frames;
+    } cases[] = {
+        { IDC_EP_REPEAT, L"3", 30000 }, { IDC_EP_REPEAT, L"2147483647", 100000000 }, { IDC_EP_REPEAT, L"1", 10000 },
+        { IDC_EP_STEP, L"2147483647", 100000000 }, { IDC_EP_STEP, L"1", 100000000 }, // a step keeps the larger frames
+    };
+    for (const auto& c : cases) {
+        Type(*editor, c.field, c.typed, CBN_KILLFOCUS);
+        EXPECT_EQ(Frames(*editor), c.frames) << CStringA(c.typed).GetString();
+        EXPECT_EQ(editor->CurrentItem()->m_orgFrames, c.frames) << CStringA(c.typed).GetString();
+    }
+    // The whole of what a project plays: one frame of the project is taken.
+    QvSegmentGourp* full = doc->NewSegment(TRUE, FALSE);
+    shelltest::AddVideoFrames(*doc, *full->m_views.GetAt(0), 1);
+    ui.ExpectMessageBox(IDOK, L"\"Frames\" takes a whole number from 1 to 99999999.");
+    fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_EQ(editor->Sequence().m_items.GetSize(), 0);
+}

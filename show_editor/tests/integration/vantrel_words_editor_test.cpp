@@ -9,6 +9,7 @@
 #include "AppPaths.h"
 #include "dlg_color_full_words.h"
 #include "fw_window_texts.h"
+#include "player_panel.h"
 #include "program_colorful_words.h"
 #include "program_video.h"
 #include "segment.h"
@@ -634,13 +635,7 @@ TEST_F(WordsEditor, ARepeatIsRefusedWhenTheProjectCannotTakeItsFramesAndTheEdite
 
     // A second segment takes all but 1000 frames of what a project plays.
     QvSegmentGourp* full = doc->NewSegment(TRUE, FALSE);
-    auto* video = new ProgramVideo;
-    video->m_programType = PROGRAM_TYPE_MEDIA;
-    video->m_orgFrames = 100000000 - 1000;
-    video->m_startFrame = 1;
-    video->m_endFrame = video->m_orgFrames;
-    doc->AddProgramToView(full->m_views.GetAt(0)->m_pNode, video);
-    doc->RecountSegmentFrames(full);
+    shelltest::AddVideoFrames(*doc, *full->m_views.GetAt(0), 100000000 - 1000);
     ASSERT_EQ(doc->m_projectSettings.m_totalFrames, 100000000 - 1000 + 252);
 
     // Editing the text: 252 frames are its own and 1000 are free, so 7
@@ -659,5 +654,50 @@ TEST_F(WordsEditor, ARepeatIsRefusedWhenTheProjectCannotTakeItsFramesAndTheEdite
     EXPECT_EQ(words->m_wordRepeatCount, 2);
     EXPECT_EQ(words->m_endFrame, 252);
     EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000 - 1000 + 252);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+TEST_F(WordsEditor, AnEditedTextCountsTheOtherProgramsOfItsView)
+{
+    // The text (126 frames a pass) beside a 549-frame program in its view,
+    // the project's only content.
+    AddLibrary();
+    CDlgColorFullWords* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    fwtest::SetItemText(*editor, IDC_CW_TEXT, L"Hello");
+    Close(IDOK);
+    QvSegmentGourp* segment = doc->m_segments.GetAt(0);
+    ProgramView* view = segment->m_views.GetAt(0);
+    auto* words = dynamic_cast<ProgramColorFulWords*>(view->m_programs.GetAt(0));
+    ASSERT_NE(words, nullptr);
+    shelltest::AddVideoFrames(*doc, *view, 549);
+    ASSERT_EQ(doc->m_projectSettings.m_totalFrames, 675);
+
+    // Editing the text: 793650 passes (99,999,900 frames) and the 549 frames
+    // beside them are more than a project plays; 793646 passes are not.
+    doc->m_currentSegment = 1;
+    doc->SelectNode(words->m_pNode);
+    fwtest::SendCommand(*session->m_frame, ID_DOC_EDIT_MATERIAL);
+    editor = dynamic_cast<CDlgColorFullWords*>(doc->m_pWordsEditor);
+    ASSERT_NE(editor, nullptr);
+    ui.ExpectMessageBox(IDOK, L"\"Repeat\" takes a whole number from 1 to 793646.");
+    fwtest::SetItemText(*editor, IDC_CW_REPEAT, L"793650");
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_CW_REPEAT), CString(L"1"));
+    fwtest::SetItemText(*editor, IDC_CW_REPEAT, L"793646");
+    Close(IDOK);
+    EXPECT_EQ(words->m_endFrame, 99999396);
+    EXPECT_EQ(view->m_frames, 99999945);
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 99999945);
+
+    // The player reads the true length: 99,999,944 frames after the first
+    // are 3,999,997 s at 25 frames a second.
+    auto* player = dynamic_cast<CViewpanel*>(doc->m_pViewPanel);
+    ASSERT_NE(player, nullptr);
+    fwtest::PumpPending();
+    CString counter;
+    player->GetCounter().GetWindowText(counter);
+    EXPECT_EQ(counter, CString(L"1/99999945"));
+    EXPECT_EQ(player->GetTimeText(), CString(L"00:00:00/1111:06:37"));
     EXPECT_EQ(ui.PendingCount(), 0u);
 }

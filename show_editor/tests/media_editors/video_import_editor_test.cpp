@@ -148,13 +148,7 @@ TEST_F(VideoImport, APartLongerThanTheProjectHasRoomForIsRefused)
 {
     // A segment of all but 50 frames of what a project plays.
     QvSegmentGourp* full = doc->NewSegment(TRUE, FALSE);
-    auto* long_video = new ProgramVideo;
-    long_video->m_programType = PROGRAM_TYPE_MEDIA;
-    long_video->m_orgFrames = 100000000 - 50;
-    long_video->m_startFrame = 1;
-    long_video->m_endFrame = long_video->m_orgFrames;
-    doc->AddProgramToView(full->m_views.GetAt(0)->m_pNode, long_video);
-    doc->RecountSegmentFrames(full);
+    shelltest::AddVideoFrames(*doc, *full->m_views.GetAt(0), 100000000 - 50);
     doc->m_pCurrentViewNode = nullptr;
 
     CDlgVideoChioce* editor = Open(WriteClip(L"clip.avi", 100));
@@ -167,6 +161,36 @@ TEST_F(VideoImport, APartLongerThanTheProjectHasRoomForIsRefused)
     EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000 - 50);
     Type(*editor, IDC_VC_END, L"60", EN_CHANGE);
     ASSERT_TRUE(CloseWith(doc->m_pVideoEditor, IDOK));
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+TEST_F(VideoImport, AClipForARepeatedViewCountsEveryPass)
+{
+    // The view plays its 1-frame program 1,000,000 times: a clip added to it
+    // plays as often, so 99 of its frames fit and 100 do not.
+    QvSegmentGourp* segment = doc->NewSegment(TRUE, FALSE);
+    ProgramView* view = segment->m_views.GetAt(0);
+    shelltest::AddVideoFrames(*doc, *view, 1);
+    view->m_loopPlay = 0;
+    view->m_repeatCount = 1000000;
+    doc->RecountViewFrames(view);
+    doc->RecountSegmentFrames(segment);
+    ASSERT_EQ(doc->m_projectSettings.m_totalFrames, 1000000);
+    doc->m_currentSegment = 1;
+    doc->SelectNode(view->m_pNode);
+
+    CDlgVideoChioce* editor = Open(WriteClip(L"clip.avi", 100));
+    ASSERT_NE(editor, nullptr);
+    Type(*editor, IDC_VC_END, L"100", EN_CHANGE);
+    ui.ExpectMessageBox(IDOK, L"\"End frame\" takes a whole number from 1 to 99.");
+    fwtest::ClickButton(*editor, IDOK);
+    ASSERT_EQ(doc->m_pVideoEditor, editor);
+    EXPECT_EQ(view->m_programs.GetSize(), 1);
+    Type(*editor, IDC_VC_END, L"99", EN_CHANGE);
+    ASSERT_TRUE(CloseWith(doc->m_pVideoEditor, IDOK));
+    EXPECT_EQ(view->m_programs.GetSize(), 2);
+    EXPECT_EQ(view->m_frames, 100000000);
     EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000);
     EXPECT_EQ(ui.PendingCount(), 0u);
 }

@@ -42,9 +42,12 @@ TEST_F(PlayerPanelTest, FrameShownUpdatesCounterAndEverySeventhTheTime)
 {
     m_doc->m_projectSettings.m_frameRate = 25;
     m_player->ResetProgress(250);
+    // A new run has its whole length still to play: 249 frames after the
+    // first are 9 s at 25 frames a second.
+    EXPECT_EQ(m_player->GetTimeText(), L"00:00:00/00:00:09");
     for (int i = 0; i < 6; ++i)
         m_player->SendMessage(WM_FRAME_SHOWN, 100);
-    EXPECT_EQ(m_player->GetTimeText(), L"00:00:00/00:00:00");
+    EXPECT_EQ(m_player->GetTimeText(), L"00:00:00/00:00:09");
     m_player->SendMessage(WM_FRAME_SHOWN, 100);
     EXPECT_EQ(m_player->GetTimeText(), L"00:00:04/00:00:05");
     CString counter;
@@ -54,6 +57,56 @@ TEST_F(PlayerPanelTest, FrameShownUpdatesCounterAndEverySeventhTheTime)
     // Past the maximum nothing changes.
     m_player->SendMessage(WM_FRAME_SHOWN, 400);
     EXPECT_EQ(m_player->GetSlider().GetPos(), 100);
+}
+
+TEST_F(PlayerPanelTest, CounterAndTimeReadWhatPlays)
+{
+    // A project of 1000 frames, and the preview of an editor opened on it:
+    // 126 frames.
+    fwtest::CFakeClock clock;
+    BuildProject({ { 1000 } });
+    m_doc->m_projectSettings.m_frameRate = 25;
+    m_doc->m_projectSettings.m_playFrames = 1000;
+    m_doc->OnAddColorfulWords();
+    ASSERT_EQ(m_doc->m_listSelector, 0);
+    auto* preview = new QvSegmentGourp;
+    preview->m_pSegmentInfo->m_totalFrames = 126;
+    preview->SetNode(new NodeInfo);
+    m_doc->m_previewSegments.Add(preview);
+    m_doc->m_previewSettings.m_totalFrames = 126;
+    m_doc->m_previewSettings.m_playFrames = 126;
+    auto expectProgress = [&](LPCWSTR counter, int maximum, LPCWSTR time) {
+        CString text;
+        m_player->GetCounter().GetWindowText(text);
+        EXPECT_EQ(text, counter);
+        EXPECT_EQ(m_player->GetSlider().GetRangeMax(), maximum);
+        EXPECT_EQ(m_player->GetTimeText(), time);
+    };
+    m_doc->OnPlay();
+    expectProgress(L"1/126", 125, L"00:00:00/00:00:05");
+
+    // The project changes meanwhile (its panels are told): the player still
+    // shows the preview, which is what plays.
+    m_doc->NotifyPanel(m_doc->m_pViewPanel);
+    expectProgress(L"1/126", 125, L"00:00:00/00:00:05");
+    for (int i = 0; i < 7; ++i)
+        m_player->SendMessage(WM_FRAME_SHOWN, 100);
+    expectProgress(L"  101/126  ", 125, L"00:00:04/00:00:01");
+    // Frames past the preview's last are not the preview's.
+    m_player->SendMessage(WM_FRAME_SHOWN, 126);
+    expectProgress(L"  101/126  ", 125, L"00:00:04/00:00:01");
+
+    // The editor closes: the project again.
+    m_doc->OnEffectDialogClosed(m_host.m_editorRequests.back());
+    expectProgress(L"1/1000", 999, L"00:00:00/00:00:39");
+
+    // Seconds of the show at any rate: frame 59,999 at 600 frames a second
+    // is 99 s in (whole milliseconds a frame would make it 59).
+    m_doc->m_projectSettings.m_frameRate = 600;
+    m_player->ResetProgress(60000);
+    for (int i = 0; i < 7; ++i)
+        m_player->SendMessage(WM_FRAME_SHOWN, 59999);
+    EXPECT_EQ(m_player->GetTimeText(), L"00:01:39/00:00:00");
 }
 
 // The time label is wide enough for the longest time in its own font.
@@ -74,7 +127,8 @@ TEST_F(PlayerPanelTest, TimeTextIsNeverCut)
     HDC dc = ::GetDC(time);
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(time, WM_GETFONT, 0, 0)));
     SIZE text {};
-    ::GetTextExtentPoint32W(dc, L"88:88:88/88:88:88", 17, &text);
+    // A project of the most frames at one frame a second plays 27777 hours.
+    ::GetTextExtentPoint32W(dc, L"27777:46:39/27777:46:39", 23, &text);
     ::SelectObject(dc, old);
     ::ReleaseDC(time, dc);
     RECT client {};

@@ -287,4 +287,17 @@ HTREEITEM ItemOf(CTreeCtrl& tree, const NodeInfo* node, HTREEITEM from)
     return nullptr;
 }
 
+ProgramVideo* AddVideoFrames(CDornelDoc& doc, ProgramView& view, int frames)
+{
+    auto* video = new ProgramVideo;
+    video->m_programType = PROGRAM_TYPE_MEDIA;
+    video->m_orgFrames = frames;
+    video->m_startFrame = 1;
+    video->m_endFrame = frames;
+    doc.AddProgramToView(view.m_pNode, video);
+    doc.RecountViewFrames(&view);
+    doc.RecountSegmentFrames(doc.GetSegment(view.m_pNode->m_parent - 1));
+    return video;
+}
+
 } // namespace shelltest

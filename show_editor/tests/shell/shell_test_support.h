@@ -8,6 +8,7 @@
 #include "fw_temp_folder.h"
 #include "fw_testing.h"
 #include "main_frame.h"
+#include "program_video.h"
 #include "shell_services.h"
 
 #include <afxpropertygridctrl.h>
@@ -183,5 +184,8 @@ void ClickRowValue(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row);
 void TypeIntoRow(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row, LPCTSTR text);
 // The project tree's item of a node, searched depth first; null when absent.
 HTREEITEM ItemOf(CTreeCtrl& tree, const NodeInfo* node, HTREEITEM from = TVI_ROOT);
+// Appends a video program of that many played frames to the project's view
+// and counts the view and its segment again.
+ProgramVideo* AddVideoFrames(CDornelDoc& doc, ProgramView& view, int frames);
 
 } // namespace shelltest

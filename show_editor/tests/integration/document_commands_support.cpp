@@ -1,0 +1,71 @@
+// Shared pieces of the tests of the document's commands in the running
+// program.
+#include "document_commands_support.h"
+
+#include <cstring>
+
+namespace doccommands {
+
+void DocumentCommands::SetUp()
+{
+    ASSERT_TRUE(folder.CopyShippedLanguages());
+    folder.WriteSoftConf(L"Vantrel", L"1033");
+}
+
+ProgramColorEffect* NewEffect(int length, int style)
+{
+    auto* effect = new ProgramColorEffect;
+    effect->m_style = style;
+    effect->m_orgFrames = length;
+    effect->m_startFrame = 1;
+    effect->m_endFrame = length;
+    return effect;
+}
+
+void BuildProject(CDornelDoc& doc, const std::vector<std::vector<int>>& lengths)
+{
+    for (const std::vector<int>& programs : lengths) {
+        QvSegmentGourp* segment = doc.NewSegment(TRUE, FALSE);
+        ProgramView* view = segment->m_views.GetAt(0);
+        for (int length : programs)
+            doc.AddProgramToView(view->m_pNode, NewEffect(length));
+        doc.RecountViewFrames(view);
+        doc.RecountSegmentFrames(segment);
+    }
+    doc.RefreshPanels();
+}
+
+CManagerPanel* Tree(CDornelDoc& doc)
+{
+    return dynamic_cast<CManagerPanel*>(doc.m_pTreePanel);
+}
+
+void ShowMainWindow(shelltest::CShellSession& s)
+{
+    s.m_frame->ShowWindow(SW_SHOW);
+    s.m_frame->SetWindowPos(nullptr, 0, 0, 1000, 640, SWP_NOZORDER);
+    fwtest::PumpPending();
+}
+
+void Click(CDornelDoc& doc, const NodeInfo* node)
+{
+    CManagerPanel* tree = Tree(doc);
+    ASSERT_NE(tree, nullptr);
+    HTREEITEM item = shelltest::ItemOf(tree->GetTree(), node);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(tree->SelectItemNode(item));
+}
+
+void SaveLayout(const shelltest::CTempProgramFolder& folder, shelltest::CFakeServices& services, const char* text)
+{
+    services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
+    services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
+    ::CreateDirectoryW(folder.Path() + L"TF", nullptr);
+    HANDLE pix = ::CreateFileW(services.m_pixPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(pix, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(pix, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+    ::CloseHandle(pix);
+}
+
+} // namespace doccommands
