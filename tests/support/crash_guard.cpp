@@ -128,15 +128,24 @@ void Detail(const EXCEPTION_RECORD& record, char* text, std::size_t size)
     }
 }
 
+// The end of the stack that holds sp: the stack's pages from sp up are one
+// run of committed, writable memory.
+ULONG_PTR StackTop(ULONG_PTR sp)
+{
+    MEMORY_BASIC_INFORMATION info {};
+    if (::VirtualQuery(reinterpret_cast<const void*>(sp), &info, sizeof info) == 0 || info.State != MEM_COMMIT)
+        return sp;
+    return reinterpret_cast<ULONG_PTR>(info.BaseAddress) + info.RegionSize;
+}
+
 // The return addresses of the frames that called the faulting code, from
 // the fault's context: the frame pointer chain on 32-bit (the debug build
 // keeps frame pointers), the unwind tables on 64-bit.
 std::size_t CallChain(const CONTEXT& fault, ULONG_PTR* chain, std::size_t max)
 {
-    const auto* tib = reinterpret_cast<const NT_TIB*>(::NtCurrentTeb());
-    const auto top = reinterpret_cast<ULONG_PTR>(tib->StackBase);
     std::size_t count = 0;
 #if defined(__i386__)
+    const ULONG_PTR top = StackTop(fault.Esp);
     ULONG_PTR frame = fault.Ebp;
     while (
         count < max && frame >= fault.Esp && frame % sizeof(ULONG_PTR) == 0 && frame + 2 * sizeof(ULONG_PTR) <= top) {
@@ -149,6 +158,7 @@ std::size_t CallChain(const CONTEXT& fault, ULONG_PTR* chain, std::size_t max)
         frame = slots[0];
     }
 #elif defined(__x86_64__)
+    const ULONG_PTR top = StackTop(fault.Rsp);
     CONTEXT context = fault;
     while (count < max) {
         DWORD64 imageBase = 0;
