@@ -160,6 +160,48 @@ function(ls_add_stdcall_dll name)
     VERBATIM)
 endfunction()
 
+# ls_reads_test_settings(<target>)
+#   The target's sources read settings that tests pass through the
+#   environment (LEDSUITE_...) inside #ifdef LEDSUITE_TEST_SETTINGS: the debug
+#   build, the one the tests run, defines it; the release build does not, so
+#   nothing in a user's environment changes what a shipped module does
+#   (ls_check_no_test_settings looks).
+function(ls_reads_test_settings target)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_definitions(${target} PRIVATE LEDSUITE_TEST_SETTINGS)
+  endif()
+endfunction()
+
+# _ls_add_module_check(<test> <expect> <script> <definitions...>)
+#   The test runs cmake/<script> with the definitions (-DNAME=value) on a built
+#   module, labelled exports; with <expect> not empty it passes when the
+#   script reports <expect>.
+function(_ls_add_module_check name expect script)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${ARGN} -P ${PROJECT_SOURCE_DIR}/cmake/${script})
+  set_tests_properties(${name} PROPERTIES LABELS exports TIMEOUT 60)
+  if(expect)
+    set_tests_properties(${name} PROPERTIES PASS_REGULAR_EXPRESSION "${expect}")
+  endif()
+endfunction()
+
+# ls_check_no_test_settings(<target> [NAME <test>] [EXPECT <regex>])
+#   Outside the debug build, the test exports.<target>_test_settings (or
+#   <test>) looks into the built module, without running it, for the names of
+#   the test settings the debug build reads from the environment, and fails
+#   on any (tools/test.sh runs the tests labelled exports in the release
+#   tree). EXPECT turns it into a test of the check itself, in every build:
+#   it passes when the check reports <regex>.
+function(ls_check_no_test_settings target)
+  cmake_parse_arguments(E "" "NAME;EXPECT" "" ${ARGN})
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT E_EXPECT)
+    return()
+  endif()
+  if(NOT E_NAME)
+    set(E_NAME exports.${target}_test_settings)
+  endif()
+  _ls_add_module_check(${E_NAME} "${E_EXPECT}" CheckNoTestSettings.cmake -DMODULE=$<TARGET_FILE:${target}>)
+endfunction()
+
 # ls_check_dll_exports(<target> <def> [NAME <test>] [EXPECT <regex>])
 #   The test exports.<target> (or <test>) compares the DLL's export table with
 #   <def> on the build machine, without loading the DLL, so it also checks the
@@ -173,11 +215,6 @@ function(ls_check_dll_exports target def)
     set(E_NAME exports.${target})
   endif()
   find_program(LS_OBJDUMP NAMES ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32-objdump REQUIRED)
-  add_test(NAME ${E_NAME}
-    COMMAND ${CMAKE_COMMAND} -DDLL=$<TARGET_FILE:${target}> -DDEF=${def} -DOBJDUMP=${LS_OBJDUMP}
-      -P ${PROJECT_SOURCE_DIR}/cmake/CheckDllExports.cmake)
-  set_tests_properties(${E_NAME} PROPERTIES LABELS exports TIMEOUT 60)
-  if(E_EXPECT)
-    set_tests_properties(${E_NAME} PROPERTIES PASS_REGULAR_EXPRESSION "${E_EXPECT}")
-  endif()
+  _ls_add_module_check(${E_NAME} "${E_EXPECT}" CheckDllExports.cmake
+    -DDLL=$<TARGET_FILE:${target}> -DDEF=${def} -DOBJDUMP=${LS_OBJDUMP})
 endfunction()

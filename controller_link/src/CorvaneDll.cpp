@@ -7,11 +7,12 @@ namespace {
 CCorvaneApp theApp(L"Corvane");
 }
 
-BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID reserved)
+BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD reason, LPVOID)
 {
-    // The static recording session ends after this, under the loader lock;
-    // when the process ends, its writer thread is gone already.
+    // The static recording session ends after this, under the loader lock.
+    // A writer thread holds the library while it runs: by now it has left,
+    // or it ended with the process.
     if (reason == DLL_PROCESS_DETACH)
-        CFrameWriter::LibraryUnloading(reserved != nullptr);
+        CFrameWriter::LibraryUnloading();
     return AfxDllMain(hInstance, reason);
 }

@@ -5,8 +5,6 @@
 
 #include <process.h>
 
-#include <cwchar>
-
 namespace {
 
 long long Ticks()
@@ -43,37 +41,50 @@ void CSpinSignal::Raise()
         SetEvent(m_event);
 }
 
-void CSpinSignal::WaitPast(unsigned seen, long long spinTicks)
+bool CSpinSignal::WaitPast(unsigned seen, long long spinTicks, DWORD timeoutMs)
 {
     if (m_count.load() != seen)
-        return;
+        return true;
     if (spinTicks > 0) {
         const long long start = Ticks();
         do {
             for (int i = 0; i < 64; ++i) {
                 YieldProcessor();
                 if (m_count.load(std::memory_order_acquire) != seen)
-                    return;
+                    return true;
             }
         } while (Ticks() - start < spinTicks);
     }
     // An event set for an earlier sleep may wake this one early: the count
     // decides.
+    const ULONGLONG start = GetTickCount64();
     while (m_count.load() == seen) {
+        DWORD wait = INFINITE;
+        if (timeoutMs != INFINITE) {
+            const ULONGLONG passed = GetTickCount64() - start;
+            if (passed >= timeoutMs)
+                return false;
+            wait = DWORD(timeoutMs - passed);
+        }
         m_sleeping.store(true);
         if (m_count.load() == seen)
-            WaitForSingleObject(m_event, INFINITE);
+            WaitForSingleObject(m_event, wait);
         m_sleeping.store(false);
     }
+    return true;
 }
 
-std::atomic<bool> CFrameWriter::s_loaderLockHeld { false };
-std::atomic<bool> CFrameWriter::s_processEnding { false };
+std::atomic<bool> CFrameWriter::s_unloading { false };
+std::atomic<DWORD> CFrameWriter::s_idleMs { CFrameWriter::kIdleMs };
 
-void CFrameWriter::LibraryUnloading(bool processEnding)
+void CFrameWriter::LibraryUnloading()
 {
-    s_processEnding = processEnding;
-    s_loaderLockHeld = true;
+    s_unloading = true;
+}
+
+void CFrameWriter::SetIdleForTests(DWORD ms)
+{
+    s_idleMs = ms;
 }
 
 bool CFrameWriter::Start(COfflineShowFile& file)
@@ -81,11 +92,7 @@ bool CFrameWriter::Start(COfflineShowFile& file)
     Stop();
     SYSTEM_INFO system {};
     GetSystemInfo(&system);
-    if (system.dwNumberOfProcessors < 2 || !m_work.Open() || !m_done.Open())
-        return false;
-    m_library = nullptr;
-    m_left = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!m_left) {
+    if (system.dwNumberOfProcessors < 2 || !m_work.Open() || !m_done.Open()) {
         Stop();
         return false;
     }
@@ -97,19 +104,51 @@ bool CFrameWriter::Start(COfflineShowFile& file)
     m_maxSpinTicks = frequency.QuadPart / 5000;
     m_writeTicks = m_maxSpinTicks;
     m_file = &file;
-    m_quit = false;
     m_ok = true;
     m_error = 0;
     m_pending = false;
     m_doneSeen = 0;
+    return true;
+}
+
+bool CFrameWriter::StartThread()
+{
+    ReleaseThread();
+    // The thread's own reference to the library, taken here (never in the
+    // library's entry point) and given back by the thread as it ends.
+    HMODULE library = nullptr;
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&CFrameWriter::ThreadEntry), &library))
+        return false;
+    m_left = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!m_left) {
+        FreeLibrary(library); // the caller's own reference keeps the library
+        return false;
+    }
+    m_library = library;
+    m_quit = false;
+    m_startSeen = m_work.Count();
+    m_state = kIdle;
     unsigned id = 0;
     m_thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFrameWriter::ThreadEntry, this, 0, &id));
     if (!m_thread) {
-        Stop();
+        FreeLibrary(library);
+        ReleaseThread();
         return false;
     }
-    m_done.WaitPast(m_doneSeen++, SpinTicks());
     return true;
+}
+
+void CFrameWriter::ReleaseThread()
+{
+    if (m_thread)
+        CloseHandle(m_thread);
+    m_thread = nullptr;
+    if (m_left)
+        CloseHandle(m_left);
+    m_left = nullptr;
+    m_library = nullptr;
+    m_state = kNone;
 }
 
 long long CFrameWriter::SpinTicks() const
@@ -118,12 +157,24 @@ long long CFrameWriter::SpinTicks() const
     return last < m_maxSpinTicks ? last : m_maxSpinTicks;
 }
 
-void CFrameWriter::Hand(const void* data, std::size_t length)
+bool CFrameWriter::Hand(const void* data, std::size_t length)
 {
+    if (!Ready())
+        return false;
+    int idle = kIdle;
+    if (!m_state.compare_exchange_strong(idle, kHanded)) {
+        // No thread yet, or the last one left after a pause.
+        if (!StartThread())
+            return false;
+        idle = kIdle;
+        if (!m_state.compare_exchange_strong(idle, kHanded))
+            return false; // it left at once: the caller writes
+    }
     m_data = data;
     m_length = length;
     m_pending = true;
     m_work.Raise();
+    return true;
 }
 
 bool CFrameWriter::Wait()
@@ -137,34 +188,19 @@ bool CFrameWriter::Wait()
 
 void CFrameWriter::Stop()
 {
-    if (m_thread) {
-        // A thread ended with the process raises nothing any more.
-        if (!s_processEnding) {
-            Wait();
-            // The thread cannot end while the unload holds the loader lock,
-            // and its code would go with the library: it gets a reference
-            // to the library of its own, which keeps the code mapped until
-            // the thread gives it back as it ends (FreeLibraryAndExitThread),
-            // and it tells when it no longer needs anything the unload
-            // frees. The library is unloaded for good after that.
-            const bool unloading = s_loaderLockHeld
-                && GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                    reinterpret_cast<LPCWSTR>(&CFrameWriter::ThreadEntry), &m_library);
+    // At the unload the thread has left already (its reference held the
+    // library until then), or it ended with the process: nothing is waited
+    // for, and nothing could be waited for under the loader lock.
+    if (m_thread && !s_unloading) {
+        Wait();
+        int idle = kIdle;
+        if (m_state.compare_exchange_strong(idle, kHanded)) {
             m_quit = true;
             m_work.Raise();
-            if (unloading)
-                WaitForSingleObject(m_left, INFINITE);
-            else if (s_loaderLockHeld)
-                m_done.WaitPast(m_doneSeen, 0); // no reference: its last signal stands for its end
-            else
-                WaitForSingleObject(m_thread, INFINITE);
+            WaitForSingleObject(m_left, INFINITE);
         }
-        CloseHandle(m_thread);
-        m_thread = nullptr;
     }
-    if (m_left)
-        CloseHandle(m_left);
-    m_left = nullptr;
+    ReleaseThread();
     m_work.Close();
     m_done.Close();
     m_pending = false;
@@ -174,16 +210,25 @@ void CFrameWriter::Stop()
 unsigned __stdcall CFrameWriter::ThreadEntry(void* self)
 {
     static_cast<CFrameWriter*>(self)->Run();
-    return 0;
 }
 
 void CFrameWriter::Run()
 {
-    m_done.Raise(); // running
-    for (unsigned seen = 0;; ++seen) {
-        m_work.WaitPast(seen, SpinTicks());
-        if (m_quit)
-            break;
+    const HMODULE library = m_library;
+    for (unsigned seen = m_startSeen;; ++seen) {
+        while (!m_work.WaitPast(seen, SpinTicks(), s_idleMs.load())) {
+            // A pause: the thread leaves, unless work was handed meanwhile
+            // (its count follows). The swap is its last touch of this
+            // object, which the owner may drop or reuse from then on.
+            int idle = kIdle;
+            if (m_state.compare_exchange_strong(idle, kLeft))
+                EndThread(library);
+        }
+        if (m_quit) {
+            // The owner closes the event once it is set: the last touch.
+            SetEvent(m_left);
+            EndThread(library);
+        }
         // After a failure nothing more is written; the owner learns of it
         // at its next Wait.
         if (m_ok) {
@@ -197,32 +242,26 @@ void CFrameWriter::Run()
             QueryPerformanceCounter(&end);
             m_writeTicks.store(end.QuadPart - start.QuadPart, std::memory_order_relaxed);
         }
+        m_state.store(kIdle);
         m_done.Raise();
     }
-    // The owner took the library's reference before it asked for the end.
-    if (m_library) {
-        // Tests stretch the way from the last write to the end (where a
-        // thread may be held up for a while on a busy machine) with
-        // LEDSUITE_WRITER_END_DELAY_MS (at most a second).
-        wchar_t text[8] = {};
-        const DWORD length = GetEnvironmentVariableW(L"LEDSUITE_WRITER_END_DELAY_MS", text, 8);
-        if (length > 0 && length < 8) {
-            const long delay = std::wcstol(text, nullptr, 10);
-            Sleep(DWORD(delay > 0 && delay <= 1000 ? delay : 0));
-        }
-        Leave();
-    }
-    m_done.Raise();
 }
 
-void CFrameWriter::Leave()
+void CFrameWriter::EndThread(HMODULE library)
 {
-    // Only what lives on this thread's stack is used once the owner knows:
-    // the owner, and the library's statics with it, may be gone then, but
-    // the library's code stays mapped until FreeLibraryAndExitThread gives
-    // back the reference the owner took for this thread.
-    const HMODULE library = m_library;
-    const HANDLE left = m_left;
-    SetEvent(left);
+#ifdef LEDSUITE_TEST_SETTINGS
+    // Tests hold the thread here, on its way out of the library's code,
+    // until they set the event that LEDSUITE_WRITER_END_EVENT names (a
+    // minute at most).
+    wchar_t name[64] = {};
+    const DWORD length = GetEnvironmentVariableW(L"LEDSUITE_WRITER_END_EVENT", name, 64);
+    if (length > 0 && length < 64) {
+        if (const HANDLE event = OpenEventW(SYNCHRONIZE, FALSE, name)) {
+            WaitForSingleObject(event, 60000);
+            CloseHandle(event);
+        }
+    }
+#endif
+    // The library's code stays mapped until this gives back the reference.
     FreeLibraryAndExitThread(library, 0);
 }

@@ -4,6 +4,14 @@
 // between a Hand and the Wait that follows it; the owner touches neither in
 // between. Neither side spins longer than a frame's write takes on an idle
 // machine before it sleeps.
+//
+// The thread holds a reference to the library from its start and gives it
+// back only as it ends (FreeLibraryAndExitThread), so the library's code
+// stays mapped as long as the thread can run it, whoever frees the library
+// meanwhile. The library's unload therefore never waits for the thread: a
+// caller that frees the library while a recording is open leaves it loaded
+// until the thread has gone, which it does after a pause without frames;
+// the unload that follows then drops the recording.
 #pragma once
 
 #include <afx.h>
@@ -30,10 +38,10 @@ public:
     unsigned Count() const { return m_count.load(); }
     // Raises the count (everything written before is seen by the waiter).
     void Raise();
-    // Returns once the count differs from `seen`, spinning at most
-    // `spinTicks` performance-counter ticks before it sleeps.
-    void WaitPast(unsigned seen, long long spinTicks);
-    HANDLE Event() const { return m_event; }
+    // Returns true once the count differs from `seen`, spinning at most
+    // `spinTicks` performance-counter ticks before it sleeps; false when it
+    // still equals `seen` after `timeoutMs` milliseconds.
+    bool WaitPast(unsigned seen, long long spinTicks, DWORD timeoutMs = INFINITE);
 
 private:
     std::atomic<unsigned> m_count { 0 };
@@ -48,15 +56,16 @@ public:
     CFrameWriter(const CFrameWriter&) = delete;
     CFrameWriter& operator=(const CFrameWriter&) = delete;
 
-    // Starts the thread for `file` and returns once it runs (a thread still
-    // starting needs the loader lock, which an unload would hold while it
-    // stops the thread); false when it cannot be started, or on a machine
-    // of one processor, where it would only take turns with its owner.
+    // Readies the writer for `file`; its thread starts with the first Hand.
+    // False on a machine of one processor, where the thread would only take
+    // turns with its owner, or when the writer cannot be readied.
     bool Start(COfflineShowFile& file);
-    bool Running() const { return m_thread != nullptr; }
+    bool Ready() const { return m_file != nullptr; }
     // Hands `length` bytes to be appended; the caller leaves them alone
-    // until Wait. Only one write is in flight: Wait comes first.
-    void Hand(const void* data, std::size_t length);
+    // until Wait. Only one write is in flight: Wait comes first. Starts a
+    // thread when none runs (the last one left after a pause); false when
+    // none can be started: the caller then writes the bytes itself.
+    bool Hand(const void* data, std::size_t length);
     // Waits for the write in flight, if any: false when it (or an earlier
     // one) failed.
     bool Wait();
@@ -65,26 +74,45 @@ public:
     // Waits for the write in flight and ends the thread.
     void Stop();
 
-    // Set for good when the library unloads: the thread's end cannot be
-    // waited for under the loader lock (it needs that lock to exit), and
-    // when the process ends the thread is already gone, maybe mid-write.
-    static void LibraryUnloading(bool processEnding);
+    // Set for good when the library unloads. Its thread has left by then
+    // (it held the library until it gave back its reference), or ended with
+    // the process, maybe mid-write: nothing is waited for.
+    static void LibraryUnloading();
+
+    // A thread without work for this long leaves (and gives back its
+    // reference to the library). Tests shorten it.
+    static constexpr DWORD kIdleMs = 250;
+    static void SetIdleForTests(DWORD ms);
 
 private:
+    // The thread's state, which the owner and the thread change with
+    // compare-and-swap: a thread leaves only from kIdle, and the owner hands
+    // work (or the end) only to a thread in kIdle.
+    enum State : int {
+        kNone, // no thread
+        kIdle, // waiting for work, free to leave
+        kHanded, // work or the end handed over
+        kLeft, // gone from this object for good (maybe not yet from the code)
+    };
+
+    bool StartThread();
+    // Closes the handles of a thread that left.
+    void ReleaseThread();
     static unsigned __stdcall ThreadEntry(void* self);
-    void Run();
-    // At the library's unload: tells the owner and ends, giving back the
-    // library's reference the owner took for it.
-    void Leave();
+    [[noreturn]] void Run();
+    // Gives back the thread's reference and ends the thread.
+    [[noreturn]] static void EndThread(HMODULE library);
     // The spin of a wait: as long as the last write took, at most kMaxSpin.
     long long SpinTicks() const;
 
     COfflineShowFile* m_file = nullptr;
     HANDLE m_thread = nullptr;
+    std::atomic<int> m_state { kNone };
     CSpinSignal m_work; // a write or the end is handed over
-    CSpinSignal m_done; // the thread started, a write is done, or it ends
-    HANDLE m_left = nullptr; // set by the thread as it ends at the unload
-    HMODULE m_library = nullptr; // the thread's reference, at the unload
+    CSpinSignal m_done; // a write is done
+    HANDLE m_left = nullptr; // set by the thread as it ends at the owner's asking
+    HMODULE m_library = nullptr; // the thread's own reference to the library
+    unsigned m_startSeen = 0; // the work count when the thread started
     unsigned m_doneSeen = 0; // the owner's count of answers taken
     long long m_maxSpinTicks = 0;
     std::atomic<long long> m_writeTicks { 0 }; // the last write's time
@@ -95,6 +123,6 @@ private:
     DWORD m_error = 0;
     bool m_pending = false;
 
-    static std::atomic<bool> s_loaderLockHeld;
-    static std::atomic<bool> s_processEnding;
+    static std::atomic<bool> s_unloading;
+    static std::atomic<DWORD> s_idleMs;
 };

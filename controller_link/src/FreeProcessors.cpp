@@ -6,11 +6,16 @@
 
 namespace {
 
+#ifdef LEDSUITE_TEST_SETTINGS
 std::atomic<double> g_fixed { -2 }; // -2: not read from the environment yet
+#else
+std::atomic<double> g_fixed { -1 };
+#endif
 
 double Fixed()
 {
     double fixed = g_fixed.load();
+#ifdef LEDSUITE_TEST_SETTINGS
     if (fixed == -2) {
         wchar_t text[32] = {};
         const DWORD length = GetEnvironmentVariableW(L"LEDSUITE_FREE_PROCESSORS", text, 32);
@@ -21,6 +26,7 @@ double Fixed()
         g_fixed.compare_exchange_strong(expected, fixed);
         fixed = g_fixed.load();
     }
+#endif
     return fixed;
 }
 

@@ -14,8 +14,9 @@ public:
     // tell its idle time, every processor counts as free.
     double Sample();
 
-    // Tests fix the answer (a negative value lifts it). The environment
-    // variable LEDSUITE_FREE_PROCESSORS fixes it for a whole test program.
+    // Tests fix the answer (a negative value lifts it). In the debug build
+    // the environment variable LEDSUITE_FREE_PROCESSORS fixes it for a whole
+    // test program; the release build never reads it.
     static void SetForTests(double free);
 
 private:

@@ -330,9 +330,8 @@ bool COfflineRecorder::WriteFrame(std::size_t frameBytes)
     if (!WaitForWriter())
         return false;
     const std::uint8_t* frame = m_frameBuffers[m_mapping].data();
-    if (m_writer.Running() && frameBytes >= kOverlappedFrameBytes
-        && m_freeProcessors.Sample() >= kFreeProcessorsForWriter) {
-        m_writer.Hand(frame, frameBytes);
+    if (frameBytes >= kOverlappedFrameBytes && m_writer.Ready() && m_freeProcessors.Sample() >= kFreeProcessorsForWriter
+        && m_writer.Hand(frame, frameBytes)) {
         m_mapping ^= 1;
     } else if (!m_file.Append(frame, frameBytes)) {
         LogLevel(

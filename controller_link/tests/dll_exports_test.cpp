@@ -1,10 +1,13 @@
 // Corvane.dll as programs see it: it loads, its exports have their plain
 // names, the import library binds them, and the recording and DMX ends
 // answer "wrong state" when nothing was started; screens without a sender
-// stay off the network; a recording left open does not hold up the unload.
+// stay off the network; a recording left open holds the library only until
+// its writer thread has left it.
 #include "BenchLayout.h"
 #include "Corvane.h"
 #include "dll_export.h"
+
+#include <fw_replacefile.h>
 
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
@@ -125,57 +128,161 @@ int ThreadsOfThisProcess()
     return count;
 }
 
-// A copy of the library, unloaded while its recording is open with a frame
-// of 74 KB still being written by the recorder's thread, many times over
-// on a machine kept busy: the unload waits for the write but not for the
-// thread's end (which needs the loader lock the unload holds), the thread
-// never runs the library's code once it is gone (else the process ends
-// here), the library goes once the thread has left it, and the show
-// file's temporary goes with the library each time.
-TEST(CorvaneDll, AnOpenRecordingDoesNotHoldUpTheUnload)
-{
-    const std::wstring layout = corvane_bench::TempPath(L"corvane_unload.lpx");
-    const std::wstring show = corvane_bench::TempPath(L"corvane_unload.arm");
-    const std::wstring copy = corvane_bench::TempPath(L"CorvaneUnload.dll");
-    // 128 ports of 170 lamps: 48 slots of 1536 bytes, 74 KB a frame.
-    ASSERT_TRUE(corvane_bench::WriteGridLayout(layout, { 8, 16, 170, 1088, 20 }));
-    wchar_t original[MAX_PATH] = {};
-    ASSERT_GT(GetModuleFileNameW(GetModuleHandleW(L"Corvane.dll"), original, MAX_PATH), 0u);
-    ASSERT_TRUE(CopyFileW(original, copy.c_str(), FALSE));
-    const int threadsBefore = ThreadsOfThisProcess();
-    std::vector<unsigned char> pixels(std::size_t(1088) * 20 * 4 + 4, 9);
-    auto busy = std::make_unique<CBusyProcessors>();
-    constexpr int kRounds = 12;
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
+// Holds the recorder's writer threads of this process on their way out of
+// the library, after their last touch of the recording and before they give
+// back their reference to it, until Release (debug builds only; see
+// FrameWriter.cpp).
+class CWriterEndHold {
+public:
+    CWriterEndHold()
+    {
+        m_event = CreateEventW(nullptr, TRUE, FALSE, kName);
+        SetEnvironmentVariableW(L"LEDSUITE_WRITER_END_EVENT", kName);
+    }
+    ~CWriterEndHold()
+    {
+        Release();
+        SetEnvironmentVariableW(L"LEDSUITE_WRITER_END_EVENT", nullptr);
+        CloseHandle(m_event);
+    }
+    CWriterEndHold(const CWriterEndHold&) = delete;
+    CWriterEndHold& operator=(const CWriterEndHold&) = delete;
+    bool Held() const { return m_event != nullptr; }
+    void Hold() { ResetEvent(m_event); }
+    void Release() { SetEvent(m_event); }
+
+private:
+    static constexpr const wchar_t* kName = L"CorvaneDllTestWriterEnd";
+    HANDLE m_event = nullptr;
+};
+
+// A copy of Corvane.dll (one the test can unload), recording a show of 128
+// ports of 170 lamps: 48 slots of 1536 bytes, 74 KB a frame, each written
+// by the recorder's writer thread.
+class CRecordingCopy {
+public:
+    CRecordingCopy()
+        : layout(corvane_bench::TempPath(L"corvane_unload.lpx"))
+        , show(corvane_bench::TempPath(L"corvane_unload.arm"))
+        , copy(corvane_bench::TempPath(L"CorvaneUnload.dll"))
+        , pixels(std::size_t(1088) * 20 * 4 + 4, 9)
+    {
+        m_ready = corvane_bench::WriteGridLayout(layout, { 8, 16, 170, 1088, 20 });
+        wchar_t original[MAX_PATH] = {};
+        m_ready = m_ready && GetModuleFileNameW(GetModuleHandleW(L"Corvane.dll"), original, MAX_PATH) > 0
+            && CopyFileW(original, copy.c_str(), FALSE);
+    }
+    ~CRecordingCopy()
+    {
+        DeleteFileW(copy.c_str());
+        DeleteFileW(layout.c_str());
+    }
+    CRecordingCopy(const CRecordingCopy&) = delete;
+    CRecordingCopy& operator=(const CRecordingCopy&) = delete;
+    bool Ready() const { return m_ready; }
+
+    // Loads the copy and records `frames` frames into the open show file.
+    HMODULE LoadAndRecord(int frames)
+    {
         HMODULE dll = LoadLibraryW(copy.c_str());
-        ASSERT_NE(dll, nullptr);
+        EXPECT_NE(dll, nullptr);
+        if (dll == nullptr)
+            return nullptr;
         auto screens = BindExport<decltype(&LEDSetScreenNum)>(dll, "LEDSetScreenNum");
         auto setLayout = BindExport<decltype(&LEDSetLayout)>(dll, "LEDSetLayout");
         auto group = BindExport<decltype(&LEDSetGroup)>(dll, "LEDSetGroup");
         auto init = BindExport<decltype(&LEDRecordingInit)>(dll, "LEDRecordingInit");
         auto frame = BindExport<decltype(&LEDRecordingFrame)>(dll, "LEDRecordingFrame");
-        ASSERT_TRUE(screens && setLayout && group && init && frame);
+        EXPECT_TRUE(screens && setLayout && group && init && frame);
+        if (!(screens && setLayout && group && init && frame))
+            return dll;
         EXPECT_EQ(screens(1), 1);
         EXPECT_EQ(setLayout(1, layout.c_str()), 0);
         EXPECT_EQ(group(1, 1, 1, 0, 8), 0);
         EXPECT_EQ(init(1, show.c_str(), 25), 0);
         double size = 0;
-        // Rounds end at each point of the hand-over: a write in flight or
-        // just done.
-        const int frames = 2 + round % 3;
         for (int i = 0; i < frames; ++i)
             EXPECT_EQ(frame(pixels.data(), 1, &size), 0);
         // The header blocks (2 MiB) and the frames.
         EXPECT_DOUBLE_EQ(size, (2097152.0 + frames * (48 * 1536.0 + 512)) / 1048576.0);
-        EXPECT_TRUE(FreeLibrary(dll));
-        // The recorder's thread holds the library until it has left it:
-        // the library goes as soon as the unload is over (waited for,
-        // within a minute).
-        for (int i = 0; i < 6000 && GetModuleHandleW(copy.c_str()) != nullptr; ++i)
+        return dll;
+    }
+    bool Loaded() const { return GetModuleHandleW(copy.c_str()) != nullptr; }
+    // Waits (within a minute) until the copy is gone from the process.
+    bool WaitUntilUnloaded() const
+    {
+        for (int i = 0; i < 6000 && Loaded(); ++i)
             Sleep(10);
-        ASSERT_EQ(GetModuleHandleW(copy.c_str()), nullptr);
-        EXPECT_EQ(GetFileAttributesW(show.c_str()), INVALID_FILE_ATTRIBUTES);
+        return !Loaded();
+    }
+    // The recording's file as it is being written.
+    bool RecordingFileExists() const
+    {
+        return GetFileAttributesW(AfxReplacementTempPath(show.c_str())) != INVALID_FILE_ATTRIBUTES;
+    }
+    bool ShowFileExists() const { return GetFileAttributesW(show.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+    const std::wstring layout;
+    const std::wstring show;
+    const std::wstring copy;
+    std::vector<unsigned char> pixels;
+
+private:
+    bool m_ready = false;
+};
+
+// The recorder's writer thread holds the library from its start: a copy
+// freed while the thread is at work stays loaded, its recording open and its
+// file still being written, until the thread has left it (held here on its
+// way out); the unload that follows drops the recording and leaves no show
+// file.
+TEST(CorvaneDll, AFreedLibraryStaysUntilItsRecordingThreadHasLeft)
+{
+    CRecordingCopy recording;
+    ASSERT_TRUE(recording.Ready());
+    CWriterEndHold hold;
+    ASSERT_TRUE(hold.Held());
+    HMODULE dll = recording.LoadAndRecord(3);
+    ASSERT_NE(dll, nullptr);
+    EXPECT_TRUE(FreeLibrary(dll));
+    EXPECT_EQ(GetModuleHandleW(recording.copy.c_str()), dll);
+    EXPECT_TRUE(recording.RecordingFileExists());
+    EXPECT_FALSE(recording.ShowFileExists());
+
+    hold.Release();
+    ASSERT_TRUE(recording.WaitUntilUnloaded());
+    EXPECT_FALSE(recording.RecordingFileExists());
+    EXPECT_FALSE(recording.ShowFileExists());
+}
+
+// A copy of the library, freed while its recording is open with a frame of
+// 74 KB still being written by the recorder's thread, many times over on a
+// machine kept busy: the library stays while the thread runs (held on its
+// way out here), the thread never runs the library's code once it is gone
+// (else the process ends here), the library goes once the thread has left
+// it, and the show file's temporary goes with the library each time.
+TEST(CorvaneDll, AnOpenRecordingDoesNotHoldUpTheUnload)
+{
+    CRecordingCopy recording;
+    ASSERT_TRUE(recording.Ready());
+    CWriterEndHold hold;
+    ASSERT_TRUE(hold.Held());
+    const int threadsBefore = ThreadsOfThisProcess();
+    auto busy = std::make_unique<CBusyProcessors>();
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        hold.Hold();
+        // Rounds end at each point of the hand-over: a write in flight or
+        // just done.
+        HMODULE dll = recording.LoadAndRecord(2 + round % 3);
+        ASSERT_NE(dll, nullptr);
+        EXPECT_TRUE(FreeLibrary(dll));
+        EXPECT_EQ(GetModuleHandleW(recording.copy.c_str()), dll);
+        hold.Release();
+        ASSERT_TRUE(recording.WaitUntilUnloaded());
+        EXPECT_FALSE(recording.RecordingFileExists());
+        EXPECT_FALSE(recording.ShowFileExists());
     }
     busy.reset();
     // Every recorder's thread ended after its unload (a thread's end takes
@@ -188,8 +295,6 @@ TEST(CorvaneDll, AnOpenRecordingDoesNotHoldUpTheUnload)
         threadsAfter = ThreadsOfThisProcess();
     }
     EXPECT_LE(threadsAfter, threadsBefore + 2);
-    DeleteFileW(copy.c_str());
-    DeleteFileW(layout.c_str());
 }
 
 } // namespace

@@ -248,6 +248,7 @@ protected:
     void TearDown() override
     {
         CFreeProcessors::SetForTests(-1);
+        CFrameWriter::SetIdleForTests(CFrameWriter::kIdleMs);
         CRecorderTest::TearDown();
     }
     CLEDScreen& Screen() { return *Library().screens.Screen(1); }
@@ -263,6 +264,34 @@ protected:
     {
         ASSERT_EQ(recorder.CreateFile(path.c_str()), 0);
         ASSERT_EQ(recorder.Begin(Screen(), Screen().m_controllers, sender, 25, 60, false), 0);
+    }
+    // Records `count` frames in a row (flushed halfway) and checks the
+    // counts after each and the closed file.
+    void ExpectFramesInARow(const wchar_t* name, int count)
+    {
+        const std::wstring path = Path(name);
+        COfflineRecorder recorder;
+        ASSERT_NO_FATAL_FAILURE(Open(recorder, path));
+        stored::CPacketAssembler packer;
+        Bytes frames[3];
+        for (int p = 0; p < 3; ++p)
+            frames[p] = FrameTheLongWay(Screen(), sender, Pixels(p), packer);
+        Bytes expected;
+        for (int f = 0; f < count; ++f) {
+            Bytes pixels = Pixels(f % 3);
+            double size = 0;
+            ASSERT_EQ(
+                recorder.RecordFrame(Screen(), Screen().m_controllers, sender, pixels.data(), 4, false, &size), 0);
+            const std::uint64_t total = 2097152u + std::uint64_t(f + 1) * kFrameBytes;
+            EXPECT_EQ(recorder.Frames(), unsigned(f + 1));
+            EXPECT_EQ(recorder.TotalBytes(), total);
+            EXPECT_EQ(size, double(total) / 1048576.0);
+            if (f == count / 2) {
+                EXPECT_EQ(recorder.Flush(), 0);
+            }
+            expected.insert(expected.end(), frames[f % 3].begin(), frames[f % 3].end());
+        }
+        ExpectClosedFileHoldsFrames(recorder, path, expected);
     }
     static constexpr std::size_t kFrameBytes = 512 + 208 * 1536;
     LocalSender sender;
@@ -327,28 +356,17 @@ TEST_F(LargeFrames, AFailedWriteFailsTheNextFrameAndTheClose)
 // are handed over.
 TEST_F(LargeFrames, ManyFramesInARowAreInTheFileWholeAndInOrder)
 {
-    const std::wstring path = Path(L"many.arm");
-    COfflineRecorder recorder;
-    ASSERT_NO_FATAL_FAILURE(Open(recorder, path));
-    stored::CPacketAssembler packer;
-    Bytes frames[3];
-    for (int p = 0; p < 3; ++p)
-        frames[p] = FrameTheLongWay(Screen(), sender, Pixels(p), packer);
-    Bytes expected;
-    for (int f = 0; f < 40; ++f) {
-        Bytes pixels = Pixels(f % 3);
-        double size = 0;
-        ASSERT_EQ(recorder.RecordFrame(Screen(), Screen().m_controllers, sender, pixels.data(), 4, false, &size), 0);
-        const std::uint64_t total = 2097152u + std::uint64_t(f + 1) * kFrameBytes;
-        EXPECT_EQ(recorder.Frames(), unsigned(f + 1));
-        EXPECT_EQ(recorder.TotalBytes(), total);
-        EXPECT_EQ(size, double(total) / 1048576.0);
-        if (f == 20) {
-            EXPECT_EQ(recorder.Flush(), 0);
-        }
-        expected.insert(expected.end(), frames[f % 3].begin(), frames[f % 3].end());
-    }
-    ExpectClosedFileHoldsFrames(recorder, path, expected);
+    ExpectFramesInARow(L"many.arm", 40);
+}
+
+// The writer thread leaves after a pause without frames (here as soon as it
+// finds none waiting) and the next large frame starts a new one: the frames
+// still come out whole and in order, and the close ends the recording
+// whether a thread runs or not.
+TEST_F(LargeFrames, AWriterThatLeftAfterAPauseIsStartedAgain)
+{
+    CFrameWriter::SetIdleForTests(0);
+    ExpectFramesInARow(L"pauses.arm", 12);
 }
 
 // A recording that ends while its last frame is being written: the close

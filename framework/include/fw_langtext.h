@@ -4,10 +4,10 @@
 // resource text or show nothing; the record lets a test open every window
 // and name each text the shipped files still lack.
 //
-// With the environment variable LEDSUITE_LANG_MISS_LOG naming a file, each
-// miss is also appended there as one UTF-8 line
+// In the debug build, with the environment variable LEDSUITE_LANG_MISS_LOG
+// naming a file, each miss is also appended there as one UTF-8 line
 // "file<TAB>section<TAB>key<TAB>path", so a whole program run (or several
-// modules of one process) can be checked.
+// modules of one process) can be checked; the release build never reads it.
 #pragma once
 
 #include "afx.h"

@@ -32,8 +32,9 @@ CString ShortFileName(const CString& path)
     return path.Mid(before + 1);
 }
 
-void AppendToLog(const CLangTextMiss& miss)
+void AppendToLog([[maybe_unused]] const CLangTextMiss& miss)
 {
+#ifdef LEDSUITE_TEST_SETTINGS
     WCHAR log[MAX_PATH] = L"";
     const DWORD n = ::GetEnvironmentVariableW(L"LEDSUITE_LANG_MISS_LOG", log, MAX_PATH);
     if (n == 0 || n >= MAX_PATH)
@@ -54,6 +55,7 @@ void AppendToLog(const CLangTextMiss& miss)
     DWORD written = 0;
     ::WriteFile(file, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
     ::CloseHandle(file);
+#endif
 }
 
 void NoteMiss(LPCWSTR path, LPCWSTR section, LPCWSTR key)

@@ -247,6 +247,14 @@ BOOL CBarDlg::PreTranslateMessage(MSG* pMsg)
     // Enter must never end the panel.
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
         return TRUE;
+    // The dialog's own key handling takes every key of its controls, the
+    // editor's shortcuts too: the frames around the panel translate them
+    // first, so that they work wherever the focus is in the main window (the
+    // main frame leaves a text field its own editing keys).
+    for (CFrameWnd* frame = GetParentFrame(); frame != nullptr; frame = frame->GetParentFrame()) {
+        if (frame->PreTranslateMessage(pMsg))
+            return TRUE;
+    }
     return CDialogEx::PreTranslateMessage(pMsg);
 }
 

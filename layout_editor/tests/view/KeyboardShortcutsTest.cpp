@@ -1,7 +1,8 @@
 // Every shortcut that the editor's menus show works from the keyboard in the
-// view: the keys go the way the message loop takes them (the window with
-// the focus after a click in the view, the frame's accelerators, the view's
-// own key handling), and each command does its work.
+// view, and the frame's shortcuts wherever else the focus is in the main
+// window: the keys go the way the message loop takes them (the window with
+// the focus, the frame's accelerators, the view's own key handling), and
+// each command does its work.
 #include "EditWindowFixture.h"
 
 #include "BarDlg.h"
@@ -121,6 +122,7 @@ protected:
         Click(15, 8);
         ASSERT_EQ(::GetFocus(), m_view->GetSafeHwnd());
     }
+    void CheckEveryShortcut(const std::function<void()>& giveFocus);
     // The items of the view's edit menu, as a right click shows it.
     std::vector<ListedShortcut> EditMenuShortcuts()
     {
@@ -134,8 +136,12 @@ protected:
     }
 };
 
-TEST_F(PannexShortcutTest, EveryShortcutTheMenusShowWorksInTheView)
+// Presses every shortcut the menus show, each after a click in the view
+// and then, when `giveFocus` is set, with the focus moved elsewhere in the
+// main window, and checks that its command did its work.
+void PannexShortcutTest::CheckEveryShortcut(const std::function<void()>& giveFocus)
 {
+    const bool inView = !giveFocus;
     fwtest::CScriptedUiHost host;
     std::vector<ListedShortcut> listed;
     CMenu* main = m_session->Frame()->GetMenu();
@@ -187,9 +193,10 @@ TEST_F(PannexShortcutTest, EveryShortcutTheMenusShowWorksInTheView)
                 ASSERT_EQ(Lamps(), 3);
             },
             [&] { EXPECT_EQ(Lamps(), 0); } },
-        // The layout has no file yet: Save asks for one.
+        // The layout has no file (yet, or again): Save asks for one.
         { ID_FILE_SAVE,
             [&] {
+                m_session->Doc()->ClearPathName();
                 Model().m_modified = 1;
                 host.ExpectFileSave(saved);
             },
@@ -227,6 +234,9 @@ TEST_F(PannexShortcutTest, EveryShortcutTheMenusShowWorksInTheView)
         bool ctrl = false;
         UINT key = 0;
         ASSERT_TRUE(ParseKeys(item.keys, ctrl, key));
+        // Del is the view's own key (its key-up), not a frame's shortcut.
+        if (!ctrl && !inView)
+            continue;
         const Check* check = nullptr;
         for (const Check& c : checks)
             if (c.id == item.id)
@@ -234,11 +244,37 @@ TEST_F(PannexShortcutTest, EveryShortcutTheMenusShowWorksInTheView)
         ASSERT_NE(check, nullptr) << "a shortcut without a check, command " << item.id;
         ThreeLamps();
         ClickEmpty();
+        if (!inView) {
+            ASSERT_NO_FATAL_FAILURE(giveFocus());
+        }
         check->before();
         Press(ctrl, key);
         check->after();
     }
     ::DeleteFileW(saved);
+}
+
+TEST_F(PannexShortcutTest, EveryShortcutTheMenusShowWorksInTheView)
+{
+    CheckEveryShortcut(nullptr);
+}
+
+// The editor's shortcuts work wherever the focus is in the main window: in
+// the list panel's tree and template list too, whose dialog would otherwise
+// take their keys.
+TEST_F(PannexShortcutTest, EveryShortcutWorksWithTheFocusInTheListPanel)
+{
+    CBarDlg* panel = GetListPanel();
+    ASSERT_NE(panel, nullptr);
+    for (CWnd* control : std::initializer_list<CWnd*> { &panel->m_treeCards, &panel->m_lbTemplates }) {
+        WCHAR name[32] = {};
+        ::GetClassNameW(control->GetSafeHwnd(), name, 32);
+        SCOPED_TRACE(CStringA(name).GetString());
+        CheckEveryShortcut([&] {
+            ::SetFocus(control->GetSafeHwnd());
+            ASSERT_EQ(::GetFocus(), control->GetSafeHwnd());
+        });
+    }
 }
 
 TEST_F(PannexShortcutTest, TheLampFormatsBoxKeepsItsClipboardKeys)
