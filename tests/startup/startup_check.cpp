@@ -10,6 +10,8 @@
 // A crash, a missing window, a program that does not end when closed or a
 // library that does not load fails the check (exit code 1), with the reason
 // on stderr.
+#include "crash_guard.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -232,6 +234,9 @@ int CheckLibrary(const wchar_t* library)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // A crash of the check itself (a library's start-up code runs in it)
+    // fails it too.
+    lstest::InstallCrashGuard();
     // A crash of the checked program must not wait for a dialog.
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     if (argc >= 3 && std::wstring(argv[1]) == L"exe")

@@ -1,6 +1,7 @@
 // Runs every registered benchmark, or those whose name contains argv[1];
 // after each, its whole wall and processor time.
 #include "bench.h"
+#include "crash_guard.h"
 
 #include <windows.h>
 
@@ -114,6 +115,7 @@ bool AllPassed()
 
 int wmain(int argc, wchar_t** argv)
 {
+    lstest::InstallCrashGuard();
     for (const auto& c : bench::Registry()) {
         if (argc > 1) {
             std::wstring filter = argv[1];
