@@ -141,16 +141,6 @@ void DocTest::BindFakePanels()
     m_doc->BindPanels();
 }
 
-Program* NewEffect(int length, int style)
-{
-    auto* effect = new ProgramColorEffect;
-    effect->m_style = style;
-    effect->m_orgFrames = length;
-    effect->m_startFrame = 1;
-    effect->m_endFrame = length;
-    return effect;
-}
-
 void DocTest::BuildProject(const std::vector<std::vector<int>>& programLengths)
 {
     for (const std::vector<int>& lengths : programLengths) {

@@ -3,6 +3,7 @@
 // document fixture with the scripted UI host installed.
 #pragma once
 
+#include "../support/program_builders.h"
 #include "dornel_doc.h"
 #include "fw_temp_folder.h"
 #include "fw_testing.h"
@@ -198,6 +199,6 @@ protected:
 };
 
 // A colour effect of the given played length (start 1).
-Program* NewEffect(int length, int style = 0);
+using showtest::NewEffect;
 
 } // namespace doctest

@@ -12,23 +12,13 @@ void DocumentCommands::SetUp()
     folder.WriteSoftConf(L"Vantrel", L"1033");
 }
 
-ProgramColorEffect* NewEffect(int length, int style)
-{
-    auto* effect = new ProgramColorEffect;
-    effect->m_style = style;
-    effect->m_orgFrames = length;
-    effect->m_startFrame = 1;
-    effect->m_endFrame = length;
-    return effect;
-}
-
 void BuildProject(CDornelDoc& doc, const std::vector<std::vector<int>>& lengths)
 {
     for (const std::vector<int>& programs : lengths) {
         QvSegmentGourp* segment = doc.NewSegment(TRUE, FALSE);
         ProgramView* view = segment->m_views.GetAt(0);
         for (int length : programs)
-            doc.AddProgramToView(view->m_pNode, NewEffect(length));
+            doc.AddProgramToView(view->m_pNode, NewEffect(length, 4));
         doc.RecountViewFrames(view);
         doc.RecountSegmentFrames(segment);
     }

@@ -6,6 +6,7 @@
 
 #include "../shell/shell_test_support.h"
 
+#include "../support/program_builders.h"
 #include "program_color_effect.h"
 #include "tree_panel.h"
 
@@ -22,7 +23,7 @@ struct DocumentCommands : ::testing::Test {
 
 // A colour effect of the given played length, with a pass length that no
 // renderer gives.
-ProgramColorEffect* NewEffect(int length, int style = 4);
+using showtest::NewEffect;
 
 // n segments of one view, each view holding effects of the given lengths;
 // the tree is rebuilt as after any command.

@@ -286,7 +286,7 @@ TEST_F(DocumentCommands, AProgramHandedOverWithoutACurrentViewGetsOne)
     ASSERT_NE(doc, nullptr);
 
     // Nothing in the project: a segment with a view is made for it.
-    std::unique_ptr<ProgramColorEffect> work(NewEffect(25));
+    std::unique_ptr<ProgramColorEffect> work(NewEffect(25, 4));
     doc->m_pCurrentViewNode = nullptr;
     doc->AddProgram(work.get());
     ASSERT_EQ(doc->m_segments.GetSize(), 1);

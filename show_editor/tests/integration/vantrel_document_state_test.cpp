@@ -230,7 +230,7 @@ void BuildEveryKindOfProgram(DocumentCommands& test, CShellSession& s, CFakeServ
 
     QvSegmentGourp* segment = doc.NewSegment(TRUE, TRUE);
     ProgramView* view = segment->m_views.GetAt(0);
-    doc.AddProgramToView(view->m_pNode, NewEffect(30));
+    doc.AddProgramToView(view->m_pNode, NewEffect(30, 4));
     doc.AddProgramToView(view->m_pNode, NewEffect(64, 21)); // a scan line
 
     auto* video = new ProgramVideo;

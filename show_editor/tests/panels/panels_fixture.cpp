@@ -46,15 +46,6 @@ void CTestTreePanel::TrackContextMenu(CMenu* popup, CPoint)
     m_menus.push_back(ids);
 }
 
-Program* NewEffect(int length)
-{
-    auto* effect = new ProgramColorEffect;
-    effect->m_orgFrames = length;
-    effect->m_startFrame = 1;
-    effect->m_endFrame = length;
-    return effect;
-}
-
 PanelsTest::PanelsTest()
 {
     m_doc = std::make_unique<CDornelDoc>();

@@ -5,6 +5,7 @@
 // of one document.
 #pragma once
 
+#include "../support/program_builders.h"
 #include "dornel_doc.h"
 #include "fw_testing.h"
 #include "player_panel.h"
@@ -100,6 +101,6 @@ protected:
 };
 
 // A colour effect of the given played length (start frame 1).
-Program* NewEffect(int length);
+using showtest::NewEffect;
 
 } // namespace panelstest
