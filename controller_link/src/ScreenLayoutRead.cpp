@@ -174,33 +174,33 @@ bool BuildFromArchive(const LayoutArchiveContents& file, int bitsPerPixel, Scree
     return true;
 }
 
-// 1 when the layout is built, 0 when the file is refused, or
-// kLayoutGridTooLarge when that is why.
+// A file's contents checked and built: 1 when the layout is built, 0 when
+// it is refused, or kLayoutGridTooLarge when its grid is why.
+template <class Contents, class Build> int BuildChecked(const Contents& contents, Build build)
+{
+    if (!IsSuiteGrid(contents.width, contents.height))
+        return CLEDScreen::kLayoutGridTooLarge;
+    return KeptLampsAcceptable(contents.ports, contents.width, contents.height) && build() ? 1 : 0;
+}
+
+// The same for the bytes of a file of the current format (0 when they do
+// not parse).
 int ReadCurrent(const std::vector<BYTE>& bytes, ScreenLayoutBuild& build)
 {
     LayoutFileContents contents;
     if (ParseLayoutBytes(bytes.data(), bytes.size(), contents) != LayoutReadResult::Ok)
         return 0;
-    if (!IsSuiteGrid(contents.width, contents.height))
-        return CLEDScreen::kLayoutGridTooLarge;
     // The parser guarantees one port record per port of the controller list.
-    return KeptLampsAcceptable(contents.ports, contents.width, contents.height) && BuildFromCurrent(contents, build)
-        ? 1
-        : 0;
+    return BuildChecked(contents, [&] { return BuildFromCurrent(contents, build); });
 }
 
-// The same; the bytes are unscrambled already.
+// The same for an archive; the bytes are unscrambled already.
 int ReadArchive(std::vector<BYTE> bytes, int bitsPerPixel, ScreenLayoutBuild& build)
 {
     LayoutArchiveContents contents;
     if (!ReadLayoutArchiveContents(std::move(bytes), contents))
         return 0;
-    if (!IsSuiteGrid(contents.width, contents.height))
-        return CLEDScreen::kLayoutGridTooLarge;
-    return KeptLampsAcceptable(contents.ports, contents.width, contents.height)
-            && BuildFromArchive(contents, bitsPerPixel, build)
-        ? 1
-        : 0;
+    return BuildChecked(contents, [&] { return BuildFromArchive(contents, bitsPerPixel, build); });
 }
 
 } // namespace

@@ -233,11 +233,9 @@ void CDornelDoc::ResetForNewProject()
     m_pCurrentViewNode = nullptr;
     m_pSelectedProgram = nullptr;
     m_pCopySourceNode = nullptr;
-    if (m_pStatusViewNode != nullptr) {
-        // No view of the project that goes has a place to show.
-        m_pStatusViewNode = nullptr;
-        Host().SetStatusText(CString());
-    }
+    // No view of the project that goes has a place to show.
+    if (m_pStatusViewNode != nullptr)
+        ForgetViewStatus();
     m_projectSettings.ResetToNewProject();
     FreeSegmentList();
     for (INT_PTR i = 0; i < m_pixels.GetSize(); ++i)

@@ -374,6 +374,8 @@ private:
     // change (RefreshViewStatus).
     void ShowViewStatus(const ProgramView& view);
     void RefreshViewStatus();
+    // The status bar shows no place (the view it showed left, or goes).
+    void ForgetViewStatus();
     BOOL ConfirmDelete(const NodeInfo* node);
     // A paste's copies of a view's programs, the frames of a view pasted
     // with them, and that view made in target.

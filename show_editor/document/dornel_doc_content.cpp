@@ -217,9 +217,10 @@ void CDornelDoc::TakeBackEditorSegment()
         // The status bar shows the place it showed before (read again when
         // the panels are told below), or nothing.
         if (statusMade) {
-            m_pStatusViewNode = NodeInProject(mark.statusView) ? mark.statusView : nullptr;
-            if (m_pStatusViewNode == nullptr)
-                Host().SetStatusText(CString());
+            if (NodeInProject(mark.statusView))
+                m_pStatusViewNode = mark.statusView;
+            else
+                ForgetViewStatus();
         }
     }
     if (m_changeCount == mark.changes)

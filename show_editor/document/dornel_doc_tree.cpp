@@ -187,14 +187,19 @@ void CDornelDoc::ShowViewStatus(const ProgramView& view)
     Host().SetStatusText(ViewPlaceText(view.m_projectRect));
 }
 
+void CDornelDoc::ForgetViewStatus()
+{
+    m_pStatusViewNode = nullptr;
+    Host().SetStatusText(CString());
+}
+
 void CDornelDoc::RefreshViewStatus()
 {
     if (m_pStatusViewNode == nullptr)
         return;
     if (!NodeInProject(m_pStatusViewNode)) {
         // The view has left the project: its place is no longer shown.
-        m_pStatusViewNode = nullptr;
-        Host().SetStatusText(CString());
+        ForgetViewStatus();
         return;
     }
     // The place is read again: an edit, a drag, a new layout or any other

@@ -244,10 +244,7 @@ void CDornelDoc::OnDeleteNode()
             // The view is counted again from its timing without the program
             // (a time-base view left without frames hands the segment to its
             // longest view).
-            ViewTiming timing = TimingOfView(*view);
-            timing.programFrames -= PlayedFrames(*view->m_programs.GetAt(node->m_index - 1));
-            const long long frames = WantedViewFrames(timing, static_cast<unsigned>(m_projectSettings.m_frameRate));
-            if (RefuseTooLong(ProjectFramesIf(segment, view, frames)))
+            if (RefuseTooLong(ProjectFramesWithProgram(view->m_programs.GetAt(node->m_index - 1), 0)))
                 return;
             DeleteProgramAt(view, node->m_index - 1, TRUE);
             RecountViewFrames(view);

@@ -16,11 +16,12 @@
 //
 // After a seek decode order is not known (unless the input went back to the
 // clip's start, where it starts at step 0 as after the open): the first
-// picture decoded may be the one whose stamp is wrong. A picture's stamp gives its place once its
-// neighbours agree with it (see Anchors); from there on the pictures are
-// placed as stepping places them, whatever their stamps say. Pictures before
-// the target are kept, the last of them standing in for the target's steps
-// should the target's own picture be lost, as stepping there would show.
+// picture decoded may be the one whose stamp is wrong. A picture's stamp
+// gives its place once its neighbours agree with it (see Anchors); from
+// there on the pictures are placed as stepping places them, whatever their
+// stamps say. Pictures before the target are kept, the last of them
+// standing in for the target's steps should the target's own picture be
+// lost, as stepping there would show.
 // Pictures decoded before such a place is found are kept as that stand-in
 // only when nothing better is found (the player first seeks further back).
 #pragma once

@@ -254,13 +254,7 @@ void BuildEveryKindOfProgram(DocumentCommands& test, CShellSession& s, CFakeServ
     doc.AddProgramToView(view->m_pNode, show);
 
     auto* plus = new ProgramColorEffectPlusArray;
-    for (int frames : { 10, 20 }) {
-        auto* item = new ProgramColorEffectPlus;
-        item->m_orgFrames = frames;
-        item->m_strips.Add(new ColorTemplateArrayEx);
-        plus->m_items.Add(item);
-    }
-    plus->UpdateTotalFrames();
+    showtest::AddEffectPlusItems(*plus, { 10, 20 });
     doc.AddProgramToView(view->m_pNode, plus);
 
     auto* stars = new CEFlickerStar;

@@ -2,6 +2,7 @@
 // by the project writer and read back by the project reader.
 #include <gtest/gtest.h>
 
+#include "../support/program_builders.h"
 #include "project_file.h"
 #include "records_test_support.h"
 #include "show_model.h"
@@ -53,13 +54,7 @@ TEST(ProgramRecordsInProject, AllKindsRoundTrip)
     show->m_showingFrames = 25;
 
     auto* plus = AddProgram(view, new ProgramColorEffectPlusArray, L"Plus");
-    for (int frames : { 10, 20 }) {
-        auto* item = new ProgramColorEffectPlus;
-        item->m_orgFrames = frames;
-        item->m_strips.Add(new ColorTemplateArrayEx);
-        plus->m_items.Add(item);
-    }
-    plus->UpdateTotalFrames();
+    showtest::AddEffectPlusItems(*plus, { 10, 20 });
 
     auto* stars = AddProgram(view, new CEFlickerStar, CString());
     stars->m_orgFrames = stars->m_endFrame = 80;

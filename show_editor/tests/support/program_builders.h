@@ -2,6 +2,9 @@
 #pragma once
 
 #include "program_color_effect.h"
+#include "program_color_effect_plus.h"
+
+#include <initializer_list>
 
 namespace showtest {
 
@@ -14,6 +17,19 @@ inline ProgramColorEffect* NewEffect(int length, int style = 0)
     effect->m_startFrame = 1;
     effect->m_endFrame = length;
     return effect;
+}
+
+// Gives a colour-effect sequence one item of each length, each with an
+// empty strip, and counts its frames.
+inline void AddEffectPlusItems(ProgramColorEffectPlusArray& plus, std::initializer_list<int> lengths)
+{
+    for (int frames : lengths) {
+        auto* item = new ProgramColorEffectPlus;
+        item->m_orgFrames = frames;
+        item->m_strips.Add(new ColorTemplateArrayEx);
+        plus.m_items.Add(item);
+    }
+    plus.UpdateTotalFrames();
 }
 
 } // namespace showtest
