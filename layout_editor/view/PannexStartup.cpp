@@ -135,15 +135,19 @@ CommandLineResult ParsePannexCommandLine(const CString& parameter, PannexStartVa
         values.hidden = true;
         break;
     }
-    if ((mode == L'1' || mode == L'4' || mode == L'5') && !SizesInRange(values)) {
+    // A refused line keeps nothing but its language: the message that says
+    // why the editor does not start is for the caller's user.
+    auto refuse = [&](CommandLineResult result) {
+        const int language = values.language;
         values = defaults;
-        return CommandLineResult::OutOfRange;
-    }
+        values.language = language;
+        return result;
+    };
+    if ((mode == L'1' || mode == L'4' || mode == L'5') && !SizesInRange(values))
+        return refuse(CommandLineResult::OutOfRange);
     // The new layout's grid is saved for the show editor and the preview.
-    if ((mode == L'1' || mode == L'4' || mode == L'5') && !IsSuiteGrid(values.width, values.height)) {
-        values = defaults;
-        return CommandLineResult::GridTooLarge;
-    }
+    if ((mode == L'1' || mode == L'4' || mode == L'5') && !IsSuiteGrid(values.width, values.height))
+        return refuse(CommandLineResult::GridTooLarge);
     return CommandLineResult::Mode;
 }
 

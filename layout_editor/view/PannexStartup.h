@@ -44,8 +44,9 @@ enum class CommandLineResult {
 // 1 .. kMaxPortsPerController ports per controller, 1 .. kMaxPortChannels
 // channels, a controller cap of 1 .. kMaxLayoutPorts, and for mode 4 at most
 // kMaxLayoutPorts ports in all); otherwise OutOfRange and `values` keep
-// their defaults. A grid within those sides that is larger than the
-// suite's (IsSuiteGrid) gives GridTooLarge, the defaults kept as well.
+// their defaults, but for the language the line names (its message is for
+// the caller's user). A grid within those sides that is larger than the
+// suite's (IsSuiteGrid) gives GridTooLarge, kept the same way.
 CommandLineResult ParsePannexCommandLine(const CString& parameter, PannexStartValues& values);
 
 // Decimal number from the leading digits (blanks and an optional sign

@@ -14,6 +14,7 @@
 #include "PannexSession.h"
 
 #include <string>
+#include <utility>
 
 using namespace pannextest;
 
@@ -379,12 +380,16 @@ TEST_F(PannexFrameTest, TheMenuSpeaksTheLanguageWhileTheNamedFileLoads)
 TEST_F(PannexFrameTest, AGridLargerThanTheSuiteLoadsEndsTheStartUpNamingTheLargest)
 {
     fwtest::CScriptedUiHost host;
-    for (const wchar_t* line : { L"CMD1-0,4097,4096,8,3072,1", L"CMD5-0,65535,256,8,512,1" }) {
+    // The message is in the language the line names: the caller's.
+    for (const auto& [line, language] :
+        { std::pair { L"CMD1-0,4097,4096,8,3072,1", 1 }, std::pair { L"CMD5-0,65535,256,8,512,4", 4 } }) {
         SCOPED_TRACE(CStringA(line).GetString());
         LightBoxMode = 0;
-        SetLangTextLanguage(2);
+        SetLangTextLanguage(language);
         const CString message = LargestGridText(1096);
         ASSERT_NE(message.Find(L"4096 x 4096"), -1);
+        SetLangTextLanguage(2);
+        ASSERT_NE(message, LargestGridText(1096));
         host.ExpectMessageBox(IDOK, message);
         CPannexSession s({ line });
         EXPECT_FALSE(s.started);
@@ -394,19 +399,25 @@ TEST_F(PannexFrameTest, AGridLargerThanTheSuiteLoadsEndsTheStartUpNamingTheLarge
         EXPECT_EQ(LightBoxMode, 0);
         EXPECT_EQ(host.PendingCount(), 0u);
     }
+    SetLangTextLanguage(2);
 }
 
 TEST_F(PannexFrameTest, SizesBeyondTheModelEndTheStartUpWithAMessage)
 {
     fwtest::CScriptedUiHost host;
-    for (const wchar_t* line : { L"CMD5-1,-1,-1,-8,-3072,5", L"CMD1-0,70000,16,8,3072,1", L"CMD4-0,40,20,0,1024,3,4",
-             // More ports a controller than the project set-up takes.
-             L"CMD1-0,64,38,512,1", L"CMD5-0,64,38,256,512,1", L"CMD5-0,64,38,2147483647,512,1",
-             L"CMD4-0,40,65535,255,512,21,1" }) {
+    // The message is in the language the line names (2 where it names none).
+    const std::pair<const wchar_t*, int> lines[]
+        = { { L"CMD5-1,-1,-1,-8,-3072,5", 5 }, { L"CMD1-0,70000,16,8,3072,1", 1 }, { L"CMD4-0,40,20,0,1024,3,4", 4 },
+              // More ports a controller than the project set-up takes.
+              { L"CMD1-0,64,38,512,1", 2 }, { L"CMD5-0,64,38,256,512,1", 1 }, { L"CMD5-0,64,38,2147483647,512,3", 3 },
+              { L"CMD4-0,40,65535,255,512,21,1", 1 } };
+    for (const auto& [line, language] : lines) {
         SCOPED_TRACE(CStringA(line).GetString());
         LightBoxMode = 0;
+        SetLangTextLanguage(language);
+        const CString message = GetLangText(L"LAYOUT", 902);
         SetLangTextLanguage(2);
-        host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 902));
+        host.ExpectMessageBox(IDOK, message);
         CPannexSession s({ line });
         EXPECT_FALSE(s.started);
         EXPECT_TRUE(s.app.m_bBadCommandLine);
@@ -416,4 +427,5 @@ TEST_F(PannexFrameTest, SizesBeyondTheModelEndTheStartUpWithAMessage)
         EXPECT_EQ(LightBoxMode, 0);
         EXPECT_EQ(host.PendingCount(), 0u);
     }
+    SetLangTextLanguage(2);
 }

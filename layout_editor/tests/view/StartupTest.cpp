@@ -5,6 +5,8 @@
 #include "PannexStartup.h"
 #include "fw_testing.h"
 
+#include <utility>
+
 namespace {
 
 struct Parsed {
@@ -87,30 +89,33 @@ TEST(PannexCommandLine, OpenAndImportTakeTheWholeQuotedPath)
 
 TEST(PannexCommandLine, SizesAndCountsOutsideTheModelsLimitsAreRefused)
 {
-    const wchar_t* refused[] = {
-        L"CMD5-1,-1,-1,-8,-3072,5", // negative everything
-        L"CMD1-1,0,16", // zero width
-        L"CMD1-1,16,0", // zero height
-        L"CMD1-1,65536,16", // wider than the model takes
-        L"CMD1-1,16,16,0,512", // no ports per controller
-        L"CMD1-1,16,16,5121,512", // more ports than a layout holds
-        L"CMD1-0,64,38,512,1", // more ports than a controller has
-        L"CMD1-0,64,38,256,512,1", L"CMD5-0,64,38,256,512,1", L"CMD1-0,64,38,2147483647,512",
-        L"CMD1-0,64,38,99999999999,512", // past the int range: not wrapped
-        L"CMD1-0,4294967360,38", // would wrap to 64
-        L"CMD1-0,64,-4294967232", // would wrap to 64
-        L"CMD4-0,40,5122,2,512,5120,1", // 2561 controllers of 2: 5122 ports
-        L"CMD4-0,40,65535,255,512,21,1", // 21 controllers of 255: 5355 ports
-        L"CMD1-1,16,16,4,6001", // more channels than a port carries
-        L"CMD1-1,16,16,4,0,2", // no channels
-        L"CMD4-0,40,20,4,1024,0,1", // no controllers
-        L"CMD4-0,40,-20,4,1024,3,1", // negative height, hidden run
+    // Each with the language the start-up's message is in: the one the line
+    // names (2 where it names none).
+    const std::pair<const wchar_t*, int> refused[] = {
+        { L"CMD5-1,-1,-1,-8,-3072,5", 5 }, // negative everything
+        { L"CMD1-1,0,16", 2 }, // zero width
+        { L"CMD1-1,16,0", 2 }, // zero height
+        { L"CMD1-1,65536,16", 2 }, // wider than the model takes
+        { L"CMD1-1,16,16,0,512", 2 }, // no ports per controller
+        { L"CMD1-1,16,16,5121,512", 2 }, // more ports than a layout holds
+        { L"CMD1-0,64,38,512,1", 2 }, // more ports than a controller has
+        { L"CMD1-0,64,38,256,512,1", 1 }, { L"CMD5-0,64,38,256,512,4", 4 }, { L"CMD1-0,64,38,2147483647,512", 2 },
+        { L"CMD1-0,64,38,99999999999,512", 2 }, // past the int range: not wrapped
+        { L"CMD1-0,4294967360,38", 2 }, // would wrap to 64
+        { L"CMD1-0,64,-4294967232", 2 }, // would wrap to 64
+        { L"CMD4-0,40,5122,2,512,5120,1", 1 }, // 2561 controllers of 2: 5122 ports
+        { L"CMD4-0,40,65535,255,512,21,3", 3 }, // 21 controllers of 255: 5355 ports
+        { L"CMD1-1,16,16,4,6001", 2 }, // more channels than a port carries
+        { L"CMD1-1,16,16,4,0,2", 2 }, // no channels
+        { L"CMD4-0,40,20,4,1024,0,1", 1 }, // no controllers
+        { L"CMD4-0,40,-20,4,1024,3,1", 1 }, // negative height, hidden run
     };
-    for (const wchar_t* line : refused) {
+    for (const auto& [line, language] : refused) {
         const Parsed p = Parse(line);
         EXPECT_EQ(p.result, CommandLineResult::OutOfRange) << CStringA(line).GetString();
-        // Nothing of the line is kept.
+        // Nothing of the line is kept but the language it names.
         const PannexStartValues defaults;
+        EXPECT_EQ(p.values.language, language) << CStringA(line).GetString();
         EXPECT_EQ(p.values.width, defaults.width);
         EXPECT_EQ(p.values.height, defaults.height);
         EXPECT_EQ(p.values.portsPerController, defaults.portsPerController);
@@ -131,12 +136,17 @@ TEST(PannexCommandLine, GridsLargerThanTheSuiteLoadsAreRefused)
 {
     // Sizes and counts the model takes, but a side longer than the show
     // editor's project holds: the new layout is not begun.
-    for (const wchar_t* line : { L"CMD1-1,4097,4096", L"CMD1-1,4096,4097,8,512,1", L"CMD1-1,4097,1",
-             L"CMD5-1,65535,256,8,512,1", L"CMD4-0,8192,2048,8,512,5,1", L"CMD1-1,65535,65535",
-             L"CMD1-1,65535,1,255,6000", L"CMD5-1,1,65535,255,1", L"CMD4-0,40,5120,2,512,5120,1" }) {
+    // Each with the language the line names (2 where it names none), which
+    // the start-up's message is in.
+    const std::pair<const wchar_t*, int> refused[] = { { L"CMD1-1,4097,4096", 2 }, { L"CMD1-1,4096,4097,8,512,1", 1 },
+        { L"CMD1-1,4097,1", 2 }, { L"CMD5-1,65535,256,8,512,4", 4 }, { L"CMD4-0,8192,2048,8,512,5,1", 1 },
+        { L"CMD1-1,65535,65535", 2 }, { L"CMD1-1,65535,1,255,6000", 2 }, { L"CMD5-1,1,65535,255,1", 2 },
+        { L"CMD4-0,40,5120,2,512,5120,3", 3 } };
+    for (const auto& [line, language] : refused) {
         const Parsed p = Parse(line);
         EXPECT_EQ(p.result, CommandLineResult::GridTooLarge) << CStringA(line).GetString();
         const PannexStartValues defaults;
+        EXPECT_EQ(p.values.language, language) << CStringA(line).GetString();
         EXPECT_EQ(p.values.width, defaults.width);
         EXPECT_EQ(p.values.height, defaults.height);
         EXPECT_EQ(p.values.callerWnd, nullptr);
