@@ -152,9 +152,7 @@ CDornelDoc::~CDornelDoc()
     FreeSegmentList();
     // An editor still open at the end is torn down with the document; its
     // programs live in the preview list, which it owns.
-    CEffectEditor** editors[] = { &m_pWordsEditor, &m_pScanLineEditor, &m_pColourEffectEditor, &m_pVideoEditor,
-        &m_pImageShowEditor, &m_pColorPlusEditor, &m_pFlickerEditor };
-    for (CEffectEditor** slot : editors) {
+    for (CEffectEditor** slot : ModelessEditorSlots()) {
         if (*slot != nullptr) {
             (*slot)->DestroyEditor();
             delete *slot;
@@ -246,6 +244,7 @@ void CDornelDoc::ResetForNewProject()
 
 BOOL CDornelDoc::OnNewDocument()
 {
+    EndEditors();
     if (!CDocument::OnNewDocument())
         return FALSE;
     ResetForNewProject();
@@ -287,6 +286,8 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     }
     if (version == 0)
         ReadLegacyProjectFile(legacy, path, loaded);
+    // The file is taken: the editors of the project that goes end first.
+    EndEditors();
 
     // The new project's layout was unpacked over the files of the same name:
     // those are no longer the old project's and must not be deleted with it.
@@ -370,6 +371,16 @@ void CDornelDoc::RenderOpenThumbnails()
             }
         }
     }
+}
+
+void CDornelDoc::OnCloseDocument()
+{
+    // The close box and Exit come here while the frame and its panels still
+    // stand. Once they are gone, the editors' windows went with the main
+    // window that owned them, and the destructor deletes the rest.
+    if (GetFirstViewPosition() != nullptr)
+        EndEditors();
+    CDocument::OnCloseDocument();
 }
 
 BOOL CDornelDoc::OnSaveDocument(LPCTSTR lpszPathName)

@@ -25,6 +25,7 @@
 #include "segment.h"
 #include "show_messages.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -86,6 +87,8 @@ public:
     // Also counts the changes, so that taking back a segment made for an
     // editor knows whether anything else changed meanwhile.
     void SetModifiedFlag(BOOL bModified = TRUE) override;
+    // Ends the open editors before the project goes with the document.
+    void OnCloseDocument() override;
     void OnMergeSave();
     void RefreshWindowTitle();
 
@@ -192,6 +195,10 @@ public:
     void AddProgram(Program* program);
     void UpdateProgram(Program* workingCopy, Program* target);
     void OnEffectDialogClosed(int dialogId);
+    // Every open editor ends as its Cancel ends it (the animation browser
+    // hides), and playback stops: called before New, Open and the end of the
+    // program replace or free the project the editors preview into and edit.
+    void EndEditors();
     // The media thumbnail index of path, rendering one for a new path.
     int MediaThumbnailIndex(const CString& path);
 
@@ -335,6 +342,13 @@ private:
     // Destroys the editor of the dialog id (when open) and drops the
     // preview list, under the mutex.
     void DropEditor(int dialogId);
+    // The slots of the editors that end by their close notice (all but the
+    // animation browser, which stays).
+    std::array<CEffectEditor**, 7> ModelessEditorSlots()
+    {
+        return { &m_pWordsEditor, &m_pScanLineEditor, &m_pColourEffectEditor, &m_pVideoEditor, &m_pImageShowEditor,
+            &m_pColorPlusEditor, &m_pFlickerEditor };
+    }
     void EnsureView();
     // The project as a new-program editor found it before it made a segment
     // with a view for the program: an editor that ends without putting a

@@ -633,6 +633,29 @@ void CDornelDoc::OnEffectDialogClosed(int dialogId)
     SendPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
 }
 
+void CDornelDoc::EndEditors()
+{
+    bool ended = false;
+    for (CEffectEditor** slot : ModelessEditorSlots()) {
+        if (*slot != nullptr) {
+            // As its Cancel: the editor goes, and so does a segment made for
+            // its program that got nothing else.
+            OnEffectDialogClosed((*slot)->GetDialogId());
+            ended = true;
+        }
+    }
+    if (m_pAnimationBrowser != nullptr && m_pAnimationBrowser->IsShown()) {
+        m_pAnimationBrowser->Hide();
+        OnEffectDialogClosed(0);
+        ended = true;
+    }
+    // The engine's timer reads the lists that are about to go.
+    if (!ended && m_playState != PLAY_STOPPED) {
+        m_playState = PLAY_STOPPED;
+        Host().StopPlay();
+    }
+}
+
 void CDornelDoc::DropEditor(int dialogId)
 {
     CSingleLock lock(&m_mutex, TRUE);

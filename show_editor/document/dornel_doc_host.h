@@ -40,6 +40,9 @@ public:
     virtual CRect GetWindowRect() const = 0;
     virtual void MoveTo(int left, int top) = 0;
     virtual void Show() = 0;
+    // The animation browser, which stays when it ends, is hidden instead.
+    virtual void Hide() { }
+    virtual bool IsShown() const { return false; }
     // Shows the editor in front of the main window and activates it (or the
     // message box it is waiting for), for a command that finds it open.
     virtual void BringToFront() { Show(); }

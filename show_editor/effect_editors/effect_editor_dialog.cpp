@@ -73,6 +73,12 @@ void CEffectEditorDialog::Show()
         ::ShowWindow(m_hWnd, SW_SHOW);
 }
 
+void CEffectEditorDialog::Hide()
+{
+    if (m_hWnd != nullptr)
+        ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
 void CEffectEditorDialog::BringToFront()
 {
     if (m_hWnd == nullptr)

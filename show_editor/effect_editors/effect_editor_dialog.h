@@ -39,6 +39,8 @@ public:
     CRect GetWindowRect() const override;
     void MoveTo(int left, int top) override;
     void Show() override;
+    void Hide() override;
+    bool IsShown() const override { return m_hWnd != nullptr && ::IsWindowVisible(m_hWnd) != FALSE; }
     void BringToFront() override;
     void DestroyEditor() override;
 
