@@ -566,9 +566,18 @@ TEST_F(DocumentCommands, ThePlayerTheCaptionAndTheModifiedMarkFollowTheProject)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        if (step.row != &CPropertypanel::m_frameRate)
+        if (step.row != &CPropertypanel::m_frameRate) {
             Click(*doc, view->m_pNode);
-        shelltest::TypeIntoRow(props->GetGrid(), props->*step.row, step.text);
+            shelltest::TypeIntoRow(props->GetGrid(), props->*step.row, step.text);
+        } else {
+            // The list takes no text: its keys pick the entry, Enter takes it.
+            shelltest::ClickRowValue(props->GetGrid(), props->*step.row);
+            CWnd* list = (props->*step.row)->GetInPlaceWnd();
+            ASSERT_NE(list, nullptr);
+            for (const wchar_t* key = step.text; *key != 0; ++key)
+                list->SendMessage(WM_CHAR, *key, 0);
+            list->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        }
         EXPECT_EQ(counter(), projectCounter());
         if (step.counter != nullptr) {
             EXPECT_EQ(counter(), CString(step.counter));

@@ -87,7 +87,8 @@ void WriteFileBytes(const CString& path, const std::vector<BYTE>& bytes)
 {
     FILE* file = _wfopen(path, L"wb");
     ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) // an empty vector has no data to hand over
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
 }
 
