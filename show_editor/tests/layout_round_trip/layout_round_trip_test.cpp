@@ -5,8 +5,8 @@
 // no input and a second Edit Layout starts no second editor; afterwards the
 // main window takes input again, every message box belongs to a window the
 // user can reach, and the project shows what was saved. And a layout larger
-// than a project can be, which the real library refuses: imported, or in a
-// project opened and saved again.
+// than a project can be, or a file it cannot read, which the real library
+// refuses: imported, or in a project opened and saved again.
 #include "../shell/shell_test_support.h"
 
 #include "Corvane.h"
