@@ -248,8 +248,12 @@ BOOL CDornelDoc::OnNewDocument()
     if (!CDocument::OnNewDocument())
         return FALSE;
     ResetForNewProject();
-    if (AllPanelsBound())
+    if (AllPanelsBound()) {
         RefreshPanels();
+        // The new project has no file yet: the caption names the program
+        // alone, as at start-up, not the project that was open before.
+        Host().SetMainWindowCaption(Host().GetProductTitle());
+    }
     return TRUE;
 }
 

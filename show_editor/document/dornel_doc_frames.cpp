@@ -59,9 +59,15 @@ void CDornelDoc::RecountProjectFrames()
     // afresh each time: moved by differences it would drift as soon as the
     // bound had held it once. The played frames move as the total does.
     const long long before = m_projectSettings.m_totalFrames;
+    const int playedBefore = m_projectSettings.m_playFrames;
     const int total = BoundFrameCount(ProjectFrames());
     m_projectSettings.m_totalFrames = total;
     m_projectSettings.m_playFrames = BoundFrameCount(m_projectSettings.m_playFrames + total - before);
+    // The player reads its counter and times from the project: it reads
+    // them again whenever they change (not while an editor's preview list
+    // plays there).
+    if (m_listSelector != 0 && (total != before || m_projectSettings.m_playFrames != playedBefore))
+        SendPanel(m_pViewPanel, WM_PROJECT_CHANGED, 1, 0);
 }
 
 long long CDornelDoc::ProjectFrames() const

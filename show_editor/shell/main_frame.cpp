@@ -294,12 +294,12 @@ void CMainFrame::ApplyLanguage()
 
 // --- layout files and status -------------------------------------------------
 
-bool CMainFrame::ApplyLayoutFile(const CString& layoutPath)
+bool CMainFrame::ApplyLayoutFile(const CString& layoutPath, const CString& shownName)
 {
     if (m_screen <= 0)
         return true;
     CShellServices& services = ShellServices();
-    if (!LayoutResultUsable(services.SetLayout(m_screen, layoutPath)))
+    if (!LayoutResultUsable(services.SetLayout(m_screen, layoutPath), shownName.IsEmpty() ? layoutPath : shownName))
         return false;
     CString pixPath = services.GetPixFilePath(m_screen);
     CDornelDoc* doc = GetActiveDornelDoc();

@@ -20,6 +20,14 @@
 class CDornelDoc;
 class CHardwareSettingsDialog;
 
+// The language file's messages (section "HINT") of a layout the controller
+// library did not take: a file it cannot read (its name in "%s"), any other
+// refusal (the library's answer in "%d"), and a layout file that could not
+// be copied into the program folder (its name in "%s").
+constexpr int kHintLayoutUnreadable = 251;
+constexpr int kHintLayoutRefused = 252;
+constexpr int kHintLayoutNotCopied = 253;
+
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -43,9 +51,10 @@ public:
     void LocalizeMaterialMenu(CMenu* popup) const;
 
     // Binds a layout file to the controller screen and reloads the pixels;
-    // false, the user told, when the layout's grid is larger than a project
-    // can be (the screen and the project keep their layout).
-    bool ApplyLayoutFile(const CString& layoutPath);
+    // false, the user told why, when the library does not take the layout
+    // (the screen and the project keep theirs). The message names the file
+    // as `shownName`, or as `layoutPath` when that is empty.
+    bool ApplyLayoutFile(const CString& layoutPath, const CString& shownName = CString());
     void SetStatusText(const CString& text, BOOL repaint);
 
     // Loads menu 128 afresh into menu and returns the relabelled popup that
@@ -111,10 +120,12 @@ protected:
 private:
     bool m_layoutEditorOpen = false;
     int ShowHint(int key, UINT type = MB_OK);
-    // False, after telling the user, when the controller library's result
-    // says the layout editor could not be started, or that the layout's grid
-    // is larger than a project can be (the screen kept its layout).
-    bool LayoutResultUsable(int result);
+    // True for the controller library's success. Any other answer of a
+    // layout command is told to the user, with `file` named when the command
+    // brought one (the layout editor's commands bring none), and gives
+    // false: the library then left the screen and its files as they were.
+    bool LayoutResultUsable(int result, const CString& file = CString());
+    void TellLayoutNotCopied(const CString& source);
     void StopPlay(CDornelDoc* doc);
     // Stores the mode (and white value) in the project; a change marks it
     // modified.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "dornel_doc.h"
+#include "frame_limits.h"
 #include "input_dialogs.h"
 #include "player_panel.h"
 #include "resource.h"
@@ -72,6 +73,10 @@ constexpr int kHintLayoutEditorNotStarted = 122;
 // Its result for a layout whose grid is larger than a project can be: the
 // screen and its files are as they were.
 constexpr int kLayoutGridTooLarge = -4;
+// Its result when nothing was saved in the layout editor or the layout
+// cannot be read; the screen and its files are as they were.
+constexpr int kLayoutNotTaken = -2;
+constexpr int kHintNoLayoutSaved = 14;
 
 // The program folder without its trailing backslash.
 CString ProgramFolder()
@@ -126,22 +131,41 @@ int CMainFrame::ShowHint(int key, UINT type)
     return AfxMessageBox(GetLangText(L"HINT", key), type);
 }
 
-bool CMainFrame::LayoutResultUsable(int result)
+bool CMainFrame::LayoutResultUsable(int result, const CString& file)
 {
-    if (result == kLayoutGridTooLarge) {
+    if (result == 0)
+        return true;
+    CDornelDoc* doc = GetActiveDornelDoc();
+    if (result == kLayoutGridTooLarge && doc != nullptr) {
         // The project keeps its layout, which the screen still holds.
-        if (CDornelDoc* doc = GetActiveDornelDoc())
-            doc->TellLayoutTooLarge();
+        doc->TellLayoutTooLarge();
         return false;
     }
-    if (result != kLayoutEditorNotStarted)
-        return true;
-    // Not "nothing was saved": the user could not edit at all, and learns
-    // why.
-    CString text = GetLangText(L"HINT", kHintLayoutEditorNotStarted);
-    if (text.IsEmpty())
-        text = L"The layout editor could not be started: Pannex.exe is missing from the program folder or cannot "
-               L"run. The project keeps its layout.";
+    CString text;
+    if (result == kLayoutEditorNotStarted) {
+        // Not "nothing was saved": the user could not edit at all, and learns
+        // why.
+        text = GetLangText(L"HINT", kHintLayoutEditorNotStarted);
+        if (text.IsEmpty())
+            text = L"The layout editor could not be started: Pannex.exe is missing from the program folder or cannot "
+                   L"run. The project keeps its layout.";
+    } else if (result == kLayoutNotTaken && file.IsEmpty()) {
+        // The editor closed without a save, or with one the library cannot
+        // read: either way nothing new is there to take.
+        text = GetLangText(L"HINT", kHintNoLayoutSaved);
+    } else if (result == kLayoutNotTaken) {
+        text = GetLangText(L"HINT", kHintLayoutUnreadable);
+        if (text.IsEmpty())
+            text = L"%s cannot be read as a layout: it is empty, cut short, damaged or not a layout file. The layout "
+                   L"was not taken, and the project keeps its layout as it was.";
+        text = FillFieldMessage(text, file, {});
+    } else {
+        text = GetLangText(L"HINT", kHintLayoutRefused);
+        if (text.IsEmpty())
+            text = L"The controller library refused the layout (its answer was %d). The layout was not taken, and the "
+                   L"project keeps its layout as it was.";
+        text = FillFieldMessage(text, CString(), { WholeNumberText(result) });
+    }
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
@@ -214,17 +238,13 @@ void CMainFrame::OnNewLayout()
     // a new layout that was saved. A cancelled editor leaves the layout and
     // its files as they were (clearing first would lose them for nothing).
     CShellServices& services = ShellServices();
-    int result = -2;
+    int result = kLayoutNotTaken;
     const bool ran = RunLayoutEditor([&] {
         result = services.NewLayout(
             m_screen, doc->m_projectSettings.m_width, doc->m_projectSettings.m_height, kLayoutPorts, kLayoutChannels);
     });
     if (!ran || !LayoutResultUsable(result))
         return;
-    if (result != 0) {
-        ShowHint(14);
-        return;
-    }
     // The old layout's unpacked files go, unless the new layout was saved
     // under the same names.
     const CString newLayout = services.GetLpxFilePath(m_screen);
@@ -241,9 +261,9 @@ void CMainFrame::OnImportLayout()
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, L"Pix Files(*.lpx)|*.lpx||", this);
     if (dialog.DoModal() != IDOK)
         return;
-    CString source = dialog.GetPathName();
-    CString folder = ProgramFolder() + L"\\TF";
-    CString target = folder + L"\\LEDScreen1.lpx";
+    const CString source = dialog.GetPathName();
+    const CString folder = ProgramFolder() + L"\\TF";
+    const CString target = folder + L"\\LEDScreen1.lpx";
     ::CreateDirectoryW(folder, nullptr);
     if (source.CompareNoCase(target) == 0) {
         ApplyLayoutFile(target);
@@ -251,13 +271,16 @@ void CMainFrame::OnImportLayout()
     }
     // The copy may go over the project's own layout file: the file before
     // is kept aside until the library has taken the new layout, and comes
-    // back when the copy fails or the layout is refused, so that the
-    // project, the screen and their files stay as they were.
+    // back whatever stopped it, so that the project, the screen and their
+    // files stay as they were.
     const CString kept = target + L".kept";
     const bool hadTarget = ::GetFileAttributesW(target) != INVALID_FILE_ATTRIBUTES;
-    if (hadTarget && !::MoveFileExW(target, kept, MOVEFILE_REPLACE_EXISTING))
+    if (hadTarget && !::MoveFileExW(target, kept, MOVEFILE_REPLACE_EXISTING)) {
+        TellLayoutNotCopied(source);
         return;
-    if (::CopyFileW(source, target, FALSE) && ApplyLayoutFile(target)) {
+    }
+    const bool copied = ::CopyFileW(source, target, FALSE) != FALSE;
+    if (copied && ApplyLayoutFile(target, source)) {
         ::DeleteFileW(kept);
         return;
     }
@@ -265,6 +288,17 @@ void CMainFrame::OnImportLayout()
         ::MoveFileExW(kept, target, MOVEFILE_REPLACE_EXISTING);
     else
         ::DeleteFileW(target);
+    if (!copied)
+        TellLayoutNotCopied(source);
+}
+
+void CMainFrame::TellLayoutNotCopied(const CString& source)
+{
+    CString text = GetLangText(L"HINT", kHintLayoutNotCopied);
+    if (text.IsEmpty())
+        text = L"%s could not be copied into the program folder: it is gone, another program is using it, or the disk "
+               L"is full. The layout was not taken, and the project keeps its layout as it was.";
+    AfxMessageBox(FillFieldMessage(text, source, {}), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnImportDxf()

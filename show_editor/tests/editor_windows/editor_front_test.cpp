@@ -201,6 +201,60 @@ TEST_P(EditorFront, TheColourEditorStaysInFrontAfterAClickOnATileAndThenOnThePro
     PumpFor(200);
 }
 
+TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterThreeTilesAndTheTreesRows)
+{
+    auto* gradient = new ColorTemplate;
+    gradient->m_changeMode = ColorTemplate::CHANGE_GRADIENT;
+    for (COLORREF colour : { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) })
+        gradient->m_colors.Add(colour);
+    doc->m_colourTemplates.Add(gradient);
+    session->m_frame->ShowWindow(SW_MAXIMIZE);
+    PumpFor(500);
+    ASSERT_TRUE(::IsZoomed(frame));
+    CTreeCtrl& tree = static_cast<CManagerPanel*>(doc->m_pTreePanel)->GetTree();
+
+    Command(ID_COLOR_EFFECT_BUTTON);
+    auto* editor = dynamic_cast<CDlgColorChioce*>(doc->m_pColourEffectEditor);
+    ASSERT_NE(editor, nullptr);
+    const HWND shown = editor->m_hWnd;
+    PumpFor(300);
+    ASSERT_NE(editor->TileView(), nullptr);
+    const HWND tile = ::GetWindow(editor->TileView()->m_hWnd, GW_CHILD);
+    ASSERT_NE(tile, nullptr);
+    mediatest::Choose(*editor, IDC_CE_STYLE, 0);
+    QvSegmentGourp* segment = doc->GetSegment(0);
+    ASSERT_NE(segment, nullptr);
+
+    // As the user did, twice: three clicks on the tiles, then the tree's
+    // segment row and its view row; the editor stays in front also once the
+    // window system has long settled.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        CRect tileRect;
+        ::GetWindowRect(tile, &tileRect);
+        for (int click = 0; click < 3; ++click) {
+            const INT_PTR chosen = editor->ChosenTemplates().GetSize();
+            fwtest::ClickAt(tileRect.CenterPoint());
+            ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->ChosenTemplates().GetSize() > chosen; }, 3000))
+                << "the click did not reach the tile";
+            PumpFor(300);
+        }
+        for (const NodeInfo* node : { segment->m_pNode, segment->m_views.GetAt(0)->m_pNode }) {
+            const POINT item = TreeItemPoint(node);
+            ASSERT_GE(item.x, 0);
+            fwtest::ClickAt(item);
+            PumpFor(800);
+            EXPECT_EQ(::GetForegroundWindow(), frame) << "the click did not reach the main window";
+            EXPECT_EQ(::GetFocus(), tree.m_hWnd) << "the tree did not take the focus";
+        }
+        PumpFor(2500);
+        EXPECT_TRUE(::IsWindowVisible(shown));
+        EXPECT_TRUE(IsAbove(shown, frame)) << "the editor went behind the main window";
+        EXPECT_GT(fwtest::ShownOnScreen(shown), 0.97) << "the screen shows the main window over the editor";
+    }
+    ASSERT_TRUE(CloseWith(doc->m_pColourEffectEditor, IDCANCEL));
+}
+
 TEST_P(EditorFront, AnEditorOpenedFromTheToolbarWhileTheAnimationBrowserIsOpenLandsInFrontOfIt)
 {
     Command(ID_DOC_BUILT_IN_EFFECTS);

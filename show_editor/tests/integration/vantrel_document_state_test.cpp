@@ -1,12 +1,15 @@
 // What the program shows and keeps about the project follows the project
 // itself: the property panel after an editor ended without a program, the
 // modified flag after an open, the status bar's view place after any change
-// of the view, and the tree's selection after a program was added.
+// of the view, the tree's selection after a program was added, and the
+// player's counter and times, the caption and the modified flag after the
+// project's length, file or layout changed.
 #include "document_commands_support.h"
 
 #include "ExeFolder.h"
 #include "ce_flicker_star.h"
 #include "panel_resource.h"
+#include "player_panel.h"
 #include "program_color_effect_plus.h"
 #include "program_colorful_words.h"
 #include "program_image_show.h"
@@ -513,5 +516,97 @@ TEST_F(DocumentCommands, AProgramAddedThroughAnEditorIsSelected)
         EXPECT_TRUE(props->m_materialGroup->IsVisible());
         EXPECT_EQ(RowText(props->m_programName), added->m_name);
     }
+    EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+// What the player shows is read from the project whenever the project's
+// length changes: after a view's play time went from 3,000,000 s to 20 s
+// and to 0, and after the frame rate went from 25 to 40 (typed into its
+// list). The caption names the program alone after File > New, and an Edit
+// Layout that took nothing leaves the project unmodified.
+TEST_F(DocumentCommands, ThePlayerTheCaptionAndTheModifiedMarkFollowTheProject)
+{
+    CFakeServices services;
+    CShellSession s(services);
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    ShowMainWindow(s);
+    CPropertypanel* props = Properties(*doc);
+    ASSERT_NE(props, nullptr);
+    auto* player = dynamic_cast<CViewpanel*>(doc->m_pViewPanel);
+    ASSERT_NE(player, nullptr);
+    BuildProject(*doc, { { 100 } });
+    ProgramView* view = CDornelDoc::GetSegmentView(0, doc->GetSegment(0));
+    ASSERT_NE(view, nullptr);
+    Click(*doc, view->m_pNode);
+    auto counter = [&] {
+        fwtest::PumpPending();
+        CString text;
+        player->GetCounter().GetWindowText(text);
+        return text;
+    };
+    auto projectCounter = [&] {
+        CString text;
+        text.Format(L"1/%d", doc->m_projectSettings.m_playFrames);
+        return text;
+    };
+
+    struct Step {
+        const char* what;
+        CMFCPropertyGridProperty* CPropertypanel::*row;
+        LPCTSTR text;
+        LPCWSTR counter;
+        LPCWSTR time;
+    };
+    const Step steps[] = {
+        { "3,000,000 s", &CPropertypanel::m_showTime, L"3000000", L"1/75000000", L"00:00:00/833:19:59" },
+        { "20 s", &CPropertypanel::m_showTime, L"20", L"1/500", L"00:00:00/00:00:19" },
+        { "40 frames a second", &CPropertypanel::m_frameRate, L"40", L"1/800", L"00:00:00/00:00:19" },
+        { "0 s", &CPropertypanel::m_showTime, L"0", nullptr, nullptr },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.row != &CPropertypanel::m_frameRate) {
+            Click(*doc, view->m_pNode);
+            shelltest::TypeIntoRow(props->GetGrid(), props->*step.row, step.text);
+        } else {
+            // The list takes no text: its keys pick the entry, Enter takes it.
+            shelltest::ClickRowValue(props->GetGrid(), props->*step.row);
+            CWnd* list = (props->*step.row)->GetInPlaceWnd();
+            ASSERT_NE(list, nullptr);
+            for (const wchar_t* key = step.text; *key != 0; ++key)
+                list->SendMessage(WM_CHAR, *key, 0);
+            list->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        }
+        EXPECT_EQ(counter(), projectCounter());
+        if (step.counter != nullptr) {
+            EXPECT_EQ(counter(), CString(step.counter));
+            EXPECT_EQ(player->GetTimeText(), CString(step.time));
+        }
+    }
+    EXPECT_EQ(doc->m_projectSettings.m_frameRate, 40);
+    EXPECT_EQ(RowText(props->m_frameRate), CString(L"40"));
+
+    // An Edit Layout the user closed without a save takes nothing.
+    SaveLayout(folder, services, "64,32,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n63,31,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_DESIGN);
+    doc->SetModifiedFlag(FALSE);
+    services.m_editLayoutResult = -2;
+    ui.ExpectMessageBox(IDOK, L"No layout was saved");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_EDIT);
+    EXPECT_FALSE(doc->IsModified());
+
+    // Saved, the caption names the project; after File > New, the program.
+    const CString path = folder.Path() + L"length.LEDX";
+    ui.ExpectFileSave(path);
+    fwtest::SendCommand(*s.m_frame, ID_FILE_SAVE_AS);
+    CString caption;
+    s.m_frame->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"length.LEDX-Vantrel"));
+    fwtest::SendCommand(*s.m_frame, ID_FILE_NEW);
+    s.m_frame->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Vantrel"));
+    EXPECT_EQ(counter(), CString(L"0/0"));
     EXPECT_EQ(ui.PendingCount(), 0u);
 }

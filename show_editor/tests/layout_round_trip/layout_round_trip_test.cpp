@@ -5,8 +5,8 @@
 // no input and a second Edit Layout starts no second editor; afterwards the
 // main window takes input again, every message box belongs to a window the
 // user can reach, and the project shows what was saved. And a layout larger
-// than a project can be, which the real library refuses: imported, or in a
-// project opened and saved again.
+// than a project can be, or a file it cannot read, which the real library
+// refuses: imported, or in a project opened and saved again.
 #include "../shell/shell_test_support.h"
 
 #include "Corvane.h"
@@ -87,7 +87,8 @@ void WriteFileBytes(const CString& path, const std::vector<BYTE>& bytes)
 {
     FILE* file = _wfopen(path, L"wb");
     ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) // an empty vector has no data to hand over
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
 }
 
@@ -288,7 +289,8 @@ TEST_F(LayoutRoundTrip, ACroppedAndSavedLayoutComesBackAndTheProgramAnswers)
 
 TEST_F(LayoutRoundTrip, AKilledEditorGivesTheMainWindowBackWithTheLayoutAsItWas)
 {
-    ui.ExpectMessageBox(IDOK, L" 4 ");
+    // Nothing was saved: the user is told so, and nothing is read back.
+    ui.ExpectMessageBox(IDOK, L"No layout was saved");
     CEditorDriver driver(frame->m_hWnd, EditorEnd::Killed);
     EditLayout(driver);
 
@@ -298,7 +300,54 @@ TEST_F(LayoutRoundTrip, AKilledEditorGivesTheMainWindowBackWithTheLayoutAsItWas)
     EXPECT_EQ(doc->m_projectSettings.m_width, 12);
     EXPECT_EQ(doc->m_projectSettings.m_height, 6);
     EXPECT_EQ(doc->m_pixels.GetSize(), 4);
+    EXPECT_FALSE(doc->IsModified());
     ExpectTheProgramAnswers();
+}
+
+TEST_F(LayoutRoundTrip, AnUnreadableLayoutFileIsRefusedAndTheProjectKeepsItsLayoutThroughASave)
+{
+    const CString layout = doc->m_projectSettings.m_layoutFile;
+    const std::string layoutBefore = FileBytes(layout);
+    const std::string pixelsBefore = FileBytes(doc->m_pixPath);
+    const std::vector<BYTE> whole = InsetLayoutBytes();
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        { "garbage", std::vector<BYTE>(300, 0x5A) },
+        { "empty", {} },
+        { "cut short", std::vector<BYTE>(whole.begin(), whole.begin() + whole.size() / 2) },
+        { "only the magic", std::vector<BYTE>(whole.begin(), whole.begin() + 10) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString bad = folder.Path() + L"bad.lpx";
+        WriteFileBytes(bad, c.bytes);
+        ui.ExpectFileOpen({ bad });
+        ui.ExpectMessageBox(IDOK, L"cannot be read as a layout");
+        fwtest::SendCommand(*frame, ID_LAYOUT_IMPORT);
+        EXPECT_EQ(ui.PendingCount(), 0u);
+        ASSERT_FALSE(ui.Transcript().empty());
+        EXPECT_NE(ui.Transcript().back().Find(bad), -1) << "the message names the file";
+        EXPECT_EQ(doc->m_projectSettings.m_layoutFile, layout);
+        EXPECT_EQ(doc->m_pixels.GetSize(), 4);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(FileBytes(layout), layoutBefore);
+        EXPECT_EQ(FileBytes(doc->m_pixPath), pixelsBefore);
+        EXPECT_EQ(::GetFileAttributesW(layout + L".kept"), INVALID_FILE_ATTRIBUTES);
+    }
+
+    // A save stores the project's own layout: opened again, it has its lamps.
+    const CString project = folder.Path() + L"kept.LEDX";
+    ASSERT_TRUE(doc->OnSaveDocument(project));
+    ProjSet read;
+    SegmentList segments;
+    ASSERT_GE(ReadProjectFile(segments, project, read), 1);
+    EXPECT_EQ(FileBytes(read.m_layoutFile), layoutBefore);
+    ui.ExpectMessageBox(IDOK, L" 4 ");
+    ASSERT_TRUE(frame->ApplyLayoutFile(read.m_layoutFile));
+    EXPECT_EQ(doc->m_pixels.GetSize(), 4);
 }
 
 TEST_F(LayoutRoundTrip, ALayoutFileLargerThanAProjectCanBeIsRefusedAndTheProjectKeepsItsLayout)
@@ -365,6 +414,43 @@ TEST_F(LayoutRoundTrip, AProjectWhoseLayoutIsLargerThanAProjectCanBeOpensWithout
     ::DeleteFileW(unpacked);
     ASSERT_GE(ReadProjectFile(segments, again, read), 1);
     EXPECT_EQ(FileBytes(read.m_layoutFile), std::string(wideBytes.begin(), wideBytes.end()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LayoutRoundTrip, AProjectWhoseLayoutCannotBeReadOpensSaysSoAndKeepsItsBytesWhenSaved)
+{
+    const std::vector<BYTE> whole = InsetLayoutBytes();
+    const std::vector<BYTE> cut(whole.begin(), whole.begin() + whole.size() / 2);
+    const CString damaged = folder.Path() + L"damaged.lpx";
+    WriteFileBytes(damaged, cut);
+    const CString project = folder.Path() + L"damaged.LEDX";
+    {
+        ProjSet settings;
+        settings.m_width = 100;
+        settings.m_height = 50;
+        settings.m_layoutFile = damaged;
+        SegmentList none;
+        ASSERT_TRUE(WriteProjectFile(none, project, settings));
+    }
+    ui.ExpectFileOpen({ project });
+    ui.ExpectMessageBox(IDOK, L"cannot be read as a layout");
+    fwtest::SendCommand(*frame, ID_FILE_OPEN);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    const CString unpacked = doc->m_projectSettings.m_layoutFile;
+    EXPECT_EQ(doc->m_pixels.GetSize(), 0);
+    EXPECT_EQ(FileBytes(unpacked), std::string(cut.begin(), cut.end()));
+
+    // The user's bytes are kept as they were: a save stores them.
+    const CString again = folder.Path() + L"again.LEDX";
+    ASSERT_TRUE(doc->OnSaveDocument(again));
+    ProjSet read;
+    SegmentList segments;
+    ::DeleteFileW(unpacked);
+    ASSERT_GE(ReadProjectFile(segments, again, read), 1);
+    EXPECT_EQ(FileBytes(read.m_layoutFile), std::string(cut.begin(), cut.end()));
 }
 
 } // namespace

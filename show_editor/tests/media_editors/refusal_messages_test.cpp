@@ -2,7 +2,9 @@
 // user reads them: letters in a number row of the property panel, a repeat
 // count and a time of the colourful-text editor and an end frame of the video
 // editor past what they take, a layout editor that cannot be started, a
-// layout larger than a project can be, a layout file opened as a project,
+// layout larger than a project can be, a layout file the controller library
+// cannot read or refuses or that cannot be copied, a layout file opened as a
+// project,
 // letters where the framework's number check wants a number and a project
 // that has gone. Each message is the language file's text with the field's
 // own name, and a language that is not Chinese shows no Chinese. With VANTREL_GALLERY set to a folder each message is
@@ -136,6 +138,28 @@ TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguag
     ExpectShown(host, AfxLangTextWithNumbers(Text(L"HINT", kHintLayoutTooLarge), { kMaxProjectSide, kMaxProjectSide }),
         "layout too large");
     EXPECT_NE(host.m_shown.back().Find(L"4096 x 4096"), -1);
+
+    // A layout file the controller library cannot read, another refusal of
+    // the library, and a layout file that cannot be copied.
+    const CString damaged = folder.Path() + L"Damaged.lpx";
+    folder.WriteFile(L"Damaged.lpx", L"x");
+    services.m_setLayoutResult = -2;
+    host.ExpectFileOpen({ damaged });
+    host.ExpectMessageBox(IDOK);
+    Command(ID_LAYOUT_IMPORT);
+    ExpectShown(host, FillFieldMessage(Text(L"HINT", kHintLayoutUnreadable), damaged, {}), "unreadable layout");
+    EXPECT_NE(host.m_shown.back().Find(damaged), -1);
+    services.m_setLayoutResult = -1;
+    host.ExpectFileOpen({ damaged });
+    host.ExpectMessageBox(IDOK);
+    Command(ID_LAYOUT_IMPORT);
+    ExpectShown(host, FillFieldMessage(Text(L"HINT", kHintLayoutRefused), CString(), { L"-1" }), "refused layout");
+    EXPECT_NE(host.m_shown.back().Find(L"-1"), -1);
+    const CString missing = folder.Path() + L"Missing.lpx";
+    host.ExpectFileOpen({ missing });
+    host.ExpectMessageBox(IDOK);
+    Command(ID_LAYOUT_IMPORT);
+    ExpectShown(host, FillFieldMessage(Text(L"HINT", kHintLayoutNotCopied), missing, {}), "layout not copied");
 
     // A layout file opened as a project (the editors left a view behind:
     // not worth a save question here).

@@ -517,6 +517,69 @@ TEST_F(FrameFixture, ALayoutLargerThanAProjectCanBeIsRefusedAndTheProjectKeepsIt
     EXPECT_TRUE(services.Called(L"SetLayout 3 " + layout));
 }
 
+TEST_F(FrameFixture, EveryLayoutTheLibraryDoesNotTakeIsToldAndLeavesTheProjectAndItsFileAsTheyWere)
+{
+    CShellSession s(services);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    // The project's layout: the screen's exchange files, as after an import.
+    const CString layout = folder.Path() + L"TF\\LEDScreen1.lpx";
+    const CString pix = folder.Path() + L"TF\\LEDScreen1.pix";
+    folder.WriteFile(L"TF\\LEDScreen1.lpx", L"the project's layout");
+    WriteTwoLampPixelMap(pix);
+    services.m_lpxPath = layout;
+    services.m_pixPath = pix;
+    host.ExpectMessageBox(IDOK, L" 2 ");
+    ASSERT_TRUE(frame.ApplyLayoutFile(layout));
+    std::string layoutBytes;
+    ASSERT_TRUE(ReadWholeFile(layout, layoutBytes, 1024));
+    const CString source = folder.Path() + L"brought.lpx";
+    folder.WriteFile(L"brought.lpx", L"what the user brought");
+
+    // Each answer but success: the import puts the project's file back, the
+    // editor's commands read nothing back (the pixel map there is the old
+    // one), and the user learns why.
+    struct Case {
+        UINT command;
+        int result;
+        LPCWSTR shown;
+    };
+    const Case cases[] = {
+        { ID_LAYOUT_IMPORT, -2, L"brought.lpx cannot be read as a layout" },
+        { ID_LAYOUT_IMPORT, -1, L"refused the layout (its answer was -1)" },
+        { ID_LAYOUT_IMPORT, 7, L"refused the layout (its answer was 7)" },
+        { ID_LAYOUT_EDIT, -2, L"No layout was saved" },
+        { ID_LAYOUT_DESIGN, -2, L"No layout was saved" },
+        { ID_LAYOUT_IMPORT_DXF, -2, L"No layout was saved" },
+        { ID_LAYOUT_NEW, -1, L"refused the layout (its answer was -1)" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        SCOPED_TRACE(c.command);
+        services.m_setLayoutResult = c.result;
+        services.m_editLayoutResult = c.result;
+        services.m_newLayoutResult = c.result;
+        services.m_dxfLayoutResult = c.result;
+        if (c.command == ID_LAYOUT_IMPORT)
+            host.ExpectFileOpen({ source });
+        if (c.command == ID_LAYOUT_IMPORT_DXF)
+            host.ExpectFileOpen({ source });
+        doc->SetModifiedFlag(FALSE);
+        host.ExpectMessageBox(IDOK, c.shown);
+        fwtest::SendCommand(frame, c.command);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_EQ(doc->m_projectSettings.m_layoutFile, layout);
+        EXPECT_EQ(doc->m_pixPath, pix);
+        EXPECT_EQ(doc->m_pixels.GetSize(), 2);
+        EXPECT_FALSE(doc->IsModified());
+        std::string now;
+        EXPECT_TRUE(ReadWholeFile(layout, now, 1024));
+        EXPECT_EQ(now, layoutBytes);
+        EXPECT_EQ(::GetFileAttributesW(layout + L".kept"), INVALID_FILE_ATTRIBUTES);
+    }
+}
+
 TEST_F(FrameFixture, ImportAndClearLayout)
 {
     CShellSession s(services);
@@ -532,11 +595,13 @@ TEST_F(FrameFixture, ImportAndClearLayout)
     EXPECT_TRUE(services.Called(L"SetLayout 3 " + target));
     EXPECT_EQ(host.m_lastFileRequest.strFilter, CString(L"Pix Files(*.lpx)|*.lpx||"));
 
-    // A file that cannot be copied binds nothing.
+    // A file that cannot be copied binds nothing, and the user is told.
     services.m_calls.clear();
     host.ExpectFileOpen({ folder.Path() + L"nothere.lpx" });
+    host.ExpectMessageBox(IDOK, L"nothere.lpx could not be copied");
     fwtest::SendCommand(frame, ID_LAYOUT_IMPORT);
     EXPECT_EQ(services.CountOf(L"SetLayout"), 0);
+    EXPECT_NE(::GetFileAttributesW(target), INVALID_FILE_ATTRIBUTES);
     // Cancelled: nothing either.
     host.ExpectCancel(CScriptedUiHost::Kind::FileOpen);
     fwtest::SendCommand(frame, ID_LAYOUT_IMPORT_DXF);
