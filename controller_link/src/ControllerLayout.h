@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "PortOutput.h"
+#include "SuitePorts.h"
 
-// Most ports one controller entry of a layout may have.
-constexpr int kMaxControllerPorts = 16;
+// Most ports one controller entry of a layout may have: the suite's.
+constexpr int kMaxControllerPorts = kMaxSuitePortsPerController;
 // Most lamps one port may send, after double-sided doubling.
 constexpr int kMaxScreenPortLamps = 4096;
 

@@ -82,9 +82,15 @@ bool ControllersMatchModel(const CLayoutProjectSettings& settings, const CLayout
     return sum == model.GetPortCount();
 }
 
+bool NewControllersFitSuite(const CLayoutProjectSettings& settings)
+{
+    return IsSuitePortsPerController(settings.m_portsPerController);
+}
+
 int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int c, int count)
 {
-    if (count < 1 || c < 0 || c > ControllerCount(settings) || !ControllersMatchModel(settings, model))
+    if (count < 1 || c < 0 || c > ControllerCount(settings) || !ControllersMatchModel(settings, model)
+        || !NewControllersFitSuite(settings))
         return -1;
     const int first = c == ControllerCount(settings) ? model.GetPortCount() : FirstPortOfController(settings, c);
     const int perController = settings.m_portsPerController;

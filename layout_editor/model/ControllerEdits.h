@@ -44,6 +44,12 @@ int PortsOfController(const CLayoutProjectSettings& settings, int c);
 // every controller's ports exist in the model.
 bool ControllersMatchModel(const CLayoutProjectSettings& settings, const CLayoutData& model);
 
+// Whether controllers of the settings' ports per controller can be added:
+// a layout read from a file may name more than the rest of the suite takes
+// (IsSuitePortsPerController), and a new controller of that many ports
+// would leave a layout the show editor cannot use.
+bool NewControllersFitSuite(const CLayoutProjectSettings& settings);
+
 // Appends `count` controllers of the settings' ports per controller, with
 // the settings' lamps per port as capacity and "RGB". With random colours
 // on, every new port gets one. Drops the history, marks the layout modified
@@ -51,7 +57,7 @@ bool ControllersMatchModel(const CLayoutProjectSettings& settings, const CLayout
 // when refused.
 int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int count);
 // Inserts `count` controllers before controller c (c = count of
-// controllers appends). With random colours on, every port of the inserted
+// controllers appends); refused unless NewControllersFitSuite. With random colours on, every port of the inserted
 // controllers gets one. Returns the first new port, -1 when refused.
 int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int c, int count);
 // Removes controller c with its ports. False when refused.

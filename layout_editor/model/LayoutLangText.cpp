@@ -3,6 +3,7 @@
 
 #include "LayoutFolders.h"
 #include "SuiteGrid.h"
+#include "SuitePorts.h"
 #include "fw_langtext.h"
 
 namespace {
@@ -34,4 +35,9 @@ CString GetLangText(LPCWSTR section, int key)
 CString LargestGridText(int key)
 {
     return AfxLangTextWithNumbers(GetLangText(L"LAYOUT", key), { kMaxSuiteGridSide, kMaxSuiteGridSide });
+}
+
+CString PortsPerControllerText(int key)
+{
+    return AfxLangTextWithNumbers(GetLangText(L"LAYOUT", key), { kMaxSuitePortsPerController });
 }

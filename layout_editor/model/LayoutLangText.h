@@ -18,3 +18,6 @@ CString GetLangText(LPCWSTR section, int key);
 // A LAYOUT text that names the largest grid the suite works with: its two
 // "%d"s become its width and its height.
 CString LargestGridText(int key);
+// A LAYOUT text that names the most ports per controller the suite works
+// with: its "%d" becomes that number.
+CString PortsPerControllerText(int key);

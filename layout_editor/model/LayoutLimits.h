@@ -1,8 +1,11 @@
 // Fixed limits of the layout model, shared by the model, its file formats and
-// the editor's dialogs.
+// the editor's dialogs. Ports per controller are the suite's
+// (IsSuitePortsPerController, SuitePorts.h) wherever they are entered,
+// imported or made; a file whose controllers have more still opens.
 #pragma once
 
 #include "SuiteGrid.h"
+#include "SuitePorts.h"
 
 // Most ports a layout can hold: the used-port list and the block-selected
 // flags have this many entries.
@@ -15,10 +18,6 @@ constexpr int kMaxLayoutSide = 65535;
 
 // Most channels one port can carry (one brightness and gamma entry each).
 constexpr int kMaxPortChannels = 6000;
-
-// Most ports one controller can have: the layout file stores each
-// controller's port count in one byte.
-constexpr int kMaxPortsPerController = 255;
 
 // Most lamps one port can hold.
 constexpr int kMaxPortPoints = 3072;

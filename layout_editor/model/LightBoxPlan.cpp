@@ -30,7 +30,7 @@ long long CeilDiv(long long a, long long b)
 
 bool LightBoxFits(const LightBoxValues& v, int portsPerController)
 {
-    if (!LightBoxValuesValid(v) || portsPerController < 1 || portsPerController > kMaxPortsPerController)
+    if (!LightBoxValuesValid(v) || portsPerController < 1 || portsPerController > kMaxSuitePortsPerController)
         return false;
     if (GridEnd(v.columns, v.columnSpacing, v.left) >= kMaxLayoutSide
         || GridEnd(v.rows, v.rowSpacing, v.top) >= kMaxLayoutSide)
@@ -65,7 +65,7 @@ LightBoxPlan PlanLightBox(const LightBoxValues& v, int portsPerController)
     plan.gridRows = byRows ? perPort : v.rows;
     plan.gridColumns = byRows ? v.columns : perPort;
     plan.portsNeeded = static_cast<int>(CeilDiv(lines, perPort));
-    const int ppc = std::clamp(portsPerController, 1, kMaxPortsPerController);
+    const int ppc = std::clamp(portsPerController, 1, kMaxSuitePortsPerController);
     plan.controllers = static_cast<int>(CeilDiv(plan.portsNeeded, ppc));
 
     // The last cells of the whole grid.

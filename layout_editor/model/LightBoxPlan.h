@@ -43,7 +43,7 @@ bool LightBoxValuesValid(const LightBoxValues& v);
 // False also when the values are valid but the whole grid would not fit the
 // largest layout (its last row or column, margins and spacings included,
 // past kMaxLayoutSide cells), or its ports, counted in whole controllers of
-// `portsPerController` (1 to kMaxPortsPerController), would be more than a
+// `portsPerController` (1 to kMaxSuitePortsPerController), would be more than a
 // layout holds. Counted in 64 bits, so any typed value gives an answer.
 bool LightBoxFits(const LightBoxValues& v, int portsPerController);
 

@@ -42,7 +42,7 @@ struct PortSetup {
 
 // The controllers a set-up of `existingPorts` ports in `controllerEntries`
 // controllers ends with (see SetUpProjectPorts), or 0 when the set-up is
-// impossible: ports per controller outside 1 to kMaxPortsPerController, no
+// impossible: ports per controller outside 1 to kMaxSuitePortsPerController, no
 // controllers, or more ports than a layout holds.
 int PlannedControllers(int existingPorts, int controllerEntries, const PortSetup& setup, bool fromCommand);
 

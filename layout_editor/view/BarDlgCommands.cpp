@@ -273,6 +273,10 @@ void CBarDlg::OnPortInsert()
     const Target target = PortTarget(166);
     if (!target)
         return;
+    // The last port's lamps would move into a new controller.
+    const int last = target.model->GetPortCount() - 1;
+    if (last >= 0 && target.model->GetPort(last).GetCount() > 0 && RefuseNewControllers(*target.view))
+        return;
     InsertPortAt(*target.model, target.view->m_settings, target.index);
     AfterStructureChange();
 }
@@ -364,10 +368,18 @@ void CBarDlg::OnPortReverse()
 
 // --- Controller menu -------------------------------------------------------
 
+bool CBarDlg::RefuseNewControllers(const CPannexView& view)
+{
+    if (NewControllersFitSuite(view.m_settings))
+        return false;
+    AfxGetUiHost().MessageBox(GetSafeHwnd(), PortsPerControllerText(1098), L"Solvane", MB_OK);
+    return true;
+}
+
 void CBarDlg::OnCardInsert()
 {
     const Target target = ControllerTarget();
-    if (!target)
+    if (!target || RefuseNewControllers(*target.view))
         return;
     int n = 1;
     if (!AskNumber(this, LangTextOr(L"LAYOUT", 1005, L"插入控制器个数"), n) || n <= 0)
@@ -466,7 +478,7 @@ void CBarDlg::OnProjectLampType()
 void CBarDlg::OnAddController()
 {
     const Target target = LayoutTarget();
-    if (!target)
+    if (!target || RefuseNewControllers(*target.view))
         return;
     const int first = AppendControllers(*target.model, target.view->m_settings, 1);
     AfterStructureChange();
@@ -486,6 +498,8 @@ void CBarDlg::OnSetControllerCount()
     const int others = target.model->GetPortCount() - dlg.m_nCount * perController;
     dlg.m_nMaxCount = std::max(dlg.m_nCount, (kMaxLayoutPorts - std::max(others, 0)) / perController);
     if (dlg.DoModal() != IDOK)
+        return;
+    if (dlg.m_nCount > ControllerCount(target.view->m_settings) && RefuseNewControllers(*target.view))
         return;
     SetControllerCount(*target.model, target.view->m_settings, dlg.m_nCount);
     AfterStructureChange();

@@ -530,7 +530,8 @@ void CMainFrame::OnCropBorder()
             GetSafeHwnd(), LangTextOr(L"LAYOUT", 1010, L"确定裁剪布灯区域边框?"), L"Tip", MB_YESNO)
         != IDYES)
         return;
-    CropLayoutToLamps(*view, doc->GetLayout());
+    if (!CropLayoutToLamps(*view, doc->GetLayout()))
+        AfxGetUiHost().MessageBox(GetSafeHwnd(), LargestGridText(1100), L"Solvane", MB_OK);
 }
 
 void CMainFrame::OnUpdateCropBorder(CCmdUI* pCmdUI)

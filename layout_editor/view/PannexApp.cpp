@@ -117,6 +117,12 @@ BOOL CPannexApp::InitInstance()
         m_bBadCommandLine = true;
         return FALSE;
     }
+    if (parsed == CommandLineResult::PortsTooMany) {
+        SetLangTextLanguage(values.language);
+        AfxGetUiHost().MessageBox(nullptr, PortsPerControllerText(1099), L"Solvane", MB_OK | MB_ICONERROR);
+        m_bBadCommandLine = true;
+        return FALSE;
+    }
     if (parsed == CommandLineResult::TooFewFields) {
         // Nothing of a short CMD line is used: the caller gets no reply and
         // the editor does not start.

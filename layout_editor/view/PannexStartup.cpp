@@ -48,13 +48,13 @@ bool InRange(int value, int limit)
 
 // The sizes and counts a new layout takes from the command line, held to
 // what the project set-up accepts: a controller has at most
-// kMaxPortsPerController ports, and the hidden grid run's controllers
+// kMaxSuitePortsPerController ports, and the hidden grid run's controllers
 // (one per ports-per-controller rows, at most the cap) at most
 // kMaxLayoutPorts ports together.
 bool SizesInRange(const PannexStartValues& v)
 {
     if (!InRange(v.width, kMaxLayoutSide) || !InRange(v.height, kMaxLayoutSide)
-        || !InRange(v.portsPerController, kMaxPortsPerController) || !InRange(v.channelsPerPort, kMaxPortChannels)
+        || !InRange(v.portsPerController, kMaxSuitePortsPerController) || !InRange(v.channelsPerPort, kMaxPortChannels)
         || !InRange(v.controllerCap, kMaxLayoutPorts))
         return false;
     if (!v.hidden)
@@ -143,6 +143,10 @@ CommandLineResult ParsePannexCommandLine(const CString& parameter, PannexStartVa
         values.language = language;
         return result;
     };
+    // Controllers of more ports would be saved for a show editor and a
+    // preview that cannot read them.
+    if ((mode == L'1' || mode == L'4' || mode == L'5') && values.portsPerController > kMaxSuitePortsPerController)
+        return refuse(CommandLineResult::PortsTooMany);
     if ((mode == L'1' || mode == L'4' || mode == L'5') && !SizesInRange(values))
         return refuse(CommandLineResult::OutOfRange);
     // The new layout's grid is saved for the show editor and the preview.

@@ -30,6 +30,8 @@ enum class CommandLineResult {
                 // start-up ends with a message, nothing reaches the model
     GridTooLarge, // the grid of a CMD line is one the rest of the suite would not load (IsSuiteGrid):
                   // the start-up ends with a message that names the largest
+    PortsTooMany, // a CMD line asks for controllers of more ports than the rest of the suite takes
+                  // (IsSuitePortsPerController): the start-up ends with a message that names the most
 };
 
 // Takes the file-name parameter as the framework delivers it (quoting
@@ -41,12 +43,13 @@ enum class CommandLineResult {
 // is every field between the window and the language, rejoined with the
 // commas it held. Sizes and counts of modes 1, 4 and 5 must lie within the
 // limits of the model and the project set-up (1 .. kMaxLayoutSide cells,
-// 1 .. kMaxPortsPerController ports per controller, 1 .. kMaxPortChannels
+// 1 .. kMaxSuitePortsPerController ports per controller, 1 .. kMaxPortChannels
 // channels, a controller cap of 1 .. kMaxLayoutPorts, and for mode 4 at most
 // kMaxLayoutPorts ports in all); otherwise OutOfRange and `values` keep
 // their defaults, but for the language the line names (its message is for
 // the caller's user). A grid within those sides that is larger than the
-// suite's (IsSuiteGrid) gives GridTooLarge, kept the same way.
+// suite's (IsSuiteGrid) gives GridTooLarge, kept the same way; more ports
+// per controller than the suite's gives PortsTooMany before anything else.
 CommandLineResult ParsePannexCommandLine(const CString& parameter, PannexStartValues& values);
 
 // Decimal number from the leading digits (blanks and an optional sign

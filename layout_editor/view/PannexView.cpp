@@ -551,7 +551,7 @@ bool CPannexView::SetBackgroundImage(HBITMAP bitmap)
     return true;
 }
 
-void CropLayoutToLamps(CPannexView& view, CLayoutData& model)
+bool CropLayoutToLamps(CPannexView& view, CLayoutData& model)
 {
     const int w = LayoutWidth;
     const int h = LayoutHeight;
@@ -564,14 +564,30 @@ void CropLayoutToLamps(CPannexView& view, CLayoutData& model)
             minY = std::min(minY, port.GetPoint(i).m_normY);
         }
     }
+    // Lamps far off the grid would give a grid the show editor and the
+    // preview cannot load: every new cell is checked before any lamp moves.
+    auto croppedX = [&](const CLPoint& lamp) { return lamp.m_normX - minX + 0.5 / w; };
+    auto croppedY = [&](const CLPoint& lamp) { return lamp.m_normY - minY + 0.5 / h; };
+    auto onSuiteGrid = [](double cell) { return cell >= 0.0 && cell < kMaxSuiteGridSide; };
+    for (int p = 0; p < model.GetPortCount(); ++p) {
+        const LayoutPort& port = model.GetPort(p);
+        for (int i = 0; i < port.GetCount(); ++i) {
+            const CLPoint& lamp = port.GetPoint(i);
+            if (!onSuiteGrid(croppedX(lamp) * w) || !onSuiteGrid(croppedY(lamp) * h))
+                return false;
+        }
+    }
+    // The crop is not undone, and the steps before it would put lamps back
+    // on cells it moved: the history ends here, as a resize ends it.
+    model.ClearUndoHistory();
     int maxX = 0;
     int maxY = 0;
     for (int p = 0; p < model.GetPortCount(); ++p) {
         LayoutPort& port = model.GetPort(p);
         for (int i = 0; i < port.GetCount(); ++i) {
             CLPoint& lamp = port.EditPoint(i);
-            lamp.m_normX = lamp.m_normX - minX + 0.5 / w;
-            lamp.m_normY = lamp.m_normY - minY + 0.5 / h;
+            lamp.m_normX = croppedX(lamp);
+            lamp.m_normY = croppedY(lamp);
             lamp.x = static_cast<int>(lamp.m_normX * w);
             lamp.y = static_cast<int>(lamp.m_normY * h);
             maxX = std::max<int>(maxX, lamp.x);
@@ -586,4 +602,5 @@ void CropLayoutToLamps(CPannexView& view, CLayoutData& model)
     // The lamps moved and the size changed: the layout needs saving.
     model.m_modified = 1;
     view.Redraw();
+    return true;
 }

@@ -395,6 +395,7 @@ private:
 void AssignRandomPortColours(CLayoutData& model);
 
 // Crops the layout to its lamps: shifts them to the top-left, fits the size
-// to the largest cell and refits the view. Not undoable; marks the layout
-// modified.
-void CropLayoutToLamps(CPannexView& view, CLayoutData& model);
+// to the largest cell and refits the view. Not undoable: the history is
+// emptied. Marks the layout modified. False, with nothing changed, when the lamps lie
+// too far apart for a grid of the suite (IsSuiteGrid).
+bool CropLayoutToLamps(CPannexView& view, CLayoutData& model);

@@ -96,15 +96,16 @@ int CPannexView::ImportDxf(const CString& path)
     reader.m_radiusBasis = m_dxfOptions.radiusBasis;
     reader.m_overlapMode = m_dxfOptions.overlap;
     reader.m_precision = dlg.m_precision;
-    // A controller of more ports than the layout file can store would make
-    // every later save fail: such a drawing is refused here instead.
-    reader.m_maxPortsPerController = kMaxPortsPerController;
+    // A controller of more ports than the controller library and the preview
+    // take would give a layout the show editor cannot use: such a drawing is
+    // refused here instead.
+    reader.m_maxPortsPerController = kMaxSuitePortsPerController;
     // The reader takes the ports per controller from the first entry; a
     // project without controllers yet offers its ports-per-controller value.
     CControllerList counts;
     counts.Copy(m_settings.m_controllers);
     if (counts.GetSize() == 0)
-        counts.Add(static_cast<WORD>(std::clamp(m_settings.m_portsPerController, 1, kMaxPortsPerController)));
+        counts.Add(static_cast<WORD>(std::clamp(m_settings.m_portsPerController, 1, kMaxSuitePortsPerController)));
     const int mode = dlg.m_endpointMode != 0 ? DxfReader::kEndpointMode : DxfReader::kCircleMode;
     const int result = reader.Parse(
         path, model, counts, mode, progress != nullptr ? progress->GetBar() : nullptr, m_dxfOptions.factor);
@@ -127,8 +128,7 @@ int CPannexView::ImportDxf(const CString& path)
     if (progress != nullptr)
         progress->HideSoon();
     if (result == DxfReader::kTooManyPorts)
-        ShowViewMessage(
-            this, LangTextOr(L"LAYOUT", 2602, L"此图纸的一个控制器超过255个端口, 布局文件无法保存, 未导入。"));
+        ShowViewMessage(this, PortsPerControllerText(2602));
     else if (result == DxfReader::kGridTooLarge)
         ShowViewMessage(this, LargestGridText(2604));
     else if (result != 0)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ControllerEdits.h"
 #include "EditorSettings.h"
 #include "LampTypeList.h"
 #include "LayoutAddPoints.h"
@@ -709,7 +710,12 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
             ++m_currentPort;
             continue;
         }
-        // No port left: a controller is appended and the fill goes on in it.
+        // No port left: a controller is appended and the fill goes on in it,
+        // unless its ports would be more than the suite takes.
+        if (!NewControllersFitSuite(m_settings)) {
+            AfxGetUiHost().MessageBox(GetSafeHwnd(), PortsPerControllerText(1098), L"Solvane", MB_OK);
+            break;
+        }
         CControllerList& controllers = m_settings.m_controllers;
         const int perController = std::clamp(m_settings.m_portsPerController, 1, 0xFFFF);
         long long listed = 0;

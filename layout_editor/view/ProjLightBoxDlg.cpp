@@ -112,7 +112,7 @@ void CProjLightBoxDlg::OnOK()
     // Sizes the set-up divides by, and a whole grid and port count the
     // layout can hold, checked before anything is planned.
     if (start != SettingsOkStart::Read || !LightBoxFits(m_values, type.ports)) {
-        ShowSolvaneMessage(952);
+        ShowSolvaneText(PortsPerControllerText(952));
         return;
     }
     // The layout keeps a cell a lamp diameter: that grid must be one the

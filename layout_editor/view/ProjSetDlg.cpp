@@ -16,7 +16,12 @@
 
 void ShowSolvaneMessage(int key)
 {
-    AfxGetUiHost().MessageBox(AfxSafeHwnd(AfxGetMainWnd()), GetLangText(L"LAYOUT", key), L"Solvane", MB_OK);
+    ShowSolvaneText(GetLangText(L"LAYOUT", key));
+}
+
+void ShowSolvaneText(const CString& text)
+{
+    AfxGetUiHost().MessageBox(AfxSafeHwnd(AfxGetMainWnd()), text, L"Solvane", MB_OK);
 }
 
 IMPLEMENT_DYNAMIC(CProjSetDlg, CDialogEx)
@@ -165,7 +170,7 @@ SettingsOkStart ReadSettingsForOk(
     }
     // The ports and channels must be ones the set-up can divide by and
     // allocate.
-    if (type.ports < 1 || type.ports > kMaxPortsPerController || type.channels < 1)
+    if (type.ports < 1 || type.ports > kMaxSuitePortsPerController || type.channels < 1)
         return SettingsOkStart::TypeRefused;
     return SettingsOkStart::Read;
 }
@@ -197,7 +202,7 @@ void CProjSetDlg::OnOK()
     if (start == SettingsOkStart::TypeRefused || m_nWidth < 1 || m_nHeight < 1 || m_nWidth > kMaxLayoutSide
         || m_nHeight > kMaxLayoutSide
         || PlannedControllers(portCount, m_nControllerEntries, ports, m_bFromCommand) == 0) {
-        ShowSolvaneMessage(951);
+        ShowSolvaneText(PortsPerControllerText(951));
         return;
     }
     // A layout opened with a larger grid may keep it; a new size must be one

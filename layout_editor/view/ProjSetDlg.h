@@ -17,6 +17,8 @@ class CLayoutData;
 
 // Shows a LAYOUT text with the caption "Solvane" on the editor's main window.
 void ShowSolvaneMessage(int key);
+// The same with a text already made.
+void ShowSolvaneText(const CString& text);
 
 // The start that the OK of both settings dialogs shares: an empty lamp
 // format ends the dialog as cancelled (LAYOUT 183); the controls are read

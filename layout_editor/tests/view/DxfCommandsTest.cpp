@@ -240,13 +240,17 @@ TEST_F(PannexDxfTest, RefusedDrawingsTellTheUserAndChangeNothing)
         const char* name;
         std::string drawing;
         LPCWSTR factor;
-        LPCWSTR message; // part of the message shown
+        CString message; // part of the message shown
     };
+    const CString tooManyPorts = PortsPerControllerText(2602);
+    ASSERT_NE(tooManyPorts.Find(L"16"), -1);
     const Case cases[] = {
         // A factor that is no number is 0, which gives no lamp size.
         { "factor abc", TwoPortDrawing(), L"abc", L"DXF" },
-        // 300 ports on one controller cannot be saved in a layout file.
-        { "port 300", TwoPortDrawing("C1P300"), L"1.00", L"255" },
+        // More ports on one controller than the controller library and the
+        // preview take (16), up to more than a layout file stores.
+        { "port 17", TwoPortDrawing("C1P17"), L"1.00", tooManyPorts },
+        { "port 300", TwoPortDrawing("C1P300"), L"1.00", tooManyPorts },
         { "no labels", DxfDrawing().Build(), L"1.00", L"DXF" },
         // Grids the show editor and the preview would not take: wider than
         // any layout, or one column wider than the largest (the message names
@@ -278,6 +282,24 @@ TEST_F(PannexDxfTest, RefusedDrawingsTellTheUserAndChangeNothing)
         EXPECT_EQ(s.View()->m_settings.m_randomColours, colours);
         EXPECT_EQ(host.PendingCount(), 0u);
     }
+}
+
+TEST_F(PannexDxfTest, ADrawingOfSixteenPortsAControllerIsImported)
+{
+    fwtest::CScriptedUiHost host; // no message
+    CPannexSession s({});
+    ASSERT_TRUE(s.started);
+    ScratchFile file(L".dxf");
+    file.Write(TwoPortDrawing("C1P16"));
+    CDialogScript dialogs;
+    dialogs.Expect<CLoadDxfDlg>([](CLoadDxfDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
+    EXPECT_EQ(s.View()->ImportDxf(file.Path()), 0);
+    const CLayoutProjectSettings& settings = s.View()->m_settings;
+    ASSERT_EQ(settings.m_controllers.GetSize(), 1);
+    EXPECT_EQ(settings.m_controllers[0], 16);
+    EXPECT_EQ(s.Doc()->GetLayout().GetPortCount(), 16);
+    EXPECT_EQ(s.Doc()->GetLayout().GetPort(15).GetCount(), 2);
+    EXPECT_EQ(host.PendingCount(), 0u);
 }
 
 TEST_F(PannexDxfTest, ADrawingOfTheLargestGridTheSuiteLoadsIsImported)

@@ -402,15 +402,42 @@ TEST_F(PannexFrameTest, AGridLargerThanTheSuiteLoadsEndsTheStartUpNamingTheLarge
     SetLangTextLanguage(2);
 }
 
+TEST_F(PannexFrameTest, ControllersOfMorePortsThanTheSuiteTakesEndTheStartUpNamingTheMost)
+{
+    fwtest::CScriptedUiHost host;
+    // The message is in the language the line names: the caller's.
+    const std::pair<const wchar_t*, int> lines[] = { { L"CMD1-0,64,38,17,512,1", 1 }, { L"CMD5-0,64,38,255,512,4", 4 },
+        { L"CMD4-0,40,20,64,1024,3,3", 3 }, { L"CMD1-0,64,38,512,1", 2 }, { L"CMD5-0,64,38,2147483647,512,3", 3 } };
+    for (const auto& [line, language] : lines) {
+        SCOPED_TRACE(CStringA(line).GetString());
+        LightBoxMode = 0;
+        SetLangTextLanguage(language);
+        const CString message = PortsPerControllerText(1099);
+        ASSERT_NE(message.Find(L"16"), -1);
+        SetLangTextLanguage(language == 2 ? 1 : 2);
+        ASSERT_NE(message, PortsPerControllerText(1099));
+        SetLangTextLanguage(2);
+        host.ExpectMessageBox(IDOK, message);
+        CPannexSession s({ line });
+        EXPECT_FALSE(s.started);
+        EXPECT_TRUE(s.app.m_bBadCommandLine);
+        EXPECT_EQ(s.app.m_pMainWnd, nullptr);
+        EXPECT_EQ(s.app.m_nWidth, 0);
+        EXPECT_EQ(s.app.m_bHidden, 0);
+        EXPECT_EQ(LightBoxMode, 0);
+        EXPECT_EQ(host.PendingCount(), 0u);
+    }
+    SetLangTextLanguage(2);
+}
+
 TEST_F(PannexFrameTest, SizesBeyondTheModelEndTheStartUpWithAMessage)
 {
     fwtest::CScriptedUiHost host;
     // The message is in the language the line names (2 where it names none).
     const std::pair<const wchar_t*, int> lines[]
         = { { L"CMD5-1,-1,-1,-8,-3072,5", 5 }, { L"CMD1-0,70000,16,8,3072,1", 1 }, { L"CMD4-0,40,20,0,1024,3,4", 4 },
-              // More ports a controller than the project set-up takes.
-              { L"CMD1-0,64,38,512,1", 2 }, { L"CMD5-0,64,38,256,512,1", 1 }, { L"CMD5-0,64,38,2147483647,512,3", 3 },
-              { L"CMD4-0,40,65535,255,512,21,1", 1 } };
+              // More ports in all than a layout holds.
+              { L"CMD4-0,40,65535,16,512,321,1", 1 } };
     for (const auto& [line, language] : lines) {
         SCOPED_TRACE(CStringA(line).GetString());
         LightBoxMode = 0;

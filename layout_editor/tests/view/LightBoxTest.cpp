@@ -118,7 +118,7 @@ TEST(PannexLightBox, APortPastTheLastRowIsTrimmedAndSparePortsStayEmpty)
 TEST(PannexLightBox, ValuesWithoutALightBoxAreRefusedAndCancelStillGivesControllers)
 {
     fwtest::CScriptedUiHost host;
-    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 952));
+    host.ExpectMessageBox(IDOK, PortsPerControllerText(952));
     bool stayed = false;
     LightBoxRun run([&stayed](CProjLightBoxDlg& dlg) {
         Type(dlg, IDC_LB_DIAMETER, L"0");
@@ -203,20 +203,22 @@ TEST(PannexLightBox, GridsPastTheLargestLayoutOrPortCountAreRefusedBeforeAnythin
         { "a controller of 2147483647 ports", { { IDC_LB_TYPE, L"2147483647 ports 512 channels" } }, 952 },
         { "a controller of 99999999999 ports", { { IDC_LB_TYPE, L"99999999999 ports 512 channels" } }, 952 },
         { "a controller of 256 ports", { { IDC_LB_TYPE, L"256 ports 512 channels" } }, 952 },
+        // One port more than the controller library and the preview take.
+        { "a controller of 17 ports", { { IDC_LB_TYPE, L"17 ports 512 channels" } }, 952 },
         // 5121 rows a port each: one port more than a layout holds.
         { "5121 ports", { { IDC_LB_ROWS, L"5121" } }, 952 },
         { "second row one cell past the largest side", { { IDC_LB_ROW_SPACING, L"65534" } }, 952 },
         { "a controller type without its channels", { { IDC_LB_TYPE, L"8 ports" } }, 171 },
         { "a controller type without its ports word", { { IDC_LB_TYPE, L"8 outputs 512 channels" } }, 171 },
         // The limits themselves: the second row on the largest layout's
-        // last cell, 5120 ports in controllers of 255 ... 21 of 255 are
-        // too many, so 5100 ports in 20.
+        // last cell, 5120 ports in 320 controllers of 16, the most ports a
+        // controller has.
         // (on canvases tall enough for them, of lamps large enough that the
         // layout's grid of a cell a lamp is one the whole suite takes).
         { "second row on the largest side's last cell",
             { { IDC_LB_ROW_SPACING, L"65533" }, { IDC_LB_HEIGHT, L"65535" }, { IDC_LB_DIAMETER, L"16" } }, 0 },
-        { "5100 ports in controllers of 255",
-            { { IDC_LB_ROWS, L"5100" }, { IDC_LB_TYPE, L"255 ports 512 channels" }, { IDC_LB_HEIGHT, L"5100" },
+        { "5120 ports in controllers of 16",
+            { { IDC_LB_ROWS, L"5120" }, { IDC_LB_TYPE, L"16 ports 512 channels" }, { IDC_LB_HEIGHT, L"5120" },
                 { IDC_LB_DIAMETER, L"2" } },
             0 },
     };
@@ -224,7 +226,8 @@ TEST(PannexLightBox, GridsPastTheLargestLayoutOrPortCountAreRefusedBeforeAnythin
         SCOPED_TRACE(c.name);
         fwtest::CScriptedUiHost host;
         if (c.message != 0)
-            host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", c.message));
+            host.ExpectMessageBox(
+                IDOK, c.message == 952 ? PortsPerControllerText(952) : GetLangText(L"LAYOUT", c.message));
         bool stayed = false;
         LightBoxRun run([&](CProjLightBoxDlg& dlg) {
             TypeSmallBox(dlg);

@@ -12,6 +12,9 @@
 #include "SelPortDlg.h"
 #include "fw_prompttext.h"
 
+#include <memory>
+#include <string>
+
 using namespace pannextest;
 
 namespace {
@@ -551,4 +554,73 @@ TEST_F(ListPanelTest, AdjustmentAndPerLampDialogsFollowTheTree)
     EXPECT_EQ(m_panel.m_dlgPixLightBar.GetPortIndex(), 3);
     m_panel.m_dlgAdjust.ShowWindow(SW_HIDE);
     m_panel.m_dlgPixLightBar.ShowWindow(SW_HIDE);
+}
+
+TEST_F(ListPanelTest, ControllersOfMorePortsThanTheSuiteTakesAreNotAdded)
+{
+    // A layout saved with 17 ports a controller (the controller library and
+    // the preview take 16) still opens; no command adds another controller
+    // of its size. Each is refused, with the message, before anything
+    // changes; at 16 ports a controller each adds one.
+    struct Row {
+        const char* name;
+        int item; // -1 root, -2 controller 0, else the last port
+        UINT id;
+        int question; // answer of the command's question, 0 none
+        std::function<void(CDialog&)> dialog; // drives its dialog, or none
+    };
+    const Row rows[] = {
+        { "add controller", -1, ID_ROOT_ADD_CARD, 0, {} },
+        { "insert controller", -2, ID_CARD_INSERT, 0, Enter(L"1") },
+        { "controller count", -1, ID_ROOT_CARD_COUNT, 0,
+            [](CDialog& dlg) {
+                fwtest::SetItemText(dlg, IDC_CARD_FIRST, L"3");
+                fwtest::ClickButton(dlg, IDOK);
+            } },
+        { "insert port before a used last port", 0, ID_PORT_INSERT, IDYES, {} },
+    };
+    for (const int ports : { 17, 16 }) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + " " + std::to_string(ports));
+            Build({ ports, ports }, std::vector<int>(static_cast<size_t>(ports) * 2, 1));
+            View().m_settings.m_portsPerController = ports;
+            const std::vector<int> before = Contents(Doc().GetLayout());
+            const bool refused = ports > 16;
+            if (row.question != 0)
+                m_ui.ExpectMessageBox(row.question);
+            if (refused)
+                m_ui.ExpectMessageBox(IDOK, PortsPerControllerText(1098));
+            // The count dialog is asked before the refusal; the number of
+            // controllers to insert is not asked for at all.
+            std::unique_ptr<CDriveNext> drive;
+            if (row.dialog && (!refused || row.id == ID_ROOT_CARD_COUNT))
+                drive = std::make_unique<CDriveNext>(row.dialog);
+            HTREEITEM item = row.item == -1 ? Tree().GetRootItem()
+                : row.item == -2            ? ControllerItem(0)
+                                            : PortItem(ports * 2 - 1);
+            Command(item, row.id);
+            EXPECT_EQ(m_ui.PendingCount(), 0u);
+            if (refused) {
+                EXPECT_EQ(Counts(View().m_settings.m_controllers), (std::vector<int> { ports, ports }));
+                EXPECT_EQ(Contents(Doc().GetLayout()), before);
+                EXPECT_EQ(Doc().GetLayout().m_modified, 0);
+            } else {
+                EXPECT_EQ(Counts(View().m_settings.m_controllers), (std::vector<int> { ports, ports, ports }));
+                EXPECT_EQ(Doc().GetLayout().m_modified, 1);
+            }
+        }
+    }
+    // The message names the most in every language of the editor.
+    for (int language : { 1, 2, 3, 4 }) {
+        SetLangTextLanguage(language);
+        for (int key : { 951, 952, 1098, 1099, 2602 }) {
+            const CString text = GetLangText(L"LAYOUT", key);
+            EXPECT_EQ(text.Find(L"%d"), text.ReverseFind(L'%')) << language << " " << key;
+            EXPECT_NE(PortsPerControllerText(key).Find(L"16"), -1) << language << " " << key;
+            EXPECT_EQ(text.Find(L"255"), -1) << language << " " << key;
+        }
+        const CString crop = LargestGridText(1100);
+        EXPECT_NE(crop.Find(L"4096 x 4096"), -1) << language;
+    }
+    SetLangTextLanguage(2);
 }

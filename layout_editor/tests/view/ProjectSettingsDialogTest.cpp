@@ -218,11 +218,13 @@ TEST_F(ProjectSettingsTest, WrongValuesAreRefusedAndTheDialogStays)
     } cases[] = {
         { IDC_PS_WIDTH, L"0" }, { IDC_PS_HEIGHT, L"70000" }, { IDC_PS_COUNT, L"0" }, { IDC_PS_COUNT, L"-2" },
         { IDC_PS_TYPE, L"0 ports 512 channels" }, { IDC_PS_TYPE, L"300 ports 512 channels" },
-        { IDC_PS_TYPE, L"8 ports 0 channels" }, { IDC_PS_COUNT, L"641" }, // 8 x 641 > 5120 ports
+        { IDC_PS_TYPE, L"17 ports 512 channels" }, { IDC_PS_TYPE, L"255 ports 512 channels" },
+        { IDC_PS_TYPE, L"64 ports 1024 channels" }, { IDC_PS_TYPE, L"8 ports 0 channels" },
+        { IDC_PS_COUNT, L"641" }, // 8 x 641 > 5120 ports
     };
     for (const Case& c : cases) {
         fwtest::CScriptedUiHost host;
-        host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 951));
+        host.ExpectMessageBox(IDOK, PortsPerControllerText(951));
         bool stayed = false;
         OpenSettings([&](CProjSetDlg& dlg) {
             fwtest::SetItemText(dlg, c.id, c.text);
@@ -404,7 +406,7 @@ TEST_F(ProjectSettingsTest, PortsThatTheSetUpWouldCountPastTheLimitAreRefusedBef
     ASSERT_EQ(Model().GetPortCount(), 5120);
     Model().m_modified = 0;
     fwtest::CScriptedUiHost host;
-    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 951));
+    host.ExpectMessageBox(IDOK, PortsPerControllerText(951));
     OkOutcome ok;
     OpenSettings([&](CProjSetDlg& dlg) {
         fwtest::SetItemText(dlg, IDC_PS_TYPE, L"7 ports 3 channels");

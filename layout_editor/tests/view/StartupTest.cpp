@@ -97,14 +97,10 @@ TEST(PannexCommandLine, SizesAndCountsOutsideTheModelsLimitsAreRefused)
         { L"CMD1-1,16,0", 2 }, // zero height
         { L"CMD1-1,65536,16", 2 }, // wider than the model takes
         { L"CMD1-1,16,16,0,512", 2 }, // no ports per controller
-        { L"CMD1-1,16,16,5121,512", 2 }, // more ports than a layout holds
-        { L"CMD1-0,64,38,512,1", 2 }, // more ports than a controller has
-        { L"CMD1-0,64,38,256,512,1", 1 }, { L"CMD5-0,64,38,256,512,4", 4 }, { L"CMD1-0,64,38,2147483647,512", 2 },
-        { L"CMD1-0,64,38,99999999999,512", 2 }, // past the int range: not wrapped
         { L"CMD1-0,4294967360,38", 2 }, // would wrap to 64
         { L"CMD1-0,64,-4294967232", 2 }, // would wrap to 64
         { L"CMD4-0,40,5122,2,512,5120,1", 1 }, // 2561 controllers of 2: 5122 ports
-        { L"CMD4-0,40,65535,255,512,21,3", 3 }, // 21 controllers of 255: 5355 ports
+        { L"CMD4-0,40,65535,16,512,321,3", 3 }, // 321 controllers of 16: 5136 ports
         { L"CMD1-1,16,16,4,6001", 2 }, // more channels than a port carries
         { L"CMD1-1,16,16,4,0,2", 2 }, // no channels
         { L"CMD4-0,40,20,4,1024,0,1", 1 }, // no controllers
@@ -126,8 +122,8 @@ TEST(PannexCommandLine, SizesAndCountsOutsideTheModelsLimitsAreRefused)
     }
     // The limits themselves are taken (the sides within the suite's largest
     // grid; past it, see GridsLargerThanTheSuiteLoadsAreRefused).
-    for (const wchar_t* line : { L"CMD1-1,4096,1,255,6000", L"CMD5-1,1,4096,255,1", L"CMD4-0,1,1,1,1,1,1",
-             L"CMD4-0,40,4096,2,512,5120,1", L"CMD4-0,40,4096,255,512,20,1" }) {
+    for (const wchar_t* line : { L"CMD1-1,4096,1,16,6000", L"CMD5-1,1,4096,16,1", L"CMD4-0,1,1,1,1,1,1",
+             L"CMD4-0,40,4096,2,512,5120,1", L"CMD4-0,40,4096,16,512,320,1" }) {
         EXPECT_EQ(Parse(line).result, CommandLineResult::Mode) << CStringA(line).GetString();
     }
 }
@@ -138,10 +134,10 @@ TEST(PannexCommandLine, GridsLargerThanTheSuiteLoadsAreRefused)
     // editor's project holds: the new layout is not begun.
     // Each with the language the line names (2 where it names none), which
     // the start-up's message is in.
-    const std::pair<const wchar_t*, int> refused[] = { { L"CMD1-1,4097,4096", 2 }, { L"CMD1-1,4096,4097,8,512,1", 1 },
-        { L"CMD1-1,4097,1", 2 }, { L"CMD5-1,65535,256,8,512,4", 4 }, { L"CMD4-0,8192,2048,8,512,5,1", 1 },
-        { L"CMD1-1,65535,65535", 2 }, { L"CMD1-1,65535,1,255,6000", 2 }, { L"CMD5-1,1,65535,255,1", 2 },
-        { L"CMD4-0,40,5120,2,512,5120,3", 3 } };
+    const std::pair<const wchar_t*, int> refused[]
+        = { { L"CMD1-1,4097,4096", 2 }, { L"CMD1-1,4096,4097,8,512,1", 1 }, { L"CMD1-1,4097,1", 2 },
+              { L"CMD5-1,65535,256,8,512,4", 4 }, { L"CMD4-0,8192,2048,8,512,5,1", 1 }, { L"CMD1-1,65535,65535", 2 },
+              { L"CMD1-1,65535,1,16,6000", 2 }, { L"CMD5-1,1,65535,16,1", 2 }, { L"CMD4-0,40,5120,2,512,5120,3", 3 } };
     for (const auto& [line, language] : refused) {
         const Parsed p = Parse(line);
         EXPECT_EQ(p.result, CommandLineResult::GridTooLarge) << CStringA(line).GetString();
@@ -157,6 +153,34 @@ TEST(PannexCommandLine, GridsLargerThanTheSuiteLoadsAreRefused)
     for (const wchar_t* line :
         { L"CMD1-1,4096,4096", L"CMD5-1,4096,1,8,512,1", L"CMD4-0,4096,4096,8,512,5,1", L"CMD1-1,1,4096" }) {
         EXPECT_EQ(Parse(line).result, CommandLineResult::Mode) << CStringA(line).GetString();
+    }
+}
+
+TEST(PannexCommandLine, ControllersOfMorePortsThanTheSuiteTakesAreRefused)
+{
+    // The controller library and the preview take at most 16 ports a
+    // controller: a layout of more is not begun, whatever else the line asks.
+    // Each with the language the line names (2 where it names none).
+    const std::pair<const wchar_t*, int> refused[] = { { L"CMD1-1,64,38,17,512,1", 1 }, { L"CMD5-1,64,38,17,512,4", 4 },
+        { L"CMD4-0,40,20,17,512,3,3", 3 }, { L"CMD1-1,16,16,5121,512", 2 }, { L"CMD1-0,64,38,512,1", 2 },
+        { L"CMD1-0,64,38,255,512,1", 1 }, { L"CMD5-0,64,38,256,512,4", 4 }, { L"CMD1-0,64,38,2147483647,512", 2 },
+        { L"CMD1-0,64,38,99999999999,512", 2 }, // past the int range: not wrapped
+        { L"CMD1-1,65535,65535,17,512,3", 3 } }; // the ports are named before the grid
+    for (const auto& [line, language] : refused) {
+        const Parsed p = Parse(line);
+        EXPECT_EQ(p.result, CommandLineResult::PortsTooMany) << CStringA(line).GetString();
+        const PannexStartValues defaults;
+        EXPECT_EQ(p.values.language, language) << CStringA(line).GetString();
+        EXPECT_EQ(p.values.width, defaults.width);
+        EXPECT_EQ(p.values.portsPerController, defaults.portsPerController);
+        EXPECT_EQ(p.values.callerWnd, nullptr);
+        EXPECT_FALSE(p.values.hidden);
+        EXPECT_FALSE(p.values.lightBox);
+    }
+    for (const wchar_t* line : { L"CMD1-1,64,38,16,512,1", L"CMD5-1,64,38,16,512,4", L"CMD4-0,40,20,16,512,3,3" }) {
+        const Parsed p = Parse(line);
+        EXPECT_EQ(p.result, CommandLineResult::Mode) << CStringA(line).GetString();
+        EXPECT_EQ(p.values.portsPerController, 16);
     }
 }
 
