@@ -163,6 +163,8 @@ void CPictureIndex::Build(double stepsPerTick, int64_t start, bool reorders, int
     }
     m_total = previous + 1;
     FindStarts();
+    // Needed only while packets are added.
+    m_lastWithPts = {};
 }
 
 void CPictureIndex::FindStarts()

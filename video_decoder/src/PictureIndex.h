@@ -36,8 +36,8 @@ class CPictureIndex {
 public:
     static constexpr int64_t kNoStamp = SPacketMark::kNoStamp;
     // The most packets listed: a hostile file of tiny packets must not fill
-    // a 32-bit process (at 60 pictures a second this is over nine hours).
-    static constexpr size_t kMaxPackets = size_t { 1 } << 21;
+    // a 32-bit process (at 60 pictures a second this is over four hours).
+    static constexpr size_t kMaxPackets = size_t { 1 } << 20;
 
     void Clear();
     // The next packet in file order; false when the index is full.
