@@ -204,9 +204,10 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
 
 CFramePlayer::Applied CFramePlayer::Place(AVFrame* picture)
 {
-    // The step the packet was stamped with; a picture without one goes on
-    // from the picture before.
-    const int64_t slot = picture->pts != AV_NOPTS_VALUE ? picture->pts : m_nextSlot;
+    // The step the packet was stamped with; a picture without one (or with
+    // one the decoder made up) goes on from the picture before.
+    const bool stamped = picture->pts >= 0 && picture->pts < m_state->index.Total();
+    const int64_t slot = stamped ? picture->pts : m_nextSlot;
     if (slot < m_nextSlot) {
         // Its step is shown already (the packet was decoded twice, or its
         // picture came after a later one).

@@ -140,6 +140,8 @@ void CPictureIndex::Build(double stepsPerTick, int64_t start, bool reorders, int
         }
     }
     const int64_t pictureCount = int64_t(count);
+    // A header may claim any count.
+    declared = std::clamp<int64_t>(declared, 0, int64_t(kMaxStampStep));
     const int64_t limit = std::max(declared, pictureCount) + pictureCount;
 
     // A stamp ahead of the next step is taken when the picture after it
