@@ -278,7 +278,7 @@ def stored_twice(blocks):
 
 
 def retimed_mkv(blocks):
-    set_block_time(blocks[15][1], block_time(blocks[15][1]) + 2 * FRAME_MS)
+    set_block_time(blocks[13][1], block_time(blocks[13][1]) + 2 * FRAME_MS)
 
 
 def first_past_the_end(blocks):
@@ -293,7 +293,7 @@ def first_17_damaged(blocks):
 
 
 def retimed_mp4(samples):
-    samples[15]["ct"] += 2 * samples[15]["duration"]
+    samples[13]["ct"] += 2 * samples[13]["duration"]
 
 
 def dropped_mp4(samples):
