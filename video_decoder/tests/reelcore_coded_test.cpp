@@ -57,24 +57,7 @@ const SCodedClip kClips[] = {
 
 // The checks the library does not pass yet, as "clip/check"; each is skipped
 // (and says so) until its entry goes. The one list to empty as they pass.
-const std::vector<std::string> kNotYetRight = {
-    "h264_bframes_ts/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-    "h264_block_twice_mkv/LengthIsThePicturesSteppingPlays",
-    "h264_block_twice_mkv/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-    "h264_dropped_mp4/LengthIsThePicturesSteppingPlays",
-    "h264_dropped_mp4/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-    "h264_first_17_damaged_mkv/LengthIsThePicturesSteppingPlays",
-    "h264_first_17_damaged_mkv/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-    "h264_first_past_end_mkv/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-    "h264_retimed_mkv/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-    "mpeg2_bframes_ts/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-    "mpeg2_mpg/CleanClipStepsThroughEveryPictureInOrder", // steps past its short length: timing decides
-    "mpeg2_mpg/LengthIsThePicturesSteppingPlays",
-    "mpeg2_mpg/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-    "mpeg4_avi/CleanClipStepsThroughEveryPictureInOrder",
-    "mpeg4_avi/LengthIsThePicturesSteppingPlays",
-    "mpeg4_avi/SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt",
-};
+const std::vector<std::string> kNotYetRight = {};
 
 // Names a clip in failure messages.
 void PrintTo(const SCodedClip& clip, std::ostream* out)
