@@ -217,7 +217,8 @@ void CFramePlayer::StartThread()
     m_heldNumber = -1;
     m_runStart = 0;
     m_runStartSlot = m_state->index.SlotOf(0);
-    m_positionWanted = true;
+    // The input is at the clip's start, as the open left it.
+    m_positionWanted = false;
     m_nextPacket = 0;
     m_nextSlot = 0;
     m_unqueuedSteps = 0;

@@ -53,16 +53,22 @@ int64_t EarliestStamp(const SPacketMark& mark)
 
 } // namespace
 
-// Runs under the state lock, before the decoding thread starts.
+// Runs under the state lock, before the decoding thread starts. The packets
+// are read through a second opening of the file: the player's own input stays
+// at the clip's start for the first pictures.
 bool CFramePlayer::ListPictures()
 {
     SPlayerState& s = *m_state;
     s.index.Clear();
-    AVPacket* packet = av_packet_alloc();
-    if (packet == nullptr)
+    AVFormatContext* scan = nullptr;
+    if (avformat_open_input(&scan, m_path.c_str(), nullptr, nullptr) != 0)
         return false;
+    AVPacket* packet = av_packet_alloc();
+    const bool same = packet != nullptr && avformat_find_stream_info(scan, nullptr) >= 0
+        && unsigned(s.videoStreamIndex) < scan->nb_streams
+        && scan->streams[s.videoStreamIndex]->codecpar->codec_id == s.streamCodecParameters->codec_id;
     bool stampsDiffer = false;
-    while (av_read_frame(s.formatContext, packet) >= 0) {
+    while (same && av_read_frame(scan, packet) >= 0) {
         bool full = false;
         if (packet->stream_index == s.videoStreamIndex) {
             const SPacketMark mark = MarkOf(packet);
@@ -75,6 +81,9 @@ bool CFramePlayer::ListPictures()
             break;
     }
     av_packet_free(&packet);
+    avformat_close_input(&scan);
+    if (!same)
+        return false;
 
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(s.streamCodecParameters->codec_id);
     const bool mayReorder = descriptor != nullptr && (descriptor->props & AV_CODEC_PROP_REORDER) != 0;
