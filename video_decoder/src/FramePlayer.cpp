@@ -193,7 +193,9 @@ bool CFramePlayer::OpenFile()
         const double frames = double(s.formatContext->duration) / AV_TIME_BASE * s.frameRate;
         s.totalFrames = static_cast<int64_t>(std::floor(frames + 1e-3));
     }
-    if (s.totalFrames <= 0) {
+    // The container's count is only a guess for some (MPEG program streams
+    // estimate it from the duration): the clip's own pictures say.
+    if (!ListPictures()) {
         s.open = false;
         s.totalFrames = 0;
         s.frameRate = 0;
@@ -210,10 +212,15 @@ void CFramePlayer::StartThread()
     m_endOfFile = false;
     m_inputDone = false;
     m_draining = false;
-    m_failuresInARow = 0;
-    m_placer.Start(m_state->totalFrames);
-    m_firstSinceOpen = true;
-    m_fromStart = false;
+    m_stalls = 0;
+    m_seeking = false;
+    m_heldNumber = -1;
+    m_runStart = 0;
+    m_runStartSlot = m_state->index.SlotOf(0);
+    // The input is at the clip's start, as the open left it.
+    m_positionWanted = false;
+    m_nextPacket = 0;
+    m_nextSlot = 0;
     m_unqueuedSteps = 0;
     unsigned id = 0;
     m_state->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFramePlayer::ThreadEntry, this, 0, &id));
@@ -268,6 +275,7 @@ void CFramePlayer::Close()
     s.frameCounter = 0;
     s.totalFrames = 0;
     s.frameRate = 0;
+    s.index.Clear();
 }
 
 void CFramePlayer::Forward()

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "KeptScaler.h"
+#include "PictureIndex.h"
 #include "PlayerSync.h"
-#include "StepPlacer.h"
 
 #include <windows.h>
 
@@ -87,6 +87,9 @@ struct SPlayerState {
     CChangeSignal queueChanged;
     std::vector<CFrameRecord> spareRecords; // drawn records kept for reuse (queue lock)
 
+    // The clip's pictures, listed at the open (read by the decoding thread
+    // only while it runs).
+    CPictureIndex index;
     int64_t totalFrames = 0;
     int64_t frameCounter = 0;
     double frameRate = 0;
@@ -131,6 +134,12 @@ private:
     enum class DecodeResult { Picture, Nothing, EndOfFile };
 
     bool OpenFile();
+    // Lists the video stream's packets (see PictureIndex.h) and counts the
+    // clip's steps; false when it has none.
+    bool ListPictures();
+    // Opens the file again from its start (the demuxer cannot go back to
+    // it); false when it no longer opens as it did.
+    bool Reopen();
     void PrepareDrawing();
     void ReleaseDrawing();
     void ClearQueue();
@@ -148,16 +157,13 @@ private:
     static unsigned __stdcall ThreadEntry(void* self);
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
-    // Counts a packet the decoder refused; true (and the end of the file
-    // marked) when too many came in a row.
-    bool TooManyFailures();
     enum class Applied { Nothing, Queued, SoughtBack };
-    // Does with a decoded picture what the placer decided; the picture is
-    // taken (left empty) either way.
-    Applied Apply(AVFrame* picture, const CStepPlacer::SPlace& place);
-    // At the end of the input (or of what the decoder takes) what waits for
-    // a later picture is placed: a picture when that queued one, else the
-    // end; nothing when it sought back for more input.
+    // Does with a decoded picture what its step says: queued, kept as the
+    // picture before a seek's target, or dropped; taken (left empty) either way.
+    Applied Place(AVFrame* picture);
+    // At the end of the input: after a seek that found nothing at or after
+    // its target, the picture before it; nothing when it sought back for
+    // more input.
     std::optional<DecodeResult> FinishInput();
     // Queues the picture, after the stand-in when one is given.
     bool QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn);
@@ -170,29 +176,30 @@ private:
     // The picture in BGRA at the queue's size, in a spare record's pixels if
     // one is left.
     bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
-    // The step (0-based, at most the total; before the start below 0) a
-    // time stamp falls on; kNoStamp for a picture without one.
-    int64_t StepOf(int64_t stamp) const;
     // Stretches a picture onto the target (player lock held).
     void Show(const CFrameRecord& record);
     // The picture kept before a seek's target is the one stepping shows
-    // there (not one decoded before the seek found its place).
+    // there: decoded from the start, or from this run's start packet on (an
+    // open GOP's leading pictures before it may be broken).
     bool BeforeKnown() const;
-    // The picture to stand in for the steps before a seek's first picture:
-    // the one kept before the target, else at the clip's start the clip's
-    // first picture kept since the open; null when there is none.
-    const AVFrame* PictureBefore() const;
     // Forgets the picture drawn last (after a seek it is not the one before
     // the next).
     void DropLastDrawn();
     static bool PictureIsScalable(const AVFrame* decoded);
     void SeekDecoder(int frameIndex);
-    // Positions the input at the key frame at or before step and restarts
-    // the decoder.
-    void SeekInput(int64_t step);
-    // The target's picture is lost and none before it was decoded from
-    // where the seek landed: seeks again from further back. False when there
-    // is no further back (or it was tried often enough).
+    // Decodes from listed packet `start` on: the decoder is emptied and the
+    // input put there before the next packet is read.
+    void StartRun(int start);
+    // Puts the input at listed packet `start`, read and held as the next
+    // packet; false when the file cannot be read there.
+    bool PositionInput(int start);
+    // Reads on to listed packet `start` (holding it); false when the input
+    // is past it or ends first.
+    bool ReadUpTo(int start);
+    // The next listed packet of a picture, stamped with its step.
+    bool NextPacket(AVPacket* packet);
+    // The target's picture is lost and the picture before it was not
+    // decoded from this run's start: decodes from the start before.
     bool SeekBack();
     void MarkStopped();
 
@@ -217,29 +224,27 @@ private:
     std::atomic<bool> m_stopped { true };
     CAutoResetEvent m_wakeEvent;
 
-    // Decoder-thread only: end of input reached, where the pictures go, the
-    // picture held until the next one places it and the one kept as the
-    // picture before a seek's target (both made and freed by the thread).
+    // Decoder-thread only: end of input reached, the run of packets being
+    // decoded, the next step to show, the seek's target and the picture kept
+    // as the one before it.
     bool m_endOfFile = false;
     bool m_draining = false;
-    int m_failuresInARow = 0;
-    CStepPlacer m_placer;
-    AVFrame* m_held = nullptr;
+    int m_stalls = 0; // turns without a picture or a packet taken
+    int m_runStart = 0; // listed packet the run decodes from
+    int64_t m_runStartSlot = 0;
+    bool m_positionWanted = false;
+    int m_nextPacket = 0; // listed packet expected next
+    AVPacket* m_held = nullptr; // read ahead while positioning the input
+    int m_heldNumber = -1;
+    int64_t m_nextSlot = 0;
+    bool m_seeking = false;
+    int64_t m_seekTarget = 0;
     AVFrame* m_before = nullptr;
-    bool m_beforeKnown = false;
-    // The clip's first picture, kept when it went to step 0 (see
-    // DecodeOne), and whether the last seek put the input back to the clip's
-    // start.
-    AVFrame* m_opening = nullptr;
-    bool m_firstSinceOpen = false;
-    bool m_fromStart = false;
+    int64_t m_beforeSlot = 0;
+    int m_seeksBack = 0;
     // Steps of placed pictures that could not be queued (the next queued
     // picture repeats the one before for them).
     int64_t m_unqueuedSteps = 0;
-    int m_seekTarget = 0;
-    int64_t m_soughtStep = 0; // where the input was last positioned
-    int64_t m_landingStep = CStepPlacer::kNoStamp; // the first stamped packet's step since then
-    int m_seeksBack = 0;
     std::mutex m_stoppedLock;
     std::condition_variable m_stoppedSignal;
     // Set by the decoding thread when no further picture will come without a

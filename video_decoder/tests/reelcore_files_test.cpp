@@ -131,7 +131,11 @@ TEST_F(FilesTest, ATruncatedFileDecodesWhatItHasAndEndsCleanly)
     const std::wstring path = WriteClip(L"cut.avi", whole);
     const int handle = Open(path);
     ASSERT_GT(handle, 0);
-    EXPECT_EQ(FFmpegFileGetFrames(handle), frames); // as the header says
+    // The pictures the file holds, not the count its header says: the
+    // length is what plays.
+    const int total = FFmpegFileGetFrames(handle);
+    EXPECT_GE(total, frames / 2);
+    EXPECT_LT(total, frames);
 
     int drawn = 0;
     for (int i = 0; i < frames + 5; ++i) {
@@ -142,10 +146,11 @@ TEST_F(FilesTest, ATruncatedFileDecodesWhatItHasAndEndsCleanly)
             drawn = i + 1;
         else
             EXPECT_EQ(shown, drawn - 1) << "forward " << i + 1 << " after the end of the data";
-        EXPECT_EQ(FFmpegFileGetFrame(handle), std::min(i + 1, frames));
+        EXPECT_EQ(FFmpegFileGetFrame(handle), std::min(i + 1, total));
     }
-    EXPECT_GE(drawn, frames / 2);
-    EXPECT_LT(drawn, frames);
+    // The last packet may be cut short: its step shows the picture before.
+    EXPECT_GE(drawn, total - 1);
+    EXPECT_LE(drawn, total);
     // Seeking back into the data that is there still works.
     FFmpegFileSeekTo(handle, 2, TRUE);
     EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), 1);

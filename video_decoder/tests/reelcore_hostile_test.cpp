@@ -165,10 +165,10 @@ TEST_F(HostileFilesTest, PicturesLargerThanTheLibraryScalesAreRefusedBeforeDecod
 }
 
 // Packets the decoder refuses: one in the middle is skipped and the frames
-// after it all play; a long run of them (more than the 16 in a row the
-// player gives a file) ends the file there. The counter runs on to the
-// total either way.
-TEST_F(HostileFilesTest, ADamagedPacketIsSkippedAndALongRunOfThemEndsTheFile)
+// after it all play; after a long run of them (20 in a row) the frames
+// after the run play too, as a seek past the run shows them. The counter
+// runs on to the total either way.
+TEST_F(HostileFilesTest, ADamagedPacketIsSkippedAndTheFramesAfterALongRunOfThemPlay)
 {
     constexpr int kClipFrames = 24;
     struct Case {
@@ -185,7 +185,7 @@ TEST_F(HostileFilesTest, ADamagedPacketIsSkippedAndALongRunOfThemEndsTheFile)
     const Case cases[] = {
         { "raw, one damaged", StreamKind::RawVideo, 6, 6, allButSix },
         { "mjpeg, one damaged", StreamKind::Mjpeg, 6, 6, allButSix },
-        { "mjpeg, 20 damaged", StreamKind::Mjpeg, 2, 21, { 0, 1 } },
+        { "mjpeg, 20 damaged", StreamKind::Mjpeg, 2, 21, { 0, 1, 22, 23 } },
     };
     CJpegEncoder encoder;
     const std::wstring path = m_folder.File(L"damaged.avi");

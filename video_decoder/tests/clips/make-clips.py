@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""Makes the inter-coded test clips of this folder with Debian's ffmpeg
+command-line encoder, then the damaged copies with the small Matroska and MP4
+rewriters below. Run from anywhere: python3 make-clips.py
+
+Every clip: 64 x 48, 25 pictures a second, 36 pictures, a key frame every 12,
+two B-frames between references. Picture i is a smooth background with a flat
+32 x 24 block in the middle in the colour clipgen::FrameColour(i) gives, so
+that a pixel in the middle tells which picture is shown. The encoders are run
+with -bitexact and fixed settings; the damage uses no randomness but a fixed
+seed, so the same encoder makes the same bytes.
+"""
+import os
+import random
+import struct
+import subprocess
+import sys
+import tempfile
+
+WIDTH, HEIGHT, PICTURES, FPS = 64, 48, 36, 25
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def frame_colour(i):
+    return ((i % 8) * 32 + 16, ((i // 8) % 8) * 32 + 16, ((i // 64) % 8) * 32 + 16)
+
+
+def raw_pictures():
+    out = bytearray()
+    for i in range(PICTURES):
+        for y in range(HEIGHT):
+            for x in range(WIDTH):
+                if 16 <= x < 48 and 12 <= y < 36:
+                    out += bytes(frame_colour(i))
+                else:
+                    out += bytes((x * 2 + 40, y * 2 + 60, 128))
+    return bytes(out)
+
+
+GOP = ["-g", "12", "-bf", "2", "-sc_threshold", "1000000000", "-b_strategy", "0"]
+X264 = ["-c:v", "libx264", "-qp", "16", "-bf", "2",
+        "-x264-params", "b-adapt=0:scenecut=0:keyint=12:min-keyint=12"]
+CLEAN = {
+    "h264-bframes.mp4": X264,
+    "h264-bframes.mkv": X264,
+    "h264-bframes.ts": X264,
+    "mpeg2-bframes.ts": ["-c:v", "mpeg2video", "-qscale:v", "3"] + GOP,
+    "mpeg2.mpg": ["-c:v", "mpeg2video", "-qscale:v", "3"] + GOP + ["-f", "vob"],
+    "mpeg4.avi": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP,
+}
+
+
+def encode(raw_path, name, args):
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24",
+                    "-s", f"{WIDTH}x{HEIGHT}", "-r", str(FPS), "-i", raw_path, "-pix_fmt", "yuv420p"]
+                   + args + ["-bitexact", "-map_metadata", "-1", os.path.join(HERE, name)], check=True)
+
+
+# --- Matroska -----------------------------------------------------------
+
+MASTERS = {0x1A45DFA3, 0x18538067, 0x114D9B74, 0x4DBB, 0x1549A966, 0x1654AE6B, 0xAE, 0xE0,
+           0x1F43B675, 0xA0, 0x1C53BB6B, 0xBB, 0xB7, 0x1254C367, 0x7373, 0x63C0, 0x67C8}
+SEGMENT, SEEKHEAD, SEEK, SEEKID, SEEKPOS = 0x18538067, 0x114D9B74, 0x4DBB, 0x53AB, 0x53AC
+CLUSTER, CUES, CUEPOINT, CUETRACKPOS, CUECLUSTERPOS = 0x1F43B675, 0x1C53BB6B, 0xBB, 0xB7, 0xF1
+CUERELPOS, VOID, SIMPLEBLOCK, CRC32 = 0xF0, 0xEC, 0xA3, 0xBF
+
+
+def read_vint(data, pos, keep_marker):
+    first = data[pos]
+    length = 1
+    while not first & (0x80 >> (length - 1)):
+        length += 1
+    value = first if keep_marker else first & (0xFF >> length)
+    for b in data[pos + 1:pos + length]:
+        value = value << 8 | b
+    return value, pos + length
+
+
+def parse(data, pos, end):
+    elements = []
+    while pos < end:
+        start = pos
+        ident, pos = read_vint(data, pos, True)
+        size, pos = read_vint(data, pos, False)
+        if ident != CRC32:
+            body = parse(data, pos, pos + size) if ident in MASTERS else bytes(data[pos:pos + size])
+            elements.append([ident, body, start])
+        pos += size
+    return elements
+
+
+def ident_bytes(ident):
+    length = (ident.bit_length() + 7) // 8
+    return ident.to_bytes(length, "big")
+
+
+def serialize(elements):
+    out = bytearray()
+    for ident, body, *_ in elements:
+        payload = serialize(body) if isinstance(body, list) else body
+        # Sizes in 8 bytes: a changed size never moves what follows.
+        out += ident_bytes(ident) + bytes([0x01]) + len(payload).to_bytes(7, "big") + payload
+    return bytes(out)
+
+
+def uint8(value):
+    return value.to_bytes(8, "big")
+
+
+def child(element, ident):
+    return next(c for c in element[1] if c[0] == ident)
+
+
+def rewrite_mkv(name, out_name, change):
+    """Parses a Matroska file, lets change() edit its clusters' blocks (a
+    list of [cluster, block] pairs in file order) and writes it again with
+    its seek head and cues pointing where the elements now are."""
+    data = open(os.path.join(HERE, name), "rb").read()
+    top = parse(data, 0, len(data))
+    segment = next(e for e in top if e[0] == SEGMENT)
+    children = [c for c in segment[1] if c[0] not in (SEEKHEAD, VOID)]
+    clusters = [c for c in children if c[0] == CLUSTER]
+    blocks = [[cl, b] for cl in clusters for b in cl[1] if b[0] == SIMPLEBLOCK]
+    # The cues name a cluster by its old place: keep the cluster instead
+    # (CRC-32 elements are left out: the blocks change).
+    _, header = read_vint(data, segment[2], True)
+    _, segment_data = read_vint(data, header, False)
+    old_places = {c[2] - segment_data: c for c in segment[1]}
+    cues = next(c for c in children if c[0] == CUES)
+    cue_clusters = []
+    for point in cues[1]:
+        positions = child(point, CUETRACKPOS)
+        positions[1] = [p for p in positions[1] if p[0] != CUERELPOS]
+        old = int.from_bytes(child(positions, CUECLUSTERPOS)[1], "big")
+        cue_clusters.append(old_places.get(old))
+    change(blocks)
+
+    def lay_out():
+        seek_head = [SEEKHEAD, [[SEEK, [[SEEKID, ident_bytes(c[0])], [SEEKPOS, uint8(0)]]]
+                                for c in children if c[0] != CLUSTER]]
+        places = {}
+        place = len(serialize([seek_head]))
+        for c in children:
+            places[id(c)] = place
+            place += len(serialize([c]))
+        for seek, c in zip(seek_head[1], [c for c in children if c[0] != CLUSTER]):
+            seek[1][1][1] = uint8(places[id(c)])
+        for point, cluster in zip(cues[1], cue_clusters):
+            if cluster is not None:
+                child(child(point, CUETRACKPOS), CUECLUSTERPOS)[1] = uint8(places[id(cluster)])
+        return seek_head
+
+    for position in (p for point in cues[1] for p in [child(child(point, CUETRACKPOS), CUECLUSTERPOS)]):
+        position[1] = uint8(0)
+    seek_head = lay_out()
+    seek_head = lay_out()
+    segment[1] = [seek_head] + children
+    with open(os.path.join(HERE, out_name), "wb") as f:
+        f.write(serialize(top))
+
+
+def block_time(block):
+    return struct.unpack(">h", block[1][1:3])[0]
+
+
+def set_block_time(block, ms):
+    block[1] = block[1][:1] + struct.pack(">h", ms) + block[1][3:]
+
+
+def noise(length, rng):
+    return bytes(rng.randrange(256) for _ in range(length))
+
+
+# --- MP4 ----------------------------------------------------------------
+
+BOX_CONTAINERS = {b"moov", b"trak", b"mdia", b"minf", b"stbl", b"edts", b"dinf"}
+
+
+def parse_boxes(data):
+    boxes = []
+    pos = 0
+    while pos < len(data):
+        size, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + size]
+        boxes.append([kind, parse_boxes(body) if kind in BOX_CONTAINERS else body])
+        pos += size
+    return boxes
+
+
+def write_boxes(boxes):
+    out = bytearray()
+    for kind, body in boxes:
+        payload = write_boxes(body) if isinstance(body, list) else body
+        out += struct.pack(">I4s", len(payload) + 8, kind) + payload
+    return bytes(out)
+
+
+def find_box(boxes, path):
+    for box in boxes:
+        if box[0] == path[0]:
+            return box if len(path) == 1 else find_box(box[1], path[1:])
+    return None
+
+
+def full_box(version_flags, entries, fmt):
+    return struct.pack(">I", version_flags) + struct.pack(">I", len(entries)) + b"".join(
+        struct.pack(fmt, *e) for e in entries)
+
+
+def rle(values):
+    runs = []
+    for v in values:
+        if runs and runs[-1][1] == v:
+            runs[-1][0] += 1
+        else:
+            runs.append([1, v])
+    return runs
+
+
+def rewrite_mp4(name, out_name, change):
+    """Reads the video track's samples of an MP4 file (size, file offset,
+    duration, composition offset, key frame), lets change() edit the list and
+    writes the sample tables again (one sample a chunk); the media data stays
+    where it is, as the movie box follows it."""
+    data = open(os.path.join(HERE, name), "rb").read()
+    top = parse_boxes(data)
+    assert [b[0] for b in top].index(b"moov") > [b[0] for b in top].index(b"mdat")
+    stbl = find_box(top, [b"moov", b"trak", b"mdia", b"minf", b"stbl"])
+    tables = {kind: body for kind, body in stbl[1]}
+
+    def entries(kind, fmt, skip=8):
+        body = tables[kind]
+        count = struct.unpack(">I", body[4:8])[0]
+        step = struct.calcsize(fmt)
+        return [struct.unpack(fmt, body[skip + i * step:skip + (i + 1) * step]) for i in range(count)]
+
+    stsz = tables[b"stsz"]
+    sample_size, count = struct.unpack(">II", stsz[4:12])
+    sizes = [sample_size] * count if sample_size else [
+        struct.unpack(">I", stsz[12 + 4 * i:16 + 4 * i])[0] for i in range(count)]
+    durations = [d for n, d in entries(b"stts", ">II") for _ in range(n)]
+    offsets_ct = [o for n, o in entries(b"ctts", ">Ii") for _ in range(n)] if b"ctts" in tables else [0] * count
+    keys = {k - 1 for (k,) in entries(b"stss", ">I")} if b"stss" in tables else set(range(count))
+    chunk_offsets = [o for (o,) in entries(b"stco", ">I")]
+    stsc = entries(b"stsc", ">III")
+    file_offsets = []
+    for chunk, offset in enumerate(chunk_offsets, 1):
+        per_chunk = [s for first, s, _ in stsc if first <= chunk][-1]
+        for _ in range(per_chunk):
+            file_offsets.append(offset)
+            offset += sizes[len(file_offsets) - 1]
+    samples = [{"size": sizes[i], "offset": file_offsets[i], "duration": durations[i],
+                "ct": offsets_ct[i], "key": i in keys} for i in range(count)]
+    change(samples)
+    new = {
+        b"stsz": struct.pack(">III", 0, 0, len(samples)) + b"".join(struct.pack(">I", s["size"]) for s in samples),
+        b"stts": full_box(0, rle([s["duration"] for s in samples]), ">II"),
+        b"ctts": full_box(0, rle([s["ct"] for s in samples]), ">Ii"),
+        b"stss": full_box(0, [(i + 1,) for i, s in enumerate(samples) if s["key"]], ">I"),
+        b"stsc": full_box(0, [(1, 1, 1)], ">III"),
+        b"stco": full_box(0, [(s["offset"],) for s in samples], ">I"),
+    }
+    stbl[1] = [[kind, new.get(kind, body)] for kind, body in stbl[1] if kind != b"sdtp"]
+    with open(os.path.join(HERE, out_name), "wb") as f:
+        f.write(write_boxes(top))
+
+
+# --- the damaged clips ----------------------------------------------------
+
+FRAME_MS = 1000 // FPS
+
+
+def stored_twice(blocks):
+    # A B-frame's block of the second group of pictures, the same bytes and
+    # time code again right after it.
+    cluster, block = blocks[14]
+    cluster[1].insert(next(i for i, e in enumerate(cluster[1]) if e is block) + 1, [block[0], block[1]])
+
+
+def retimed_mkv(blocks):
+    set_block_time(blocks[13][1], block_time(blocks[13][1]) + 2 * FRAME_MS)
+
+
+def first_past_the_end(blocks):
+    # 5 s past the cluster's time: the clip lasts 1.44 s.
+    set_block_time(blocks[0][1], 5000)
+
+
+def first_17_damaged(blocks):
+    rng = random.Random(17)
+    for _, block in blocks[:17]:
+        block[1] = block[1][:4] + noise(len(block[1]) - 4, rng)
+
+
+def retimed_mp4(samples):
+    samples[13]["ct"] += 2 * samples[13]["duration"]
+
+
+def dropped_mp4(samples):
+    # The packet's time goes to the one before: the pictures after it keep
+    # their times, and the gap is real.
+    samples[14]["duration"] += samples[15]["duration"]
+    del samples[15]
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        raw = os.path.join(folder, "pictures.rgb")
+        with open(raw, "wb") as f:
+            f.write(raw_pictures())
+        for name, args in CLEAN.items():
+            encode(raw, name, args)
+    rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
+    rewrite_mkv("h264-bframes.mkv", "h264-retimed.mkv", retimed_mkv)
+    rewrite_mkv("h264-bframes.mkv", "h264-first-past-end.mkv", first_past_the_end)
+    rewrite_mkv("h264-bframes.mkv", "h264-first-17-damaged.mkv", first_17_damaged)
+    rewrite_mp4("h264-bframes.mp4", "h264-retimed.mp4", retimed_mp4)
+    rewrite_mp4("h264-bframes.mp4", "h264-dropped.mp4", dropped_mp4)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
