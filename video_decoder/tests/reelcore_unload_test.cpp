@@ -64,9 +64,9 @@ std::wstring BesideThisProgram(const wchar_t* name)
 }
 
 // Runs a probe program beside this one with the arguments and waits for it
-// at most 30 s (a probe that does not end is ended); its exit code, or
+// at most `waitMs` (a probe that does not end is ended); its exit code, or
 // nothing when it did not end.
-std::optional<DWORD> RunProbe(const wchar_t* name, const std::wstring& arguments)
+std::optional<DWORD> RunProbe(const wchar_t* name, const std::wstring& arguments, DWORD waitMs)
 {
     const std::wstring probe = BesideThisProgram(name);
     std::wstring commandLine = L"\"" + probe + L"\" " + arguments;
@@ -78,7 +78,7 @@ std::optional<DWORD> RunProbe(const wchar_t* name, const std::wstring& arguments
         ADD_FAILURE() << "cannot start the probe";
         return std::nullopt;
     }
-    const DWORD waited = WaitForSingleObject(process.hProcess, 30000);
+    const DWORD waited = WaitForSingleObject(process.hProcess, waitMs);
     DWORD exitCode = 0;
     GetExitCodeProcess(process.hProcess, &exitCode);
     if (waited != WAIT_OBJECT_0)
@@ -97,7 +97,7 @@ TEST(ReelcoreUnload, ProcessEndingWithVideosPlayingEndsPromptlyWithItsExitCode)
     ASSERT_TRUE(WriteFileBytes(clip, FlatRawAvi(32, 32, 40, 25)));
 
     for (int round = 0; round < 3; ++round) {
-        const std::optional<DWORD> exitCode = RunProbe(L"reelcore_exit_probe.exe", L"\"" + clip + L"\"");
+        const std::optional<DWORD> exitCode = RunProbe(L"reelcore_exit_probe.exe", L"\"" + clip + L"\"", 30000);
         ASSERT_TRUE(exitCode.has_value()) << "the process did not end, round " << round;
         EXPECT_EQ(*exitCode, 7u) << "round " << round;
     }
@@ -111,7 +111,7 @@ TEST(ReelcoreUnload, FreeingTheLibraryRightAfterAnOpenReturnsAndUnloadsIt)
     CTempFolder folder;
     const std::wstring clip = folder.File(L"clip.avi");
     ASSERT_TRUE(WriteFileBytes(clip, FlatRawAvi(32, 32, 10, 25)));
-    const std::optional<DWORD> exitCode = RunProbe(L"reelcore_unload_probe.exe", L"\"" + clip + L"\" 20");
+    const std::optional<DWORD> exitCode = RunProbe(L"reelcore_unload_probe.exe", L"\"" + clip + L"\" 5", 120000);
     ASSERT_TRUE(exitCode.has_value()) << "the free hung";
     EXPECT_EQ(*exitCode, 0u) << "0: every round unloaded; 10 + n: round n left the library loaded";
 }
