@@ -26,6 +26,10 @@ namespace {
 constexpr int kOpenWaitMs = 6;
 constexpr int kPictureWaitMs = 5000;
 constexpr int kLateWaitMs = 12;
+// A new decoding thread reaches its entry within a few milliseconds; only a
+// caller that holds the loader lock itself (an open from a library's entry
+// point) keeps it out for longer.
+constexpr int kThreadStartWaitMs = 5000;
 
 // Whether a video stream known so far claims a picture too large. A file
 // may claim any size in a few bytes of header, and the stream probe would
@@ -222,10 +226,40 @@ void CFramePlayer::StartThread()
     m_nextPacket = 0;
     m_nextSlot = 0;
     m_unqueuedSteps = 0;
+    // Taken here, never in the library's entry point.
+    m_threadLibrary = nullptr;
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+            reinterpret_cast<LPCWSTR>(&CFramePlayer::ThreadEntry), &m_threadLibrary)) {
+        MarkStopped();
+        return;
+    }
+    m_threadStart = kStarting;
     unsigned id = 0;
     m_state->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFramePlayer::ThreadEntry, this, 0, &id));
-    if (m_state->thread == nullptr)
+    if (m_state->thread == nullptr) {
+        m_threadStart = kStarted;
+        FreeLibrary(m_threadLibrary); // the caller's own reference keeps the library
+        m_threadLibrary = nullptr;
         MarkStopped();
+        return;
+    }
+    AwaitThreadStart();
+}
+
+void CFramePlayer::AwaitThreadStart()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kThreadStartWaitMs);
+    for (;;) {
+        const uint64_t seen = m_threadStarted.Count();
+        if (m_threadStart != kStarting || std::chrono::steady_clock::now() >= deadline)
+            break;
+        m_threadStarted.WaitPast(seen, deadline);
+    }
+    int starting = kStarting;
+    if (m_threadStart.compare_exchange_strong(starting, kKeepsLibrary))
+        return; // the thread gives the reference back as it ends
+    FreeLibrary(m_threadLibrary);
+    m_threadLibrary = nullptr;
 }
 
 void CFramePlayer::StopThread()

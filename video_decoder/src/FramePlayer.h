@@ -154,6 +154,9 @@ private:
     // The decoding thread found the end of the input (or gave up on it).
     void MarkInputDone();
     void StartThread();
+    // Waits (bounded) until the thread started has reached its entry, and
+    // settles who gives back its reference to the library.
+    void AwaitThreadStart();
     static unsigned __stdcall ThreadEntry(void* self);
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
@@ -223,6 +226,17 @@ private:
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_stopped { true };
     CAutoResetEvent m_wakeEvent;
+    // A new decoding thread holds a reference to the library until it has
+    // started: a thread that has not passed the loader's start of threads
+    // can never start while the library unloads under the loader lock, so
+    // the unload could not stop it. StartThread waits for the start and then
+    // gives the reference back; a thread that did not start in time keeps it
+    // and gives it back as it ends (the library then stays until the player
+    // is closed).
+    enum ThreadStart : int { kStarting, kStarted, kKeepsLibrary };
+    std::atomic<int> m_threadStart { kStarted };
+    CChangeSignal m_threadStarted;
+    HMODULE m_threadLibrary = nullptr;
 
     // Decoder-thread only: end of input reached, the run of packets being
     // decoded, the next step to show, the seek's target and the picture kept

@@ -43,8 +43,15 @@ bool HasPicture(const AVFrame* frame)
 
 unsigned __stdcall CFramePlayer::ThreadEntry(void* self)
 {
-    static_cast<CFramePlayer*>(self)->ThreadMain();
+    auto* player = static_cast<CFramePlayer*>(self);
+    int starting = kStarting;
+    const HMODULE kept
+        = player->m_threadStart.compare_exchange_strong(starting, kStarted) ? nullptr : player->m_threadLibrary;
+    player->m_threadStarted.Notify();
+    player->ThreadMain();
     // Nothing of the player may be touched past this point: it may be gone.
+    if (kept != nullptr)
+        FreeLibraryAndExitThread(kept, 0);
     _endthreadex(0);
     return 0;
 }

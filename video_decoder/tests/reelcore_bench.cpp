@@ -1,6 +1,8 @@
 // Decoding speed of the library against a plain FFmpeg decode-and-convert
 // loop in the same process, on a generated 1920x1080 MJPEG AVI. The library
 // run opens the clip, forwards every frame and draws into a 1920x1080 DC.
+// The open and one seek of an inter-coded 1080p clip of three minutes against
+// FFmpeg's own seek, when tools/bench.sh could make that clip.
 #include "bench.h"
 
 #include "JpegEncoder.h"
@@ -14,6 +16,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -79,7 +82,161 @@ int PlainLoop(const std::string& path, std::vector<uint8_t>& bgra)
     return converted;
 }
 
+// A clip opened by plain FFmpeg for decoding its video stream.
+struct CPlainClip {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* context = nullptr;
+    int index = -1;
+
+    explicit CPlainClip(const std::string& path)
+    {
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0
+            || avformat_find_stream_info(format, nullptr) < 0)
+            return;
+        index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (index < 0)
+            return;
+        const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+        context = avcodec_alloc_context3(codec);
+        if (context == nullptr || avcodec_parameters_to_context(context, format->streams[index]->codecpar) < 0)
+            return;
+        context->thread_count = 1; // as the library decodes
+        if (avcodec_open2(context, codec, nullptr) < 0)
+            avcodec_free_context(&context);
+    }
+    ~CPlainClip()
+    {
+        avcodec_free_context(&context);
+        avformat_close_input(&format);
+    }
+    CPlainClip(const CPlainClip&) = delete;
+    CPlainClip& operator=(const CPlainClip&) = delete;
+    bool Open() const { return context != nullptr; }
+
+    // FFmpeg's own seek: to the key frame at or before picture `picture`
+    // (0-based, at the stream's average rate), then decoding on to it; the
+    // picture converted to BGRA. False when it was not reached.
+    bool SeekTo(int64_t picture, std::vector<uint8_t>& bgra)
+    {
+        const AVStream* stream = format->streams[index];
+        const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        const int64_t target = start + av_rescale_q(picture, av_inv_q(stream->avg_frame_rate), stream->time_base);
+        if (av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD) < 0)
+            return false;
+        avcodec_flush_buffers(context);
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        bool reached = false;
+        while (!reached && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0) {
+                while (!reached && avcodec_receive_frame(context, frame) == 0)
+                    reached = frame->best_effort_timestamp >= target;
+            }
+            av_packet_unref(packet);
+        }
+        if (reached) {
+            SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            bgra.resize(size_t(frame->width) * size_t(frame->height) * 4);
+            uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
+            int strides[4] = { frame->width * 4, 0, 0, 0 };
+            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            sws_freeContext(scaler);
+        }
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        return reached;
+    }
+};
+
+// Whether the canvas shows the BGRA picture: a grid of points each within a
+// tolerance (both convert the same decoded picture, maybe not alike to the
+// last bit).
+bool SamePicture(const CCanvas& canvas, const std::vector<uint8_t>& bgra)
+{
+    if (bgra.size() != size_t(kWidth) * kHeight * 4)
+        return false;
+    for (int y = 7; y < kHeight; y += 67) {
+        for (int x = 11; x < kWidth; x += 97) {
+            const uint8_t* pixel = &bgra[(size_t(y) * kWidth + size_t(x)) * 4];
+            if (!Near(canvas.At(x, y), Rgb { pixel[2], pixel[1], pixel[0] }, 8))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+// The open and one seek, into the middle of a group of pictures late in the
+// clip, against FFmpeg's own open and seek (av_seek_frame to the key frame
+// before, then decoding on to the target) on a three-minute 1080p H.264 clip
+// with B-frames. tools/bench.sh makes the clip with the packaged encoder and
+// names it in LEDSUITE_BENCH_H264; without it the benchmark says so.
+LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
+{
+    av_log_set_level(AV_LOG_QUIET);
+    const char* named = std::getenv("LEDSUITE_BENCH_H264");
+    if (named == nullptr || *named == '\0') {
+        std::printf("no clip: tools/bench.sh makes it where the ffmpeg encoder is installed\n");
+        return;
+    }
+    const std::string utf8 = named;
+    std::wstring path(utf8.size(), L'\0');
+    path.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), path.data(), int(path.size()))));
+    CCanvas canvas(kWidth, kHeight);
+    std::vector<uint8_t> bgra;
+    bench::Times libraryOpen;
+    bench::Times librarySeek;
+    bench::Times plainOpen;
+    bench::Times plainSeek;
+    int frames = 0;
+    int target = 0;
+    bool same = true;
+    for (int run = 0; run < 3; ++run) {
+        bench::Stopwatch watch;
+        const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+        const bench::Times opened = watch.Elapsed();
+        if (!bench::Check(handle > 0, "the library did not open the clip"))
+            return;
+        frames = FFmpegFileGetFrames(handle);
+        // Half a group of pictures (of ten seconds) past a key frame, three
+        // quarters into the clip.
+        target = frames / 4 * 3 / 250 * 250 + 125;
+        watch.Restart();
+        FFmpegFileSeekTo(handle, target + 1, TRUE);
+        const bench::Times sought = watch.Elapsed();
+        FFmpegFileClose(handle);
+
+        watch.Restart();
+        CPlainClip plain(utf8);
+        const bench::Times plainOpened = watch.Elapsed();
+        if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
+            return;
+        watch.Restart();
+        const bool reached = plain.SeekTo(target, bgra);
+        const bench::Times plainSought = watch.Elapsed();
+        same = same && reached && SamePicture(canvas, bgra);
+        if (run == 0 || opened.wall < libraryOpen.wall)
+            libraryOpen = opened;
+        if (run == 0 || sought.wall < librarySeek.wall)
+            librarySeek = sought;
+        if (run == 0 || plainOpened.wall < plainOpen.wall)
+            plainOpen = plainOpened;
+        if (run == 0 || plainSought.wall < plainSeek.wall)
+            plainSeek = plainSought;
+    }
+    bench::Report("frames of the clip", frames, "frames");
+    bench::Report("seek target (from 0)", target, "");
+    bench::ReportTimes("library: open", libraryOpen, 1e3, "ms");
+    bench::ReportTimes("plain FFmpeg: open", plainOpen, 1e3, "ms");
+    bench::ReportTimes("library: seek and draw", librarySeek, 1e3, "ms");
+    bench::ReportTimes("plain FFmpeg: seek, decode to the target, convert", plainSeek, 1e3, "ms");
+    bench::ReportRatio("library / plain, open", libraryOpen, plainOpen, "x");
+    bench::ReportRatio("library / plain, seek", librarySeek, plainSeek, "x");
+    bench::Check(frames >= 25 * 150, "the clip is not of a few minutes");
+    bench::Check(same, "the library's seek did not draw the picture plain FFmpeg's seek decoded");
+}
 
 LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
 {

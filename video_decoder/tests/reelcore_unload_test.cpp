@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace clipgen;
 
 namespace {
@@ -61,30 +63,57 @@ std::wstring BesideThisProgram(const wchar_t* name)
     return folder + name;
 }
 
+// Runs a probe program beside this one with the arguments and waits for it
+// at most `waitMs` (a probe that does not end is ended); its exit code, or
+// nothing when it did not end.
+std::optional<DWORD> RunProbe(const wchar_t* name, const std::wstring& arguments, DWORD waitMs)
+{
+    const std::wstring probe = BesideThisProgram(name);
+    std::wstring commandLine = L"\"" + probe + L"\" " + arguments;
+    STARTUPINFOW startup {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process {};
+    if (!CreateProcessW(
+            probe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        ADD_FAILURE() << "cannot start the probe";
+        return std::nullopt;
+    }
+    const DWORD waited = WaitForSingleObject(process.hProcess, waitMs);
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    if (waited != WAIT_OBJECT_0)
+        TerminateProcess(process.hProcess, 1);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    if (waited != WAIT_OBJECT_0)
+        return std::nullopt;
+    return exitCode;
+}
+
 TEST(ReelcoreUnload, ProcessEndingWithVideosPlayingEndsPromptlyWithItsExitCode)
 {
     CTempFolder folder;
     const std::wstring clip = folder.File(L"clip.avi");
     ASSERT_TRUE(WriteFileBytes(clip, FlatRawAvi(32, 32, 40, 25)));
-    const std::wstring probe = BesideThisProgram(L"reelcore_exit_probe.exe");
 
     for (int round = 0; round < 3; ++round) {
-        std::wstring commandLine = L"\"" + probe + L"\" \"" + clip + L"\"";
-        STARTUPINFOW startup {};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION process {};
-        ASSERT_TRUE(CreateProcessW(
-            probe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-        const DWORD waited = WaitForSingleObject(process.hProcess, 30000);
-        DWORD exitCode = 0;
-        GetExitCodeProcess(process.hProcess, &exitCode);
-        if (waited != WAIT_OBJECT_0)
-            TerminateProcess(process.hProcess, 1);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-        ASSERT_EQ(waited, WAIT_OBJECT_0) << "the process did not end, round " << round;
-        EXPECT_EQ(exitCode, 7u) << "round " << round;
+        const std::optional<DWORD> exitCode = RunProbe(L"reelcore_exit_probe.exe", L"\"" + clip + L"\"", 30000);
+        ASSERT_TRUE(exitCode.has_value()) << "the process did not end, round " << round;
+        EXPECT_EQ(*exitCode, 7u) << "round " << round;
     }
+}
+
+// Freed right after the opens, before a decoding thread may have started:
+// a thread that has not started cannot start while the library unloads, so
+// the unload must not wait for it.
+TEST(ReelcoreUnload, FreeingTheLibraryRightAfterAnOpenReturnsAndUnloadsIt)
+{
+    CTempFolder folder;
+    const std::wstring clip = folder.File(L"clip.avi");
+    ASSERT_TRUE(WriteFileBytes(clip, FlatRawAvi(32, 32, 10, 25)));
+    const std::optional<DWORD> exitCode = RunProbe(L"reelcore_unload_probe.exe", L"\"" + clip + L"\" 5", 120000);
+    ASSERT_TRUE(exitCode.has_value()) << "the free hung";
+    EXPECT_EQ(*exitCode, 0u) << "0: every round unloaded; 10 + n: round n left the library loaded";
 }
 
 } // namespace
