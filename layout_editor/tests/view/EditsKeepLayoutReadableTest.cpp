@@ -11,6 +11,7 @@
 #include "FormatCheck.h"
 #include "LayoutFile.h"
 #include "LayoutLangText.h"
+#include "ThreeDReset.h"
 #include "fw_testing.h"
 
 using edittest::EditFixture;
@@ -209,4 +210,25 @@ TEST_F(EditsKeepLayoutReadable, AGridOfANewSizeOrAlignmentLeavesNoStepToUndoOnto
     view.OnEditUndo();
     EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 1, 0 } }));
     EXPECT_EQ(CellsAfterSaveAndOpen(0), (std::vector<CPoint> { { 1, 0 } }));
+}
+
+TEST_F(EditsKeepLayoutReadable, UndoAndRedoOfAStretchTakeTheEditorsGridHeightAlong)
+{
+    Put(0, { { 2, 3 }, { 2, 9 } });
+    // As the 3D reset's proportional stretch at 0 degrees: the grid is
+    // cropped to the rows that hold lamps.
+    const int height = VerticalProportionalStretch(model, LayoutWidth, LayoutHeight, 1, 16, 0);
+    ASSERT_EQ(height, 7);
+    LayoutHeight = height;
+    ASSERT_EQ(Cells(0), (std::vector<CPoint> { { 2, 0 }, { 2, 6 } }));
+    view.OnEditUndo();
+    EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 2, 3 }, { 2, 9 } }));
+    EXPECT_EQ(model.m_height, 16);
+    EXPECT_EQ(LayoutHeight, 16);
+    EXPECT_EQ(CellsAfterSaveAndOpen(0), (std::vector<CPoint> { { 2, 3 }, { 2, 9 } }));
+    view.OnEditRedo();
+    EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 2, 0 }, { 2, 6 } }));
+    EXPECT_EQ(model.m_height, 7);
+    EXPECT_EQ(LayoutHeight, 7);
+    EXPECT_EQ(LayoutWidth, 20);
 }
