@@ -231,7 +231,7 @@ bool ClearControllerRange(CLayoutData& model, const CLayoutProjectSettings& sett
     return true;
 }
 
-bool DeleteControllerWiring(CLayoutData& model, const CLayoutProjectSettings& settings, int c)
+bool DeleteControllerWiring(CLayoutData& model, const CLayoutProjectSettings& settings, int c, bool* refusedNoMemory)
 {
     int first = 0;
     int count = 0;
@@ -240,7 +240,12 @@ bool DeleteControllerWiring(CLayoutData& model, const CLayoutProjectSettings& se
     model.ClearSelection();
     for (int p = first; p < first + count; ++p)
         SelectPort(model, p);
-    model.DeleteSelection();
+    if (model.DeleteSelection() == kDeleteRefusedNoMemory) {
+        model.ClearSelection();
+        if (refusedNoMemory != nullptr)
+            *refusedNoMemory = true;
+        return false;
+    }
     model.ClearSelection();
     return true;
 }

@@ -92,8 +92,11 @@ bool ClearControllerPorts(CLayoutData& model, const CLayoutProjectSettings& sett
 // 1 <= first <= last <= controller count; anything else is refused.
 bool ClearControllerRange(CLayoutData& model, const CLayoutProjectSettings& settings, int first, int last);
 // Deletes the wiring of controller c as one undo step: its ports are
-// selected whole and the selection deleted.
-bool DeleteControllerWiring(CLayoutData& model, const CLayoutProjectSettings& settings, int c);
+// selected whole and the selection deleted. False, nothing deleted, also
+// when the memory of the undo step cannot be had (then *refusedNoMemory is
+// set, when given).
+bool DeleteControllerWiring(
+    CLayoutData& model, const CLayoutProjectSettings& settings, int c, bool* refusedNoMemory = nullptr);
 
 // Outcome of the swap dialogs.
 enum class SwapResult {

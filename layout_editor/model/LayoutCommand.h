@@ -1,5 +1,6 @@
-// Interface of one recorded change of the layout's undo history. Each
-// command records a change to one port, referring to the port by its slot.
+// Interface of one recorded change of the layout's undo history. A command
+// records a change to one port, referring to the port by its slot; the 3D
+// reset's stretches record the rows of every lamp and the grid's size.
 #pragma once
 
 class ICLCommand {

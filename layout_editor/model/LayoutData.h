@@ -26,6 +26,9 @@ enum LayoutPortMode {
     kPortModeRange = 2, // a run of ports at a port position
 };
 
+// What DeleteSelection returns when the undo step cannot be kept.
+constexpr int kDeleteRefusedNoMemory = -1;
+
 class CLayoutData {
 public:
     CLayoutData();
@@ -110,6 +113,10 @@ public:
     // Applies the commands of the next undone step again, first to last.
     // False when nothing is undone.
     bool RedoStep();
+    // Makes room in the history's lists for one more step of k commands, so
+    // that recording it allocates nothing there. Throws std::bad_alloc when
+    // the room cannot be had (nothing changed).
+    void ReserveStep(int k);
     // Stores the commands of one edit (already applied, built in full) as one
     // step and makes every step current. Callers drop the redo tail before
     // their change. The history takes ownership; when it is full the oldest
@@ -152,11 +159,10 @@ public:
     int DeletePointsInRect(int left, int top, int right, int bottom);
     // Empties one port as one undo step. Returns the number removed.
     int ClearPortPoints(int port);
-    // Deletes the selected points and clears the selection. Returns the
-    // number of selected points. When every lamp in use is selected the
-    // ports are emptied without an undo step, and that delete cannot be
-    // undone: the history is emptied, since its older steps no longer fit
-    // the emptied ports.
+    // Deletes the selected points as one undo step (every lamp of the layout
+    // too) and clears the selection. Returns the number of selected points;
+    // kDeleteRefusedNoMemory, with nothing changed, when the memory of the
+    // undo step cannot be had.
     int DeleteSelection();
     // The moves below are refused whole (false, nothing changed, the
     // refusal kept for GetEditRefusal) when a lamp would land off the grid;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "CellMath.h"
 #include "EditorSettings.h"
@@ -40,29 +41,59 @@ void CheckOffsetLamp(const CLayoutData& layout, const CLPoint& lamp, const CLPoi
     CheckMovedLamp(layout, OffsetLamp(lamp, offset), check);
 }
 
-// Removes the listed points (ascending indexes) from the port as one
-// CDelCommand, applied at once. The command's lists go into buffers of
-// dropped steps where there are any.
-ICLCommand* DeleteIndexes(CLayoutData& layout, int port, const std::vector<int>& indexes)
+// One port's part of a delete, with every buffer its undo step needs
+// already had: the removal positions (ascending indexes) and, unless the
+// port's whole chain goes, copies of the removed points.
+struct PortDelete {
+    int port = 0;
+    std::vector<int> positions;
+    std::vector<CLPoint> points;
+    bool wholeChain = false;
+};
+
+// Takes the buffers of a delete of the listed points (ascending indexes)
+// from the port; changes nothing. Throws std::bad_alloc when they cannot be
+// had. The copies go into buffers of dropped steps where there are any.
+PortDelete PrepareDelete(CLayoutData& layout, int port, std::vector<int> indexes)
 {
-    LayoutPort& source = layout.GetPort(port);
-    std::vector<int> positions = layout.Spares().TakeIndexes(indexes.size());
-    positions.assign(indexes.begin(), indexes.end());
-    if (static_cast<int>(indexes.size()) == source.GetCount() && !indexes.empty() && indexes.front() == 0
+    const LayoutPort& source = layout.GetPort(port);
+    PortDelete part;
+    part.port = port;
+    part.wholeChain = static_cast<int>(indexes.size()) == source.GetCount() && !indexes.empty() && indexes.front() == 0
         && indexes.back() == source.GetCount() - 1
-        && std::adjacent_find(indexes.begin(), indexes.end(), [](int a, int b) { return a >= b; }) == indexes.end()) {
+        && std::adjacent_find(indexes.begin(), indexes.end(), [](int a, int b) { return a >= b; }) == indexes.end();
+    part.positions = std::move(indexes);
+    if (!part.wholeChain) {
+        part.points = layout.Spares().TakePoints(part.positions.size());
+        for (int i : part.positions)
+            part.points.push_back(source.GetPoint(i));
+    }
+    return part;
+}
+
+// Removes the prepared points from the port as one CDelCommand, applied.
+ICLCommand* ApplyDelete(CLayoutData& layout, PortDelete& part)
+{
+    if (part.wholeChain) {
         // Every point goes (ascending indexes, as many as there are points):
         // the undo step keeps the port's own chain rather than a copy.
-        return new CDelCommand(layout, port, source.TakePoints(), std::move(positions));
+        return new CDelCommand(layout, part.port, layout.GetPort(part.port).TakePoints(), std::move(part.positions));
     }
-    std::vector<CLPoint> points = layout.Spares().TakePoints(indexes.size());
-    for (int i : indexes)
-        points.push_back(source.GetPoint(i));
     // Removed from the highest index down, each ascending index is also the
     // point's position at the moment of its removal.
-    ICLCommand* command = new CDelCommand(layout, port, std::move(points), std::move(positions));
+    ICLCommand* command = new CDelCommand(layout, part.port, std::move(part.points), std::move(part.positions));
     command->Redo();
     return command;
+}
+
+// Removes the listed points (ascending indexes) from the port as one
+// CDelCommand, applied at once.
+ICLCommand* DeleteIndexes(CLayoutData& layout, int port, const std::vector<int>& indexes)
+{
+    std::vector<int> positions = layout.Spares().TakeIndexes(indexes.size());
+    positions.assign(indexes.begin(), indexes.end());
+    PortDelete part = PrepareDelete(layout, port, std::move(positions));
+    return ApplyDelete(layout, part);
 }
 
 // The candidate cells of a delete by rectangle: one bit per cell of the
@@ -252,37 +283,7 @@ int CLayoutData::DeleteSelection()
 {
     if (m_selectedPorts.empty())
         return 0;
-    DropRedoTail(m_currentStep);
     const std::vector<int> ports = SelectedPortsInOrder(*this);
-    std::vector<std::vector<int>> chosen;
-    int n = 0;
-    bool allInUse = true;
-    for (int p : ports) {
-        chosen.push_back(SelectedIndexesOf(*this, p));
-        n += static_cast<int>(chosen.back().size());
-        if (!chosen.back().empty() && !IsPortInUse(p))
-            allInUse = false;
-    }
-    if (n == 0)
-        return 0;
-
-    long long inUse = 0;
-    for (int p : m_usedPorts)
-        if (IsValidPort(p))
-            inUse += GetPort(p).GetCount();
-    if (allInUse && n == inUse) {
-        // Every lamp in use: the ports are emptied without an undo step.
-        // The older steps go too: undone onto the emptied ports they would
-        // build a layout the user never had.
-        for (int p : m_usedPorts)
-            if (IsValidPort(p))
-                GetPort(p).ClearPoints();
-        ClearSelection();
-        ClearUndoHistory();
-        m_modified = 1;
-        return n;
-    }
-
     // Each selected port loses exactly its selected lamps (not whatever lamp
     // of another port shares a cell with one): the port of the last hit
     // first, then the others in port order.
@@ -296,10 +297,38 @@ int CLayoutData::DeleteSelection()
             return aActive;
         return ports[a] < ports[b];
     });
+
+    // Everything the undo step keeps is had before a lamp goes: a delete of
+    // every lamp of the largest layout is undone like any other, and one
+    // whose step cannot be kept deletes nothing.
+    std::vector<PortDelete> parts;
+    int n = 0;
+    try {
+        CheckEditMemory();
+        parts.reserve(ports.size());
+        for (size_t k : order) {
+            std::vector<int> chosen = SelectedIndexesOf(*this, ports[k]);
+            if (chosen.empty())
+                continue;
+            n += static_cast<int>(chosen.size());
+            parts.push_back(PrepareDelete(*this, ports[k], std::move(chosen)));
+        }
+        ReserveStep(static_cast<int>(parts.size()));
+    } catch (const std::bad_alloc&) {
+        for (PortDelete& part : parts) {
+            Spares().Give(std::move(part.points));
+            Spares().Give(std::move(part.positions));
+        }
+        return kDeleteRefusedNoMemory;
+    }
+    if (n == 0)
+        return 0;
+
+    DropRedoTail(m_currentStep);
     std::vector<ICLCommand*> commands;
-    for (size_t k : order)
-        if (!chosen[k].empty())
-            commands.push_back(DeleteIndexes(*this, ports[k], chosen[k]));
+    commands.reserve(parts.size());
+    for (PortDelete& part : parts)
+        commands.push_back(ApplyDelete(*this, part));
     ClearSelection();
     RecordStep(std::move(commands));
     m_modified = 1;

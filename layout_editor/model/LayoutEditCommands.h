@@ -133,6 +133,13 @@ private:
     CKeptCells m_cells;
 };
 
+// Test hook: while set, the edits that make sure of the memory of their
+// undo step before they change anything find none.
+void SetEditMemoryFailureForTests(bool fail);
+// Called by those edits before they take their buffers: throws
+// std::bad_alloc while a test asks for it.
+void CheckEditMemory();
+
 // Removes exactly the given points: point k at positions[k], taken from the
 // last point to the first (the positions RemovePoints records). Refuses
 // (false, nothing changed) when a position is out of range or holds another

@@ -1,11 +1,15 @@
 // Undo and Redo of the layout's history, and the recording of one edit's
 // commands as one step within the history's limits.
 #include <algorithm>
+#include <atomic>
+#include <new>
 
 #include "LayoutData.h"
 #include "LayoutEditCommands.h"
 
 namespace {
+
+std::atomic<bool> g_editMemoryFails { false };
 
 void Destroy(ICLCommand* command)
 {
@@ -45,6 +49,12 @@ bool CLayoutData::RedoStep()
     return true;
 }
 
+void CLayoutData::ReserveStep(int k)
+{
+    m_commands.reserve(m_commands.size() + static_cast<size_t>(std::max(k, 0)));
+    m_stepSizes.reserve(m_stepSizes.size() + 1);
+}
+
 void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
 {
     commands.erase(std::remove(commands.begin(), commands.end(), nullptr), commands.end());
@@ -82,4 +92,15 @@ void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
     }
     m_currentStep = GetStepCount();
     m_commandCursor = GetCommandCount();
+}
+
+void SetEditMemoryFailureForTests(bool fail)
+{
+    g_editMemoryFails.store(fail);
+}
+
+void CheckEditMemory()
+{
+    if (g_editMemoryFails.load())
+        throw std::bad_alloc();
 }

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
+
+#include "LayoutEditCommands.h"
 
 #include "SuiteGrid.h"
 
@@ -73,9 +77,75 @@ bool HasUsedLamp(CLayoutData& model)
     return any;
 }
 
+// Every lamp of every port, in port order (which, unlike the used list,
+// nothing reorders while the history holds a step).
+template <class Fn> void ForEachLamp(CLayoutData& model, Fn fn)
+{
+    for (int p = 0; p < model.GetPortCount(); ++p) {
+        LayoutPort& port = model.GetPort(p);
+        for (int i = 0; i < port.GetCount(); ++i)
+            fn(port.EditPoint(i));
+    }
+}
+
+// The undo step of a vertical stretch: the row of every lamp and the grid's
+// size, exchanged with the layout's on each application, so Redo and Undo
+// are one operation.
+class CStretchCommand : public ICLCommand {
+public:
+    CStretchCommand(CLayoutData& layout, std::vector<LONG> rows)
+        : m_layout(layout)
+        , m_rows(std::move(rows))
+        , m_width(layout.m_width)
+        , m_height(layout.m_height)
+    {
+    }
+    void Redo() override
+    {
+        size_t next = 0;
+        ForEachLamp(m_layout, [&](CLPoint& lamp) {
+            if (next < m_rows.size())
+                std::swap(lamp.y, m_rows[next++]);
+        });
+        for (int p = 0; p < m_layout.GetPortCount(); ++p)
+            m_layout.GetPort(p).UpdateBounds();
+        std::swap(m_layout.m_width, m_width);
+        std::swap(m_layout.m_height, m_height);
+    }
+    void Undo() override { Redo(); }
+    void Release() override { m_rows.clear(); }
+
+private:
+    CLayoutData& m_layout;
+    std::vector<LONG> m_rows;
+    int m_width;
+    int m_height;
+};
+
+// The rows the lamps have now, for the undo step; empty when the memory
+// cannot be had.
+std::vector<LONG> RowsForUndo(CLayoutData& model)
+{
+    size_t lamps = 0;
+    for (int p = 0; p < model.GetPortCount(); ++p)
+        lamps += static_cast<size_t>(model.GetPort(p).GetCount());
+    std::vector<LONG> rows;
+    try {
+        CheckEditMemory();
+        rows.reserve(lamps);
+        model.ReserveStep(1);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    ForEachLamp(model, [&](CLPoint& lamp) { rows.push_back(lamp.y); });
+    return rows;
+}
+
 // Flip, move each row by `move`, crop to the rows in use and flip back.
 // Every row is worked out before a lamp moves: a height the suite would
-// not take leaves the layout as it was.
+// not take leaves the layout as it was. The stretch is one undo step; when
+// the memory of that step cannot be had, the stretch is made and the
+// history emptied, since its steps belong to the rows before it.
 template <class Move> int VerticalStretch(CLayoutData& model, int width, int height, Move move)
 {
     std::vector<long long> rows;
@@ -89,12 +159,26 @@ template <class Move> int VerticalStretch(CLayoutData& model, int width, int hei
     const long long newHeight = largest - smallest + 1;
     if (!IsSuiteGrid(width, newHeight))
         return kStretchGridTooLarge;
+    std::vector<LONG> before = RowsForUndo(model);
+    const bool undoable = !before.empty();
+    std::unique_ptr<ICLCommand> command;
+    if (undoable) {
+        command = std::make_unique<CStretchCommand>(model, std::move(before));
+        model.DropRedoTail(model.m_currentStep);
+    }
     size_t next = 0;
     ForEachUsedLamp(
         model, [&](CLPoint& lamp) { lamp.y = static_cast<int>(newHeight - (rows[next++] - smallest) - 1); });
     RefreshBounds(model);
     model.m_width = width;
     model.m_height = static_cast<int>(newHeight);
+    if (undoable) {
+        // The command holds the rows before: its first application, an
+        // Undo, swaps them back in.
+        model.RecordStep({ command.release() });
+    } else {
+        model.ClearUndoHistory();
+    }
     return static_cast<int>(newHeight);
 }
 

@@ -55,7 +55,9 @@ void StepStretchBand(CLayoutData& model, const std::vector<CLPoint>& first, cons
 // give a grid of `width` x the new height larger than the suite's
 // (IsSuiteGrid) changes nothing either and returns kStretchGridTooLarge.
 // Otherwise the new layout height: the lamps are cropped to their rows and
-// the model's height set (its width set to `width`).
+// the model's height set (its width set to `width`), as one undo step that
+// gives back the rows and the grid's size (when the memory of that step
+// cannot be had, the history is emptied instead).
 constexpr int kStretchGridTooLarge = -2;
 int VerticalProportionalStretch(CLayoutData& model, int width, int height, int from, int to, int angle);
 int VerticalStepStretch(CLayoutData& model, int width, int height, int from, int to, double r0, double dr);

@@ -93,6 +93,7 @@ void CBarDlg::AfterStructureChange()
     CPannexView* view = GetView();
     if (view == nullptr)
         return;
+    view->KeepCurrentPortInLayout();
     view->FindOverlapCells();
     view->m_settings.m_controllerCount = ControllerCount(view->m_settings);
     BuildCardTree();

@@ -122,8 +122,14 @@ void CBatchCardDlg::OnClearWiring()
     if (AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", 164), GetLangText(L"LAYOUT", 162), MB_YESNO)
         != IDYES)
         return;
-    for (int c : CheckedFromLast())
-        DeleteControllerWiring(doc->GetLayout(), view->m_settings, c);
+    for (int c : CheckedFromLast()) {
+        bool refused = false;
+        if (!DeleteControllerWiring(doc->GetLayout(), view->m_settings, c, &refused) && refused) {
+            // The controllers cleared so far are undone one by one.
+            view->ShowDeleteRefusal();
+            break;
+        }
+    }
     m_pPanel->BuildCardTree();
     view->SetEditMode(0);
 }

@@ -409,6 +409,8 @@ void CPannexView::RepaintNow(bool selectionOnly)
     // The paint covered the cursor marker and the rubber line.
     m_cursorMarkerShown = 0;
     m_rubberLineShown = 0;
+    if (!selectionOnly)
+        RestoreDragOutline();
 }
 
 void CPannexView::OnDraw(CDC* pDC)
@@ -418,6 +420,7 @@ void CPannexView::OnDraw(CDC* pDC)
     DrawLayout(pDC);
     if (CMainFrame* frame = GetPannexFrame())
         frame->OnViewRedrawn();
+    RestoreDragOutline();
 }
 
 BOOL CPannexView::OnEraseBkgnd(CDC*)

@@ -158,6 +158,16 @@ public:
     // After an edit: overlap cells, redraw, the panel's tree rebuilt and its
     // current port selected.
     void UpdateAfterEdit();
+    // Says that a delete or cut deleted nothing, its undo step could not be kept.
+    void ShowDeleteRefusal();
+    // The client rectangle of the floating copy being dragged.
+    CRect TemplateDragOutline() const;
+    // After ports were removed: a current port past the last one becomes
+    // the first port.
+    void KeepCurrentPortInLayout();
+    // After Undo or Redo: the editor's grid size follows a step that changed
+    // the model's.
+    void FollowGridSizeOfStep(const CSize& before);
     // Asks the list panel to rebuild its tree (rebuild) and select the
     // current port.
     void NotifyTree(bool rebuild);
@@ -357,6 +367,8 @@ private:
     void PaintLayout(CDC& dc, CLayoutData& model);
     // Redraw and RedrawSelection: paints the window now.
     void RepaintNow(bool selectionOnly);
+    // After a paint of the whole client area: the XOR outline of a drag.
+    void RestoreDragOutline();
     // Parts of the paint (LayoutDraw.cpp): the geometry without the visible
     // cells, the selected ports' labels and their boxes, the connection
     // lines (of the ports within the cells, when given), and the selection,

@@ -45,9 +45,13 @@ void CPannexView::CopySelection(bool cut)
     // The copy floats exactly over the copied lamps.
     m_copyBuffer.BuildFromLayout(copy, 0);
     if (cut) {
-        model->DeleteSelection();
-        model->ClearSelection();
-        UpdateAfterEdit();
+        // A cut that cannot keep its undo step stays a copy.
+        if (model->DeleteSelection() == kDeleteRefusedNoMemory) {
+            ShowDeleteRefusal();
+        } else {
+            model->ClearSelection();
+            UpdateAfterEdit();
+        }
     }
     m_templateShown = 1;
     SetEditMode(0);

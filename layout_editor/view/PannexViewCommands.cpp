@@ -22,6 +22,8 @@ namespace {
 // Most pixels the background picture keeps in each direction.
 constexpr int kMaxBackgroundWidth = 1920;
 constexpr int kMaxBackgroundHeight = 1080;
+// LAYOUT text of a delete refused because its undo step could not be kept.
+constexpr int kDeleteNoMemoryKey = 1110;
 
 } // namespace
 
@@ -67,7 +69,9 @@ void CPannexView::OnEditUndo()
     if (model == nullptr || LayoutLock)
         return;
     model->ClearSelection();
+    const CSize size(model->m_width, model->m_height);
     model->UndoStep();
+    FollowGridSizeOfStep(size);
     UpdateAfterEdit();
 }
 
@@ -77,8 +81,21 @@ void CPannexView::OnEditRedo()
     if (model == nullptr || LayoutLock)
         return;
     model->ClearSelection();
+    const CSize size(model->m_width, model->m_height);
     model->RedoStep();
+    FollowGridSizeOfStep(size);
     UpdateAfterEdit();
+}
+
+void CPannexView::FollowGridSizeOfStep(const CSize& before)
+{
+    // A step of the 3D reset's stretches gives the grid its other height;
+    // the lamps are already where that step puts them.
+    const CLayoutData* model = GetModel();
+    if (model != nullptr && (model->m_width != before.cx || model->m_height != before.cy)) {
+        LayoutWidth = model->m_width;
+        LayoutHeight = model->m_height;
+    }
 }
 
 void CPannexView::OnUpdateEditUndo(CCmdUI* pCmdUI)
@@ -103,11 +120,18 @@ void CPannexView::OnEditDelete()
         const CLPoint& c = m_currentCell;
         if (model->DeletePointsInRect(c.x, c.y, c.x + 1, c.y + 1) == 0)
             return;
-    } else {
-        model->DeleteSelection();
+    } else if (model->DeleteSelection() == kDeleteRefusedNoMemory) {
+        ShowDeleteRefusal();
+        return;
     }
     model->ClearSelection();
     UpdateAfterEdit();
+}
+
+void CPannexView::ShowDeleteRefusal()
+{
+    // Nothing was deleted: the lamps stay selected.
+    AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", kDeleteNoMemoryKey), L"Solvane", MB_OK);
 }
 
 // --- View commands --------------------------------------------------------------------

@@ -130,6 +130,43 @@ CPoint CellCentre(const CPannexView& view, const CLPoint& cell)
 
 // --- Pointer tracking ------------------------------------------------------------
 
+CRect CPannexView::TemplateDragOutline() const
+{
+    // The floating copy moved by (current cell - pressed cell), at the zoom
+    // of the moment.
+    const double z = m_zoom;
+    const CRect L = LayoutRectInClient();
+    CRect outline;
+    if (AlignToGrid) {
+        outline.left = static_cast<int>(L.left + (m_copyBuffer.m_left + m_currentCell.x - m_pressCell.x) * z);
+        outline.top = static_cast<int>(L.top + (m_copyBuffer.m_top + m_currentCell.y - m_pressCell.y) * z);
+    } else {
+        outline.left = static_cast<int>(
+            (m_copyBuffer.m_leastNormX + m_currentCell.m_normX - m_pressCell.m_normX) * L.Width() + L.left - z / 2);
+        outline.top = static_cast<int>(
+            (m_copyBuffer.m_leastNormY + m_currentCell.m_normY - m_pressCell.m_normY) * L.Height() + L.top - z / 2);
+    }
+    outline.right = outline.left + static_cast<int>(m_copyBuffer.m_width * z);
+    outline.bottom = outline.top + static_cast<int>(m_copyBuffer.m_height * z);
+    return outline;
+}
+
+void CPannexView::RestoreDragOutline()
+{
+    if (!m_dragRectShown)
+        return;
+    // The paint covered the XOR outline. The floating copy's is drawn again
+    // where the copy is now (the zoom may have changed); a band comes back
+    // with the next move.
+    if (m_leftDown && m_templateHit) {
+        m_prevDragRect = TemplateDragOutline();
+        CXorPainter xor_(*this, RGB(255, 255, 255));
+        xor_.Frame(m_prevDragRect);
+    } else {
+        m_dragRectShown = 0;
+    }
+}
+
 void CPannexView::OnMouseMove(UINT, CPoint point)
 {
     if (GetSafeHwnd() != nullptr && ::GetFocus() != m_hWnd)
@@ -176,22 +213,7 @@ void CPannexView::OnMouseMove(UINT, CPoint point)
             Redraw(); // the floating grid or the fast rectangle follows the cursor
     } else if (m_leftDown) {
         if (m_templateHit) {
-            const double z = m_zoom;
-            const CRect L = LayoutRectInClient();
-            CRect outline;
-            if (AlignToGrid) {
-                outline.left = static_cast<int>(L.left + (m_copyBuffer.m_left + m_currentCell.x - m_pressCell.x) * z);
-                outline.top = static_cast<int>(L.top + (m_copyBuffer.m_top + m_currentCell.y - m_pressCell.y) * z);
-            } else {
-                outline.left = static_cast<int>(
-                    (m_copyBuffer.m_leastNormX + m_currentCell.m_normX - m_pressCell.m_normX) * L.Width() + L.left
-                    - z / 2);
-                outline.top = static_cast<int>(
-                    (m_copyBuffer.m_leastNormY + m_currentCell.m_normY - m_pressCell.m_normY) * L.Height() + L.top
-                    - z / 2);
-            }
-            outline.right = outline.left + static_cast<int>(m_copyBuffer.m_width * z);
-            outline.bottom = outline.top + static_cast<int>(m_copyBuffer.m_height * z);
+            const CRect outline = TemplateDragOutline();
             CXorPainter xor_(*this, RGB(255, 255, 255));
             if (m_dragRectShown)
                 xor_.Frame(m_prevDragRect);

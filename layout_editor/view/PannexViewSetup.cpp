@@ -184,10 +184,16 @@ bool CPannexView::SetUpPortsOfType(CLayoutData& model, const CString& typeText, 
     return true;
 }
 
+void CPannexView::KeepCurrentPortInLayout()
+{
+    const CLayoutData* model = GetModel();
+    if (model != nullptr && !model->IsValidPort(m_currentPort))
+        m_currentPort = 0;
+}
+
 void CPannexView::FinishSetup(CLayoutData& model, bool modified)
 {
-    if (!model.IsValidPort(m_currentPort))
-        m_currentPort = 0;
+    KeepCurrentPortInLayout();
     model.RebuildUsedPorts();
     ResizeOverview();
     SetEditMode(0);

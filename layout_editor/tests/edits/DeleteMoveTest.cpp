@@ -27,19 +27,48 @@ TEST_F(EditTest, DeletingASharedCellTakesTheLowestPortsLamp)
     EXPECT_EQ(0, m_layout.GetStepCount());
 }
 
-TEST_F(EditTest, DeletingEveryLampInUseLeavesNoStep)
+TEST_F(EditTest, DeletingEveryLampInUseIsOneStepLikeAnyOtherDelete)
 {
     Put(m_layout, 0, { { 0, 0 }, { 1, 0 } });
     Put(m_layout, 1, { { 5, 5 } });
-    ASSERT_EQ(1, m_layout.ClearPortPoints(1)); // a step that the delete-all then drops
+    const std::vector<CLPoint> port0 = Snapshot(m_layout.GetPort(0));
+    const std::vector<CLPoint> port1 = Snapshot(m_layout.GetPort(1));
+    ASSERT_EQ(1, m_layout.ClearPortPoints(1)); // a step that the delete then drops from the redo tail
     ASSERT_TRUE(m_layout.UndoStep());
     SelectPointsInRect(CRect(0, 0, 32, 16), m_layout);
     EXPECT_EQ(3, m_layout.DeleteSelection());
     EXPECT_EQ(0, m_layout.GetPort(0).GetCount());
     EXPECT_EQ(0, m_layout.GetPort(1).GetCount());
     EXPECT_FALSE(m_layout.RedoStep());
-    EXPECT_EQ(0, m_layout.GetStepCount());
+    EXPECT_EQ(1, m_layout.GetStepCount());
     EXPECT_TRUE(m_layout.m_selectedPorts.empty());
+    ASSERT_TRUE(m_layout.UndoStep());
+    EXPECT_TRUE(SamePoints(m_layout.GetPort(0), port0));
+    EXPECT_TRUE(SamePoints(m_layout.GetPort(1), port1));
+    ASSERT_TRUE(m_layout.RedoStep());
+    EXPECT_EQ(0, m_layout.GetPort(0).GetCount());
+    EXPECT_EQ(0, m_layout.GetPort(1).GetCount());
+}
+
+TEST_F(EditTest, ADeleteWhoseStepCannotBeKeptChangesNothing)
+{
+    Put(m_layout, 0, { { 0, 0 }, { 1, 0 } });
+    Put(m_layout, 1, { { 5, 5 } });
+    const std::vector<CLPoint> port0 = Snapshot(m_layout.GetPort(0));
+    ASSERT_EQ(1, m_layout.ClearPortPoints(1));
+    ASSERT_TRUE(m_layout.UndoStep());
+    m_layout.m_modified = 0;
+    SelectPointsInRect(CRect(0, 0, 32, 16), m_layout);
+    SetEditMemoryFailureForTests(true);
+    EXPECT_EQ(kDeleteRefusedNoMemory, m_layout.DeleteSelection());
+    SetEditMemoryFailureForTests(false);
+    EXPECT_TRUE(SamePoints(m_layout.GetPort(0), port0));
+    EXPECT_EQ(1, m_layout.GetPort(1).GetCount());
+    EXPECT_EQ(0, m_layout.m_modified);
+    EXPECT_FALSE(m_layout.m_selectedPorts.empty());
+    // The undone step is still there to redo.
+    EXPECT_TRUE(m_layout.RedoStep());
+    EXPECT_EQ(0, m_layout.GetPort(1).GetCount());
 }
 
 TEST_F(EditTest, RectangleDeleteTakesOnlyCellsThatListedPortsHold)

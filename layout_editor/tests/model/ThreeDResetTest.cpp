@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "LayoutAddPoints.h"
+#include "LayoutEditCommands.h"
 #include "ThreeDReset.h"
 
 namespace {
@@ -216,4 +218,69 @@ TEST(ThreeDResetTest, PresetStretchMovesListedLampsOnly)
     lists.right2.push_back(Ref(2, 0));
     ApplyPresetStretch(model, lists);
     EXPECT_EQ(CellsOf(model), (Cells { { 10, 0 }, { 309, 1 }, { 645, 2 } }));
+}
+
+TEST(ThreeDResetTest, AVerticalStretchIsOneUndoStepThatUndoAllAndRedoAllGiveBackExactly)
+{
+    const struct {
+        const char* name;
+        bool proportional;
+    } cases[] = { { "proportional", true }, { "step", false } };
+    for (const auto& c : cases) {
+        CLayoutData model;
+        MakeLayout(model, {});
+        // Eleven lamps, each added as its own step.
+        for (int i = 0; i < 11; ++i) {
+            CLPoint lamp(5 + i, 2 + i % 9);
+            lamp.m_normX = (lamp.x + 0.5) / model.m_width;
+            lamp.m_normY = (lamp.y + 0.5) / model.m_height;
+            ASSERT_EQ(AddPointToPort(model, 0, false, lamp), 1) << c.name;
+        }
+        const Cells original = CellsOf(model);
+        ASSERT_EQ(original.size(), 11u);
+        const int steps = model.GetStepCount();
+        const int height = c.proportional ? VerticalProportionalStretch(model, 100, 20, 3, 8, 40)
+                                          : VerticalStepStretch(model, 100, 20, 3, 8, 0.2, 0.05);
+        ASSERT_GT(height, 0) << c.name;
+        const Cells stretched = CellsOf(model);
+        ASSERT_NE(stretched, original) << c.name;
+        EXPECT_EQ(model.m_height, height) << c.name;
+        EXPECT_EQ(model.GetStepCount(), steps + 1) << c.name;
+
+        while (model.UndoStep()) { }
+        EXPECT_TRUE(CellsOf(model).empty()) << c.name;
+        EXPECT_EQ(model.m_height, 20) << c.name;
+        while (model.RedoStep()) { }
+        EXPECT_EQ(CellsOf(model), stretched) << c.name;
+        EXPECT_EQ(model.m_height, height) << c.name;
+        EXPECT_EQ(model.m_width, 100) << c.name;
+        // One undo gives the layout before the stretch.
+        ASSERT_TRUE(model.UndoStep());
+        EXPECT_EQ(CellsOf(model), original) << c.name;
+        EXPECT_EQ(model.m_height, 20) << c.name;
+        EXPECT_EQ(model.GetPort(0).GetBounds(), CRect(4, 1, 16, 11)) << c.name;
+        ASSERT_TRUE(model.RedoStep());
+        EXPECT_EQ(CellsOf(model), stretched) << c.name;
+    }
+}
+
+TEST(ThreeDResetTest, AVerticalStretchWhoseStepCannotBeKeptEmptiesTheHistory)
+{
+    CLayoutData model;
+    MakeLayout(model, {});
+    for (int i = 0; i < 3; ++i) {
+        CLPoint lamp(5, 2 + 3 * i);
+        lamp.m_normX = 5.5 / model.m_width;
+        lamp.m_normY = (lamp.y + 0.5) / model.m_height;
+        ASSERT_EQ(AddPointToPort(model, 0, false, lamp), 1);
+    }
+    SetEditMemoryFailureForTests(true);
+    const int height = VerticalProportionalStretch(model, 100, 20, 1, 20, 0);
+    SetEditMemoryFailureForTests(false);
+    EXPECT_EQ(height, 7);
+    EXPECT_EQ(CellsOf(model), (Cells { { 5, 0 }, { 5, 3 }, { 5, 6 } }));
+    // No older step is left to undo onto the moved lamps.
+    EXPECT_EQ(model.GetStepCount(), 0);
+    EXPECT_FALSE(model.UndoStep());
+    EXPECT_EQ(CellsOf(model), (Cells { { 5, 0 }, { 5, 3 }, { 5, 6 } }));
 }

@@ -437,3 +437,33 @@ TEST_F(ClipboardTest, TheFloatingTemplateIsDraggedAndHiddenByEscOrADoubleClick)
     view.OnLButtonDblClk(0, At(0, 0));
     EXPECT_EQ(view.m_templateShown, 0);
 }
+
+TEST_F(ClipboardTest, TheDraggedCopysOutlineFollowsAZoomDuringTheDrag)
+{
+    for (int align = 1; align >= 0; --align) {
+        Setup(20, 16, 4, 64);
+        AlignToGrid = align;
+        CopyPort0({ { 10, 5 }, { 12, 7 } });
+        Press(11, 6);
+        view.OnMouseMove(MK_LBUTTON, At(14, 9));
+        ASSERT_TRUE(view.m_dragRectShown) << align;
+        EXPECT_EQ(view.m_prevDragRect.Width(), 3 * 10) << align;
+        // The wheel turns while the copy is dragged: the paint covers the
+        // old outline, and the one shown is the copy's at the new zoom.
+        view.ZoomAt(120, At(14, 9).x, At(14, 9).y);
+        const double z = view.m_zoom;
+        ASSERT_GT(z, 10.0);
+        EXPECT_TRUE(view.m_dragRectShown) << align;
+        EXPECT_EQ(view.m_prevDragRect, view.TemplateDragOutline()) << align;
+        EXPECT_EQ(view.m_prevDragRect.Width(), static_cast<int>(3 * z)) << align;
+        EXPECT_EQ(view.m_prevDragRect.Height(), static_cast<int>(3 * z)) << align;
+        const CRect L = view.LayoutRectInClient();
+        if (align != 0) {
+            EXPECT_EQ(view.m_prevDragRect.TopLeft(),
+                CPoint(static_cast<int>(L.left + 13 * z), static_cast<int>(L.top + 8 * z)));
+        }
+        // A paint without a drag leaves no outline to erase later.
+        view.OnLButtonUp(0, view.m_lastMouse);
+        EXPECT_FALSE(view.m_dragRectShown) << align;
+    }
+}

@@ -60,6 +60,21 @@ protected:
     }
     void Key(UINT message, UINT key) { ::SendMessageW(m_view->GetSafeHwnd(), message, key, 1); }
     CLayoutData& Model() { return m_session->Doc()->GetLayout(); }
+    // The state of an item of the main menu's Edit menu, as the frame's
+    // update handlers leave it.
+    UINT EditMenuState(UINT id)
+    {
+        CMainFrame* frame = m_session->Frame();
+        CMenu* main = frame->GetMenu();
+        if (main == nullptr)
+            return MF_GRAYED;
+        CMenu edit;
+        edit.Attach(::GetSubMenu(main->GetSafeHmenu(), 1));
+        frame->UpdateMenuCmdUI(&edit);
+        const UINT s = ::GetMenuState(edit.GetSafeHmenu(), id, MF_BYCOMMAND);
+        edit.Detach();
+        return s;
+    }
 
     CString m_path;
     std::unique_ptr<CPannexSession> m_session;

@@ -47,19 +47,70 @@ TEST_F(PannexEditWindowTest, DrawUndoRedoAndDeleteThroughTheWindow)
     EXPECT_EQ(Model().m_currentStep, 3);
 }
 
+TEST_F(PannexEditWindowTest, DeletingEveryLampWithABandAndTheDeleteKeyIsUndoneAndRedone)
+{
+    fwtest::CScriptedUiHost host;
+    CMainFrame* frame = m_session->Frame();
+    // Port 1 wired from (1, 1) to (3, 1), port 2 from (3, 4) back to (1, 4)
+    // and on to (1, 6).
+    m_view->SetEditMode(1);
+    for (int x : { 1, 2, 3 })
+        Click(x, 1);
+    m_view->m_currentPort = 1;
+    for (const CPoint cell : { CPoint(3, 4), CPoint(2, 4), CPoint(1, 4), CPoint(1, 6) })
+        Click(cell.x, cell.y);
+    Key(WM_KEYUP, VK_ESCAPE);
+    const std::vector<CPoint> port1 = { { 1, 1 }, { 2, 1 }, { 3, 1 } };
+    const std::vector<CPoint> port2 = { { 3, 4 }, { 2, 4 }, { 1, 4 }, { 1, 6 } };
+    auto cells = [&](int port) {
+        std::vector<CPoint> out;
+        for (int i = 0; i < Model().GetPort(port).GetCount(); ++i)
+            out.emplace_back(Model().GetPort(port).GetPoint(i).x, Model().GetPort(port).GetPoint(i).y);
+        return out;
+    };
+    ASSERT_EQ(cells(0), port1);
+    ASSERT_EQ(cells(1), port2);
+    const int steps = Model().GetStepCount();
+    ASSERT_EQ(steps, 7);
+    Model().m_modified = 0;
+
+    // A band from the free bottom-right corner over every cell, then Delete.
+    Send(WM_MOUSEMOVE, 19, 9);
+    Send(WM_LBUTTONDOWN, 19, 9, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, 0, 0, MK_LBUTTON);
+    Send(WM_LBUTTONUP, 0, 0);
+    Key(WM_KEYUP, VK_DELETE);
+    EXPECT_TRUE(cells(0).empty());
+    EXPECT_TRUE(cells(1).empty());
+    EXPECT_TRUE(m_session->Doc()->IsModified());
+    EXPECT_FALSE(EditMenuState(ID_EDIT_UNDO) & MF_GRAYED);
+    EXPECT_TRUE(EditMenuState(ID_EDIT_REDO) & MF_GRAYED);
+
+    fwtest::SendCommand(*frame, ID_EDIT_UNDO);
+    EXPECT_EQ(cells(0), port1);
+    EXPECT_EQ(cells(1), port2);
+    EXPECT_FALSE(EditMenuState(ID_EDIT_UNDO) & MF_GRAYED);
+    EXPECT_FALSE(EditMenuState(ID_EDIT_REDO) & MF_GRAYED);
+    fwtest::SendCommand(*frame, ID_EDIT_REDO);
+    EXPECT_TRUE(cells(0).empty());
+    EXPECT_TRUE(cells(1).empty());
+    EXPECT_TRUE(EditMenuState(ID_EDIT_REDO) & MF_GRAYED);
+    // Undone again, and then every older step: back to the empty start.
+    fwtest::SendCommand(*frame, ID_EDIT_UNDO);
+    EXPECT_EQ(cells(1), port2);
+    for (int k = 0; k < steps; ++k)
+        fwtest::SendCommand(*frame, ID_EDIT_UNDO);
+    EXPECT_TRUE(cells(0).empty());
+    EXPECT_TRUE(cells(1).empty());
+    EXPECT_TRUE(EditMenuState(ID_EDIT_UNDO) & MF_GRAYED);
+    EXPECT_EQ(Model().GetStepCount(), steps + 1);
+}
+
 TEST_F(PannexEditWindowTest, MainMenuEnablesUndoAndRedoByTheView)
 {
     CMainFrame* frame = m_session->Frame();
-    CMenu* main = frame->GetMenu();
-    ASSERT_NE(main, nullptr);
-    auto state = [&](UINT id) {
-        CMenu edit;
-        edit.Attach(::GetSubMenu(main->GetSafeHmenu(), 1));
-        frame->UpdateMenuCmdUI(&edit);
-        const UINT s = ::GetMenuState(edit.GetSafeHmenu(), id, MF_BYCOMMAND);
-        edit.Detach();
-        return s;
-    };
+    ASSERT_NE(frame->GetMenu(), nullptr);
+    auto state = [&](UINT id) { return EditMenuState(id); };
     EXPECT_TRUE(state(ID_EDIT_UNDO) & MF_GRAYED);
     m_view->SetEditMode(1);
     Click(1, 1);

@@ -3,14 +3,15 @@
 // cells moves, undoes and saves with every lamp where it belongs; a turn's
 // preview of lamps with far-off positions shows them where the turn would
 // put them; a move or turn that would leave the grid is refused whole and
-// says why in the user's language; and deleting every lamp leaves no older
-// step to undo onto the emptied ports. Through the real reader and the
-// view's own mouse and edit commands.
+// says why in the user's language; and deleting every lamp is one step, the
+// older steps undone after it on the lamps it gives back. Through the real
+// reader and the view's own mouse and edit commands.
 #include "EditFixture.h"
 
 #include "FormatCheck.h"
 #include "LayoutFile.h"
 #include "LayoutLangText.h"
+#include "ThreeDReset.h"
 #include "fw_testing.h"
 
 using edittest::EditFixture;
@@ -159,25 +160,31 @@ TEST_F(EditsKeepLayoutReadable, AMoveOrTurnThatWouldLeaveTheGridSaysWhyInTheUser
     SetLangTextLanguage(language);
 }
 
-TEST_F(EditsKeepLayoutReadable, UndoAfterDeletingEveryLampBuildsNoLayoutTheUserNeverHad)
+TEST_F(EditsKeepLayoutReadable, DeletingEveryLampIsOneStepAndTheOlderStepsUndoAfterIt)
 {
     view.SetEditMode(1);
     Click(2, 2);
     Click(3, 3);
     Click(4, 4);
     view.SetEditMode(0);
-    ASSERT_EQ(Cells(0).size(), 3u);
+    const std::vector<CPoint> drawn = { { 2, 2 }, { 3, 3 }, { 4, 4 } };
+    ASSERT_EQ(Cells(0), drawn);
     ASSERT_EQ(model.GetStepCount(), 3);
     SelectPointsInRect(CRect(0, 0, 20, 16), model);
     view.OnEditDelete();
     EXPECT_TRUE(Cells(0).empty());
-    // The delete of everything cannot be undone, and no older step is
-    // replayed onto the emptied port.
-    view.OnEditUndo();
-    view.OnEditUndo();
-    EXPECT_TRUE(Cells(0).empty());
-    EXPECT_EQ(model.GetStepCount(), 0);
     EXPECT_TRUE(CellsAfterSaveAndOpen(0).empty());
+    // The delete of everything is undone like any other, and the older
+    // steps then take the lamps away one by one, last drawn first.
+    view.OnEditUndo();
+    EXPECT_EQ(Cells(0), drawn);
+    EXPECT_EQ(CellsAfterSaveAndOpen(0), drawn);
+    view.OnEditUndo();
+    EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 2, 2 }, { 3, 3 } }));
+    view.OnEditRedo();
+    view.OnEditRedo();
+    EXPECT_TRUE(Cells(0).empty());
+    EXPECT_EQ(model.m_currentStep, 4);
     // Editing goes on from there.
     view.SetEditMode(1);
     Click(5, 5);
@@ -203,4 +210,25 @@ TEST_F(EditsKeepLayoutReadable, AGridOfANewSizeOrAlignmentLeavesNoStepToUndoOnto
     view.OnEditUndo();
     EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 1, 0 } }));
     EXPECT_EQ(CellsAfterSaveAndOpen(0), (std::vector<CPoint> { { 1, 0 } }));
+}
+
+TEST_F(EditsKeepLayoutReadable, UndoAndRedoOfAStretchTakeTheEditorsGridHeightAlong)
+{
+    Put(0, { { 2, 3 }, { 2, 9 } });
+    // As the 3D reset's proportional stretch at 0 degrees: the grid is
+    // cropped to the rows that hold lamps.
+    const int height = VerticalProportionalStretch(model, LayoutWidth, LayoutHeight, 1, 16, 0);
+    ASSERT_EQ(height, 7);
+    LayoutHeight = height;
+    ASSERT_EQ(Cells(0), (std::vector<CPoint> { { 2, 0 }, { 2, 6 } }));
+    view.OnEditUndo();
+    EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 2, 3 }, { 2, 9 } }));
+    EXPECT_EQ(model.m_height, 16);
+    EXPECT_EQ(LayoutHeight, 16);
+    EXPECT_EQ(CellsAfterSaveAndOpen(0), (std::vector<CPoint> { { 2, 3 }, { 2, 9 } }));
+    view.OnEditRedo();
+    EXPECT_EQ(Cells(0), (std::vector<CPoint> { { 2, 0 }, { 2, 6 } }));
+    EXPECT_EQ(model.m_height, 7);
+    EXPECT_EQ(LayoutHeight, 7);
+    EXPECT_EQ(LayoutWidth, 20);
 }

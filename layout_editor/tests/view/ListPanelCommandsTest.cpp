@@ -302,9 +302,12 @@ TEST_F(ListPanelTest, BatchDeleteOfEntriesZeroAndTwoLeavesControllersTwoAndFour)
     ASSERT_EQ(batch.m_lbControllers.GetCount(), 4);
     batch.m_lbControllers.SetCheck(0, BST_CHECKED);
     batch.m_lbControllers.SetCheck(2, BST_CHECKED);
+    View().m_currentPort = 3;
     m_ui.ExpectMessageBox(IDYES);
     fwtest::ClickButton(batch, IDC_BATCH_DELETE);
     EXPECT_EQ(Contents(Doc().GetLayout()), (std::vector<int> { 1, 3 }));
+    // The current port was past the last one left.
+    EXPECT_EQ(View().m_currentPort, 0);
     EXPECT_EQ(batch.m_lbControllers.GetCount(), 2);
     EXPECT_EQ(batch.m_lbControllers.GetCheck(0), BST_UNCHECKED);
     EXPECT_EQ(Labels().size(), 5u);

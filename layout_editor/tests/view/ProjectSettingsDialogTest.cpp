@@ -193,11 +193,14 @@ TEST_F(ProjectSettingsTest, OkReconfiguresThePortsAndKeepsTheLamps)
         { L"4 ports 512 channels", L"1", { 4 }, -1 }, // fewer: cut
     };
     for (const Case& c : cases) {
+        // The current port is the last one: past the end once ports are cut.
+        View().m_currentPort = Model().GetPortCount() - 1;
         OpenSettings([&c](CProjSetDlg& dlg) {
             fwtest::SetItemText(dlg, IDC_PS_TYPE, c.type);
             fwtest::SetItemText(dlg, IDC_PS_COUNT, c.controllers);
             fwtest::ClickButton(dlg, IDOK);
         });
+        EXPECT_TRUE(Model().IsValidPort(View().m_currentPort)) << View().m_currentPort;
         EXPECT_EQ(Controllers(), c.counts)
             << CStringA(c.type).GetString() << " x" << CStringA(c.controllers).GetString();
         EXPECT_EQ(Model().GetPort(0).GetCount(), 1);
