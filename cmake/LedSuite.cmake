@@ -34,6 +34,33 @@ function(ls_add_test name)
   endif()
 endfunction()
 
+# ls_test_in_release(<tests...>)
+#   Tests whose outcome may hang on the timing of the build users get (the
+#   show editor's frame with its engine, worker threads and dialogs): the
+#   full test command (tools/test.sh) also builds them in the release tree,
+#   through the target release_tests, and runs them there (label
+#   release_run) after the debug tests. A test program joins by its name,
+#   in the folder that adds it; in the debug tree the label changes nothing.
+function(ls_test_in_release)
+  foreach(name IN LISTS ARGN)
+    set_property(TEST ${name} APPEND PROPERTY LABELS release_run)
+    set_property(GLOBAL APPEND PROPERTY LS_RELEASE_TESTS ${name})
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+      # The release network library sends where it is told unless told
+      # otherwise: these tests, too, reach nothing but loopback.
+      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LEDSUITE_NET_REWRITE=loopback")
+    endif()
+  endforeach()
+endfunction()
+
+# ls_finish_release_tests()
+#   After every component: the target release_tests builds the tests named by
+#   ls_test_in_release and what the test sessions start (desktop_keeper).
+function(ls_finish_release_tests)
+  get_property(names GLOBAL PROPERTY LS_RELEASE_TESTS)
+  add_custom_target(release_tests DEPENDS program_data desktop_keeper ${names})
+endfunction()
+
 # ls_test_timeout(<test> <seconds>)
 #   The test's time limit: the seconds it may take where Windows programs run
 #   at full speed, times LS_TEST_TIME_FACTOR (set by tools/configure.sh where

@@ -6,8 +6,11 @@
 # Extra arguments go to ctest (for example: -R framework).
 # A full run (no arguments) also builds the release configuration's programs
 # and DLLs (build/release) and checks that each program starts to its first
-# window and closes, and each DLL loads with its exports. LEDSUITE_RELEASE=1
-# adds that check to a run with arguments, LEDSUITE_RELEASE=0 leaves it out.
+# window and closes, and each DLL loads with its exports, and runs the test
+# programs labelled release_run (those that drive the show editor's frame,
+# see ls_test_in_release) against the release build's code, after the debug
+# tests. LEDSUITE_RELEASE=1 adds both to a run with arguments,
+# LEDSUITE_RELEASE=0 leaves them out of a full run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -31,6 +34,7 @@ ledsuite_build test "$build"
 if [ "$release" = 1 ]; then
   bash "$here/configure.sh" release "$release_build"
   ledsuite_build test "$release_build" release_check
+  ledsuite_build test "$release_build" release_tests
   if [ "$LEDSUITE_ARCH" != i686 ]; then
     # A run of the 64-bit build (LEDSUITE_ARCH=x86_64): the 32-bit release
     # build users get is still built, warnings as errors.
@@ -55,5 +59,7 @@ sandbox "$build" "$@" || status=$?
 if [ "$release" = 1 ]; then
   echo "test: start-up check of the release build"
   sandbox "$release_build" -L startup || status=1
+  echo "test: the frame's tests on the release build"
+  sandbox "$release_build" -L release_run || status=1
 fi
 exit $status

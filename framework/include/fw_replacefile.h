@@ -21,6 +21,14 @@
 // final move stays on one volume), named after the target and this process.
 CString AFXAPI AfxReplacementTempPath(LPCTSTR lpszTarget);
 
+// Deletes the temporaries of lpszTarget that writers which never finished
+// left beside it (the process crashed or was ended): files named after the
+// target, a process number and ".saving", as AfxReplacementTempPath names
+// them. One still being written stays, since its writer holds it open
+// without sharing; nothing else of the folder is touched. CReplacingFile's
+// Open calls it.
+void AFXAPI AfxRemoveStaleReplacements(LPCTSTR lpszTarget);
+
 // TRUE when lpszTarget may be replaced: a path is given and no read-only
 // file or folder stands there. A missing target may be created. FALSE sets
 // the last error (ERROR_ACCESS_DENIED, ERROR_INVALID_NAME).

@@ -35,6 +35,39 @@ CString AFXAPI AfxReplacementTempPath(LPCTSTR lpszTarget)
     return path;
 }
 
+void AFXAPI AfxRemoveStaleReplacements(LPCTSTR lpszTarget)
+{
+    if (lpszTarget == nullptr || lpszTarget[0] == 0)
+        return;
+    const CString target(lpszTarget);
+    const int slash = std::max(target.ReverseFind(L'\\'), target.ReverseFind(L'/'));
+    const CString folder = target.Left(slash + 1);
+    const CString name = target.Mid(slash + 1);
+    if (name.IsEmpty() || name.FindOneOf(L"*?") >= 0)
+        return;
+    const CString own = AfxReplacementTempPath(lpszTarget).Mid(slash + 1);
+    const CString suffix = L".saving";
+    WIN32_FIND_DATAW found {};
+    HANDLE search = ::FindFirstFileW(target + L".*" + suffix, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        // The search also matches short names and longer tails: only
+        // "<name>.<digits>.saving" is a temporary of this target.
+        const CString entry(found.cFileName);
+        const int digits = entry.GetLength() - name.GetLength() - 1 - suffix.GetLength();
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || digits < 1
+            || entry.Left(name.GetLength()).CompareNoCase(name) != 0 || entry[name.GetLength()] != L'.'
+            || entry.Right(suffix.GetLength()).CompareNoCase(suffix) != 0 || entry.CompareNoCase(own) == 0)
+            continue;
+        const CString number = entry.Mid(name.GetLength() + 1, digits);
+        if (number.SpanIncluding(L"0123456789").GetLength() != digits)
+            continue;
+        ::DeleteFileW(folder + entry);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
 BOOL AFXAPI AfxCanReplaceFile(LPCTSTR lpszTarget)
 {
     if (lpszTarget == nullptr || lpszTarget[0] == 0) {
@@ -82,6 +115,7 @@ BOOL CReplacingFile::Open(LPCTSTR lpszTarget)
     if (!AfxCanReplaceFile(lpszTarget))
         return FALSE;
     m_strTarget = lpszTarget;
+    AfxRemoveStaleReplacements(lpszTarget);
     const CString temporary = AfxReplacementTempPath(lpszTarget);
     m_hFile = ::CreateFileW(
         temporary, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -7,7 +7,8 @@
 // Preview is paced by a window timer; AVI export and off-line recording by a
 // worker thread that posts one WM_NEXT_FRAME at a time and waits until the
 // frame has been rendered. Every frame is rendered on the user-interface
-// thread under the document's mutex.
+// thread under the document's mutex; the worker reads nothing of the
+// document, only the engine's own marks and the window it posts to.
 //
 // The code is split by concern: frame stepping, seeking and playback
 // (frame_engine_step.cpp), the window, its layout and mouse
@@ -104,8 +105,13 @@ public:
     CCColorAnimationRender& ColourRenderer() { return m_colourRenderer; }
     // The Zazez Urad renderer (null while it is not built in).
     CEffectPlusRender* PlusRenderer() const { return m_plusRenderer; }
-    void SetCurrentProgram(Program* program) { m_currentProgram.store(program); }
-    Program* GetCurrentProgram() const { return m_currentProgram.load(); }
+    // The program just rendered, as far as the export's worker paces by it:
+    // the worker reads this mark, never the program, which the user-interface
+    // thread may free at any time.
+    void NoteRenderedProgram(const Program* program);
+    // Whether the last program rendered was an SWF animation (the worker then
+    // waits longer before it asks for the next frame).
+    BOOL IsPacedForAnimation() const { return m_animationPacing.load() ? TRUE : FALSE; }
 
     // State, for the panel and for tests.
     int GetMode() const { return m_mode.load(); }
@@ -229,7 +235,9 @@ private:
     CCColorAnimationRender m_colourRenderer;
     CEffectPlusRender* m_plusRenderer = nullptr; // owned
     int m_firstRecordedSegment = -1;
-    std::atomic<Program*> m_currentProgram { nullptr };
+    std::atomic<bool> m_animationPacing { false };
+    // The engine window the worker posts to, set before the worker starts.
+    HWND m_pumpWindow = nullptr;
     std::atomic<int> m_pumpRunning { 0 };
     std::atomic<int> m_pumpExited { 1 };
     CEvent m_frameEvent;

@@ -52,9 +52,8 @@ UINT CCanvasContainer::FramePumpThread(LPVOID param)
             if (engine->m_pumpRunning.load() == 0)
                 break;
             ::Sleep(1);
-            ::PostMessageW(engine->m_hWnd, WM_NEXT_FRAME, 0, 0);
-            const auto* video = dynamic_cast<const ProgramVideo*>(engine->m_currentProgram.load());
-            if (video != nullptr && video->m_mediaKind == MEDIA_SWF)
+            ::PostMessageW(engine->m_pumpWindow, WM_NEXT_FRAME, 0, 0);
+            if (engine->m_animationPacing.load())
                 ::Sleep(10);
         }
     }
@@ -64,6 +63,12 @@ UINT CCanvasContainer::FramePumpThread(LPVOID param)
     // Last: once this is seen the engine may go away.
     engine->m_pumpExited = 1;
     return 0;
+}
+
+void CCanvasContainer::NoteRenderedProgram(const Program* program)
+{
+    const auto* video = dynamic_cast<const ProgramVideo*>(program);
+    m_animationPacing = video != nullptr && video->m_mediaKind == MEDIA_SWF;
 }
 
 void CCanvasContainer::JoinFramePump()
@@ -82,6 +87,8 @@ void CCanvasContainer::StartFramePump()
     // before the thread has run still waits for it.
     m_pumpRunning = 1;
     m_pumpExited = 0;
+    m_pumpWindow = m_hWnd;
+    m_animationPacing = false;
     CWinThread* thread = AfxBeginThread(&CCanvasContainer::FramePumpThread, this);
     if (thread == nullptr) {
         m_pumpRunning = 0;
@@ -120,7 +127,7 @@ void CCanvasContainer::AbandonRun(int mode)
     m_heldProgress = 0;
     m_mode = ENGINE_MODE_STOPPING;
     StopFramePump();
-    m_currentProgram = nullptr;
+    m_animationPacing = false;
 }
 
 void CCanvasContainer::FailRun(int hintKey)

@@ -77,7 +77,7 @@ void CCanvasContainer::StepFrame()
                 m_mode = ENGINE_MODE_STOPPING;
                 StopFramePump();
             }
-            m_currentProgram = nullptr;
+            m_animationPacing = false;
         }
         m_segmentIndex = 0;
         m_frameInSegment = 0;

@@ -136,7 +136,7 @@ void RenderProgram(Program* program, CDC* pDC, CCanvasContainer* engine, UINT sl
 {
     if (program == nullptr || pDC == nullptr || engine == nullptr)
         return;
-    engine->SetCurrentProgram(program);
+    engine->NoteRenderedProgram(program);
     if (program->m_orgFrames == 0)
         return;
 

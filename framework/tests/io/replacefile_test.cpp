@@ -96,6 +96,46 @@ TEST(ReplaceFile, ATargetHeldOpenKeepsItsBytes)
     EXPECT_FALSE(Exists(AfxReplacementTempPath(path)));
 }
 
+// A writer that crashed left its temporary ("<target>.<process>.saving"):
+// the next replacing write of that target removes it, keeps one that a live
+// writer holds open, and touches no other file of the folder.
+TEST(ReplaceFile, TemporariesLeftByCrashedWritersGoWithTheNextWrite)
+{
+    TempPath path(L".arm");
+    const CString target(path.c_str());
+    const CString crashed = target + L".216.saving";
+    const CString held = target + L".4080.saving";
+    const struct {
+        CString path;
+        bool stays;
+    } others[] = {
+        { target + L".notes.saving", true },
+        { target + L".216.saving.txt", true },
+        { target + L".saving", true },
+        { target + L"2.216.saving", true },
+        { target + L".216.saving2", true },
+        { target + L".7.saving", false },
+    };
+    WriteAll(crashed, Bytes("two megabytes of frames"));
+    WriteAll(held, Bytes("another writer"));
+    for (const auto& other : others)
+        WriteAll(other.path, Bytes("the user's"));
+    HANDLE writer = ::CreateFileW(held, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+
+    ASSERT_TRUE(AfxWriteFileReplacing(path, std::string_view("show")));
+    EXPECT_EQ(ReadAll(path), Bytes("show"));
+    EXPECT_FALSE(Exists(crashed));
+    EXPECT_TRUE(Exists(held)) << "a temporary still being written stays";
+    for (const auto& other : others)
+        EXPECT_EQ(Exists(other.path), other.stays) << CStringA(other.path).GetString();
+    ::CloseHandle(writer);
+    for (const CString& left : { held, crashed })
+        ::DeleteFileW(left);
+    for (const auto& other : others)
+        ::DeleteFileW(other.path);
+}
+
 TEST(ReplaceFile, AFailedOrAbandonedStreamLeavesTheTarget)
 {
     TempPath path;

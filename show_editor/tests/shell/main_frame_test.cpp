@@ -220,6 +220,51 @@ TEST_F(FrameFixture, LanguageCommandSavesRelabelsAndMovesTheCheck)
     EXPECT_EQ(MenuItemText(bar, ID_LAYOUT_NEW), CString(L"New Layout"));
 }
 
+// The settings file's text as it is on disk (UTF-16 with its mark, or
+// ANSI), read past the system's profile functions and whatever they keep.
+CString SettingsFileOnDisk(const CString& path)
+{
+    HANDLE file = ::CreateFileW(
+        path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return CString();
+    std::string bytes(64 * 1024, '\0');
+    DWORD read = 0;
+    ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    ::CloseHandle(file);
+    bytes.resize(read);
+    if (bytes.size() >= 2 && static_cast<BYTE>(bytes[0]) == 0xFF && static_cast<BYTE>(bytes[1]) == 0xFE)
+        return CString(reinterpret_cast<const wchar_t*>(bytes.data() + 2), static_cast<int>((bytes.size() - 2) / 2));
+    return CString(CStringA(bytes.c_str()));
+}
+
+// A language chosen from the menu is in the settings file at once: the
+// program that crashes later starts again in that language, not in the one
+// it had before.
+TEST_F(FrameFixture, TheChosenLanguageIsOnDiskAsSoonAsItIsChosen)
+{
+    folder.WriteSoftConf(L"Vantrel", L"2052");
+    CShellSession s(services);
+    CMainFrame& frame = *s.m_frame;
+    const CString path = folder.Path() + L"Lang\\SoftConf.ini";
+    const struct {
+        UINT command;
+        LPCWSTR written;
+    } cases[] = { { ID_LANG_ENGLISH, L"Lang=1033" }, { ID_LANG_FRENCH, L"Lang=1036" }, { ID_LANG_KOREAN, L"Lang=1042" },
+        { ID_LANG_TRADITIONAL, L"Lang=1028" }, { ID_LANG_CHINESE, L"Lang=2052" } };
+    CMenu* languages = frame.GetMenu()->GetSubMenu(4)->GetSubMenu(1);
+    ASSERT_NE(languages, nullptr);
+    for (const auto& c : cases) {
+        // The item the user picks, sent as the menu sends it.
+        ASSERT_NE(languages->GetMenuState(c.command, MF_BYCOMMAND), static_cast<UINT>(-1)) << c.command;
+        frame.SendMessage(WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        const CString onDisk = SettingsFileOnDisk(path);
+        EXPECT_GE(onDisk.Find(c.written), 0)
+            << CStringA(c.written).GetString() << " in " << CStringA(onDisk).GetString();
+        EXPECT_GE(onDisk.Find(L"Title=Vantrel"), 0) << "the rest of the file stays";
+    }
+}
+
 TEST_F(FrameFixture, FourColourModes)
 {
     CShellSession s(services);

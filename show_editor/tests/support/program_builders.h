@@ -19,6 +19,17 @@ inline ProgramColorEffect* NewEffect(int length, int style = 0)
     return effect;
 }
 
+// A colour effect of `length` frames that paints its view in one colour.
+inline ProgramColorEffect* NewSolidEffect(COLORREF colour, int length)
+{
+    ProgramColorEffect* effect = NewEffect(length);
+    auto* colours = new ColorTemplate;
+    colours->m_changeMode = ColorTemplate::CHANGE_SOLID;
+    colours->m_colors.Add(colour);
+    effect->m_templates.Add(colours);
+    return effect;
+}
+
 // Gives a colour-effect sequence one item of each length, each with an
 // empty strip, and counts its frames.
 inline void AddEffectPlusItems(ProgramColorEffectPlusArray& plus, std::initializer_list<int> lengths)

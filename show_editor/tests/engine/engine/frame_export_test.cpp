@@ -10,6 +10,8 @@
 
 #include <vfw.h>
 
+#include <new>
+
 namespace enginetest {
 namespace {
 
@@ -101,7 +103,7 @@ TEST_F(FrameExportTest, AviExportWritesEveryFrameOnce)
     EXPECT_EQ(std::vector<DWORD>({ kRed, kRed, kRed, kGreen, kGreen }), m_avi.m_frames);
     EXPECT_EQ(1, m_avi.m_ends) << "the file is finished when the show ends";
     EXPECT_TRUE(m_canvas.m_frames.empty()) << "nothing goes to the preview";
-    EXPECT_EQ(nullptr, m_engine->GetCurrentProgram());
+    EXPECT_FALSE(m_engine->IsPacedForAnimation());
 }
 
 TEST_F(FrameExportTest, AviPerSegmentOpensOneFilePerSegment)
@@ -440,6 +442,40 @@ TEST_F(FrameExportTest, QuittingARecordingClosesItsOpenFile)
     EXPECT_EQ(inits, 1);
     EXPECT_EQ(m_recorder.m_log.back().rfind(L"stop ", 0), 0u) << "the open file is closed";
     EXPECT_EQ(ENGINE_MODE_PREVIEW, m_engine->GetMode());
+}
+
+// The worker reads nothing of the project: a program that the preview drew
+// last and that was freed before the next export (the project replaced in
+// between) is never touched again. The program lives in pages of its own,
+// released after it was drawn, so that any later read of it faults.
+TEST_F(FrameExportTest, TheWorkerNeverReadsAProgramFreedBeforeTheExport)
+{
+    void* pages = ::VirtualAlloc(nullptr, sizeof(ProgramVideo), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_NE(pages, nullptr);
+    auto* animation = new (pages) ProgramVideo;
+    animation->m_mediaKind = MEDIA_SWF;
+    animation->m_filePath = L"C:\\media\\spin.swf";
+    animation->m_orgFrames = 3;
+    animation->m_startFrame = 1;
+    animation->m_endFrame = 3;
+    ProgramView* view = AddView(m_doc.AddSegment(3), CRect(0, 0, 8, 4), { animation });
+    m_doc.CountFrames();
+    CreateEngine();
+    m_engine->SeekToFrame(0);
+    EXPECT_TRUE(m_engine->IsPacedForAnimation()) << "the preview drew the animation";
+
+    view->m_programs.RemoveAll();
+    animation->~ProgramVideo();
+    ASSERT_TRUE(::VirtualFree(pages, 0, MEM_RELEASE));
+    m_engine->StopPlay();
+
+    for (int run = 0; run < 3; ++run) {
+        ExportAvi(L"C:\\out\\after.avi");
+        ASSERT_TRUE(RunToEnd()) << run;
+        EXPECT_FALSE(m_engine->IsPacedForAnimation());
+    }
+    EXPECT_EQ(9u, m_avi.m_frames.size());
+    EXPECT_EQ(3, m_avi.m_ends);
 }
 
 TEST_F(FrameExportTest, WorkerKeepsOneFrameMessageInFlight)

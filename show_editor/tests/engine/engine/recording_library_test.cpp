@@ -3,53 +3,17 @@
 // and a target that cannot take the finished file is reported and never
 // announced as done.
 #include "Corvane.h"
-#include "LayoutData.h"
-#include "LayoutFileFormat.h"
-#include "LayoutProjectSettings.h"
 #include "ShowFile.h"
 #include "frame_engine_fixture.h"
 #include "fw_temp_folder.h"
 #include "fw_testing.h"
 #include "show_messages.h"
+#include "../../support/tiny_layout.h"
 
 #include <vector>
 
 namespace enginetest {
 namespace {
-
-// A layout of one controller with two ports of two lamps each, 4 x 2 lamps.
-std::vector<BYTE> TinyLayoutBytes()
-{
-    CLayoutData model;
-    CLayoutProjectSettings settings;
-    model.ResetPorts(2, 2, CString(L"RGB"), 0);
-    model.m_width = 4;
-    model.m_height = 2;
-    settings.SetControllers(1, 0);
-    settings.m_controllers.SetAt(0, 2);
-    for (int y = 0; y < 2; ++y) {
-        LayoutPort port;
-        port.Allocate(2);
-        port.m_lampFormat = L"RGB";
-        const CLPoint lamps[2] = { CLPoint(0, y), CLPoint(1, y) };
-        port.InsertPoints(lamps, 2);
-        model.AppendLoadedPort(port);
-    }
-    settings.m_lampFormat = L"RGB";
-    settings.m_channelsPerPort = 3072;
-    CStringArray types;
-    types.Add(L"RGB");
-    CGammaCurveTables curves;
-    LayoutWriteSource source;
-    source.model = &model;
-    source.settings = &settings;
-    source.lampTypes = &types;
-    source.curves = &curves;
-    const BYTE key[kLayoutKeyBytes] = { 0x11, 0x22, 0x33, 0x44, 0x55 };
-    std::vector<BYTE> bytes;
-    EXPECT_EQ(BuildLayoutBytes(source, key, bytes), LayoutWriteResult::Ok);
-    return bytes;
-}
 
 // A window that keeps the first parameter of every WM_RECORD_PROGRESS.
 class CProgressWindow : public CWnd {
@@ -69,7 +33,7 @@ protected:
     {
         EngineFixture::SetUp();
         const CString layout = m_folder.File(L"tiny.lpx");
-        const std::vector<BYTE> bytes = TinyLayoutBytes();
+        const std::vector<BYTE> bytes = showtest::TinyLayoutBytes();
         CFile file(layout, CFile::modeCreate | CFile::modeWrite);
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.Close();

@@ -1,0 +1,281 @@
+// Off-line generation in the running program, many times back to back: the
+// hardware settings dialog's generate button drives the real frame engine,
+// its worker thread and the real controller library into a new output
+// folder each time, with and without the card tool, run to the end or quit
+// part-way (close box, Escape, or "No" to the question and on to the end),
+// and now and then the project replaced by File > New after its preview
+// drew a frame. No run may crash; each leaves its show files and no
+// temporary; a temporary that a crashed program left goes with the next run,
+// and the user's own files stay.
+#include "../support/program_builders.h"
+#include "../support/tiny_layout.h"
+#include "../shell/shell_test_support.h"
+#include "Corvane.h"
+#include "DlgHardSet.h"
+#include "frame_engine.h"
+#include "hard_set_adapter.h"
+#include "player_panel.h"
+#include "resource.h"
+#include "show_messages.h"
+
+#include <vector>
+
+using shelltest::CDialogInitHook;
+using shelltest::CFakeServices;
+using shelltest::CShellSession;
+using shelltest::CTempProgramFolder;
+
+namespace {
+
+// The configuration writer is the program's own; the card tool is an
+// outside program, so its start is only counted.
+class COutputHost : public COfflineOutputHost {
+public:
+    void CardwellOpen(const CString& folder) override { m_cardTool.push_back(folder); }
+    std::vector<CString> m_cardTool;
+};
+
+// The controller screen of the real library and the real hardware dialog;
+// the other services stay the recording fakes.
+class CRecordingServices : public CFakeServices {
+public:
+    int NewScreen() override { return CShellServices::NewScreen(); }
+    int SetFourColor(int screen, int mode, int whiteValue) override
+    {
+        return CShellServices::SetFourColor(screen, mode, whiteValue);
+    }
+    CHardwareSettingsDialog* CreateHardwareDialog(HardwareConfig& config) override
+    {
+        auto* dialog = new CHardSetAdapter(config);
+        dialog->Dialog().SetOutputHost(&m_output);
+        return dialog;
+    }
+    COutputHost m_output;
+};
+
+enum class RunEnd {
+    kLastFrame, // the generation runs to its last frame
+    kCloseBox, // the close box part-way, "Yes" to "Quit?"
+    kEscape, // Escape part-way, "Yes" to "Quit?"
+    kNotQuit, // the close box part-way, "No", and on to the last frame
+};
+
+struct RunCase {
+    bool cardTool;
+    RunEnd end;
+    bool newProject; // File > New (after the preview drew a frame) before the run
+};
+
+constexpr RunCase kRuns[] = {
+    { false, RunEnd::kLastFrame, false },
+    { true, RunEnd::kLastFrame, false },
+    { true, RunEnd::kCloseBox, true },
+    { false, RunEnd::kEscape, false },
+    { true, RunEnd::kLastFrame, true },
+    { true, RunEnd::kNotQuit, false },
+    { false, RunEnd::kCloseBox, true },
+    { true, RunEnd::kEscape, true },
+    { false, RunEnd::kNotQuit, true },
+    { true, RunEnd::kLastFrame, false },
+};
+
+constexpr int kSegmentFrames = 40;
+// The progress at which a run is quit.
+constexpr int kQuitAt = 3;
+
+// The run being quit part-way: as the progress report that reaches kQuitAt
+// leaves the queue, the user's close (or Escape) is posted to the dialog.
+HWND g_quitDialog = nullptr;
+UINT g_quitMessage = 0;
+
+LRESULT CALLBACK QuitWhenUnderWay(int code, WPARAM removed, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_RECORD_PROGRESS
+        && static_cast<int>(msg->wParam) >= kQuitAt && g_quitDialog != nullptr) {
+        if (g_quitMessage == WM_CLOSE)
+            ::PostMessageW(g_quitDialog, WM_CLOSE, 0, 0);
+        else
+            ::PostMessageW(g_quitDialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        g_quitDialog = nullptr;
+    }
+    return ::CallNextHookEx(nullptr, code, removed, lParam);
+}
+
+// The hook above on this thread while it lives.
+class CQuitHook {
+public:
+    CQuitHook()
+        : m_hook(::SetWindowsHookExW(WH_GETMESSAGE, &QuitWhenUnderWay, nullptr, ::GetCurrentThreadId()))
+    {
+    }
+    ~CQuitHook()
+    {
+        if (m_hook != nullptr)
+            ::UnhookWindowsHookEx(m_hook);
+        g_quitDialog = nullptr;
+    }
+    CQuitHook(const CQuitHook&) = delete;
+    CQuitHook& operator=(const CQuitHook&) = delete;
+    bool Installed() const { return m_hook != nullptr; }
+
+private:
+    HHOOK m_hook;
+};
+
+std::vector<CString> FilesOf(const CString& folder)
+{
+    std::vector<CString> names;
+    WIN32_FIND_DATAW found {};
+    HANDLE search = ::FindFirstFileW(folder + L"\\*", &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            names.emplace_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return names;
+}
+
+bool HasFile(const std::vector<CString>& names, LPCWSTR name)
+{
+    for (const CString& entry : names)
+        if (entry.CompareNoCase(name) == 0)
+            return true;
+    return false;
+}
+
+void WriteFileBytes(const CString& path, const void* data, size_t size)
+{
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    file.Write(data, static_cast<UINT>(size));
+}
+
+struct OfflineRuns : ::testing::Test {
+    CTempProgramFolder folder;
+    fwtest::CScriptedUiHost ui;
+    CRecordingServices services;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.CopyShippedLanguages());
+        folder.WriteSoftConf(L"Vantrel", L"1033");
+    }
+
+    // Two segments of one solid colour each on the frame's controller
+    // screen, whose layout the library holds; not modified.
+    static void BuildProject(CDornelDoc& doc, const CString& layout)
+    {
+        doc.m_projectSettings.m_width = 8;
+        doc.m_projectSettings.m_height = 4;
+        doc.m_projectSettings.m_frameRate = 25;
+        doc.m_projectSettings.m_layoutFile = layout;
+        doc.m_filePerSegment = 1;
+        for (COLORREF colour : { RGB(255, 0, 0), RGB(0, 0, 255) }) {
+            QvSegmentGourp* segment = doc.NewSegment(TRUE, FALSE);
+            ProgramView* view = segment->m_views.GetAt(0);
+            doc.AddProgramToView(view->m_pNode, showtest::NewSolidEffect(colour, kSegmentFrames));
+            doc.RecountViewFrames(view);
+            doc.RecountSegmentFrames(segment);
+        }
+        doc.SetModifiedFlag(FALSE);
+    }
+};
+
+TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
+{
+    CShellSession s(services);
+    ASSERT_NE(s.m_frame, nullptr);
+    CMainFrame& frame = *s.m_frame;
+    frame.ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(s.WaitForLibraryLoader());
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    auto* player = dynamic_cast<CViewpanel*>(doc->m_pViewPanel);
+    ASSERT_NE(player, nullptr);
+    CCanvasContainer& engine = player->GetEngine();
+
+    const CString layout = folder.Path() + L"TF\\tiny.lpx";
+    const std::vector<BYTE> layoutBytes = showtest::TinyLayoutBytes();
+    WriteFileBytes(layout, layoutBytes.data(), layoutBytes.size());
+    ASSERT_EQ(LEDSetLayout(frame.GetScreen(), layout), 0);
+    BuildProject(*doc, layout);
+
+    RunCase current {};
+    CDialogInitHook hook([&current](CDialog& live) {
+        auto* dialog = dynamic_cast<CDlgHardSet*>(&live);
+        if (dialog == nullptr)
+            return;
+        dialog->CheckDlgButton(IDC_HS_CARD_TOOL, current.cardTool ? BST_CHECKED : BST_UNCHECKED);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_CARD_TOOL, BN_CLICKED), 0);
+        // The configuration files are another command's concern.
+        dialog->CheckDlgButton(IDC_HS_WRITE_CONFIG, BST_UNCHECKED);
+        dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_GENERATE, BN_CLICKED), 0);
+        if (current.end != RunEnd::kLastFrame) {
+            g_quitMessage = current.end == RunEnd::kEscape ? WM_COMMAND : WM_CLOSE;
+            g_quitDialog = dialog->GetSafeHwnd();
+        }
+    });
+    CQuitHook quitHook;
+    ASSERT_TRUE(quitHook.Installed());
+
+    const BYTE stale[] = "frames of a run that crashed";
+    const char notes[] = "the user's notes";
+    size_t cardToolRuns = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < std::size(kRuns); ++i) {
+            current = kRuns[i];
+            CString name;
+            name.Format(L"run %d.%zu", pass, i);
+            SCOPED_TRACE(CStringA(name).GetString());
+            if (current.newProject) {
+                engine.SeekToFrame(kSegmentFrames + 2);
+                frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
+                fwtest::PumpPending();
+                ASSERT_EQ(doc->m_segments.GetSize(), 0);
+                BuildProject(*doc, layout);
+            }
+            // A new output folder, with what a crashed run left and a file
+            // of the user's.
+            const CString output = folder.Path() + name;
+            ASSERT_TRUE(::CreateDirectoryW(output, nullptr));
+            WriteFileBytes(output + L"\\OFF001.arm.216.saving", stale, sizeof(stale));
+            WriteFileBytes(output + L"\\notes.txt", notes, sizeof(notes));
+
+            ui.ExpectFolder(output);
+            if (current.end == RunEnd::kCloseBox || current.end == RunEnd::kEscape)
+                ui.ExpectMessageBox(IDYES, L"Quit?");
+            if (current.end == RunEnd::kNotQuit)
+                ui.ExpectMessageBox(IDNO, L"Quit?");
+            const bool complete = current.end == RunEnd::kLastFrame || current.end == RunEnd::kNotQuit;
+            if (complete) {
+                ui.ExpectMessageBox(IDOK);
+                if (!current.cardTool)
+                    ui.ExpectShellOpen();
+            }
+            frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EXPORT_OFFLINE, 0), 0);
+            ASSERT_TRUE(fwtest::PumpUntil([&] { return engine.HasPumpExited() != FALSE; }, 20000));
+            fwtest::PumpPending();
+            EXPECT_EQ(ENGINE_MODE_PREVIEW, engine.GetMode());
+            EXPECT_EQ(ui.PendingCount(), 0u);
+
+            const std::vector<CString> files = FilesOf(output);
+            for (const CString& file : files)
+                EXPECT_NE(file.Right(7).CompareNoCase(L".saving"), 0) << CStringA(file).GetString();
+            EXPECT_TRUE(HasFile(files, L"notes.txt"));
+            EXPECT_TRUE(HasFile(files, L"OFF001.arm")) << "the first segment's file is whole";
+            if (complete) {
+                EXPECT_TRUE(HasFile(files, L"OFF002.arm"));
+            }
+            if (complete && current.cardTool)
+                ++cardToolRuns;
+            ASSERT_EQ(services.m_output.m_cardTool.size(), cardToolRuns);
+            if (complete && current.cardTool) {
+                EXPECT_EQ(services.m_output.m_cardTool.back(), output);
+            }
+        }
+    }
+}
+
+} // namespace
