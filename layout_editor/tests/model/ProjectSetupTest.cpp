@@ -302,15 +302,17 @@ TEST(LightBoxPlanTest, GridsAndPortCountsPastTheLayoutsLimitsDoNotFit)
         { "2147483647 columns", [](LightBoxValues& v) { v.columns = 0x7FFFFFFF, v.columnSpacing = 0; }, 8, false },
         { "left margin 2147483647", [](LightBoxValues& v) { v.left = 0x7FFFFFFF; }, 8, false },
         { "2147483647 ports a controller", [](LightBoxValues&) {}, 0x7FFFFFFF, false },
-        { "256 ports a controller", [](LightBoxValues&) {}, 256, false },
-        { "255 ports a controller", [](LightBoxValues&) {}, 255, true },
+        { "17 ports a controller", [](LightBoxValues&) {}, 17, false },
+        { "16 ports a controller", [](LightBoxValues&) {}, 16, true },
         { "no ports a controller", [](LightBoxValues&) {}, 0, false },
         // 5120 rows one a port: 5120 ports, exactly the layout's limit.
         { "5120 ports", [](LightBoxValues& v) { v.rows = 5120, v.rowSpacing = 0; }, 8, true },
         { "5121 ports", [](LightBoxValues& v) { v.rows = 5121, v.rowSpacing = 0; }, 8, false },
         // 5113 ports need 640 whole controllers of 8: 5120 ports.
         { "5113 ports in controllers of 8", [](LightBoxValues& v) { v.rows = 5113, v.rowSpacing = 0; }, 8, true },
-        { "5113 ports in controllers of 255", [](LightBoxValues& v) { v.rows = 5113, v.rowSpacing = 0; }, 255, false },
+        // ... and 320 whole controllers of 16: 5120 ports too.
+        { "5113 ports in controllers of 16", [](LightBoxValues& v) { v.rows = 5113, v.rowSpacing = 0; }, 16, true },
+        { "5113 ports in controllers of 17", [](LightBoxValues& v) { v.rows = 5113, v.rowSpacing = 0; }, 17, false },
         { "2147483647 rows a port", [](LightBoxValues& v) { v.perPort = 0x7FFFFFFF; }, 8, true },
     };
     for (const Case& c : cases) {
