@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,53 @@ TEST_F(HostileFilesTest, FramesKeepToTheirStepsPastADamagedPacket)
             }
         }
         FFmpegFileClose(handle);
+    }
+}
+
+// A one-picture file (a lone JPEG, and an MJPEG AVI and Matroska clip of
+// one frame) read to its end, then sought to its picture, past it and back
+// many times, stepped again and closed, over and over: the heap stays whole
+// (the debug build's crash guard reports it) and the picture stays in sight.
+TEST_F(HostileFilesTest, AOnePictureFileSoughtAndSteppedPastItsEndStaysWhole)
+{
+    CJpegEncoder encoder;
+    const std::vector<uint8_t> jpeg = encoder.Encode(FlatPicture(16, 16, FrameColour(3)));
+    ASSERT_FALSE(jpeg.empty());
+    const HostileCase cases[] = {
+        { "lone jpeg", jpeg },
+        { "one-frame mjpeg avi", BuildAvi({ AviStream { StreamKind::Mjpeg, 16, 16, { jpeg } } }, 25) },
+        { "one-frame mjpeg mkv", BuildMkvMjpeg(16, 16, 25, { jpeg }) },
+    };
+    const wchar_t* const names[] = { L"still.jpg", L"still.avi", L"still.mkv" };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const HostileCase& c = cases[i];
+        const std::wstring path = m_folder.File(names[i]);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes)) << c.name;
+        for (int round = 0; round < 4; ++round) {
+            m_canvas.Fill({ 0, 0, 0 });
+            const int handle = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
+            ASSERT_GT(handle, 0) << c.name;
+            const int total = FFmpegFileGetFrames(handle);
+            ASSERT_EQ(total, 1) << c.name;
+            for (int step = 0; step < 3; ++step)
+                FFmpegFileForward(handle);
+            EXPECT_EQ(FFmpegFileGetFrame(handle), total) << c.name;
+            EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), 3) << c.name;
+            for (int seek = 0; seek < 5; ++seek) {
+                for (const int to : { 0, total, total + 1, total + 5, 0, total, 1 }) {
+                    m_canvas.Fill({ 0, 0, 0 });
+                    FFmpegFileSeekTo(handle, to, seek % 2 == 0 ? TRUE : FALSE);
+                    EXPECT_LE(FFmpegFileGetFrame(handle), total) << c.name << ", seek to " << to;
+                    for (int step = 0; step < 2; ++step)
+                        FFmpegFileForward(handle);
+                    EXPECT_LE(FFmpegFileGetFrame(handle), total) << c.name << ", seek to " << to;
+                }
+            }
+            m_canvas.Fill({ 0, 0, 0 });
+            FFmpegFileSeekTo(handle, 1, TRUE);
+            EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), 3) << c.name << ", round " << round;
+            FFmpegFileClose(handle);
+        }
     }
 }
 
