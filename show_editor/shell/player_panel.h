@@ -79,6 +79,10 @@ public:
 
     // The loader thread: running, and waiting for it to end.
     BOOL IsTemplateLoaderRunning() const { return m_loader.joinable() && !m_loaderDone; }
+    // The loaded libraries are not yet in the document: the loader still
+    // reads, or its message to install them has not been handled (it is
+    // posted after the thread has marked itself done).
+    BOOL AreTemplatesPending() const { return m_loaded != nullptr && !m_stopLoader; }
     void StopTemplateLoader();
 
 protected:

@@ -236,9 +236,9 @@ bool CShellSession::WaitForLibraryLoader() const
     auto* player = doc != nullptr ? dynamic_cast<CViewpanel*>(doc->m_pViewPanel) : nullptr;
     if (player == nullptr)
         return false;
-    const bool done = fwtest::PumpUntil([&] { return !player->IsTemplateLoaderRunning(); }, 10000);
-    fwtest::PumpPending();
-    return done;
+    // Until the libraries are installed: a test that replaces them must not
+    // have them installed over its own afterwards.
+    return fwtest::PumpUntil([&] { return !player->AreTemplatesPending(); }, 10000);
 }
 
 void ProgramFixture::SetUp()
