@@ -12,10 +12,24 @@ namespace {
 constexpr DWORD kWatchMillis = 1500;
 constexpr UINT kWatchPeriodMillis = 20;
 
+// A window shown over the whole family (a tip of an owned window, or a
+// topmost window of another program) keeps Wine from moving the pictures
+// of the family when the owner is raised under it: the owned windows are
+// then first in the window order but under their owner on the screen. Such
+// a cover is waited out (a tip goes within seconds), and the owned windows
+// are then moved through the order once more.
+constexpr DWORD kCoverWaitMillis = 15000;
+
+struct WatchedRoot {
+    HWND root;
+    bool covered;
+};
+
 struct OwnedWatch {
     UINT_PTR timer = 0;
     DWORD until = 0;
-    std::vector<HWND> roots;
+    DWORD coverUntil = 0;
+    std::vector<WatchedRoot> roots;
 };
 
 OwnedWatch& Watch()
@@ -50,31 +64,26 @@ BOOL CALLBACK FindOwnedVisible(HWND wnd, LPARAM param)
     return TRUE;
 }
 
-void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD)
-{
-    OwnedWatch& watch = Watch();
-    for (HWND root : watch.roots)
-        if (::IsWindow(root))
-            AfxKeepOwnedWindowsAbove(root);
-    if (static_cast<LONG>(::GetTickCount() - watch.until) >= 0) {
-        ::KillTimer(nullptr, watch.timer);
-        watch.timer = 0;
-        watch.roots.clear();
-    }
-}
+// What KeepAbove found.
+struct FamilyOrder {
+    bool acted = false;
+    bool covered = false; // a window not of the family is shown over all of it
+};
 
-} // namespace
-
-BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
+// Raises hWndRoot's visible owned windows that lie under it, in their
+// order. With bForce, they are moved through the order even when the order
+// is already right: Wine may then show them under their owner (see above).
+FamilyOrder KeepAbove(HWND hWndRoot, bool bForce)
 {
+    FamilyOrder result;
     if (hWndRoot == nullptr || !::IsWindowVisible(hWndRoot) || ::IsIconic(hWndRoot))
-        return FALSE;
+        return result;
     // Owned windows are top-level windows of the owner's thread.
     ThreadWindows search { hWndRoot };
     ::EnumThreadWindows(
         ::GetWindowThreadProcessId(hWndRoot, nullptr), FindOwnedVisible, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
-        return FALSE;
+        return result;
     // Every owned window goes up again once one of them is under the owner,
     // also those still above it: raising only the ones under it would put
     // them over an editor the user has just brought to the front (a command
@@ -83,19 +92,31 @@ BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
     std::vector<HWND> owned; // from the highest down
     bool below = false;
     bool anyBelow = false;
+    bool familySeen = false;
     for (HWND wnd = ::GetTopWindow(nullptr); wnd != nullptr; wnd = ::GetWindow(wnd, GW_HWNDNEXT)) {
         if (wnd == hWndRoot) {
             below = true;
+            familySeen = true;
             continue;
         }
-        if (::IsWindowVisible(wnd) && (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) == 0
-            && IsOwnedBy(wnd, hWndRoot)) {
+        if (!::IsWindowVisible(wnd))
+            continue;
+        const bool topmost = (::GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+        if (!topmost && IsOwnedBy(wnd, hWndRoot)) {
             owned.push_back(wnd);
             anyBelow = anyBelow || below;
+            familySeen = true;
+        } else if (!familySeen) {
+            result.covered = true;
         }
     }
-    if (!anyBelow)
-        return FALSE;
+    // Under a cover a raise sets the order right in name only; the watch
+    // comes back once the cover has gone. Forcing is for the window the
+    // user has just brought up: one they have left for another program's
+    // stays where it is.
+    bForce = bForce && !result.covered && ::GetForegroundWindow() == hWndRoot;
+    if (owned.empty() || !(anyBelow || bForce))
+        return result;
     // Each goes to the very top, from the lowest up, so that they keep their
     // order among themselves (a message box above the dialog it belongs to).
     // Wine moves a window's picture only when the window goes to the very
@@ -103,9 +124,15 @@ BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
     // the order right in name only. A window that owns some of the others
     // cannot get there while they are shown (they are kept above it), so
     // they are hidden for the moment it is raised and shown again on top.
+    // A window already at the top is not moved at all; when the order is
+    // right but the pictures may not be, they first go just under the owner
+    // (in name only), so that each raise is a move.
     const auto raise = [](HWND wnd, UINT flags) {
         ::SetWindowPos(wnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | flags);
     };
+    if (!anyBelow)
+        for (HWND wnd : owned)
+            ::SetWindowPos(wnd, hWndRoot, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     std::vector<HWND> done;
     const auto isDone = [&](HWND wnd) { return std::find(done.begin(), done.end(), wnd) != done.end(); };
     for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
@@ -125,7 +152,38 @@ BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
         }
         done.push_back(*it);
     }
-    return TRUE;
+    result.acted = true;
+    return result;
+}
+
+void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    OwnedWatch& watch = Watch();
+    bool covered = false;
+    for (WatchedRoot& watched : watch.roots) {
+        if (!::IsWindow(watched.root))
+            continue;
+        // Once the cover has gone, the family is moved through the order
+        // once, whatever the order says.
+        const FamilyOrder order = KeepAbove(watched.root, watched.covered);
+        watched.covered = order.covered;
+        covered = covered || watched.covered;
+    }
+    const DWORD now = ::GetTickCount();
+    const bool watching
+        = static_cast<LONG>(now - watch.until) < 0 || (covered && static_cast<LONG>(now - watch.coverUntil) < 0);
+    if (!watching) {
+        ::KillTimer(nullptr, watch.timer);
+        watch.timer = 0;
+        watch.roots.clear();
+    }
+}
+
+} // namespace
+
+BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
+{
+    return KeepAbove(hWndRoot, false).acted ? TRUE : FALSE;
 }
 
 void AFXAPI AfxWatchOwnedWindows(HWND hWnd)
@@ -137,14 +195,19 @@ void AFXAPI AfxWatchOwnedWindows(HWND hWnd)
     ::EnumThreadWindows(::GetWindowThreadProcessId(root, nullptr), FindOwnedVisible, reinterpret_cast<LPARAM>(&search));
     if (!search.found)
         return;
-    AfxKeepOwnedWindowsAbove(root);
+    const FamilyOrder order = KeepAbove(root, false);
     OwnedWatch& watch = Watch();
     watch.until = ::GetTickCount() + kWatchMillis;
-    bool known = false;
-    for (HWND watched : watch.roots)
-        known = known || watched == root;
-    if (!known)
-        watch.roots.push_back(root);
+    watch.coverUntil = ::GetTickCount() + kCoverWaitMillis;
+    WatchedRoot* known = nullptr;
+    for (WatchedRoot& watched : watch.roots)
+        if (watched.root == root)
+            known = &watched;
+    if (known == nullptr) {
+        watch.roots.push_back({ root, false });
+        known = &watch.roots.back();
+    }
+    known->covered = known->covered || order.covered;
     if (watch.timer == 0)
         watch.timer = ::SetTimer(nullptr, 0, kWatchPeriodMillis, WatchTick);
 }

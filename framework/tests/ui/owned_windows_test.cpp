@@ -100,3 +100,46 @@ TEST(OwnedWindows, AnOwnerThatOwnsNothingShownIsLeftAlone)
     EXPECT_FALSE(hidden.IsWindowVisible());
     EXPECT_FALSE(AfxKeepOwnedWindowsAbove(nullptr));
 }
+
+// A tip shown over the owned windows (topmost, owned by one of them) when
+// the user clicks the owner keeps the window system from moving their
+// pictures; once the tip has gone they are shown above the owner again,
+// however long the tip stayed.
+TEST(OwnedWindows, StayAboveTheirOwnerWhenATipCoveredThemAtTheClick)
+{
+    for (const DWORD tipStays : { 100u, 600u, 2500u }) {
+        SCOPED_TRACE(tipStays);
+        CPlainWindow main(RGB(255, 255, 255));
+        ASSERT_TRUE(main.Make(nullptr, WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 500), L"owner"));
+        CPlainWindow dialog(RGB(255, 0, 0));
+        ASSERT_TRUE(dialog.Make(main.m_hWnd, WS_POPUP | WS_CAPTION, CRect(150, 100, 550, 400), L"owned"));
+        CPlainWindow box(RGB(0, 0, 255));
+        ASSERT_TRUE(box.Make(dialog.m_hWnd, WS_POPUP | WS_CAPTION, CRect(250, 200, 450, 300), L"owned by owned"));
+        CPlainWindow tip(RGB(255, 255, 0));
+        ASSERT_TRUE(tip.Make(dialog.m_hWnd, WS_POPUP | WS_BORDER, CRect(200, 150, 300, 170), L""));
+        main.ShowWindow(SW_SHOW);
+        dialog.ShowWindow(SW_SHOW);
+        box.ShowWindow(SW_SHOW);
+        PumpFor(300);
+        ASSERT_EQ(::GetActiveWindow(), box.m_hWnd);
+        // As a tooltip shows itself: topmost, not activated.
+        ::SetWindowLongW(tip.m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
+        ::SetWindowPos(tip.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        PumpFor(300);
+
+        CRect rect;
+        ::GetWindowRect(main.m_hWnd, &rect);
+        fwtest::ClickAt({ rect.left + 30, rect.bottom - 30 });
+        PumpFor(tipStays);
+        ASSERT_EQ(::GetActiveWindow(), main.m_hWnd);
+        ASSERT_TRUE(tip.IsWindowVisible());
+        ::SetWindowPos(
+            tip.m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        PumpFor(600);
+        EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
+        EXPECT_TRUE(IsAbove(box.m_hWnd, dialog.m_hWnd));
+        EXPECT_TRUE(IsAbove(dialog.m_hWnd, main.m_hWnd));
+        EXPECT_GT(fwtest::ShownOnScreen(box.m_hWnd), 0.97) << "the screen shows another window over the box";
+        EXPECT_GT(fwtest::ShownOnScreen(dialog.m_hWnd), 0.7) << "the screen shows the owner over its dialog";
+    }
+}

@@ -15,6 +15,8 @@
 #include "tile_view.h"
 #include "tree_panel.h"
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -30,7 +32,7 @@ using fwtest::IsAbove;
 using fwtest::PumpFor;
 
 // The visible message box of the user-interface thread, or null.
-struct BoxSearch {
+struct WindowSearch {
     HWND found = nullptr;
 };
 
@@ -40,7 +42,7 @@ BOOL CALLBACK FindBox(HWND wnd, LPARAM param)
     ::GetClassNameW(wnd, cls, 16);
     // A message box shows its text in a static control of id 0xFFFF.
     if (::IsWindowVisible(wnd) && wcscmp(cls, L"#32770") == 0 && ::GetDlgItem(wnd, 0xFFFF) != nullptr) {
-        reinterpret_cast<BoxSearch*>(param)->found = wnd;
+        reinterpret_cast<WindowSearch*>(param)->found = wnd;
         return FALSE;
     }
     return TRUE;
@@ -48,8 +50,27 @@ BOOL CALLBACK FindBox(HWND wnd, LPARAM param)
 
 HWND MessageBoxOf(DWORD thread)
 {
-    BoxSearch search;
+    WindowSearch search;
     ::EnumThreadWindows(thread, FindBox, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+BOOL CALLBACK FindTip(HWND wnd, LPARAM param)
+{
+    wchar_t cls[32] = L"";
+    ::GetClassNameW(wnd, cls, 32);
+    if (::IsWindowVisible(wnd) && wcscmp(cls, TOOLTIPS_CLASSW) == 0) {
+        reinterpret_cast<WindowSearch*>(param)->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The tooltip the thread shows, or null.
+HWND VisibleTipOf(DWORD thread)
+{
+    WindowSearch search;
+    ::EnumThreadWindows(thread, FindTip, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -226,8 +247,8 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
     ASSERT_NE(segment, nullptr);
 
     // As the user did, twice: three clicks on the tiles, then the tree's
-    // segment row and its view row; the editor stays in front also once the
-    // window system has long settled.
+    // segment row and its view row while the tile's tip is still up; the
+    // editor stays in front also once the window system has long settled.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         CRect tileRect;
@@ -239,6 +260,10 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
                 << "the click did not reach the tile";
             PumpFor(300);
         }
+        // The pointer moves a little on the tile and rests there.
+        ::SetCursorPos(tileRect.CenterPoint().x + 2, tileRect.CenterPoint().y + 1);
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return VisibleTipOf(::GetCurrentThreadId()) != nullptr; }, 5000))
+            << "the pointer resting on the tile showed no tip";
         for (const NodeInfo* node : { segment->m_pNode, segment->m_views.GetAt(0)->m_pNode }) {
             const POINT item = TreeItemPoint(node);
             ASSERT_GE(item.x, 0);
