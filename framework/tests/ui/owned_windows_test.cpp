@@ -37,54 +37,76 @@ private:
     HBRUSH m_brush;
 };
 
-} // namespace
+// An owner, a dialog it owns and a box the dialog owns, all shown.
+struct Family {
+    CPlainWindow main { RGB(255, 255, 255) };
+    CPlainWindow dialog { RGB(255, 0, 0) };
+    CPlainWindow box { RGB(0, 0, 255) };
 
-TEST(OwnedWindows, StayAboveTheirOwnerWhenTheOwnerIsActivated)
-{
-    struct Case {
-        const char* name;
-        std::function<void(HWND main, HWND edit)> activate;
-    } cases[] = {
-        { "a click on the owner",
-            [](HWND main, HWND) {
-                CRect rect;
-                ::GetWindowRect(main, &rect);
-                fwtest::ClickAt({ rect.left + 30, rect.bottom - 30 });
-            } },
-        { "the program activating the owner", [](HWND main, HWND) { ::SetActiveWindow(main); } },
-        { "the focus moving into the owner", [](HWND, HWND edit) { ::SetFocus(edit); } },
-        { "the focus moving inside the active owner",
-            [](HWND main, HWND edit) {
-                ::SetActiveWindow(main);
-                PumpFor(300);
-                ::SetFocus(edit);
-            } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CPlainWindow main(RGB(255, 255, 255));
-        ASSERT_TRUE(main.Make(nullptr, WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 500), L"owner"));
-        CWnd edit;
-        ASSERT_TRUE(
-            edit.CreateEx(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), &main, 1));
-        CPlainWindow dialog(RGB(255, 0, 0));
-        ASSERT_TRUE(dialog.Make(main.m_hWnd, WS_POPUP | WS_CAPTION, CRect(150, 100, 550, 400), L"owned"));
-        CPlainWindow box(RGB(0, 0, 255));
-        ASSERT_TRUE(box.Make(dialog.m_hWnd, WS_POPUP | WS_CAPTION, CRect(250, 200, 450, 300), L"owned by owned"));
+    bool Make()
+    {
+        if (!main.Make(nullptr, WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 500), L"owner")
+            || !dialog.Make(main.m_hWnd, WS_POPUP | WS_CAPTION, CRect(150, 100, 550, 400), L"owned")
+            || !box.Make(dialog.m_hWnd, WS_POPUP | WS_CAPTION, CRect(250, 200, 450, 300), L"owned by owned"))
+            return false;
         main.ShowWindow(SW_SHOW);
         dialog.ShowWindow(SW_SHOW);
         box.ShowWindow(SW_SHOW);
-        PumpFor(300);
-        ASSERT_TRUE(IsAbove(dialog.m_hWnd, main.m_hWnd));
+        return true;
+    }
 
-        c.activate(main.m_hWnd, edit.m_hWnd);
-        PumpFor(600);
+    void ClickTheOwner() const
+    {
+        CRect rect;
+        ::GetWindowRect(main.m_hWnd, &rect);
+        fwtest::ClickAt({ rect.left + 30, rect.bottom - 30 });
+    }
+
+    // The owner is active, and the box and the dialog are above it, in the
+    // window order and on the screen.
+    void ExpectOwnedInFront() const
+    {
         EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
         EXPECT_TRUE(IsAbove(box.m_hWnd, dialog.m_hWnd));
         EXPECT_TRUE(IsAbove(dialog.m_hWnd, main.m_hWnd)) << "the owned window went behind its owner";
         EXPECT_GT(fwtest::ShownOnScreen(box.m_hWnd), 0.97) << "the screen shows another window over the box";
         // The part of the dialog that the box leaves free.
         EXPECT_GT(fwtest::ShownOnScreen(dialog.m_hWnd), 0.7) << "the screen shows the owner over its dialog";
+    }
+};
+
+} // namespace
+
+TEST(OwnedWindows, StayAboveTheirOwnerWhenTheOwnerIsActivated)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const Family& family, HWND edit)> activate;
+    } cases[] = {
+        { "a click on the owner", [](const Family& family, HWND) { family.ClickTheOwner(); } },
+        { "the program activating the owner",
+            [](const Family& family, HWND) { ::SetActiveWindow(family.main.m_hWnd); } },
+        { "the focus moving into the owner", [](const Family&, HWND edit) { ::SetFocus(edit); } },
+        { "the focus moving inside the active owner",
+            [](const Family& family, HWND edit) {
+                ::SetActiveWindow(family.main.m_hWnd);
+                PumpFor(300);
+                ::SetFocus(edit);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Family family;
+        ASSERT_TRUE(family.Make());
+        CWnd edit;
+        ASSERT_TRUE(edit.CreateEx(
+            WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), &family.main, 1));
+        PumpFor(300);
+        ASSERT_TRUE(IsAbove(family.dialog.m_hWnd, family.main.m_hWnd));
+
+        c.activate(family, edit.m_hWnd);
+        PumpFor(600);
+        family.ExpectOwnedInFront();
     }
 }
 
@@ -109,37 +131,24 @@ TEST(OwnedWindows, StayAboveTheirOwnerWhenATipCoveredThemAtTheClick)
 {
     for (const DWORD tipStays : { 100u, 600u, 2500u }) {
         SCOPED_TRACE(tipStays);
-        CPlainWindow main(RGB(255, 255, 255));
-        ASSERT_TRUE(main.Make(nullptr, WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 500), L"owner"));
-        CPlainWindow dialog(RGB(255, 0, 0));
-        ASSERT_TRUE(dialog.Make(main.m_hWnd, WS_POPUP | WS_CAPTION, CRect(150, 100, 550, 400), L"owned"));
-        CPlainWindow box(RGB(0, 0, 255));
-        ASSERT_TRUE(box.Make(dialog.m_hWnd, WS_POPUP | WS_CAPTION, CRect(250, 200, 450, 300), L"owned by owned"));
+        Family family;
+        ASSERT_TRUE(family.Make());
         CPlainWindow tip(RGB(255, 255, 0));
-        ASSERT_TRUE(tip.Make(dialog.m_hWnd, WS_POPUP | WS_BORDER, CRect(200, 150, 300, 170), L""));
-        main.ShowWindow(SW_SHOW);
-        dialog.ShowWindow(SW_SHOW);
-        box.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(tip.Make(family.dialog.m_hWnd, WS_POPUP | WS_BORDER, CRect(200, 150, 300, 170), L""));
         PumpFor(300);
-        ASSERT_EQ(::GetActiveWindow(), box.m_hWnd);
+        ASSERT_EQ(::GetActiveWindow(), family.box.m_hWnd);
         // As a tooltip shows itself: topmost, not activated.
         ::SetWindowLongW(tip.m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
         ::SetWindowPos(tip.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         PumpFor(300);
 
-        CRect rect;
-        ::GetWindowRect(main.m_hWnd, &rect);
-        fwtest::ClickAt({ rect.left + 30, rect.bottom - 30 });
+        family.ClickTheOwner();
         PumpFor(tipStays);
-        ASSERT_EQ(::GetActiveWindow(), main.m_hWnd);
+        ASSERT_EQ(::GetActiveWindow(), family.main.m_hWnd);
         ASSERT_TRUE(tip.IsWindowVisible());
         ::SetWindowPos(
             tip.m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         PumpFor(600);
-        EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
-        EXPECT_TRUE(IsAbove(box.m_hWnd, dialog.m_hWnd));
-        EXPECT_TRUE(IsAbove(dialog.m_hWnd, main.m_hWnd));
-        EXPECT_GT(fwtest::ShownOnScreen(box.m_hWnd), 0.97) << "the screen shows another window over the box";
-        EXPECT_GT(fwtest::ShownOnScreen(dialog.m_hWnd), 0.7) << "the screen shows the owner over its dialog";
+        family.ExpectOwnedInFront();
     }
 }

@@ -31,47 +31,44 @@ namespace {
 using fwtest::IsAbove;
 using fwtest::PumpFor;
 
-// The visible message box of the user-interface thread, or null.
+// The first visible window of a thread of the given class, and of which
+// `also` holds (when given), or null.
 struct WindowSearch {
+    LPCWSTR cls;
+    bool (*also)(HWND);
     HWND found = nullptr;
 };
 
-BOOL CALLBACK FindBox(HWND wnd, LPARAM param)
+BOOL CALLBACK FindShown(HWND wnd, LPARAM param)
 {
-    wchar_t cls[16] = L"";
-    ::GetClassNameW(wnd, cls, 16);
-    // A message box shows its text in a static control of id 0xFFFF.
-    if (::IsWindowVisible(wnd) && wcscmp(cls, L"#32770") == 0 && ::GetDlgItem(wnd, 0xFFFF) != nullptr) {
-        reinterpret_cast<WindowSearch*>(param)->found = wnd;
+    auto* search = reinterpret_cast<WindowSearch*>(param);
+    wchar_t cls[32] = L"";
+    ::GetClassNameW(wnd, cls, 32);
+    if (::IsWindowVisible(wnd) && wcscmp(cls, search->cls) == 0 && (search->also == nullptr || search->also(wnd))) {
+        search->found = wnd;
         return FALSE;
     }
     return TRUE;
 }
 
-HWND MessageBoxOf(DWORD thread)
+HWND ShownWindowOf(DWORD thread, LPCWSTR cls, bool (*also)(HWND) = nullptr)
 {
-    WindowSearch search;
-    ::EnumThreadWindows(thread, FindBox, reinterpret_cast<LPARAM>(&search));
+    WindowSearch search { cls, also };
+    ::EnumThreadWindows(thread, FindShown, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
-BOOL CALLBACK FindTip(HWND wnd, LPARAM param)
+// The visible message box of the user-interface thread, or null: a message
+// box shows its text in a static control of id 0xFFFF.
+HWND MessageBoxOf(DWORD thread)
 {
-    wchar_t cls[32] = L"";
-    ::GetClassNameW(wnd, cls, 32);
-    if (::IsWindowVisible(wnd) && wcscmp(cls, TOOLTIPS_CLASSW) == 0) {
-        reinterpret_cast<WindowSearch*>(param)->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
+    return ShownWindowOf(thread, L"#32770", [](HWND wnd) { return ::GetDlgItem(wnd, 0xFFFF) != nullptr; });
 }
 
 // The tooltip the thread shows, or null.
 HWND VisibleTipOf(DWORD thread)
 {
-    WindowSearch search;
-    ::EnumThreadWindows(thread, FindTip, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return ShownWindowOf(thread, TOOLTIPS_CLASSW);
 }
 
 // The same in each language the pictures are taken in.
