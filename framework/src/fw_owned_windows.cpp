@@ -66,6 +66,7 @@ BOOL CALLBACK FindOwnedVisible(HWND wnd, LPARAM param)
 
 // What KeepAbove found.
 struct FamilyOrder {
+    bool owns = false; // hWndRoot owns a visible window
     bool acted = false;
     bool covered = false; // a window not of the family is shown over all of it
 };
@@ -76,13 +77,14 @@ struct FamilyOrder {
 FamilyOrder KeepAbove(HWND hWndRoot, bool bForce)
 {
     FamilyOrder result;
-    if (hWndRoot == nullptr || !::IsWindowVisible(hWndRoot) || ::IsIconic(hWndRoot))
+    if (hWndRoot == nullptr)
         return result;
     // Owned windows are top-level windows of the owner's thread.
     ThreadWindows search { hWndRoot };
     ::EnumThreadWindows(
         ::GetWindowThreadProcessId(hWndRoot, nullptr), FindOwnedVisible, reinterpret_cast<LPARAM>(&search));
-    if (!search.found)
+    result.owns = search.found;
+    if (!result.owns || !::IsWindowVisible(hWndRoot) || ::IsIconic(hWndRoot))
         return result;
     // Every owned window goes up again once one of them is under the owner,
     // also those still above it: raising only the ones under it would put
@@ -191,14 +193,13 @@ void AFXAPI AfxWatchOwnedWindows(HWND hWnd)
     HWND root = hWnd != nullptr ? ::GetAncestor(hWnd, GA_ROOT) : nullptr;
     if (root == nullptr)
         return;
-    ThreadWindows search { root };
-    ::EnumThreadWindows(::GetWindowThreadProcessId(root, nullptr), FindOwnedVisible, reinterpret_cast<LPARAM>(&search));
-    if (!search.found)
-        return;
     const FamilyOrder order = KeepAbove(root, false);
+    if (!order.owns)
+        return;
     OwnedWatch& watch = Watch();
-    watch.until = ::GetTickCount() + kWatchMillis;
-    watch.coverUntil = ::GetTickCount() + kCoverWaitMillis;
+    const DWORD now = ::GetTickCount();
+    watch.until = now + kWatchMillis;
+    watch.coverUntil = now + kCoverWaitMillis;
     WatchedRoot* known = nullptr;
     for (WatchedRoot& watched : watch.roots)
         if (watched.root == root)

@@ -120,6 +120,9 @@ protected:
 private:
     bool m_layoutEditorOpen = false;
     int ShowHint(int key, UINT type = MB_OK);
+    // The message `key` of section "HINT", or `fallback` when the language
+    // file has none.
+    CString HintText(int key, LPCTSTR fallback) const;
     // True for the controller library's success. Any other answer of a
     // layout command is told to the user, with `file` named when the command
     // brought one (the layout editor's commands bring none), and gives

@@ -131,6 +131,13 @@ int CMainFrame::ShowHint(int key, UINT type)
     return AfxMessageBox(GetLangText(L"HINT", key), type);
 }
 
+CString CMainFrame::HintText(int key, LPCTSTR fallback) const
+{
+    // A language file without the message still gives the user the reason.
+    const CString text = GetLangText(L"HINT", key);
+    return text.IsEmpty() ? CString(fallback) : text;
+}
+
 bool CMainFrame::LayoutResultUsable(int result, const CString& file)
 {
     if (result == 0)
@@ -145,26 +152,23 @@ bool CMainFrame::LayoutResultUsable(int result, const CString& file)
     if (result == kLayoutEditorNotStarted) {
         // Not "nothing was saved": the user could not edit at all, and learns
         // why.
-        text = GetLangText(L"HINT", kHintLayoutEditorNotStarted);
-        if (text.IsEmpty())
-            text = L"The layout editor could not be started: Pannex.exe is missing from the program folder or cannot "
-                   L"run. The project keeps its layout.";
+        text = HintText(kHintLayoutEditorNotStarted,
+            L"The layout editor could not be started: Pannex.exe is missing from the program folder or cannot run. "
+            L"The project keeps its layout.");
     } else if (result == kLayoutNotTaken && file.IsEmpty()) {
         // The editor closed without a save, or with one the library cannot
         // read: either way nothing new is there to take.
         text = GetLangText(L"HINT", kHintNoLayoutSaved);
     } else if (result == kLayoutNotTaken) {
-        text = GetLangText(L"HINT", kHintLayoutUnreadable);
-        if (text.IsEmpty())
-            text = L"%s cannot be read as a layout: it is empty, cut short, damaged or not a layout file. The layout "
-                   L"was not taken, and the project keeps its layout as it was.";
-        text = FillFieldMessage(text, file, {});
+        const CString format = HintText(kHintLayoutUnreadable,
+            L"%s cannot be read as a layout: it is empty, cut short, damaged or not a layout file. The layout was not "
+            L"taken, and the project keeps its layout as it was.");
+        text = FillFieldMessage(format, file, {});
     } else {
-        text = GetLangText(L"HINT", kHintLayoutRefused);
-        if (text.IsEmpty())
-            text = L"The controller library refused the layout (its answer was %d). The layout was not taken, and the "
-                   L"project keeps its layout as it was.";
-        text = FillFieldMessage(text, CString(), { WholeNumberText(result) });
+        const CString format = HintText(kHintLayoutRefused,
+            L"The controller library refused the layout (its answer was %d). The layout was not taken, and the "
+            L"project keeps its layout as it was.");
+        text = FillFieldMessage(format, CString(), { WholeNumberText(result) });
     }
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return false;
@@ -294,10 +298,9 @@ void CMainFrame::OnImportLayout()
 
 void CMainFrame::TellLayoutNotCopied(const CString& source)
 {
-    CString text = GetLangText(L"HINT", kHintLayoutNotCopied);
-    if (text.IsEmpty())
-        text = L"%s could not be copied into the program folder: it is gone, another program is using it, or the disk "
-               L"is full. The layout was not taken, and the project keeps its layout as it was.";
+    const CString text = HintText(kHintLayoutNotCopied,
+        L"%s could not be copied into the program folder: it is gone, another program is using it, or the disk is "
+        L"full. The layout was not taken, and the project keeps its layout as it was.");
     AfxMessageBox(FillFieldMessage(text, source, {}), MB_OK | MB_ICONEXCLAMATION);
 }
 
