@@ -10,13 +10,11 @@
 #include "../shell/shell_test_support.h"
 
 #include "Corvane.h"
-#include "LayoutData.h"
-#include "LayoutFileFormat.h"
-#include "LayoutProjectSettings.h"
 #include "fw_process_windows.h"
 #include "project_file.h"
 #include "project_file_io.h"
 #include "resource.h"
+#include "../support/tiny_layout.h"
 
 #include <atomic>
 #include <cstdio>
@@ -25,62 +23,25 @@
 
 using shelltest::CShellSession;
 using shelltest::CTempProgramFolder;
+using showtest::LayoutBytes;
 
 namespace {
 
 constexpr UINT kPannexCropCommand = 32916; // Pannex: crop the layout to its lamps
 constexpr DWORD kEditorTimeout = 40000;
 
-// A layout of one port with lamps on the cells, written as the layout
-// editor writes it.
-std::vector<BYTE> LayoutBytes(int width, int height, const std::vector<CPoint>& cells)
-{
-    CLayoutData model;
-    CLayoutProjectSettings settings;
-    model.ResetPorts(1, 4, CString(L"RGB"), 0);
-    model.m_width = width;
-    model.m_height = height;
-    settings.SetControllers(1, 1);
-    LayoutPort port;
-    port.Allocate(static_cast<int>(cells.size()));
-    port.m_lampFormat = L"RGB";
-    std::vector<CLPoint> lamps;
-    for (const CPoint& cell : cells) {
-        CLPoint lamp(cell.x, cell.y);
-        lamp.m_normX = (cell.x + 0.5) / width;
-        lamp.m_normY = (cell.y + 0.5) / height;
-        lamps.push_back(lamp);
-    }
-    port.InsertPoints(lamps.data(), static_cast<int>(lamps.size()));
-    model.AppendLoadedPort(port);
-    settings.m_lampFormat = L"RGB";
-    settings.m_channelsPerPort = 3072;
-    CStringArray types;
-    types.Add(L"RGB");
-    CGammaCurveTables curves;
-    LayoutWriteSource source;
-    source.model = &model;
-    source.settings = &settings;
-    source.lampTypes = &types;
-    source.curves = &curves;
-    const BYTE key[kLayoutKeyBytes] = { 0x21, 0x32, 0x43, 0x54, 0x65 };
-    std::vector<BYTE> bytes;
-    EXPECT_EQ(BuildLayoutBytes(source, key, bytes), LayoutWriteResult::Ok);
-    return bytes;
-}
-
 // A 12 x 6 layout of one port whose four lamps sit away from the edges, so
 // that cropping it in the editor leaves a 4 x 2 layout.
 std::vector<BYTE> InsetLayoutBytes()
 {
-    return LayoutBytes(12, 6, { { 3, 2 }, { 4, 2 }, { 5, 2 }, { 6, 3 } });
+    return LayoutBytes(12, 6, { { { 3, 2 }, { 4, 2 }, { 5, 2 }, { 6, 3 } } });
 }
 
 // A layout made before the layout editor held grids to the suite's
 // largest: one cell wider than a project can be.
 std::vector<BYTE> TooWideLayoutBytes()
 {
-    return LayoutBytes(kMaxProjectSide + 1, 2, { { 0, 0 }, { kMaxProjectSide, 1 } });
+    return LayoutBytes(kMaxProjectSide + 1, 2, { { { 0, 0 }, { kMaxProjectSide, 1 } } });
 }
 
 void WriteFileBytes(const CString& path, const std::vector<BYTE>& bytes)

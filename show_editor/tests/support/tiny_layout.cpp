@@ -1,4 +1,4 @@
-// A small layout the controller library takes (see tiny_layout.h).
+// Small layouts the controller library takes (see tiny_layout.h).
 #include "tiny_layout.h"
 
 #include "LayoutData.h"
@@ -9,21 +9,26 @@
 
 namespace showtest {
 
-std::vector<BYTE> TinyLayoutBytes()
+std::vector<BYTE> LayoutBytes(int width, int height, const std::vector<std::vector<POINT>>& ports)
 {
     CLayoutData model;
     CLayoutProjectSettings settings;
-    model.ResetPorts(2, 2, CString(L"RGB"), 0);
-    model.m_width = 4;
-    model.m_height = 2;
-    settings.SetControllers(1, 0);
-    settings.m_controllers.SetAt(0, 2);
-    for (int y = 0; y < 2; ++y) {
+    model.ResetPorts(static_cast<int>(ports.size()), 4, CString(L"RGB"), 0);
+    model.m_width = width;
+    model.m_height = height;
+    settings.SetControllers(1, static_cast<int>(ports.size()));
+    for (const std::vector<POINT>& cells : ports) {
         LayoutPort port;
-        port.Allocate(2);
+        port.Allocate(static_cast<int>(cells.size()));
         port.m_lampFormat = L"RGB";
-        const CLPoint lamps[2] = { CLPoint(0, y), CLPoint(1, y) };
-        port.InsertPoints(lamps, 2);
+        std::vector<CLPoint> lamps;
+        for (const POINT& cell : cells) {
+            CLPoint lamp(cell.x, cell.y);
+            lamp.m_normX = (cell.x + 0.5) / width;
+            lamp.m_normY = (cell.y + 0.5) / height;
+            lamps.push_back(lamp);
+        }
+        port.InsertPoints(lamps.data(), static_cast<int>(lamps.size()));
         model.AppendLoadedPort(port);
     }
     settings.m_lampFormat = L"RGB";
@@ -40,6 +45,11 @@ std::vector<BYTE> TinyLayoutBytes()
     std::vector<BYTE> bytes;
     EXPECT_EQ(BuildLayoutBytes(source, key, bytes), LayoutWriteResult::Ok);
     return bytes;
+}
+
+std::vector<BYTE> TinyLayoutBytes()
+{
+    return LayoutBytes(4, 2, { { { 0, 0 }, { 1, 0 } }, { { 0, 1 }, { 1, 1 } } });
 }
 
 } // namespace showtest
