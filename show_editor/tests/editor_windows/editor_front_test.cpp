@@ -71,6 +71,42 @@ HWND VisibleTipOf(DWORD thread)
     return ShownWindowOf(thread, TOOLTIPS_CLASSW);
 }
 
+// A gradient of three colours makes sure the library has a tile.
+void AddGradientTemplate(CDornelDoc& doc)
+{
+    auto* gradient = new ColorTemplate;
+    gradient->m_changeMode = ColorTemplate::CHANGE_GRADIENT;
+    for (COLORREF colour : { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) })
+        gradient->m_colors.Add(colour);
+    doc.m_colourTemplates.Add(gradient);
+}
+
+// The Colour Effects editor opened by its command, its first tile, and the
+// segment of the colour-change preview it plays in the main window.
+struct ColourEditorAtTile {
+    CDlgColorChioce* editor = nullptr;
+    HWND shown = nullptr;
+    HWND tile = nullptr;
+    QvSegmentGourp* segment = nullptr;
+};
+
+void OpenColourEditor(EditorWindows& t, ColourEditorAtTile& at)
+{
+    t.Command(ID_COLOR_EFFECT_BUTTON);
+    at.editor = dynamic_cast<CDlgColorChioce*>(t.doc->m_pColourEffectEditor);
+    ASSERT_NE(at.editor, nullptr);
+    at.shown = at.editor->m_hWnd;
+    PumpFor(300);
+    ASSERT_NE(at.editor->TileView(), nullptr);
+    at.tile = ::GetWindow(at.editor->TileView()->m_hWnd, GW_CHILD);
+    ASSERT_NE(at.tile, nullptr);
+    // Colour change: the first tile makes a strip long enough, and the
+    // preview plays in the main window.
+    mediatest::Choose(*at.editor, IDC_CE_STYLE, 0);
+    at.segment = t.doc->GetSegment(0);
+    ASSERT_NE(at.segment, nullptr);
+}
+
 // The same in each language the pictures are taken in.
 struct EditorFront : EditorWindows, ::testing::WithParamInterface<ShownLanguage> {
     const ShownLanguage& Shown() const override { return GetParam(); }
@@ -149,12 +185,7 @@ TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsI
 
 TEST_P(EditorFront, TheColourEditorStaysInFrontAfterAClickOnATileAndThenOnTheProjectTree)
 {
-    // A gradient of three colours makes sure the library has a tile.
-    auto* gradient = new ColorTemplate;
-    gradient->m_changeMode = ColorTemplate::CHANGE_GRADIENT;
-    for (COLORREF colour : { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) })
-        gradient->m_colors.Add(colour);
-    doc->m_colourTemplates.Add(gradient);
+    AddGradientTemplate(*doc);
     CTreeCtrl& tree = static_cast<CManagerPanel*>(doc->m_pTreePanel)->GetTree();
     const auto browserWindow = [&] {
         auto* browser = dynamic_cast<CWnd*>(doc->m_pAnimationBrowser);
@@ -169,19 +200,12 @@ TEST_P(EditorFront, TheColourEditorStaysInFrontAfterAClickOnATileAndThenOnThePro
             ASSERT_NE(doc->m_pAnimationBrowser, nullptr);
             PumpFor(300);
         }
-        Command(ID_COLOR_EFFECT_BUTTON);
-        auto* editor = dynamic_cast<CDlgColorChioce*>(doc->m_pColourEffectEditor);
-        ASSERT_NE(editor, nullptr);
-        const HWND shown = editor->m_hWnd;
-        PumpFor(300);
-        ASSERT_NE(editor->TileView(), nullptr);
-        const HWND tile = ::GetWindow(editor->TileView()->m_hWnd, GW_CHILD);
-        ASSERT_NE(tile, nullptr);
-        // Colour change: the first tile makes a strip long enough, and the
-        // preview plays in the main window.
-        mediatest::Choose(*editor, IDC_CE_STYLE, 0);
-        QvSegmentGourp* segment = doc->GetSegment(0);
-        ASSERT_NE(segment, nullptr);
+        ColourEditorAtTile at;
+        ASSERT_NO_FATAL_FAILURE(OpenColourEditor(*this, at));
+        CDlgColorChioce* editor = at.editor;
+        const HWND shown = at.shown;
+        const HWND tile = at.tile;
+        QvSegmentGourp* segment = at.segment;
 
         // Twice, as the user did: a tile, then the project tree (its
         // segment, then its view).
@@ -221,27 +245,18 @@ TEST_P(EditorFront, TheColourEditorStaysInFrontAfterAClickOnATileAndThenOnThePro
 
 TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterThreeTilesAndTheTreesRows)
 {
-    auto* gradient = new ColorTemplate;
-    gradient->m_changeMode = ColorTemplate::CHANGE_GRADIENT;
-    for (COLORREF colour : { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) })
-        gradient->m_colors.Add(colour);
-    doc->m_colourTemplates.Add(gradient);
+    AddGradientTemplate(*doc);
     session->m_frame->ShowWindow(SW_MAXIMIZE);
     PumpFor(500);
     ASSERT_TRUE(::IsZoomed(frame));
     CTreeCtrl& tree = static_cast<CManagerPanel*>(doc->m_pTreePanel)->GetTree();
 
-    Command(ID_COLOR_EFFECT_BUTTON);
-    auto* editor = dynamic_cast<CDlgColorChioce*>(doc->m_pColourEffectEditor);
-    ASSERT_NE(editor, nullptr);
-    const HWND shown = editor->m_hWnd;
-    PumpFor(300);
-    ASSERT_NE(editor->TileView(), nullptr);
-    const HWND tile = ::GetWindow(editor->TileView()->m_hWnd, GW_CHILD);
-    ASSERT_NE(tile, nullptr);
-    mediatest::Choose(*editor, IDC_CE_STYLE, 0);
-    QvSegmentGourp* segment = doc->GetSegment(0);
-    ASSERT_NE(segment, nullptr);
+    ColourEditorAtTile at;
+    ASSERT_NO_FATAL_FAILURE(OpenColourEditor(*this, at));
+    CDlgColorChioce* editor = at.editor;
+    const HWND shown = at.shown;
+    const HWND tile = at.tile;
+    QvSegmentGourp* segment = at.segment;
 
     // As the user did, twice: three clicks on the tiles, then the tree's
     // segment row and its view row while the tile's tip is still up; the

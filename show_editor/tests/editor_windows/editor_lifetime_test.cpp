@@ -97,17 +97,7 @@ struct EditorLifetime : mediatest::MediaSession {
         session->m_frame->SetWindowPos(nullptr, 0, 0, 1000, 720, SWP_NOZORDER | SWP_NOACTIVATE);
         session->m_frame->ShowWindow(SW_SHOWNOACTIVATE);
         PumpPending();
-        // The animation browser previews the test's own clip.
-        for (INT_PTR i = 0; i < doc->m_animationPreviews.GetSize(); ++i) {
-            delete doc->m_animationPreviews.GetAt(i)->m_pThumb;
-            delete doc->m_animationPreviews.GetAt(i);
-        }
-        doc->m_animationPreviews.RemoveAll();
-        auto* entry = new S_AniPreView;
-        entry->m_pThumb = new CBitmap;
-        entry->m_pThumb->Attach(::CreateBitmap(4, 4, 1, 32, nullptr));
-        entry->m_path = clip;
-        doc->m_animationPreviews.Add(entry);
+        PreviewOnlyInTheBrowser(clip);
         // The colour effect gets a strip from a gradient of two colours.
         auto* gradient = new ColorTemplate;
         gradient->m_colors.Add(RGB(255, 0, 0));

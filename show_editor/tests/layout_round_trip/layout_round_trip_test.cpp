@@ -210,6 +210,34 @@ struct LayoutRoundTrip : ::testing::Test {
         session.reset();
     }
 
+    // A 100 x 50 project with no programs whose layout is the file at
+    // layoutPath, written to name in the test folder; its path.
+    CString WriteProjectWithLayout(LPCWSTR name, const CString& layoutPath)
+    {
+        const CString project = folder.Path() + name;
+        ProjSet settings;
+        settings.m_width = 100;
+        settings.m_height = 50;
+        settings.m_layoutFile = layoutPath;
+        SegmentList none;
+        EXPECT_TRUE(WriteProjectFile(none, project, settings));
+        return project;
+    }
+
+    // The layout bytes a save of the open project stores: the unpacked
+    // layout file is deleted before they are read back, so they come from
+    // the saved project alone.
+    std::string LayoutBytesStoredBySave(const CString& unpacked)
+    {
+        const CString again = folder.Path() + L"again.LEDX";
+        EXPECT_TRUE(doc->OnSaveDocument(again));
+        ProjSet read;
+        SegmentList segments;
+        ::DeleteFileW(unpacked);
+        EXPECT_GE(ReadProjectFile(segments, again, read), 1);
+        return FileBytes(read.m_layoutFile);
+    }
+
     // Edit Layout as the menu sends it; returns once the command has
     // finished and the driver has let the editor go.
     void EditLayout(CEditorDriver& driver)
@@ -348,16 +376,7 @@ TEST_F(LayoutRoundTrip, AProjectWhoseLayoutIsLargerThanAProjectCanBeOpensWithout
     const std::vector<BYTE> wideBytes = TooWideLayoutBytes();
     const CString wide = folder.Path() + L"wide.lpx";
     WriteFileBytes(wide, wideBytes);
-    const CString project = folder.Path() + L"wide.LEDX";
-    {
-        ProjSet settings;
-        settings.m_width = 100;
-        settings.m_height = 50;
-        settings.m_layoutFile = wide;
-        SegmentList none;
-        ASSERT_TRUE(WriteProjectFile(none, project, settings));
-    }
-    ui.ExpectFileOpen({ project });
+    ui.ExpectFileOpen({ WriteProjectWithLayout(L"wide.LEDX", wide) });
     ui.ExpectMessageBox(IDOK, L"at most 4096 x 4096 cells");
     fwtest::SendCommand(*frame, ID_FILE_OPEN);
     EXPECT_EQ(ui.PendingCount(), 0u);
@@ -368,13 +387,7 @@ TEST_F(LayoutRoundTrip, AProjectWhoseLayoutIsLargerThanAProjectCanBeOpensWithout
     EXPECT_EQ(doc->m_pixels.GetSize(), 0);
     EXPECT_EQ(FileBytes(unpacked), std::string(wideBytes.begin(), wideBytes.end()));
 
-    const CString again = folder.Path() + L"again.LEDX";
-    ASSERT_TRUE(doc->OnSaveDocument(again));
-    ProjSet read;
-    SegmentList segments;
-    ::DeleteFileW(unpacked);
-    ASSERT_GE(ReadProjectFile(segments, again, read), 1);
-    EXPECT_EQ(FileBytes(read.m_layoutFile), std::string(wideBytes.begin(), wideBytes.end()));
+    EXPECT_EQ(LayoutBytesStoredBySave(unpacked), std::string(wideBytes.begin(), wideBytes.end()));
 }
 
 } // namespace
@@ -387,16 +400,7 @@ TEST_F(LayoutRoundTrip, AProjectWhoseLayoutCannotBeReadOpensSaysSoAndKeepsItsByt
     const std::vector<BYTE> cut(whole.begin(), whole.begin() + whole.size() / 2);
     const CString damaged = folder.Path() + L"damaged.lpx";
     WriteFileBytes(damaged, cut);
-    const CString project = folder.Path() + L"damaged.LEDX";
-    {
-        ProjSet settings;
-        settings.m_width = 100;
-        settings.m_height = 50;
-        settings.m_layoutFile = damaged;
-        SegmentList none;
-        ASSERT_TRUE(WriteProjectFile(none, project, settings));
-    }
-    ui.ExpectFileOpen({ project });
+    ui.ExpectFileOpen({ WriteProjectWithLayout(L"damaged.LEDX", damaged) });
     ui.ExpectMessageBox(IDOK, L"cannot be read as a layout");
     fwtest::SendCommand(*frame, ID_FILE_OPEN);
     EXPECT_EQ(ui.PendingCount(), 0u);
@@ -405,13 +409,7 @@ TEST_F(LayoutRoundTrip, AProjectWhoseLayoutCannotBeReadOpensSaysSoAndKeepsItsByt
     EXPECT_EQ(FileBytes(unpacked), std::string(cut.begin(), cut.end()));
 
     // The user's bytes are kept as they were: a save stores them.
-    const CString again = folder.Path() + L"again.LEDX";
-    ASSERT_TRUE(doc->OnSaveDocument(again));
-    ProjSet read;
-    SegmentList segments;
-    ::DeleteFileW(unpacked);
-    ASSERT_GE(ReadProjectFile(segments, again, read), 1);
-    EXPECT_EQ(FileBytes(read.m_layoutFile), std::string(cut.begin(), cut.end()));
+    EXPECT_EQ(LayoutBytesStoredBySave(unpacked), std::string(cut.begin(), cut.end()));
 }
 
 } // namespace

@@ -179,17 +179,7 @@ TEST_F(AnimationBrowser, AFolderPageShowsItsAnimationsAndOkImportsTheChosenOne)
 TEST_F(AnimationBrowser, TheBuiltInPagePreviewsAndImportsItsAnimations)
 {
     const CString clip = WriteClip(L"ripple.avi", 30);
-    // The library the program loaded is replaced by the test's own.
-    for (INT_PTR i = 0; i < doc->m_animationPreviews.GetSize(); ++i) {
-        delete doc->m_animationPreviews.GetAt(i)->m_pThumb;
-        delete doc->m_animationPreviews.GetAt(i);
-    }
-    doc->m_animationPreviews.RemoveAll();
-    auto* entry = new S_AniPreView;
-    entry->m_pThumb = new CBitmap;
-    entry->m_pThumb->Attach(::CreateBitmap(4, 4, 1, 32, nullptr));
-    entry->m_path = clip;
-    doc->m_animationPreviews.Add(entry);
+    PreviewOnlyInTheBrowser(clip);
 
     CDlgAniPreview* browser = Open();
     ASSERT_NE(browser, nullptr);

@@ -38,6 +38,20 @@ CString MediaSession::WriteJunk(LPCWSTR name) const
     return path;
 }
 
+void MediaSession::PreviewOnlyInTheBrowser(const CString& clip) const
+{
+    for (INT_PTR i = 0; i < doc->m_animationPreviews.GetSize(); ++i) {
+        delete doc->m_animationPreviews.GetAt(i)->m_pThumb;
+        delete doc->m_animationPreviews.GetAt(i);
+    }
+    doc->m_animationPreviews.RemoveAll();
+    auto* entry = new S_AniPreView;
+    entry->m_pThumb = new CBitmap;
+    entry->m_pThumb->Attach(::CreateBitmap(4, 4, 1, 32, nullptr));
+    entry->m_path = clip;
+    doc->m_animationPreviews.Add(entry);
+}
+
 void MediaSession::Command(UINT id) const
 {
     fwtest::SendCommand(*session->m_frame, id);

@@ -17,6 +17,9 @@ struct MediaSession : shelltest::ProgramFixture {
     CString WriteClip(LPCWSTR name, int frames) const;
     // A file that no decoder takes.
     CString WriteJunk(LPCWSTR name) const;
+    // The animation browser previews the clip alone: the library the program
+    // loaded is replaced by it.
+    void PreviewOnlyInTheBrowser(const CString& clip) const;
     // Sends a command to the main frame as the menu does.
     void Command(UINT id) const;
     // Ends an open editor with a button and waits for the document to drop it.

@@ -38,6 +38,18 @@ struct FrameFixture : ::testing::Test {
         services.m_screen = 3;
     }
     CString SoftLang() const { return ReadSoftConf(L"Soft", L"Lang"); }
+
+    // The project's layout of two lamps, bound to the screen of the session
+    // whose frame is given: the screen's exchange files, as after an import.
+    struct BoundLayout {
+        CString layout;
+        CString pix;
+        std::string bytes; // the layout file's
+    };
+    BoundLayout BindProjectLayout(CMainFrame& frame);
+    // A refused command left the project, its layout and its files as
+    // they were.
+    static void ExpectLayoutAsItWas(CDornelDoc* doc, const BoundLayout& bound);
 };
 
 // A pixel map of a 4 x 2 grid with one port of two lamps, as the controller
@@ -50,6 +62,31 @@ void WriteTwoLampPixelMap(const CString& path)
     DWORD written = 0;
     ::WriteFile(pix, text, sizeof(text) - 1, &written, nullptr);
     ::CloseHandle(pix);
+}
+
+FrameFixture::BoundLayout FrameFixture::BindProjectLayout(CMainFrame& frame)
+{
+    BoundLayout bound { folder.Path() + L"TF\\LEDScreen1.lpx", folder.Path() + L"TF\\LEDScreen1.pix", {} };
+    folder.WriteFile(L"TF\\LEDScreen1.lpx", L"the project's layout");
+    WriteTwoLampPixelMap(bound.pix);
+    services.m_lpxPath = bound.layout;
+    services.m_pixPath = bound.pix;
+    host.ExpectMessageBox(IDOK, L" 2 ");
+    EXPECT_TRUE(frame.ApplyLayoutFile(bound.layout));
+    EXPECT_TRUE(ReadWholeFile(bound.layout, bound.bytes, 1024));
+    return bound;
+}
+
+void FrameFixture::ExpectLayoutAsItWas(CDornelDoc* doc, const BoundLayout& bound)
+{
+    EXPECT_EQ(doc->m_projectSettings.m_layoutFile, bound.layout);
+    EXPECT_EQ(doc->m_pixPath, bound.pix);
+    EXPECT_EQ(doc->m_pixels.GetSize(), 2);
+    EXPECT_FALSE(doc->IsModified());
+    std::string now;
+    EXPECT_TRUE(ReadWholeFile(bound.layout, now, 1024));
+    EXPECT_EQ(now, bound.bytes);
+    EXPECT_EQ(::GetFileAttributesW(bound.layout + L".kept"), INVALID_FILE_ATTRIBUTES);
 }
 
 CString WindowText(CWnd* wnd)
@@ -510,22 +547,8 @@ TEST_F(FrameFixture, ALayoutLargerThanAProjectCanBeIsRefusedAndTheProjectKeepsIt
     CMainFrame& frame = *s.m_frame;
     CDornelDoc* doc = s.Doc();
     ASSERT_NE(doc, nullptr);
-    // The project's layout: the screen's exchange files, as after an import.
-    const CString layout = folder.Path() + L"TF\\LEDScreen1.lpx";
-    const CString pix = folder.Path() + L"TF\\LEDScreen1.pix";
-    folder.WriteFile(L"TF\\LEDScreen1.lpx", L"the project's layout");
-    WriteTwoLampPixelMap(pix);
-    services.m_lpxPath = layout;
-    services.m_pixPath = pix;
-    host.ExpectMessageBox(IDOK, L" 2 ");
-    ASSERT_TRUE(frame.ApplyLayoutFile(layout));
+    const BoundLayout bound = BindProjectLayout(frame);
     ASSERT_EQ(doc->m_projectSettings.m_width, 4);
-    auto bytesOf = [](const CString& path) {
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(path, bytes, 1024)) << CStringA(path).GetString();
-        return bytes;
-    };
-    const std::string layoutBytes = bytesOf(layout);
     const CString source = folder.Path() + L"wide.lpx";
     folder.WriteFile(L"wide.lpx", L"a layout 4097 cells wide");
     const CString dxf = folder.Path() + L"drawing.dxf";
@@ -550,16 +573,11 @@ TEST_F(FrameFixture, ALayoutLargerThanAProjectCanBeIsRefusedAndTheProjectKeepsIt
         fwtest::SendCommand(frame, command);
         EXPECT_EQ(host.PendingCount(), 0u);
         EXPECT_EQ(services.m_calls.size(), 1u);
-        EXPECT_EQ(doc->m_projectSettings.m_layoutFile, layout);
-        EXPECT_EQ(doc->m_pixPath, pix);
-        EXPECT_EQ(doc->m_pixels.GetSize(), 2);
+        ExpectLayoutAsItWas(doc, bound);
         EXPECT_EQ(doc->m_projectSettings.m_width, 4);
-        EXPECT_FALSE(doc->IsModified());
-        EXPECT_EQ(bytesOf(layout), layoutBytes);
-        EXPECT_NE(::GetFileAttributesW(pix), INVALID_FILE_ATTRIBUTES);
-        EXPECT_EQ(::GetFileAttributesW(layout + L".kept"), INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(::GetFileAttributesW(bound.pix), INVALID_FILE_ATTRIBUTES);
     }
-    EXPECT_TRUE(services.Called(L"SetLayout 3 " + layout));
+    EXPECT_TRUE(services.Called(L"SetLayout 3 " + bound.layout));
 }
 
 TEST_F(FrameFixture, EveryLayoutTheLibraryDoesNotTakeIsToldAndLeavesTheProjectAndItsFileAsTheyWere)
@@ -568,17 +586,7 @@ TEST_F(FrameFixture, EveryLayoutTheLibraryDoesNotTakeIsToldAndLeavesTheProjectAn
     CMainFrame& frame = *s.m_frame;
     CDornelDoc* doc = s.Doc();
     ASSERT_NE(doc, nullptr);
-    // The project's layout: the screen's exchange files, as after an import.
-    const CString layout = folder.Path() + L"TF\\LEDScreen1.lpx";
-    const CString pix = folder.Path() + L"TF\\LEDScreen1.pix";
-    folder.WriteFile(L"TF\\LEDScreen1.lpx", L"the project's layout");
-    WriteTwoLampPixelMap(pix);
-    services.m_lpxPath = layout;
-    services.m_pixPath = pix;
-    host.ExpectMessageBox(IDOK, L" 2 ");
-    ASSERT_TRUE(frame.ApplyLayoutFile(layout));
-    std::string layoutBytes;
-    ASSERT_TRUE(ReadWholeFile(layout, layoutBytes, 1024));
+    const BoundLayout bound = BindProjectLayout(frame);
     const CString source = folder.Path() + L"brought.lpx";
     folder.WriteFile(L"brought.lpx", L"what the user brought");
 
@@ -606,22 +614,13 @@ TEST_F(FrameFixture, EveryLayoutTheLibraryDoesNotTakeIsToldAndLeavesTheProjectAn
         services.m_editLayoutResult = c.result;
         services.m_newLayoutResult = c.result;
         services.m_dxfLayoutResult = c.result;
-        if (c.command == ID_LAYOUT_IMPORT)
-            host.ExpectFileOpen({ source });
-        if (c.command == ID_LAYOUT_IMPORT_DXF)
+        if (c.command == ID_LAYOUT_IMPORT || c.command == ID_LAYOUT_IMPORT_DXF)
             host.ExpectFileOpen({ source });
         doc->SetModifiedFlag(FALSE);
         host.ExpectMessageBox(IDOK, c.shown);
         fwtest::SendCommand(frame, c.command);
         EXPECT_EQ(host.PendingCount(), 0u);
-        EXPECT_EQ(doc->m_projectSettings.m_layoutFile, layout);
-        EXPECT_EQ(doc->m_pixPath, pix);
-        EXPECT_EQ(doc->m_pixels.GetSize(), 2);
-        EXPECT_FALSE(doc->IsModified());
-        std::string now;
-        EXPECT_TRUE(ReadWholeFile(layout, now, 1024));
-        EXPECT_EQ(now, layoutBytes);
-        EXPECT_EQ(::GetFileAttributesW(layout + L".kept"), INVALID_FILE_ATTRIBUTES);
+        ExpectLayoutAsItWas(doc, bound);
     }
 }
 
