@@ -113,10 +113,12 @@ FamilyOrder KeepAbove(HWND hWndRoot, bool bForce)
         }
     }
     // Under a cover a raise sets the order right in name only; the watch
-    // comes back once the cover has gone. Forcing is for the window the
-    // user has just brought up: one they have left for another program's
-    // stays where it is.
-    bForce = bForce && !result.covered && ::GetForegroundWindow() == hWndRoot;
+    // comes back once the cover has gone. Forcing is for the owner the user
+    // has just brought up, also when a dialog it owns came up meanwhile (a
+    // menu command's file dialog): a family the user has left for another
+    // program stays where it is.
+    const HWND foreground = ::GetForegroundWindow();
+    bForce = bForce && !result.covered && (foreground == hWndRoot || IsOwnedBy(foreground, hWndRoot));
     if (owned.empty() || !(anyBelow || bForce))
         return result;
     // Each goes to the very top, from the lowest up, so that they keep their

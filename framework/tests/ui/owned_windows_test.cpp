@@ -62,11 +62,11 @@ struct Family {
         fwtest::ClickAt({ rect.left + 30, rect.bottom - 30 });
     }
 
-    // The owner is active, and the box and the dialog are above it, in the
-    // window order and on the screen.
-    void ExpectOwnedInFront() const
+    // The owner (or the window given) is active, and the box and the dialog
+    // are above the owner, in the window order and on the screen.
+    void ExpectOwnedInFront(HWND active = nullptr) const
     {
-        EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
+        EXPECT_EQ(::GetActiveWindow(), active != nullptr ? active : main.m_hWnd);
         EXPECT_TRUE(IsAbove(box.m_hWnd, dialog.m_hWnd));
         EXPECT_TRUE(IsAbove(dialog.m_hWnd, main.m_hWnd)) << "the owned window went behind its owner";
         EXPECT_GT(fwtest::ShownOnScreen(box.m_hWnd), 0.97) << "the screen shows another window over the box";
@@ -126,15 +126,23 @@ TEST(OwnedWindows, AnOwnerThatOwnsNothingShownIsLeftAlone)
 // A tip shown over the owned windows (topmost, owned by one of them) when
 // the user clicks the owner keeps the window system from moving their
 // pictures; once the tip has gone they are shown above the owner again,
-// however long the tip stayed.
+// however long the tip stayed, also when a dialog of the owner came up
+// meanwhile (a menu command's file dialog).
 TEST(OwnedWindows, StayAboveTheirOwnerWhenATipCoveredThemAtTheClick)
 {
-    for (const DWORD tipStays : { 100u, 600u, 2500u }) {
-        SCOPED_TRACE(tipStays);
+    struct Case {
+        DWORD tipStays;
+        bool dialogComesUp;
+    };
+    for (const Case c : { Case { 100, false }, Case { 600, false }, Case { 2500, false }, Case { 600, true } }) {
+        SCOPED_TRACE(c.tipStays);
+        SCOPED_TRACE(c.dialogComesUp ? "a dialog of the owner comes up" : "the owner stays active");
         Family family;
         ASSERT_TRUE(family.Make());
         CPlainWindow tip(RGB(255, 255, 0));
         ASSERT_TRUE(tip.Make(family.dialog.m_hWnd, WS_POPUP | WS_BORDER, CRect(200, 150, 300, 170), L""));
+        CPlainWindow picker(RGB(0, 255, 0));
+        ASSERT_TRUE(picker.Make(family.main.m_hWnd, WS_POPUP | WS_CAPTION, CRect(0, 320, 140, 480), L"picker"));
         PumpFor(300);
         ASSERT_EQ(::GetActiveWindow(), family.box.m_hWnd);
         // As a tooltip shows itself: topmost, not activated.
@@ -143,12 +151,21 @@ TEST(OwnedWindows, StayAboveTheirOwnerWhenATipCoveredThemAtTheClick)
         PumpFor(300);
 
         family.ClickTheOwner();
-        PumpFor(tipStays);
+        PumpFor(c.tipStays);
         ASSERT_EQ(::GetActiveWindow(), family.main.m_hWnd);
+        if (c.dialogComesUp) {
+            picker.ShowWindow(SW_SHOW);
+            PumpFor(200);
+            ASSERT_EQ(::GetActiveWindow(), picker.m_hWnd);
+        }
         ASSERT_TRUE(tip.IsWindowVisible());
         ::SetWindowPos(
             tip.m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         PumpFor(600);
-        family.ExpectOwnedInFront();
+        family.ExpectOwnedInFront(c.dialogComesUp ? picker.m_hWnd : nullptr);
+        if (c.dialogComesUp) {
+            EXPECT_TRUE(IsAbove(picker.m_hWnd, family.main.m_hWnd));
+            EXPECT_GT(fwtest::ShownOnScreen(picker.m_hWnd), 0.97) << "the screen shows another window over the picker";
+        }
     }
 }
