@@ -245,7 +245,6 @@ private:
     bool m_draining = false;
     int m_stalls = 0; // turns without a picture or a packet taken
     int m_runStart = 0; // listed packet the run decodes from
-    int64_t m_runStartSlot = 0;
     bool m_positionWanted = false;
     int m_nextPacket = 0; // listed packet expected next
     AVPacket* m_held = nullptr; // read ahead while positioning the input

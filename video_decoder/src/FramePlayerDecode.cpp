@@ -136,7 +136,6 @@ void CFramePlayer::StartRun(int start)
     m_heldNumber = -1;
     av_frame_unref(m_before);
     m_runStart = start;
-    m_runStartSlot = s.index.SlotOf(start);
     m_positionWanted = true;
     m_nextPacket = start;
     m_nextSlot = 0;
@@ -264,7 +263,7 @@ std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
 
 bool CFramePlayer::BeforeKnown() const
 {
-    return HasPicture(m_before) && (m_runStart == 0 || m_beforeSlot >= m_runStartSlot);
+    return HasPicture(m_before) && (m_runStart == 0 || m_beforeSlot >= m_state->index.SlotOf(m_runStart));
 }
 
 bool CFramePlayer::PictureIsScalable(const AVFrame* decoded)
