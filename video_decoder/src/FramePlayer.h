@@ -160,10 +160,10 @@ private:
     static unsigned __stdcall ThreadEntry(void* self);
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
-    enum class Applied { Nothing, Queued, SoughtBack };
     // Does with a decoded picture what its step says: queued, kept as the
-    // picture before a seek's target, or dropped; taken (left empty) either way.
-    Applied Place(AVFrame* picture);
+    // picture before a seek's target, or dropped (also when it sought back
+    // for an earlier start); taken (left empty) either way. True when queued.
+    bool Place(AVFrame* picture);
     // At the end of the input: after a seek that found nothing at or after
     // its target, the picture before it; nothing when it sought back for
     // more input.
