@@ -134,16 +134,16 @@ bool CFramePlayer::PositionInput(int start)
     SPlayerState& s = *m_state;
     av_packet_unref(m_held);
     m_heldNumber = -1;
-    const int64_t stamp = EarliestStamp(s.index.Mark(start));
-    if (start > 0 && stamp != SPacketMark::kNoStamp
-        && av_seek_frame(s.formatContext, s.videoStreamIndex, stamp, AVSEEK_FLAG_BACKWARD) >= 0 && ReadUpTo(start))
+    // By the demuxer's seek to before listed packet `packet`, reading on.
+    auto fromBefore = [this, &s, start](int packet) {
+        const int64_t stamp = EarliestStamp(s.index.Mark(packet));
+        return stamp != SPacketMark::kNoStamp
+            && av_seek_frame(s.formatContext, s.videoStreamIndex, stamp, AVSEEK_FLAG_BACKWARD) >= 0 && ReadUpTo(start);
+    };
+    if (start > 0 && fromBefore(start))
         return true;
     // Back to the clip's start: by the demuxer's seek, else opened again.
-    const int64_t first = EarliestStamp(s.index.Mark(0));
-    if (first != SPacketMark::kNoStamp
-        && av_seek_frame(s.formatContext, s.videoStreamIndex, first, AVSEEK_FLAG_BACKWARD) >= 0 && ReadUpTo(start))
-        return true;
-    return Reopen() && ReadUpTo(start);
+    return fromBefore(0) || (Reopen() && ReadUpTo(start));
 }
 
 bool CFramePlayer::ReadUpTo(int start)
