@@ -220,7 +220,6 @@ void CFramePlayer::StartThread()
     m_seeking = false;
     m_heldNumber = -1;
     m_runStart = 0;
-    m_runStartSlot = m_state->index.SlotOf(0);
     // The input is at the clip's start, as the open left it.
     m_positionWanted = false;
     m_nextPacket = 0;

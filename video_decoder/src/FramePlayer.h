@@ -160,10 +160,10 @@ private:
     static unsigned __stdcall ThreadEntry(void* self);
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
-    enum class Applied { Nothing, Queued, SoughtBack };
     // Does with a decoded picture what its step says: queued, kept as the
-    // picture before a seek's target, or dropped; taken (left empty) either way.
-    Applied Place(AVFrame* picture);
+    // picture before a seek's target, or dropped (also when it sought back
+    // for an earlier start); taken (left empty) either way. True when queued.
+    bool Place(AVFrame* picture);
     // At the end of the input: after a seek that found nothing at or after
     // its target, the picture before it; nothing when it sought back for
     // more input.
@@ -245,7 +245,6 @@ private:
     bool m_draining = false;
     int m_stalls = 0; // turns without a picture or a packet taken
     int m_runStart = 0; // listed packet the run decodes from
-    int64_t m_runStartSlot = 0;
     bool m_positionWanted = false;
     int m_nextPacket = 0; // listed packet expected next
     AVPacket* m_held = nullptr; // read ahead while positioning the input

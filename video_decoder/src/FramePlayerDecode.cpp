@@ -136,7 +136,6 @@ void CFramePlayer::StartRun(int start)
     m_heldNumber = -1;
     av_frame_unref(m_before);
     m_runStart = start;
-    m_runStartSlot = s.index.SlotOf(start);
     m_positionWanted = true;
     m_nextPacket = start;
     m_nextSlot = 0;
@@ -181,9 +180,9 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
         const int received = avcodec_receive_frame(s.codecContext, decoded);
         if (received == 0) {
             m_stalls = 0;
-            const Applied applied = Place(decoded);
+            const bool queued = Place(decoded);
             av_frame_unref(decoded);
-            if (applied == Applied::Queued)
+            if (queued)
                 return DecodeResult::Picture;
             continue;
         }
@@ -209,7 +208,7 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
     }
 }
 
-CFramePlayer::Applied CFramePlayer::Place(AVFrame* picture)
+bool CFramePlayer::Place(AVFrame* picture)
 {
     // The step the packet was stamped with; a picture without one (or with
     // one the decoder made up) goes on from the picture before.
@@ -219,14 +218,14 @@ CFramePlayer::Applied CFramePlayer::Place(AVFrame* picture)
         // Its step is shown already (the packet was decoded twice, or its
         // picture came after a later one).
         av_frame_unref(picture);
-        return Applied::Nothing;
+        return false;
     }
     if (m_seeking && slot < m_seekTarget) {
         av_frame_unref(m_before);
         av_frame_move_ref(m_before, picture);
         m_beforeSlot = slot;
         m_nextSlot = slot + 1;
-        return Applied::Nothing;
+        return false;
     }
     const bool first = m_seeking;
     const int64_t repeatsBefore = slot - (first ? m_seekTarget : m_nextSlot);
@@ -235,14 +234,14 @@ CFramePlayer::Applied CFramePlayer::Place(AVFrame* picture)
     const bool wantsBefore = first && repeatsBefore > 0;
     if (wantsBefore && !BeforeKnown() && SeekBack()) {
         av_frame_unref(picture);
-        return Applied::SoughtBack;
+        return false;
     }
     m_seeking = false;
     m_nextSlot = slot + 1;
     const bool queued = QueuePicture(picture, repeatsBefore, wantsBefore && HasPicture(m_before) ? m_before : nullptr);
     av_frame_unref(picture);
     av_frame_unref(m_before);
-    return queued ? Applied::Queued : Applied::Nothing;
+    return queued;
 }
 
 std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
@@ -264,7 +263,7 @@ std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
 
 bool CFramePlayer::BeforeKnown() const
 {
-    return HasPicture(m_before) && (m_runStart == 0 || m_beforeSlot >= m_runStartSlot);
+    return HasPicture(m_before) && (m_runStart == 0 || m_beforeSlot >= m_state->index.SlotOf(m_runStart));
 }
 
 bool CFramePlayer::PictureIsScalable(const AVFrame* decoded)

@@ -11,6 +11,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -51,6 +52,20 @@ int64_t EarliestStamp(const SPacketMark& mark)
     return std::min(mark.pts, mark.dts);
 }
 
+// The file opened again, from its start; null when it no longer opens with
+// the played stream as the open found it.
+AVFormatContext* OpenAgain(const std::string& path, int streamIndex, AVCodecID codec)
+{
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0)
+        return nullptr;
+    if (avformat_find_stream_info(format, nullptr) >= 0 && unsigned(streamIndex) < format->nb_streams
+        && format->streams[streamIndex]->codecpar->codec_id == codec)
+        return format;
+    avformat_close_input(&format);
+    return nullptr;
+}
+
 } // namespace
 
 // Runs under the state lock, before the decoding thread starts. The packets
@@ -60,15 +75,16 @@ bool CFramePlayer::ListPictures()
 {
     SPlayerState& s = *m_state;
     s.index.Clear();
-    AVFormatContext* scan = nullptr;
-    if (avformat_open_input(&scan, m_path.c_str(), nullptr, nullptr) != 0)
+    AVFormatContext* scan = OpenAgain(m_path, s.videoStreamIndex, s.streamCodecParameters->codec_id);
+    if (scan == nullptr)
         return false;
     AVPacket* packet = av_packet_alloc();
-    const bool same = packet != nullptr && avformat_find_stream_info(scan, nullptr) >= 0
-        && unsigned(s.videoStreamIndex) < scan->nb_streams
-        && scan->streams[s.videoStreamIndex]->codecpar->codec_id == s.streamCodecParameters->codec_id;
+    if (packet == nullptr) {
+        avformat_close_input(&scan);
+        return false;
+    }
     bool stampsDiffer = false;
-    while (same && av_read_frame(scan, packet) >= 0) {
+    while (av_read_frame(scan, packet) >= 0) {
         bool full = false;
         if (packet->stream_index == s.videoStreamIndex) {
             const SPacketMark mark = MarkOf(packet);
@@ -82,8 +98,6 @@ bool CFramePlayer::ListPictures()
     }
     av_packet_free(&packet);
     avformat_close_input(&scan);
-    if (!same)
-        return false;
 
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(s.streamCodecParameters->codec_id);
     const bool mayReorder = descriptor != nullptr && (descriptor->props & AV_CODEC_PROP_REORDER) != 0;
@@ -99,15 +113,9 @@ bool CFramePlayer::ListPictures()
 bool CFramePlayer::Reopen()
 {
     SPlayerState& s = *m_state;
-    AVFormatContext* fresh = nullptr;
-    if (avformat_open_input(&fresh, m_path.c_str(), nullptr, nullptr) != 0)
+    AVFormatContext* fresh = OpenAgain(m_path, s.videoStreamIndex, s.streamCodecParameters->codec_id);
+    if (fresh == nullptr)
         return false;
-    const bool same = avformat_find_stream_info(fresh, nullptr) >= 0 && unsigned(s.videoStreamIndex) < fresh->nb_streams
-        && fresh->streams[s.videoStreamIndex]->codecpar->codec_id == s.streamCodecParameters->codec_id;
-    if (!same) {
-        avformat_close_input(&fresh);
-        return false;
-    }
     AVFormatContext* old = nullptr;
     {
         // Callers look at the contexts under the state lock.
@@ -126,16 +134,16 @@ bool CFramePlayer::PositionInput(int start)
     SPlayerState& s = *m_state;
     av_packet_unref(m_held);
     m_heldNumber = -1;
-    const int64_t stamp = EarliestStamp(s.index.Mark(start));
-    if (start > 0 && stamp != SPacketMark::kNoStamp
-        && av_seek_frame(s.formatContext, s.videoStreamIndex, stamp, AVSEEK_FLAG_BACKWARD) >= 0 && ReadUpTo(start))
+    // By the demuxer's seek to before listed packet `packet`, reading on.
+    auto fromBefore = [this, &s, start](int packet) {
+        const int64_t stamp = EarliestStamp(s.index.Mark(packet));
+        return stamp != SPacketMark::kNoStamp
+            && av_seek_frame(s.formatContext, s.videoStreamIndex, stamp, AVSEEK_FLAG_BACKWARD) >= 0 && ReadUpTo(start);
+    };
+    if (start > 0 && fromBefore(start))
         return true;
     // Back to the clip's start: by the demuxer's seek, else opened again.
-    const int64_t first = EarliestStamp(s.index.Mark(0));
-    if (first != SPacketMark::kNoStamp
-        && av_seek_frame(s.formatContext, s.videoStreamIndex, first, AVSEEK_FLAG_BACKWARD) >= 0 && ReadUpTo(start))
-        return true;
-    return Reopen() && ReadUpTo(start);
+    return fromBefore(0) || (Reopen() && ReadUpTo(start));
 }
 
 bool CFramePlayer::ReadUpTo(int start)

@@ -37,49 +37,16 @@ std::string Utf8(const std::wstring& text)
     return result;
 }
 
-// Decodes and converts every frame to BGRA, as an application would without
-// the library. Returns the frames converted.
-int PlainLoop(const std::string& path, std::vector<uint8_t>& bgra)
+// The decoded frame in BGRA, through a conversion context kept from call to
+// call.
+void ConvertToBgra(const AVFrame* frame, SwsContext*& scaler, std::vector<uint8_t>& bgra)
 {
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0)
-        return 0;
-    avformat_find_stream_info(format, nullptr);
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context, format->streams[index]->codecpar);
-    avcodec_open2(context, codec, nullptr);
-    SwsContext* scaler = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    int converted = 0;
-    auto drain = [&] {
-        while (avcodec_receive_frame(context, frame) == 0) {
-            scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                frame->width, frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            bgra.resize(size_t(frame->width) * size_t(frame->height) * 4);
-            uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
-            int strides[4] = { frame->width * 4, 0, 0, 0 };
-            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
-            ++converted;
-        }
-    };
-    while (av_read_frame(format, packet) >= 0) {
-        if (packet->stream_index == index) {
-            avcodec_send_packet(context, packet);
-            drain();
-        }
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(context, nullptr);
-    drain();
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    sws_freeContext(scaler);
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
-    return converted;
+    scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+        frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    bgra.resize(size_t(frame->width) * size_t(frame->height) * 4);
+    uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
+    int strides[4] = { frame->width * 4, 0, 0, 0 };
+    sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
 }
 
 // A clip opened by plain FFmpeg for decoding its video stream.
@@ -135,12 +102,8 @@ struct CPlainClip {
             av_packet_unref(packet);
         }
         if (reached) {
-            SwsContext* scaler = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-                frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            bgra.resize(size_t(frame->width) * size_t(frame->height) * 4);
-            uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
-            int strides[4] = { frame->width * 4, 0, 0, 0 };
-            sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+            SwsContext* scaler = nullptr;
+            ConvertToBgra(frame, scaler, bgra);
             sws_freeContext(scaler);
         }
         av_frame_free(&frame);
@@ -148,6 +111,38 @@ struct CPlainClip {
         return reached;
     }
 };
+
+// Decodes and converts every frame to BGRA, as an application would without
+// the library. Returns the frames converted.
+int PlainLoop(const std::string& path, std::vector<uint8_t>& bgra)
+{
+    CPlainClip clip(path);
+    if (!clip.Open())
+        return 0;
+    SwsContext* scaler = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int converted = 0;
+    auto drain = [&] {
+        while (avcodec_receive_frame(clip.context, frame) == 0) {
+            ConvertToBgra(frame, scaler, bgra);
+            ++converted;
+        }
+    };
+    while (av_read_frame(clip.format, packet) >= 0) {
+        if (packet->stream_index == clip.index) {
+            avcodec_send_packet(clip.context, packet);
+            drain();
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(clip.context, nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    sws_freeContext(scaler);
+    return converted;
+}
 
 // Whether the canvas shows the BGRA picture: a grid of points each within a
 // tolerance (both convert the same decoded picture, maybe not alike to the

@@ -55,10 +55,6 @@ const SCodedClip kClips[] = {
     { "h264_first_past_end_mkv", L"H264_FIRST_PAST_END_MKV", L"clip.mkv", false },
 };
 
-// The checks the library does not pass yet, as "clip/check"; each is skipped
-// (and says so) until its entry goes. The one list to empty as they pass.
-const std::vector<std::string> kNotYetRight = {};
-
 // Names a clip in failure messages.
 void PrintTo(const SCodedClip& clip, std::ostream* out)
 {
@@ -82,11 +78,6 @@ class CodedClipTest : public testing::TestWithParam<SCodedClip> {
 protected:
     void SetUp() override
     {
-        for (const std::string& entry : kNotYetRight) {
-            const std::string name = std::string(GetParam().name) + "/" + CheckName();
-            if (name == entry)
-                GTEST_SKIP() << name << " is not right yet";
-        }
         const std::vector<uint8_t> bytes = ResourceBytes(GetParam().resource);
         ASSERT_FALSE(bytes.empty()) << GetParam().name;
         m_path = m_folder.File(GetParam().file);
@@ -99,13 +90,6 @@ protected:
     {
         if (m_handle > 0)
             FFmpegFileClose(m_handle);
-    }
-
-    // The test's name without its clip ("Check/clip").
-    static std::string CheckName()
-    {
-        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        return name.substr(0, name.find('/'));
     }
 
     // The picture now in the middle of the canvas: its index, -1 for one
