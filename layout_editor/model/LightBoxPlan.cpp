@@ -30,7 +30,7 @@ long long CeilDiv(long long a, long long b)
 
 bool LightBoxFits(const LightBoxValues& v, int portsPerController)
 {
-    if (!LightBoxValuesValid(v) || portsPerController < 1 || portsPerController > kMaxSuitePortsPerController)
+    if (!LightBoxValuesValid(v) || !IsSuitePortsPerController(portsPerController))
         return false;
     if (GridEnd(v.columns, v.columnSpacing, v.left) >= kMaxLayoutSide
         || GridEnd(v.rows, v.rowSpacing, v.top) >= kMaxLayoutSide)

@@ -72,7 +72,7 @@ int ParsePortDataOffset(const CString& text, const CString& unitWord)
 int PlannedControllers(int existingPorts, int controllerEntries, const PortSetup& setup, bool fromCommand)
 {
     const int ppc = setup.portsPerController;
-    if (ppc < 1 || ppc > kMaxSuitePortsPerController || setup.controllersUsed < 1)
+    if (!IsSuitePortsPerController(ppc) || setup.controllersUsed < 1)
         return 0;
     long long controllers = setup.controllersUsed;
     if (fromCommand && ppc * controllers < existingPorts && controllers == controllerEntries) {

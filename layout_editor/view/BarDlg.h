@@ -139,9 +139,6 @@ protected:
     // Asks for a lamp type and gives it to every port of the controller
     // (of the whole layout for -1).
     void AskControllerLampType(const Target& target, int controller);
-    // True, after saying so, when the view's ports per controller are more
-    // than the suite takes, so no controller may be added.
-    bool RefuseNewControllers(const CPannexView& view);
 
     void DoDataExchange(CDataExchange* pDX) override;
     void OnSize(UINT nType, int cx, int cy);

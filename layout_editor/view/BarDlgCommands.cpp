@@ -276,7 +276,7 @@ void CBarDlg::OnPortInsert()
         return;
     // The last port's lamps would move into a new controller.
     const int last = target.model->GetPortCount() - 1;
-    if (last >= 0 && target.model->GetPort(last).GetCount() > 0 && RefuseNewControllers(*target.view))
+    if (last >= 0 && target.model->GetPort(last).GetCount() > 0 && RefuseNewControllers(*this, target.view->m_settings))
         return;
     InsertPortAt(*target.model, target.view->m_settings, target.index);
     AfterStructureChange();
@@ -369,18 +369,10 @@ void CBarDlg::OnPortReverse()
 
 // --- Controller menu -------------------------------------------------------
 
-bool CBarDlg::RefuseNewControllers(const CPannexView& view)
-{
-    if (NewControllersFitSuite(view.m_settings))
-        return false;
-    AfxGetUiHost().MessageBox(GetSafeHwnd(), PortsPerControllerText(1098), L"Solvane", MB_OK);
-    return true;
-}
-
 void CBarDlg::OnCardInsert()
 {
     const Target target = ControllerTarget();
-    if (!target || RefuseNewControllers(*target.view))
+    if (!target || RefuseNewControllers(*this, target.view->m_settings))
         return;
     int n = 1;
     if (!AskNumber(this, LangTextOr(L"LAYOUT", 1005, L"插入控制器个数"), n) || n <= 0)
@@ -479,7 +471,7 @@ void CBarDlg::OnProjectLampType()
 void CBarDlg::OnAddController()
 {
     const Target target = LayoutTarget();
-    if (!target || RefuseNewControllers(*target.view))
+    if (!target || RefuseNewControllers(*this, target.view->m_settings))
         return;
     const int first = AppendControllers(*target.model, target.view->m_settings, 1);
     AfterStructureChange();
@@ -500,7 +492,7 @@ void CBarDlg::OnSetControllerCount()
     dlg.m_nMaxCount = std::max(dlg.m_nCount, (kMaxLayoutPorts - std::max(others, 0)) / perController);
     if (dlg.DoModal() != IDOK)
         return;
-    if (dlg.m_nCount > ControllerCount(target.view->m_settings) && RefuseNewControllers(*target.view))
+    if (dlg.m_nCount > ControllerCount(target.view->m_settings) && RefuseNewControllers(*this, target.view->m_settings))
         return;
     SetControllerCount(*target.model, target.view->m_settings, dlg.m_nCount);
     AfterStructureChange();

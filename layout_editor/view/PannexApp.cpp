@@ -101,25 +101,17 @@ BOOL CPannexApp::InitInstance()
     values.language = ReadRegistryLanguage(registryLanguage) ? registryLanguage : m_nLanguage;
     const CommandLineResult parsed = ParsePannexCommandLine(cmdInfo.m_strFileName, values);
     ApplyStartValues(values);
-    if (parsed == CommandLineResult::OutOfRange) {
+    if (parsed == CommandLineResult::OutOfRange || parsed == CommandLineResult::GridTooLarge
+        || parsed == CommandLineResult::PortsTooMany) {
         // Sizes the model cannot take never reach it: the caller is told
-        // nothing more than that the editor did not start.
+        // nothing more than that the editor did not start. A layout the show
+        // editor and the preview could not use is not begun either: the
+        // message names the largest grid or the most ports they take.
         SetLangTextLanguage(values.language);
-        AfxGetUiHost().MessageBox(nullptr, GetLangText(L"LAYOUT", 902), L"Solvane", MB_OK | MB_ICONERROR);
-        m_bBadCommandLine = true;
-        return FALSE;
-    }
-    if (parsed == CommandLineResult::GridTooLarge) {
-        // A layout the show editor and the preview could not use is not
-        // begun: the message names the largest grid they take.
-        SetLangTextLanguage(values.language);
-        AfxGetUiHost().MessageBox(nullptr, LargestGridText(1096), L"Solvane", MB_OK | MB_ICONERROR);
-        m_bBadCommandLine = true;
-        return FALSE;
-    }
-    if (parsed == CommandLineResult::PortsTooMany) {
-        SetLangTextLanguage(values.language);
-        AfxGetUiHost().MessageBox(nullptr, PortsPerControllerText(1099), L"Solvane", MB_OK | MB_ICONERROR);
+        const CString text = parsed == CommandLineResult::OutOfRange ? GetLangText(L"LAYOUT", 902)
+            : parsed == CommandLineResult::GridTooLarge              ? LargestGridText(1096)
+                                                                     : PortsPerControllerText(1099);
+        AfxGetUiHost().MessageBox(nullptr, text, L"Solvane", MB_OK | MB_ICONERROR);
         m_bBadCommandLine = true;
         return FALSE;
     }

@@ -143,14 +143,17 @@ CommandLineResult ParsePannexCommandLine(const CString& parameter, PannexStartVa
         values.language = language;
         return result;
     };
+    // The modes that begin a new layout: its sizes and counts are checked.
+    if (mode != L'1' && mode != L'4' && mode != L'5')
+        return CommandLineResult::Mode;
     // Controllers of more ports would be saved for a show editor and a
     // preview that cannot read them.
-    if ((mode == L'1' || mode == L'4' || mode == L'5') && values.portsPerController > kMaxSuitePortsPerController)
+    if (values.portsPerController > kMaxSuitePortsPerController)
         return refuse(CommandLineResult::PortsTooMany);
-    if ((mode == L'1' || mode == L'4' || mode == L'5') && !SizesInRange(values))
+    if (!SizesInRange(values))
         return refuse(CommandLineResult::OutOfRange);
     // The new layout's grid is saved for the show editor and the preview.
-    if ((mode == L'1' || mode == L'4' || mode == L'5') && !IsSuiteGrid(values.width, values.height))
+    if (!IsSuiteGrid(values.width, values.height))
         return refuse(CommandLineResult::GridTooLarge);
     return CommandLineResult::Mode;
 }

@@ -406,6 +406,11 @@ private:
 // Gives every port of the model a random colour (each channel 35 to 254).
 void AssignRandomPortColours(CLayoutData& model);
 
+// True, after saying so over `owner`, when the settings' ports per
+// controller are more than the suite takes (NewControllersFitSuite), so no
+// controller may be added.
+bool RefuseNewControllers(const CWnd& owner, const CLayoutProjectSettings& settings);
+
 // Crops the layout to its lamps: shifts them to the top-left, fits the size
 // to the largest cell and refits the view. Not undoable: the history is
 // emptied. Marks the layout modified. False, with nothing changed, when the lamps lie

@@ -89,10 +89,8 @@ void CPannexView::PasteBars(int first, int mode)
         return;
     }
     int n = model->GetPortCount();
-    if (n - first < span && !NewControllersFitSuite(m_settings)) {
-        // No controller can be added for the rest: what fits is pasted.
-        AfxGetUiHost().MessageBox(GetSafeHwnd(), PortsPerControllerText(1098), L"Solvane", MB_OK);
-    } else if (n - first < span) {
+    // When no controller can be added for the rest, what fits is pasted.
+    if (n - first < span && !RefuseNewControllers(*this, m_settings)) {
         if (AfxGetUiHost().MessageBox(QuestionOwner(*this), GetLangText(L"LAYOUT", 173), L"Solvane", MB_YESNO)
             == IDYES) {
             const int perController = std::max(m_settings.m_portsPerController, 1);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <gdiplus.h>
 
+#include "ControllerEdits.h"
 #include "EditorSettings.h"
 #include "fw_bars.h"
 #include "LayoutImageFile.h"
@@ -132,6 +133,14 @@ void CPannexView::ShowDeleteRefusal()
 {
     // Nothing was deleted: the lamps stay selected.
     AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", kDeleteNoMemoryKey), L"Solvane", MB_OK);
+}
+
+bool RefuseNewControllers(const CWnd& owner, const CLayoutProjectSettings& settings)
+{
+    if (NewControllersFitSuite(settings))
+        return false;
+    AfxGetUiHost().MessageBox(owner.GetSafeHwnd(), PortsPerControllerText(1098), L"Solvane", MB_OK);
+    return true;
 }
 
 // --- View commands --------------------------------------------------------------------

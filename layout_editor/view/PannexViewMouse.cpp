@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "ControllerEdits.h"
 #include "EditorSettings.h"
 #include "LampTypeList.h"
 #include "LayoutAddPoints.h"
@@ -734,10 +733,8 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
         }
         // No port left: a controller is appended and the fill goes on in it,
         // unless its ports would be more than the suite takes.
-        if (!NewControllersFitSuite(m_settings)) {
-            AfxGetUiHost().MessageBox(GetSafeHwnd(), PortsPerControllerText(1098), L"Solvane", MB_OK);
+        if (RefuseNewControllers(*this, m_settings))
             break;
-        }
         CControllerList& controllers = m_settings.m_controllers;
         const int perController = std::clamp(m_settings.m_portsPerController, 1, 0xFFFF);
         long long listed = 0;

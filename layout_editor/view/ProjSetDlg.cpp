@@ -170,7 +170,7 @@ SettingsOkStart ReadSettingsForOk(
     }
     // The ports and channels must be ones the set-up can divide by and
     // allocate.
-    if (type.ports < 1 || type.ports > kMaxSuitePortsPerController || type.channels < 1)
+    if (!IsSuitePortsPerController(type.ports) || type.channels < 1)
         return SettingsOkStart::TypeRefused;
     return SettingsOkStart::Read;
 }
