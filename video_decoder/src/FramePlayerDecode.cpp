@@ -302,7 +302,7 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
         if (spare.size == size)
             record.pixels = std::move(spare.pixels);
         else
-            record.pixels.reset(new (std::nothrow) uint8_t[size]);
+            record.pixels.reset(new (std::nothrow) uint8_t[size + kScaledPictureSlack]);
         if (!record.pixels) {
             record.size = 0;
             return false;

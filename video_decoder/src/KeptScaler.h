@@ -6,7 +6,15 @@
 // picture (about 0.12 ms for a 1080p MJPEG picture, 14 us for a tiny one).
 #pragma once
 
+#include <cstddef>
+
 struct SwsContext;
+
+// Bytes past the end of a converted picture that the scaler's vector code
+// may write (it stores whole registers at the end of the last line, 32
+// bytes past a 40-pixel JPEG picture's end): a buffer a picture is
+// converted into holds this many more.
+constexpr size_t kScaledPictureSlack = 256;
 
 class CKeptScaler {
 public:

@@ -47,11 +47,13 @@ FramePtr NoisePicture(AVPixelFormat format, int width, int height, uint32_t seed
 
 std::vector<uint8_t> Convert(SwsContext* scaler, const AVFrame* picture)
 {
-    std::vector<uint8_t> bgra(size_t(picture->width) * size_t(picture->height) * 4, 0x5a);
+    const size_t size = size_t(picture->width) * size_t(picture->height) * 4;
+    std::vector<uint8_t> bgra(size + kScaledPictureSlack, 0x5a);
     uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
     int strides[4] = { picture->width * 4, 0, 0, 0 };
     EXPECT_EQ(
         sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides), picture->height);
+    bgra.resize(size);
     return bgra;
 }
 
@@ -131,5 +133,34 @@ TEST_F(KeptScalerTest, APictureOfAnotherSizeOrFormatConvertsAsWithAFreshScaler)
         SwsContext* scaler = kept.For(c.format, c.width, c.height, c.width, c.height, AV_PIX_FMT_BGRA);
         ASSERT_NE(scaler, nullptr);
         EXPECT_TRUE(Convert(scaler, picture.get()) == FreshConvert(picture.get()));
+    }
+}
+
+TEST_F(KeptScalerTest, AConversionWritesNoFurtherThanTheSlackPastThePicture)
+{
+    // Every width up to past the widest register, in the formats clips and
+    // still pictures come in; the bytes after the slack keep their mark.
+    const AVPixelFormat formats[]
+        = { AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUV420P, AV_PIX_FMT_BGR24, AV_PIX_FMT_RGB24 };
+    constexpr size_t kGuard = 64;
+    for (const AVPixelFormat format : formats) {
+        for (int width = 1; width <= 80; ++width) {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", " << width << " x 30");
+            FramePtr picture = NoisePicture(format, width, 30, uint32_t(width));
+            ASSERT_NE(picture, nullptr);
+            CKeptScaler kept;
+            SwsContext* scaler = kept.For(format, width, 30, width, 30, AV_PIX_FMT_BGRA);
+            ASSERT_NE(scaler, nullptr);
+            const size_t size = size_t(width) * 30 * 4;
+            std::vector<uint8_t> bgra(size + kScaledPictureSlack + kGuard, 0xa5);
+            uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
+            int strides[4] = { width * 4, 0, 0, 0 };
+            ASSERT_EQ(sws_scale(scaler, picture->data, picture->linesize, 0, 30, planes, strides), 30);
+            size_t written = 0;
+            for (size_t i = size; i < bgra.size(); ++i)
+                if (bgra[i] != 0xa5)
+                    written = i - size + 1;
+            EXPECT_LE(written, kScaledPictureSlack) << "bytes written past the picture: " << written;
+        }
     }
 }
