@@ -41,7 +41,14 @@ exec unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-chi
   # the private network X servers of the sandbox keep their sockets in a
   # folder of their own (displays of the machine are reached only through the
   # network namespace, with --keep-network).
+  # A machine where no X server has ever run has no such folder (the first
+  # server makes it): make it as that server would, empty, everyone'"'"'s and
+  # sticky, so that the mount has its point; nothing of ours is left in it.
   if [ -z "${LEDSUITE_SANDBOX_KEEP_NETWORK:-}" ]; then
+    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] || {
+      echo "sandbox: cannot make /tmp/.X11-unix for the sandbox'"'"'s X servers" >&2
+      exit 1
+    }
     mount -t tmpfs -o mode=1777 ledsuite-x11 /tmp/.X11-unix
   fi
   "$@"

@@ -55,6 +55,8 @@ if [ "$release" = 1 ]; then
   echo "test: export tables of the 32-bit release build"
   ctest --test-dir "$root/build/release" -L exports --output-on-failure || status=1
 fi
+# The sandbox on a machine where no X server has ever run (no /tmp/.X11-unix).
+bash "$here/check-fresh-tmp.sh" || status=1
 sandbox "$build" "$@" || status=$?
 if [ "$release" = 1 ]; then
   echo "test: start-up check of the release build"
