@@ -15,6 +15,16 @@ for type in release debug; do
   [ -f "$dir/CMakeCache.txt" ] || continue
   work=$(mktemp -d)
   cp "$dir/CMakeCache.txt" "$work/cache"
+  # A user's choices in the program folder (the language, the hardware
+  # settings) are changed here as the programs change them: the run command's
+  # build must keep them.
+  changed=(Lang/SoftConf.ini Config/Chip.ini)
+  for file in "${changed[@]}"; do
+    mkdir -p "$work/orig/$(dirname "$file")" "$work/changed/$(dirname "$file")"
+    cp -p "$dir/bin/$file" "$work/orig/$file"
+    { cat "$work/orig/$file"; printf ';\0u\0s\0e\0r\0\r\0\n\0'; } >"$work/changed/$file"
+    cp "$work/changed/$file" "$dir/bin/$file"
+  done
   touch "$work/stamp"
   if ! bash "$here/run.sh" "${flag[@]}" --no-start >"$work/out" 2>&1; then
     cat "$work/out"
@@ -35,6 +45,13 @@ for type in release debug; do
       echo "test: the run command finds ${dir#"$root"/} as the test command left it ($(grep -o '[0-9]* files compiled' "$work/out"))"
     fi
   fi
+  for file in "${changed[@]}"; do
+    if ! cmp -s "$work/changed/$file" "$dir/bin/$file"; then
+      echo "check-trees: the run command's build undid a change of ${dir#"$root"/}/bin/$file" >&2
+      status=1
+    fi
+    cp -p "$work/orig/$file" "$dir/bin/$file"
+  done
   rm -rf "$work"
 done
 exit $status
