@@ -697,6 +697,8 @@ TEST(ProjectSettingsStart, ATypeTheStartCannotReadKeepsTheDialogOpen)
     for (const wchar_t* type :
         { L"8 ports", L"8 outputs 512 channels", L"ports", L"2 ports 3072 ch17 ports 512 channels" }) {
         SCOPED_TRACE(CStringA(type).GetString());
+        // The start's language (the line's last field) says it.
+        SetLangTextLanguage(1);
         fwtest::CScriptedUiHost host;
         host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 171));
         bool stayed = false;
