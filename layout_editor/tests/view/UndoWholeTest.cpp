@@ -292,6 +292,30 @@ TEST_F(UndoWholeTest, TheBatchDialogKeepsALockedLayout)
     batch.ShowWindow(SW_HIDE);
 }
 
+TEST_F(UndoWholeTest, TheControllerCountCannotBeSetToZero)
+{
+    // No controller means no port, which no file holds, and every lamp gone
+    // with no undo step: the dialog takes 1 at least, and says so.
+    BuildGrid(20, 20, { 8 }, std::vector<int>(8, 1));
+    const undooracle::LayoutState before = StateOf(Model());
+    bool stayed = false;
+    m_ui.ExpectMessageBox(IDOK);
+    CDriveNext drive([&](CDialog& dlg) {
+        fwtest::SetItemText(dlg, IDC_CARD_FIRST, L"0");
+        fwtest::ClickButton(dlg, IDOK);
+        stayed = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
+        fwtest::ClickButton(dlg, IDCANCEL);
+    });
+    Command(Tree().GetRootItem(), ID_ROOT_CARD_COUNT);
+    EXPECT_TRUE(drive.Driven());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+    ASSERT_FALSE(m_ui.Transcript().empty());
+    EXPECT_NE(m_ui.Transcript().back().Find(L"1"), -1);
+    EXPECT_TRUE(StateOf(Model()) == before);
+    EXPECT_EQ(View().m_settings.m_controllers.GetSize(), 1);
+}
+
 TEST_F(UndoWholeTest, InsertCountsOutsideTheRangeAreRefusedWithTheRange)
 {
     for (int language : { 1, 2, 3, 4 }) {
