@@ -82,7 +82,9 @@ static_assert(offsetof(RecordingSettings, password) == 100);
 // layout editor could not be started (Pannex.exe missing or not runnable).
 // They and LEDSetLayout give -4 for a layout whose grid is larger than the
 // suite's largest (more than 4096 cells wide or high: no show editor
-// project is larger), with the screen and its exchange file unchanged.
+// project is larger), and -5 for a layout with a controller of more ports
+// than the suite takes (more than 16), each with the screen and its
+// exchange file unchanged.
 CORVANE_API int __stdcall LEDNewScreen();
 CORVANE_API int __stdcall LEDSetScreenNum(int count);
 CORVANE_API int __stdcall LEDSetLanguage(int language);

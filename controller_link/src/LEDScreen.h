@@ -59,10 +59,13 @@ public:
     UserCurveTables m_curves {};
     ScreenColour m_colour;
 
-    // Reads a layout file of either format: 1; 0 when it cannot be read, or
+    // Reads a layout file of either format: 1; 0 when it cannot be read,
     // kLayoutGridTooLarge when its grid is larger than the suite's
-    // (IsSuiteGrid), both with the screen unchanged.
+    // (IsSuiteGrid), or kLayoutPortsTooMany when a controller has more
+    // ports than the suite takes (IsSuitePortsPerController), each with the
+    // screen unchanged.
     static constexpr int kLayoutGridTooLarge = -1;
+    static constexpr int kLayoutPortsTooMany = -2;
     int ReadLayout(const CString& path);
     // Drops the layout: ports, mask and path.
     void ClearLayout();

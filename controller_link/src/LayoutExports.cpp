@@ -47,20 +47,25 @@ bool& EditorRunning()
     return running;
 }
 
-// The layout exports' result for a layout whose grid is larger than the
-// suite's (CLEDScreen::kLayoutGridTooLarge).
+// The layout exports' results for a layout whose grid is larger than the
+// suite's (CLEDScreen::kLayoutGridTooLarge) and for one whose controllers
+// have more ports than it takes (CLEDScreen::kLayoutPortsTooMany).
 constexpr int kGridTooLargeResult = -4;
+constexpr int kPortsTooManyResult = -5;
 
-// The exports' result of a screen's read: 0, -2 or kGridTooLargeResult.
+// The exports' result of a screen's read: 0, -2, kGridTooLargeResult or
+// kPortsTooManyResult.
 int ReadResult(int read)
 {
     if (read == 1)
         return 0;
-    return read == CLEDScreen::kLayoutGridTooLarge ? kGridTooLargeResult : -2;
+    if (read == CLEDScreen::kLayoutGridTooLarge)
+        return kGridTooLargeResult;
+    return read == CLEDScreen::kLayoutPortsTooMany ? kPortsTooManyResult : -2;
 }
 
 // Runs the editor dialog for screen `number`: 0, -1, -2, -3 (the editor
-// could not be started) or kGridTooLargeResult.
+// could not be started), kGridTooLargeResult or kPortsTooManyResult.
 int RunEditor(
     int number, int mode, int width, int height, int portsPerController, int channelsPerPort, const CString& path)
 {

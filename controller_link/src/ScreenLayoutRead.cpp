@@ -175,11 +175,14 @@ bool BuildFromArchive(const LayoutArchiveContents& file, int bitsPerPixel, Scree
 }
 
 // A file's contents checked and built: 1 when the layout is built, 0 when
-// it is refused, or kLayoutGridTooLarge when its grid is why.
+// it is refused, kLayoutGridTooLarge when its grid is why, or
+// kLayoutPortsTooMany when its controllers' ports are.
 template <class Contents, class Build> int BuildChecked(const Contents& contents, Build build)
 {
     if (!IsSuiteGrid(contents.width, contents.height))
         return CLEDScreen::kLayoutGridTooLarge;
+    if (!ControllerPortsFit(contents.controllers))
+        return CLEDScreen::kLayoutPortsTooMany;
     return KeptLampsAcceptable(contents.ports, contents.width, contents.height) && build() ? 1 : 0;
 }
 

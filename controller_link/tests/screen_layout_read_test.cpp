@@ -371,8 +371,9 @@ TEST_F(HostileLayouts, CountsBeyondTheScreenLimits)
     TestLayout wide;
     wide.controllers = { std::vector<TestPort>(17) };
     wide.controllers[0][16].lamps = { Lamp(0, 0) };
-    ExpectRefused(Write(L"ports.lpx", CurrentLayoutBytes(wide)));
-    ExpectRefused(Write(L"ports-archive.lpx", ArchiveLayoutBytes(wide)));
+    // Well formed: refused for its ports, which the show editor names.
+    ExpectRefused(Write(L"ports.lpx", CurrentLayoutBytes(wide)), CLEDScreen::kLayoutPortsTooMany);
+    ExpectRefused(Write(L"ports-archive.lpx", ArchiveLayoutBytes(wide)), CLEDScreen::kLayoutPortsTooMany);
 
     // 2049 lamps double-sided make 4098 lamps on one port; 2048 are fine.
     TestLayout many;

@@ -6,6 +6,7 @@
 
 #include "LampTypeList.h"
 #include "LayoutSelection.h"
+#include "PortOrderEdits.h"
 
 namespace {
 
@@ -34,12 +35,6 @@ bool PortRange(const CLayoutData& model, const CLayoutProjectSettings& settings,
     first = FirstPortOfController(settings, c);
     count = PortsOfController(settings, c);
     return first >= 0 && first + count <= model.GetPortCount();
-}
-
-void DropHistory(CLayoutData& model)
-{
-    model.DropRedoTail(0);
-    model.ClearUndoHistory();
 }
 
 } // namespace
@@ -87,6 +82,14 @@ bool NewControllersFitSuite(const CLayoutProjectSettings& settings)
     return IsSuitePortsPerController(settings.m_portsPerController);
 }
 
+bool ControllersFitSuite(const CLayoutProjectSettings& settings)
+{
+    for (int c = 0; c < ControllerCount(settings); ++c)
+        if (!IsSuitePortsPerController(settings.m_controllers.GetAt(c)))
+            return false;
+    return NewControllersFitSuite(settings);
+}
+
 int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int c, int count)
 {
     if (count < 1 || c < 0 || c > ControllerCount(settings) || !ControllersMatchModel(settings, model)
@@ -121,7 +124,8 @@ bool DeleteController(CLayoutData& model, CLayoutProjectSettings& settings, int 
 bool SetControllerCount(CLayoutData& model, CLayoutProjectSettings& settings, int n)
 {
     const int old = ControllerCount(settings);
-    if (n < 0 || !ControllersMatchModel(settings, model))
+    // A layout of no controller has no port, and no file holds it.
+    if (n < 1 || !ControllersMatchModel(settings, model))
         return false;
     bool done = true;
     if (n > old)
@@ -130,6 +134,12 @@ bool SetControllerCount(CLayoutData& model, CLayoutProjectSettings& settings, in
         done = model.RemovePorts(n, old - n, kPortModeControllers, settings.m_controllers);
     KeepCountInStep(settings);
     return done;
+}
+
+int MostControllersToInsert(const CLayoutData& model, const CLayoutProjectSettings& settings)
+{
+    const int perController = std::max(settings.m_portsPerController, 1);
+    return std::max(kMaxLayoutPorts - model.GetPortCount(), 0) / perController;
 }
 
 bool InsertPortAt(CLayoutData& model, CLayoutProjectSettings& settings, int p)
@@ -162,7 +172,8 @@ bool DeletePortAt(CLayoutData& model, CLayoutProjectSettings& settings, int p)
     return true;
 }
 
-bool ThinOutItem(CLayoutData& model, const CLayoutProjectSettings& settings, DWORD itemData, int n)
+bool ThinOutItem(
+    CLayoutData& model, const CLayoutProjectSettings& settings, DWORD itemData, int n, bool* refusedNoMemory)
 {
     if (n < 1)
         return false;
@@ -179,66 +190,41 @@ bool ThinOutItem(CLayoutData& model, const CLayoutProjectSettings& settings, DWO
     } else {
         count = model.GetPortCount();
     }
-    DropHistory(model);
-    int removed = 0;
+    // The lamps that go (all but the first and every (n+1)-th after it) are
+    // deleted as one undo step, like any other delete.
+    model.ClearSelection();
     for (int p = first; p < first + count; ++p) {
-        LayoutPort& port = model.GetPort(p);
-        removed += port.ThinOut(n);
-        port.UpdateBounds();
+        const int lamps = model.GetPort(p).GetCount();
+        std::vector<bool> bits(static_cast<size_t>(lamps), false);
+        bool any = false;
+        for (int i = 0; i < lamps; ++i) {
+            bits[static_cast<size_t>(i)] = i % (n + 1) != 0;
+            any = any || bits[static_cast<size_t>(i)];
+        }
+        if (!any)
+            continue;
+        model.m_selectedPorts.push_back(static_cast<WORD>(p));
+        model.m_selectionBits.push_back(std::move(bits));
     }
+    UpdateWholePortFlags(model);
+    const int removed = model.DeleteSelection();
     model.ClearSelection();
-    if (removed > 0)
-        model.m_modified = 1;
-    return true;
-}
-
-void ClearAllPorts(CLayoutData& model)
-{
-    for (int p = 0; p < model.GetPortCount(); ++p)
-        model.ClearPortPoints(p);
-}
-
-bool ClearControllerPorts(CLayoutData& model, const CLayoutProjectSettings& settings, int c)
-{
-    int first = 0;
-    int count = 0;
-    if (c < 0 || !PortRange(model, settings, c, first, count))
+    if (removed == kDeleteRefusedNoMemory) {
+        if (refusedNoMemory != nullptr)
+            *refusedNoMemory = true;
         return false;
-    model.ClearSelection();
-    for (int p = first; p < first + count; ++p)
-        model.ClearPortPoints(p);
-    return true;
-}
-
-bool ClearControllerRange(CLayoutData& model, const CLayoutProjectSettings& settings, int first, int last)
-{
-    if (first < 1 || first > last || last > ControllerCount(settings) || !ControllersMatchModel(settings, model))
-        return false;
-    DropHistory(model);
-    model.ClearSelection();
-    const int from = FirstPortOfController(settings, first - 1);
-    const int to = FirstPortOfController(settings, last - 1) + PortsOfController(settings, last - 1);
-    bool cleared = false;
-    for (int p = from; p < to; ++p) {
-        LayoutPort& port = model.GetPort(p);
-        cleared = cleared || port.GetCount() > 0;
-        port.ClearPoints();
-        port.UpdateBounds();
     }
-    model.RebuildUsedPorts();
-    if (cleared)
-        model.m_modified = 1;
     return true;
 }
 
-bool DeleteControllerWiring(CLayoutData& model, const CLayoutProjectSettings& settings, int c, bool* refusedNoMemory)
+namespace {
+
+// Deletes every lamp of the ports as one undo step (see
+// DeleteControllersWiring).
+bool DeletePortsWiring(CLayoutData& model, const std::vector<int>& ports, bool* refusedNoMemory)
 {
-    int first = 0;
-    int count = 0;
-    if (c < 0 || !PortRange(model, settings, c, first, count))
-        return false;
     model.ClearSelection();
-    for (int p = first; p < first + count; ++p)
+    for (int p : ports)
         SelectPort(model, p);
     if (model.DeleteSelection() == kDeleteRefusedNoMemory) {
         model.ClearSelection();
@@ -248,6 +234,47 @@ bool DeleteControllerWiring(CLayoutData& model, const CLayoutProjectSettings& se
     }
     model.ClearSelection();
     return true;
+}
+
+} // namespace
+
+bool ClearAllPorts(CLayoutData& model, bool* refusedNoMemory)
+{
+    std::vector<int> ports;
+    for (int p = 0; p < model.GetPortCount(); ++p)
+        ports.push_back(p);
+    return DeletePortsWiring(model, ports, refusedNoMemory);
+}
+
+bool ClearControllerRange(
+    CLayoutData& model, const CLayoutProjectSettings& settings, int first, int last, bool* refusedNoMemory)
+{
+    if (first < 1 || first > last || last > ControllerCount(settings) || !ControllersMatchModel(settings, model))
+        return false;
+    std::vector<int> controllers;
+    for (int c = first - 1; c < last; ++c)
+        controllers.push_back(c);
+    return DeleteControllersWiring(model, settings, controllers, refusedNoMemory);
+}
+
+bool DeleteControllersWiring(CLayoutData& model, const CLayoutProjectSettings& settings,
+    const std::vector<int>& controllers, bool* refusedNoMemory)
+{
+    std::vector<int> ports;
+    for (int c : controllers) {
+        int first = 0;
+        int count = 0;
+        if (c < 0 || !PortRange(model, settings, c, first, count))
+            return false;
+        for (int p = first; p < first + count; ++p)
+            ports.push_back(p);
+    }
+    return DeletePortsWiring(model, ports, refusedNoMemory);
+}
+
+bool DeleteControllerWiring(CLayoutData& model, const CLayoutProjectSettings& settings, int c, bool* refusedNoMemory)
+{
+    return DeleteControllersWiring(model, settings, { c }, refusedNoMemory);
 }
 
 SwapResult SwapControllers(CLayoutData& model, const CLayoutProjectSettings& settings, int a, int b)
@@ -260,9 +287,10 @@ SwapResult SwapControllers(CLayoutData& model, const CLayoutProjectSettings& set
     const int firstA = FirstPortOfController(settings, a - 1);
     const int firstB = FirstPortOfController(settings, b - 1);
     const int pairs = std::min(PortsOfController(settings, a - 1), PortsOfController(settings, b - 1));
+    std::vector<std::pair<int, int>> swaps;
     for (int k = 0; k < pairs; ++k)
-        model.SwapPorts(firstA + k, firstB + k);
-    model.m_modified = 1;
+        swaps.emplace_back(firstA + k, firstB + k);
+    SwapPortPairs(model, swaps);
     return SwapResult::Done;
 }
 
@@ -278,10 +306,7 @@ SwapResult SwapControllerPorts(
         return SwapResult::BadPort;
     const int i = FirstPortOfController(settings, ca - 1) + pa - 1;
     const int j = FirstPortOfController(settings, cb - 1) + pb - 1;
-    if (i != j) {
-        model.SwapPorts(i, j);
-        model.m_modified = 1;
-    }
+    SwapPortPairs(model, { { i, j } });
     return SwapResult::Done;
 }
 
@@ -325,30 +350,19 @@ bool ReverseControllerPorts(CLayoutData& model, const CLayoutProjectSettings& se
     int count = 0;
     if (c < 0 || !PortRange(model, settings, c, first, count))
         return false;
-    bool changed = false;
-    for (int p = first; p < first + count; ++p) {
-        LayoutPort& port = model.GetPort(p);
-        changed = changed || port.GetCount() > 1;
-        ReversePointRange(1, port.GetCount(), port);
-    }
-    if (changed)
-        model.m_modified = 1;
+    std::vector<int> ports;
+    for (int p = first; p < first + count; ++p)
+        ports.push_back(p);
+    ReverseLampRuns(model, WholePortRuns(model, ports));
     return true;
 }
 
 void ReverseUsedPorts(CLayoutData& model)
 {
-    bool changed = false;
-    for (int i = 0; i < model.GetUsedCount(); ++i) {
-        const int p = model.GetUsedPort(i);
-        if (!model.IsValidPort(p))
-            continue;
-        LayoutPort& port = model.GetPort(p);
-        changed = changed || port.GetCount() > 1;
-        ReversePointRange(1, port.GetCount(), port);
-    }
-    if (changed)
-        model.m_modified = 1;
+    std::vector<int> ports;
+    for (int i = 0; i < model.GetUsedCount(); ++i)
+        ports.push_back(model.GetUsedPort(i));
+    ReverseLampRuns(model, WholePortRuns(model, ports));
 }
 
 int MaskPortLamps(CLayoutData& model, int p, int first, int last, bool mask)

@@ -9,6 +9,8 @@
 
 #include <afx.h>
 
+#include <vector>
+
 #include "LayoutData.h"
 #include "LayoutProjectSettings.h"
 
@@ -50,6 +52,10 @@ bool ControllersMatchModel(const CLayoutProjectSettings& settings, const CLayout
 // would leave a layout the show editor cannot use.
 bool NewControllersFitSuite(const CLayoutProjectSettings& settings);
 
+// Whether every controller of the list, and the settings' ports per
+// controller, is of a size the rest of the suite takes.
+bool ControllersFitSuite(const CLayoutProjectSettings& settings);
+
 // Appends `count` controllers of the settings' ports per controller, with
 // the settings' lamps per port as capacity and "RGB". With random colours
 // on, every new port gets one. Drops the history, marks the layout modified
@@ -62,9 +68,14 @@ int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int 
 int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int c, int count);
 // Removes controller c with its ports. False when refused.
 bool DeleteController(CLayoutData& model, CLayoutProjectSettings& settings, int c);
-// Appends or removes controllers at the end until there are n. n < 0 is
-// refused; n equal to the count changes nothing and succeeds.
+// Appends or removes controllers at the end until there are n. n < 1 is
+// refused (a layout without ports cannot be saved); n equal to the count
+// changes nothing and succeeds.
 bool SetControllerCount(CLayoutData& model, CLayoutProjectSettings& settings, int n);
+
+// The most controllers of the settings' ports per controller that still
+// fit the layout's port limit (0 when not one does).
+int MostControllersToInsert(const CLayoutData& model, const CLayoutProjectSettings& settings);
 
 // Inserts an empty port at global index p (the port's own capacity); the
 // ports from p on move down one place. When the last port of the layout has
@@ -78,23 +89,32 @@ bool DeletePortAt(CLayoutData& model, CLayoutProjectSettings& settings, int p);
 
 // Interval clear of the tree item with this data: thins out every port
 // (root), the ports of a controller or one port, keeping one lamp and
-// dropping the next n, to the end. Drops the history and clears the
-// selection. n < 1 and items that do not exist are refused. Marks the layout
-// modified when lamps were removed.
-bool ThinOutItem(CLayoutData& model, const CLayoutProjectSettings& settings, DWORD itemData, int n);
-
-// Empties every port of the layout, one undo step per port with lamps.
-void ClearAllPorts(CLayoutData& model);
-// Empties every port of controller c, one undo step per port with lamps.
-bool ClearControllerPorts(CLayoutData& model, const CLayoutProjectSettings& settings, int c);
-// Empties every port of the controllers first..last (from 1, both included)
-// without undo steps, after dropping the history. The range must hold
-// 1 <= first <= last <= controller count; anything else is refused.
-bool ClearControllerRange(CLayoutData& model, const CLayoutProjectSettings& settings, int first, int last);
-// Deletes the wiring of controller c as one undo step: its ports are
-// selected whole and the selection deleted. False, nothing deleted, also
-// when the memory of the undo step cannot be had (then *refusedNoMemory is
+// dropping the next n, to the end, as one undo step (a delete of the
+// dropped lamps, which marks the layout modified); the selection is empty
+// afterwards. n < 1 and items that do not exist are refused; so is the
+// clear when the memory of its undo step cannot be had (*refusedNoMemory
 // set, when given).
+bool ThinOutItem(
+    CLayoutData& model, const CLayoutProjectSettings& settings, DWORD itemData, int n, bool* refusedNoMemory = nullptr);
+
+// The commands below delete lamps as one undo step, selecting the ports
+// whole and deleting the selection (which marks the layout modified); the
+// selection is empty afterwards. When the memory of the undo step cannot
+// be had they delete nothing and return false, with *refusedNoMemory set
+// (when given).
+//
+// Empties every port of the layout.
+bool ClearAllPorts(CLayoutData& model, bool* refusedNoMemory = nullptr);
+// Empties every port of the controllers first..last (from 1, both
+// included). The range must hold 1 <= first <= last <= controller count;
+// anything else is refused.
+bool ClearControllerRange(
+    CLayoutData& model, const CLayoutProjectSettings& settings, int first, int last, bool* refusedNoMemory = nullptr);
+// Empties every port of the listed controllers (from 0); a controller that
+// does not exist refuses the whole list.
+bool DeleteControllersWiring(CLayoutData& model, const CLayoutProjectSettings& settings,
+    const std::vector<int>& controllers, bool* refusedNoMemory = nullptr);
+// The same for controller c.
 bool DeleteControllerWiring(
     CLayoutData& model, const CLayoutProjectSettings& settings, int c, bool* refusedNoMemory = nullptr);
 
@@ -106,10 +126,10 @@ enum class SwapResult {
     Done,
 };
 // Exchanges the ports of controllers a and b (from 1) pairwise, as many as
-// the smaller controller has.
+// the smaller controller has, as one undo step.
 SwapResult SwapControllers(CLayoutData& model, const CLayoutProjectSettings& settings, int a, int b);
 // Exchanges port pa of controller ca with port pb of controller cb (all
-// from 1). Port numbers are limited to 8.
+// from 1), as one undo step. Port numbers are limited to 8.
 SwapResult SwapControllerPorts(
     CLayoutData& model, const CLayoutProjectSettings& settings, int ca, int pa, int cb, int pb);
 
@@ -122,9 +142,9 @@ bool SetControllerColour(CLayoutData& model, const CLayoutProjectSettings& setti
 bool SetControllerLampType(CLayoutData& model, const CLayoutProjectSettings& settings, int c, int index);
 // Lamp format entry `index` for port p.
 bool SetPortLampType(CLayoutData& model, int p, int index);
-// Reverses every port of controller c whole.
+// Reverses every port of controller c whole, as one undo step.
 bool ReverseControllerPorts(CLayoutData& model, const CLayoutProjectSettings& settings, int c);
-// Reverses every port of the used-port list whole.
+// Reverses every port of the used-port list whole, as one undo step.
 void ReverseUsedPorts(CLayoutData& model);
 // Masks lamps first..last (from 1) of port p; first below 1 counts as 1 and
 // last beyond the lamp count as the lamp count. Returns the number masked.

@@ -40,8 +40,17 @@ ControllerTypeValues ParseControllerType(const CString& type, const CString& por
     if (rest.IsEmpty())
         return values;
     const int c = channels.IsEmpty() ? -1 : rest.Find(channels);
+    const CString number = c < 0 ? rest : rest.Left(c);
+    // Only the channels' digits come between the two words, and nothing
+    // after the channels word: a type with more text ("2 ports 3072 ch17
+    // ports 512 channels") is refused rather than read in part. A language
+    // file without the channels word leaves only the leading digits to go by.
+    if (!channels.IsEmpty()
+        && (number.SpanIncluding(L"0123456789").GetLength() != number.GetLength()
+            || (c >= 0 && c + channels.GetLength() != rest.GetLength())))
+        return values;
     values.ports = LeadingNumber(text.Left(m));
-    values.channels = LeadingNumber(c < 0 ? rest : rest.Left(c));
+    values.channels = LeadingNumber(number);
     values.ok = true;
     return values;
 }

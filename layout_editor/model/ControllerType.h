@@ -9,14 +9,16 @@
 #include <vector>
 
 struct ControllerTypeValues {
-    bool ok = false; // false: the ports word is missing or nothing follows it
+    bool ok = false; // false: the ports word is missing, nothing follows it, or more text than the type does
     int ports = 0; // leading digits before the ports word, 0 without any
-    int channels = 0; // leading digits after the ports word, 0 without any
+    int channels = 0; // the digits after the ports word, 0 without any
 };
 
 // Blanks are ignored everywhere, in the text and in the words. The channels
 // are the number between the ports word and the channels word, or the
-// number after the ports word when the channels word is missing.
+// number after the ports word when the channels word is missing; anything
+// else there, or after the channels word, refuses the type (without a
+// channels word to go by, the leading digits of the rest are taken).
 ControllerTypeValues ParseControllerType(const CString& type, const CString& portsWord, const CString& channelsWord);
 
 // "%d%s %d%s": the text of a controller type, as the default list holds it.

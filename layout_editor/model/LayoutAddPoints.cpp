@@ -350,6 +350,18 @@ int AddRectangleWiringPart(CLayoutData& layout, int direction, int pattern, int 
     return AppendAndRecord(layout, port, std::move(points), true);
 }
 
+long long RectangleWiringCells(const CLayoutData& layout, const CRect& area, bool allowOverlap)
+{
+    const CRect onGrid = ClipToGrid(layout, area);
+    if (onGrid.left >= onGrid.right || onGrid.top >= onGrid.bottom)
+        return 0;
+    const long long cells = (static_cast<long long>(onGrid.right) - onGrid.left) * (onGrid.bottom - onGrid.top);
+    if (allowOverlap)
+        return cells;
+    CCellMap used(onGrid);
+    return cells - MarkUsedCells(layout, used);
+}
+
 int InsertPointAt(CLayoutData& layout, int index, const CLPoint& point, int port)
 {
     DropRedoTail(layout);

@@ -55,6 +55,10 @@ int AddRectangleWiring(CLayoutData& layout, int direction, int pattern, int corn
 // ports of one fill already took) and at most maxLamps lamps are added.
 int AddRectangleWiringPart(CLayoutData& layout, int direction, int pattern, int corner, int port, bool allowOverlap,
     std::vector<CLPoint>* preview, const CRect& area, long long skipCells, int maxLamps);
+// The number of lamps a wiring of the rectangle adds over all its parts:
+// its cells on the grid, without those a port of the used list holds
+// unless lamps may overlap.
+long long RectangleWiringCells(const CLayoutData& layout, const CRect& area, bool allowOverlap);
 
 // Inserts one lamp at index of a port that has lamps (an index beyond the
 // chain appends). Returns the number inserted (0 for a cell off the grid).

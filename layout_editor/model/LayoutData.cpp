@@ -257,6 +257,10 @@ void CLayoutData::ClearUndoHistory()
     }
     m_commands.clear();
     m_stepSizes.clear();
+    // A joined step that lost its first steps would undo to a layout the
+    // user never had: the history stays empty until the join ends.
+    if (m_joinFrom >= 0)
+        m_joinBroken = true;
     m_currentStep = 0;
     m_commandCursor = 0;
     m_spares.Clear();

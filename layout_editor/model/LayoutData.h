@@ -56,7 +56,8 @@ public:
     // counts that do not exist.
     bool RemovePorts(int at, int number, int mode, CControllerList& controllers);
     // Exchanges two ports' points and settings; the adjustment tables and
-    // flags stay with the slots. No undo step.
+    // flags stay with the slots. Records nothing (SwapPortPairs makes it
+    // an undo step).
     bool SwapPorts(int i, int j);
     // The file readers' sink: fills the next unused slot from the record.
     // Refused when every port is already in use.
@@ -122,6 +123,12 @@ public:
     // their change. The history takes ownership; when it is full the oldest
     // steps go. No commands: no step.
     void RecordStep(std::vector<ICLCommand*> commands);
+    // Steps recorded between these two calls become one step: a command
+    // that records a step per port (the fast-wiring rectangle) is undone
+    // whole. Should the history lose any of them meanwhile (emptied, or its
+    // oldest steps dropped for room), it is emptied at the end instead.
+    void BeginJoinedStep();
+    void EndJoinedStep();
     // Buffers of dropped steps, for the copies of the next ones. They hold
     // room for at most as many lamps and indexes as the layout has lamps
     // (65,536 for a smaller layout); emptying the history frees them.
@@ -247,5 +254,24 @@ private:
 
     CSpareBuffers m_spares;
     LampPlacement m_editRefusal = LampPlacement::Ok;
+    int m_joinFrom = -1; // first step of an open joined step; -1 none
+    bool m_joinBroken = false;
     int m_reserveNext = -1; // next port ReserveForEditsStep sets room aside for; -1 none
+};
+
+// Joins the steps recorded during its life into one undo step
+// (CLayoutData::BeginJoinedStep and EndJoinedStep).
+class CJoinedStep {
+public:
+    explicit CJoinedStep(CLayoutData& model)
+        : m_model(model)
+    {
+        m_model.BeginJoinedStep();
+    }
+    ~CJoinedStep() { m_model.EndJoinedStep(); }
+    CJoinedStep(const CJoinedStep&) = delete;
+    CJoinedStep& operator=(const CJoinedStep&) = delete;
+
+private:
+    CLayoutData& m_model;
 };

@@ -46,44 +46,49 @@ void CheckOffsetLamp(const CLayoutData& layout, const CLPoint& lamp, const CLPoi
 // port's whole chain goes, copies of the removed points.
 struct PortDelete {
     int port = 0;
-    std::vector<int> positions;
-    std::vector<CLPoint> points;
     bool wholeChain = false;
+    std::unique_ptr<CDelCommand> command; // made before any point goes
 };
 
-// Takes the buffers of a delete of the listed points (ascending indexes)
-// from the port; changes nothing. Throws std::bad_alloc when they cannot be
-// had. The copies go into buffers of dropped steps where there are any.
+// Makes the command of a delete of the listed points (ascending indexes)
+// from the port; changes nothing. Throws std::bad_alloc when its buffers
+// cannot be had. The copies go into buffers of dropped steps where there
+// are any.
 PortDelete PrepareDelete(CLayoutData& layout, int port, std::vector<int> indexes)
 {
-    const LayoutPort& source = layout.GetPort(port);
+    LayoutPort& source = layout.GetPort(port);
     PortDelete part;
     part.port = port;
     part.wholeChain = static_cast<int>(indexes.size()) == source.GetCount() && !indexes.empty() && indexes.front() == 0
         && indexes.back() == source.GetCount() - 1
         && std::adjacent_find(indexes.begin(), indexes.end(), [](int a, int b) { return a >= b; }) == indexes.end();
-    part.positions = std::move(indexes);
-    if (!part.wholeChain) {
-        part.points = layout.Spares().TakePoints(part.positions.size());
-        for (int i : part.positions)
-            part.points.push_back(source.GetPoint(i));
+    if (part.wholeChain) {
+        // Taking the chain later must not copy it for an earlier step.
+        source.Unshare();
+        part.command = CDelCommand::ForWholeChain(layout, port, std::move(indexes));
+        return part;
     }
+    std::vector<CLPoint> points = layout.Spares().TakePoints(indexes.size());
+    for (int i : indexes)
+        points.push_back(source.GetPoint(i));
+    part.command = std::make_unique<CDelCommand>(layout, port, std::move(points), std::move(indexes));
     return part;
 }
 
-// Removes the prepared points from the port as one CDelCommand, applied.
-ICLCommand* ApplyDelete(CLayoutData& layout, PortDelete& part)
+// Removes the prepared points from the port, applied; the command goes to
+// the caller.
+ICLCommand* ApplyDelete(PortDelete& part)
 {
     if (part.wholeChain) {
         // Every point goes (ascending indexes, as many as there are points):
         // the undo step keeps the port's own chain rather than a copy.
-        return new CDelCommand(layout, part.port, layout.GetPort(part.port).TakePoints(), std::move(part.positions));
+        part.command->ApplyWholeChain();
+    } else {
+        // Removed from the highest index down, each ascending index is also
+        // the point's position at the moment of its removal.
+        part.command->Redo();
     }
-    // Removed from the highest index down, each ascending index is also the
-    // point's position at the moment of its removal.
-    ICLCommand* command = new CDelCommand(layout, part.port, std::move(part.points), std::move(part.positions));
-    command->Redo();
-    return command;
+    return part.command.release();
 }
 
 // Removes the listed points (ascending indexes) from the port as one
@@ -93,7 +98,7 @@ ICLCommand* DeleteIndexes(CLayoutData& layout, int port, const std::vector<int>&
     std::vector<int> positions = layout.Spares().TakeIndexes(indexes.size());
     positions.assign(indexes.begin(), indexes.end());
     PortDelete part = PrepareDelete(layout, port, std::move(positions));
-    return ApplyDelete(layout, part);
+    return ApplyDelete(part);
 }
 
 // The candidate cells of a delete by rectangle: one bit per cell of the
@@ -302,33 +307,32 @@ int CLayoutData::DeleteSelection()
     // every lamp of the largest layout is undone like any other, and one
     // whose step cannot be kept deletes nothing.
     std::vector<PortDelete> parts;
+    std::vector<ICLCommand*> commands;
     int n = 0;
     try {
-        CheckEditMemory();
         parts.reserve(ports.size());
         for (size_t k : order) {
             std::vector<int> chosen = SelectedIndexesOf(*this, ports[k]);
             if (chosen.empty())
                 continue;
             n += static_cast<int>(chosen.size());
+            CheckEditMemory();
             parts.push_back(PrepareDelete(*this, ports[k], std::move(chosen)));
         }
+        commands.reserve(parts.size());
         ReserveStep(static_cast<int>(parts.size()));
     } catch (const std::bad_alloc&) {
-        for (PortDelete& part : parts) {
-            Spares().Give(std::move(part.points));
-            Spares().Give(std::move(part.positions));
-        }
+        for (PortDelete& part : parts)
+            if (part.command)
+                part.command->Release();
         return kDeleteRefusedNoMemory;
     }
     if (n == 0)
         return 0;
 
     DropRedoTail(m_currentStep);
-    std::vector<ICLCommand*> commands;
-    commands.reserve(parts.size());
     for (PortDelete& part : parts)
-        commands.push_back(ApplyDelete(*this, part));
+        commands.push_back(ApplyDelete(part));
     ClearSelection();
     RecordStep(std::move(commands));
     m_modified = 1;

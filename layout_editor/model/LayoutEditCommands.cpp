@@ -149,6 +149,19 @@ CDelCommand::CDelCommand(CLayoutData& layout, int port, std::vector<CLPoint> poi
         m_indexes.assign(m_points.size(), -1);
 }
 
+std::unique_ptr<CDelCommand> CDelCommand::ForWholeChain(CLayoutData& layout, int port, std::vector<int> indexes)
+{
+    auto command = std::make_unique<CDelCommand>(layout, port, std::vector<CLPoint>(), std::vector<int>());
+    command->m_indexes = std::move(indexes);
+    return command;
+}
+
+void CDelCommand::ApplyWholeChain()
+{
+    if (LayoutPort* port = PortOf(m_layout, m_port))
+        m_points = port->TakePoints();
+}
+
 void CDelCommand::Redo()
 {
     LayoutPort* port = PortOf(m_layout, m_port);

@@ -46,6 +46,11 @@ private:
 class CDelCommand : public ICLCommand {
 public:
     CDelCommand(CLayoutData& layout, int port, std::vector<CLPoint> points, std::vector<int> indexes);
+    // A delete of every point of the port (indexes 0..count-1), made before
+    // the points go; ApplyWholeChain then takes the port's chain as the
+    // deleted points, without a copy and without allocating.
+    static std::unique_ptr<CDelCommand> ForWholeChain(CLayoutData& layout, int port, std::vector<int> indexes);
+    void ApplyWholeChain();
     void Redo() override;
     void Undo() override;
     void Release() override;
@@ -136,8 +141,11 @@ private:
 // Test hook: while set, the edits that make sure of the memory of their
 // undo step before they change anything find none.
 void SetEditMemoryFailureForTests(bool fail);
-// Called by those edits before they take their buffers: throws
-// std::bad_alloc while a test asks for it.
+// Test hook: the memory is there for the next `checks` edit checks and
+// then no more (-1: always there).
+void SetEditMemoryFailureAfterForTests(int checks);
+// Called by those edits before they take the buffers of each part of
+// their step: throws std::bad_alloc while a test asks for it.
 void CheckEditMemory();
 
 // Removes exactly the given points: point k at positions[k], taken from the

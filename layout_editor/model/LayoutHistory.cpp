@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<bool> g_editMemoryFails { false };
+std::atomic<int> g_checksBeforeFailure { -1 };
 
 void Destroy(ICLCommand* command)
 {
@@ -81,6 +82,10 @@ void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
             ++dropSteps;
         }
         dropCommands = std::min(dropCommands, GetCommandCount());
+        if (m_joinFrom >= 0) {
+            m_joinBroken = m_joinBroken || dropSteps > m_joinFrom;
+            m_joinFrom = std::max(m_joinFrom - dropSteps, 0);
+        }
         if (dropCommands > 0)
             FitSparesToLayout();
         for (int i = 0; i < dropCommands; ++i)
@@ -94,13 +99,52 @@ void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
     m_commandCursor = GetCommandCount();
 }
 
+void CLayoutData::BeginJoinedStep()
+{
+    DropRedoTail(m_currentStep);
+    m_joinFrom = GetStepCount();
+    m_joinBroken = false;
+}
+
+void CLayoutData::EndJoinedStep()
+{
+    const int from = m_joinFrom;
+    const bool broken = m_joinBroken;
+    m_joinFrom = -1;
+    m_joinBroken = false;
+    if (from < 0)
+        return;
+    if (broken) {
+        ClearUndoHistory();
+        return;
+    }
+    if (from >= GetStepCount() - 1)
+        return;
+    int size = 0;
+    for (int s = from; s < GetStepCount(); ++s)
+        size += m_stepSizes[static_cast<size_t>(s)];
+    m_stepSizes.resize(static_cast<size_t>(from));
+    m_stepSizes.push_back(size);
+    m_currentStep = GetStepCount();
+    m_commandCursor = GetCommandCount();
+}
+
 void SetEditMemoryFailureForTests(bool fail)
 {
     g_editMemoryFails.store(fail);
 }
 
+void SetEditMemoryFailureAfterForTests(int checks)
+{
+    g_checksBeforeFailure.store(checks);
+}
+
 void CheckEditMemory()
 {
     if (g_editMemoryFails.load())
+        throw std::bad_alloc();
+    int left = g_checksBeforeFailure.load();
+    while (left >= 0 && !g_checksBeforeFailure.compare_exchange_weak(left, left > 0 ? left - 1 : 0)) { }
+    if (left == 0)
         throw std::bad_alloc();
 }

@@ -89,6 +89,10 @@ public:
     // Takes an undo step's points as the chain of an empty port, holding them
     // for the step (see CChainLoan), and hands back its own emptied buffer.
     std::vector<CLPoint> Borrow(std::vector<CLPoint> points, std::shared_ptr<CChainLoan> loan);
+    // Gives the step that the points are held for (see CChainLoan) its copy
+    // now, so that the next change of the points allocates nothing for it.
+    // Throws std::bad_alloc when the copy cannot be had (nothing changed).
+    void Unshare() { Settle(); }
     // True while the port holds the loan's points unchanged.
     bool Holds(const CChainLoan& loan) const { return m_hold.m_loan.get() == &loan; }
     // Gives the held points back to their step, leaving the port empty.

@@ -179,6 +179,8 @@ protected:
     void OnAddController();
     void OnSetControllerCount();
     void OnReverseUsedPorts();
+    // Says that the layout's ports leave no room for another controller.
+    void TellNoRoomForControllers();
     void OnClearAllWiring();
     void OnIntervalClear();
     void OnBatchControllers();

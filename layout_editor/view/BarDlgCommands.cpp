@@ -9,6 +9,7 @@
 #include "ActionDlgs.h"
 #include "ArrangePointGrid.h"
 #include "CleanCardSelDlg.h"
+#include "FormatCheck.h"
 #include "InputDlg.h"
 #include "LampSelectDlgs.h"
 #include "LayoutLangText.h"
@@ -17,6 +18,7 @@
 #include "ListPanelResource.h"
 #include "PannexDoc.h"
 #include "PannexView.h"
+#include "PortOrderEdits.h"
 #include "ReverseDataAllDlg.h"
 #include "SetCardNumDlg.h"
 #include "SwapCardDlg.h"
@@ -362,9 +364,18 @@ void CBarDlg::OnPortReverse()
     // A range past the port's lamps or the wrong way round changes nothing.
     if (dlg.m_nTo > port.GetCount() || from >= dlg.m_nTo)
         return;
-    ReversePointRange(from, dlg.m_nTo, port);
-    target.model->m_modified = 1;
+    ReverseLampRuns(*target.model, { { target.index, from, dlg.m_nTo } });
     target.view->Redraw();
+}
+
+void CBarDlg::TellNoRoomForControllers()
+{
+    AfxGetUiHost().MessageBox(GetSafeHwnd(),
+        FormatCheckedText(GetLangText(L"LAYOUT", 1113),
+            L"No controller can be added: a layout holds at most %d ports, and this one has no room for another "
+            L"controller.",
+            "d", kMaxLayoutPorts),
+        L"Solvane", MB_OK);
 }
 
 // --- Controller menu -------------------------------------------------------
@@ -374,9 +385,22 @@ void CBarDlg::OnCardInsert()
     const Target target = ControllerTarget();
     if (!target || RefuseNewControllers(*this, target.view->m_settings))
         return;
-    int n = 1;
-    if (!AskNumber(this, LangTextOr(L"LAYOUT", 1005, L"插入控制器个数"), n) || n <= 0)
+    const int most = MostControllersToInsert(*target.model, target.view->m_settings);
+    if (most < 1) {
+        TellNoRoomForControllers();
         return;
+    }
+    int n = 1;
+    if (!AskNumber(this, LangTextOr(L"LAYOUT", 1005, L"插入控制器个数"), n))
+        return;
+    if (n < 1 || n > most) {
+        AfxGetUiHost().MessageBox(GetSafeHwnd(),
+            FormatCheckedText(GetLangText(L"LAYOUT", 1112),
+                L"Enter a number of controllers from 1 to %d: a layout holds at most %d ports.", "dd", most,
+                kMaxLayoutPorts),
+            L"Solvane", MB_OK);
+        return;
+    }
     const int first = InsertControllers(*target.model, target.view->m_settings, target.index, n);
     AfterStructureChange();
     if (first >= 0)
@@ -409,7 +433,9 @@ void CBarDlg::OnCardClearWiring()
     const Target target = ControllerTarget(164);
     if (!target)
         return;
-    ClearControllerPorts(*target.model, target.view->m_settings, target.index);
+    bool refused = false;
+    if (!DeleteControllerWiring(*target.model, target.view->m_settings, target.index, &refused) && refused)
+        target.view->ShowDeleteRefusal();
     AfterStructureChange();
     SelectBarInTree(FirstPortOfController(target.view->m_settings, target.index));
 }
@@ -473,6 +499,10 @@ void CBarDlg::OnAddController()
     const Target target = LayoutTarget();
     if (!target || RefuseNewControllers(*this, target.view->m_settings))
         return;
+    if (MostControllersToInsert(*target.model, target.view->m_settings) < 1) {
+        TellNoRoomForControllers();
+        return;
+    }
     const int first = AppendControllers(*target.model, target.view->m_settings, 1);
     AfterStructureChange();
     if (first >= 0)
@@ -516,7 +546,8 @@ void CBarDlg::OnClearAllWiring()
     if (controllers == 1) {
         if (!AskLayoutQuestion(164))
             return;
-        ClearAllPorts(*target.model);
+        if (!ClearAllPorts(*target.model))
+            target.view->ShowDeleteRefusal();
     } else if (controllers >= 2) {
         CCleanCardSelDlg dlg(this);
         dlg.m_nFirst = 1;
@@ -526,8 +557,12 @@ void CBarDlg::OnClearAllWiring()
             return;
         // The dialog refuses ranges outside the controllers; this refuses
         // them again rather than clearing ports that do not exist.
-        if (!ClearControllerRange(*target.model, target.view->m_settings, dlg.m_nFirst, dlg.m_nLast))
+        bool refused = false;
+        if (!ClearControllerRange(*target.model, target.view->m_settings, dlg.m_nFirst, dlg.m_nLast, &refused)) {
+            if (refused)
+                target.view->ShowDeleteRefusal();
             return;
+        }
     } else {
         return;
     }
@@ -542,7 +577,9 @@ void CBarDlg::OnIntervalClear()
     int n = 1;
     if (!AskNumber(this, LangTextOr(L"LAYOUT", 1006, L"输入间隔清除的点数"), n) || n <= 0)
         return;
-    ThinOutItem(*target.model, target.view->m_settings, static_cast<DWORD>(m_nItemData), n);
+    bool refused = false;
+    if (!ThinOutItem(*target.model, target.view->m_settings, static_cast<DWORD>(m_nItemData), n, &refused) && refused)
+        target.view->ShowDeleteRefusal();
     target.view->Redraw();
     BuildCardTree();
 }

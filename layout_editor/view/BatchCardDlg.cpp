@@ -5,6 +5,7 @@
 
 #include "BarDlg.h"
 #include "ControllerEdits.h"
+#include "EditorSettings.h"
 #include "LampSelectDlgs.h"
 #include "LayoutLangText.h"
 #include "ListPanelLabels.h"
@@ -66,6 +67,21 @@ void CBatchCardDlg::RefreshForShow()
         SetWindowText(title);
     if (m_lbControllers.GetCount() != ControllerCount(view->m_settings))
         FillControllers();
+    FollowLayoutLock();
+}
+
+namespace {
+
+// The buttons whose commands change the layout.
+constexpr int kLayoutChangingButtons[] = { IDC_BATCH_LAMP_TYPE, IDC_BATCH_COLOUR, IDC_BATCH_CLEAR, IDC_BATCH_DELETE };
+
+} // namespace
+
+void CBatchCardDlg::FollowLayoutLock()
+{
+    for (int id : kLayoutChangingButtons)
+        if (CWnd* button = GetDlgItem(id))
+            button->EnableWindow(LayoutLock ? FALSE : TRUE);
 }
 
 void CBatchCardDlg::FillControllers()
@@ -117,19 +133,17 @@ void CBatchCardDlg::OnClearWiring()
 {
     CPannexView* view = m_pPanel != nullptr ? m_pPanel->GetView() : nullptr;
     CPannexDoc* doc = m_pPanel != nullptr ? m_pPanel->GetDoc() : nullptr;
-    if (view == nullptr || doc == nullptr)
+    // A locked layout keeps its controllers (a click that came before the
+    // buttons were greyed changes nothing either).
+    if (view == nullptr || doc == nullptr || LayoutLock)
         return;
     if (AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", 164), GetLangText(L"LAYOUT", 162), MB_YESNO)
         != IDYES)
         return;
-    for (int c : CheckedFromLast()) {
-        bool refused = false;
-        if (!DeleteControllerWiring(doc->GetLayout(), view->m_settings, c, &refused) && refused) {
-            // The controllers cleared so far are undone one by one.
-            view->ShowDeleteRefusal();
-            break;
-        }
-    }
+    // Every checked controller's wiring goes as one undo step, or none does.
+    bool refused = false;
+    if (!DeleteControllersWiring(doc->GetLayout(), view->m_settings, CheckedFromLast(), &refused) && refused)
+        view->ShowDeleteRefusal();
     m_pPanel->BuildCardTree();
     view->SetEditMode(0);
 }
@@ -138,7 +152,9 @@ void CBatchCardDlg::OnChangeLampType()
 {
     CPannexView* view = m_pPanel != nullptr ? m_pPanel->GetView() : nullptr;
     CPannexDoc* doc = m_pPanel != nullptr ? m_pPanel->GetDoc() : nullptr;
-    if (view == nullptr || doc == nullptr)
+    // A locked layout keeps its controllers (a click that came before the
+    // buttons were greyed changes nothing either).
+    if (view == nullptr || doc == nullptr || LayoutLock)
         return;
     CSelectLightBarDlg dlg(this);
     dlg.m_nSelected = 0;
@@ -154,7 +170,9 @@ void CBatchCardDlg::OnSetColour()
 {
     CPannexView* view = m_pPanel != nullptr ? m_pPanel->GetView() : nullptr;
     CPannexDoc* doc = m_pPanel != nullptr ? m_pPanel->GetDoc() : nullptr;
-    if (view == nullptr || doc == nullptr)
+    // A locked layout keeps its controllers (a click that came before the
+    // buttons were greyed changes nothing either).
+    if (view == nullptr || doc == nullptr || LayoutLock)
         return;
     COLORREF colour = 0;
     if (!AfxGetUiHost().PickColor(GetSafeHwnd(), colour, CC_RGBINIT | CC_FULLOPEN))
@@ -169,7 +187,9 @@ void CBatchCardDlg::OnDeleteControllers()
 {
     CPannexView* view = m_pPanel != nullptr ? m_pPanel->GetView() : nullptr;
     CPannexDoc* doc = m_pPanel != nullptr ? m_pPanel->GetDoc() : nullptr;
-    if (view == nullptr || doc == nullptr)
+    // A locked layout keeps its controllers (a click that came before the
+    // buttons were greyed changes nothing either).
+    if (view == nullptr || doc == nullptr || LayoutLock)
         return;
     if (AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", 165), GetLangText(L"LAYOUT", 162), MB_YESNO)
         != IDYES)

@@ -25,6 +25,8 @@ public:
     void RefreshForShow();
     // Refills the list with one unchecked entry per controller.
     void FillControllers();
+    // Greys the buttons that change the layout while it is locked.
+    void FollowLayoutLock();
     // Checked controllers (from 0), last first.
     std::vector<int> CheckedFromLast() const;
 

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <climits>
 
+#include <fw_langtext.h>
+
 #include "FormatCheck.h"
 #include "LayoutLangText.h"
 #include "PannexLabels.h"
+#include "SuitePorts.h"
 
 CString LayoutReadFailureText(LayoutReadResult why, const LayoutReadDetails& details)
 {
@@ -77,4 +80,14 @@ CString LampsOffGridText()
     return text.IsEmpty() ? CString(L"Some lamps of this layout lie outside its grid. They were kept where they are: "
                                     L"make the grid larger in the project settings to see them.")
                           : text;
+}
+
+CString ControllersBeyondSuiteText()
+{
+    CString text = GetLangText(L"LAYOUT", 2787);
+    if (text.IsEmpty())
+        text = L"The controllers of this layout have more ports than the show editor and the show preview take, which "
+               L"is at most %d ports per controller. Until a controller type of at most %d ports is chosen in the "
+               L"project settings, no controller can be added and the show editor cannot take the layout.";
+    return AfxLangTextWithNumbers(text, { kMaxSuitePortsPerController, kMaxSuitePortsPerController });
 }

@@ -19,3 +19,6 @@ CString LayoutOpenFailureText(const CString& path, LayoutReadResult why, const L
 
 // Some lamps of the opened layout lie outside its grid and were kept there.
 CString LampsOffGridText();
+// The opened layout's controllers have more ports than the rest of the
+// suite takes: what that means and what to do.
+CString ControllersBeyondSuiteText();

@@ -3,6 +3,7 @@
 #include "ListPanelHost.h"
 
 #include "BarDlg.h"
+#include "BatchCardDlg.h"
 #include "LShowStatic.h"
 
 namespace {
@@ -25,6 +26,11 @@ public:
         m_panel.BuildCardTree();
     }
     void LocalizeLabels() override { m_panel.LocalizeLabels(); }
+    void FollowLayoutLock() override
+    {
+        if (m_panel.m_dlgBatchCard.GetSafeHwnd() != nullptr)
+            m_panel.m_dlgBatchCard.FollowLayoutLock();
+    }
     CLShowStatic* GetOverview() override { return &m_panel.m_wndPreview; }
 
 private:

@@ -23,6 +23,9 @@ public:
     virtual void RefreshFromLayout() = 0;
     // After the menus took their language texts: relabel the panel.
     virtual void LocalizeLabels() = 0;
+    // After the layout lock changed: the panel's open dialogs grey or
+    // enable their commands that change the layout.
+    virtual void FollowLayoutLock() = 0;
     // The overview thumbnail inside the panel; nullptr when it has none.
     virtual CLShowStatic* GetOverview() = 0;
 };

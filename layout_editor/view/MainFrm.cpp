@@ -5,6 +5,7 @@
 
 #include "AppPaths.h"
 #include "AutoSaveDlg.h"
+#include "ControllerEdits.h"
 #include "EditorSettings.h"
 #include "FileScrambler.h"
 #include "GammaCurveTables.h"
@@ -385,16 +386,22 @@ bool CMainFrame::AutoSaveTick()
     CPannexDoc* doc = GetPannexDoc();
     if (doc == nullptr)
         return false;
+    CPannexView* view = GetPannexView();
+    const CLayoutProjectSettings noView;
+    const CLayoutProjectSettings& settings = view != nullptr ? view->GetLayoutSettings() : noView;
+    // While the start's settings dialog is open (its timer runs inside the
+    // dialog) the new layout has its ports but not yet their controllers:
+    // nothing the user made to keep, and no file can hold it, so a save
+    // would only put its refusal over the dialog.
+    if (doc->GetLayout().GetPortCount() == 0 || !ControllersMatchModel(settings, doc->GetLayout()))
+        return false;
     const CString target = AutoSaveTarget();
     if (m_nAutoSaveFlag != 1 || m_strAutoSaveFile.IsEmpty())
         ::CreateDirectoryW(GetAppFolder() + L"Files", nullptr);
-    CPannexView* view = GetPannexView();
-    const CLayoutProjectSettings noView;
     m_bInAutoSave = true;
     // Neither the modified state nor the document's path changes, and the
     // caller is not told: only saves of the document are reported.
-    const LayoutWriteResult result
-        = WriteLayoutFile(doc->GetLayout(), target, view != nullptr ? view->GetLayoutSettings() : noView);
+    const LayoutWriteResult result = WriteLayoutFile(doc->GetLayout(), target, settings);
     m_bInAutoSave = false;
     m_lastAutoSaveTime = NowSeconds();
     return result == LayoutWriteResult::Ok;
@@ -544,6 +551,8 @@ void CMainFrame::OnUpdateCropBorder(CCmdUI* pCmdUI)
 void CMainFrame::OnLockLayout()
 {
     LayoutLock = LayoutLock ? 0 : 1;
+    if (IListPanel* panel = GetListPanel())
+        panel->FollowLayoutLock();
 }
 
 void CMainFrame::OnUpdateLockLayout(CCmdUI* pCmdUI)

@@ -3,6 +3,7 @@
 #include "PannexDoc.h"
 
 #include "ByteBufferFile.h"
+#include "ControllerEdits.h"
 #include "FileScrambler.h"
 #include "LayoutArchive.h"
 #include "LayoutLangText.h"
@@ -137,6 +138,11 @@ BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
     m_layout.m_modified = 0;
     if (details.lampsOffGrid)
         ShowLayoutMessageBox(LampsOffGridText(), L"Solvane");
+    // A layout of an earlier build may have controllers of more ports than
+    // the rest of the suite takes: said once here, with what to do, rather
+    // than only by the settings refusing their OK later.
+    if (!ControllersFitSuite(view->GetLayoutSettings()))
+        ShowLayoutMessageBox(ControllersBeyondSuiteText(), L"Solvane");
     return TRUE;
 }
 

@@ -102,6 +102,8 @@ void CPannexView::PasteBars(int first, int mode)
     }
     if (first >= n)
         return;
+    // Emptying the target ports and filling them is undone as one step.
+    const CJoinedStep step(*model);
     if (mode == 0) {
         for (int t = first; t < std::min(first + span, n); ++t)
             model->ClearPortPoints(t);

@@ -707,10 +707,37 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
         break;
     }
     const bool overlap = m_settings.m_allowOverlap != 0;
-    const long long cells = static_cast<long long>(area.Width()) * area.Height();
+    const long long toWire = RectangleWiringCells(*model, area, overlap);
+    // Whether the fill runs past the last port, decided before any lamp is
+    // placed: the controllers it then adds are no undo step, so the history
+    // ends first (once the user agrees), and the wiring is no step either,
+    // or its undo would leave the added controllers.
+    long long beyond = toWire;
+    for (int p = m_currentPort; model->IsValidPort(p) && beyond > 0; ++p) {
+        const LayoutPort& port = model->GetPort(p);
+        if (port.GetCapacity() < m_fastLampsPerPort) {
+            beyond = 0; // the fill stops at this port
+            break;
+        }
+        beyond -= std::max(m_fastLampsPerPort - port.GetCount(), 0);
+    }
+    const bool addsControllers = model->IsValidPort(m_currentPort) && beyond > 0;
+    if (addsControllers) {
+        if (RefuseNewControllers(*this, m_settings)) {
+            SetEditMode(0);
+            return 0;
+        }
+        if (AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", 1111), L"Solvane", MB_OKCANCEL) != IDOK) {
+            SetEditMode(0);
+            return 0;
+        }
+        model->ClearUndoHistory();
+    } else {
+        model->BeginJoinedStep();
+    }
     long long wired = 0;
     int total = 0;
-    while (model->IsValidPort(m_currentPort) && cells > 0) {
+    while (model->IsValidPort(m_currentPort) && wired < toWire) {
         LayoutPort& port = model->GetPort(m_currentPort);
         if (port.GetCapacity() < m_fastLampsPerPort) {
             AfxMessageBox(GetLangText(L"LAYOUT", 1051), MB_OK);
@@ -718,23 +745,19 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
         }
         const int room = std::max(m_fastLampsPerPort - port.GetCount(), 0);
         // With overlap allowed no cell is ever skipped as used, so each port
-        // starts where the previous one ended and the fill ends once every
-        // cell of the rectangle was wired once.
+        // starts where the previous one ended.
         const int n = room > 0 ? AddRectangleWiringPart(*model, direction, alternation, corner, m_currentPort, overlap,
                           nullptr, area, overlap ? wired : 0, room)
                                : 0;
         total += n;
         wired += n;
-        if ((n == 0 && room > 0) || (n > 0 && n < room) || (overlap && wired >= cells))
+        if ((n == 0 && room > 0) || (n > 0 && n < room) || wired >= toWire)
             break;
         if (model->IsValidPort(m_currentPort + 1)) {
             ++m_currentPort;
             continue;
         }
-        // No port left: a controller is appended and the fill goes on in it,
-        // unless its ports would be more than the suite takes.
-        if (RefuseNewControllers(*this, m_settings))
-            break;
+        // No port left: a controller is appended and the fill goes on in it.
         CControllerList& controllers = m_settings.m_controllers;
         const int perController = std::clamp(m_settings.m_portsPerController, 1, 0xFFFF);
         long long listed = 0;
@@ -759,6 +782,10 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
                 model->GetPort(p).m_colour = RGB(rand() % 220 + 35, rand() % 220 + 35, rand() % 220 + 35);
         }
     }
+    if (addsControllers)
+        model->ClearUndoHistory();
+    else
+        model->EndJoinedStep();
     SetEditMode(0);
     if (total > 0)
         UpdateAfterEdit();

@@ -14,6 +14,7 @@
 #include "LayoutSelection.h"
 #include "LampSelectDlgs.h"
 #include "LayoutViewDialogs.h"
+#include "PortOrderEdits.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ void CPannexView::ReverseSelectedRuns()
     CLayoutData* model = GetModel();
     if (!HasSelection(model))
         return;
-    bool changed = false;
+    std::vector<LampRun> runs;
     for (int port : SelectedPortsInOrder(*model)) {
         const std::vector<int> lamps = SelectedIndexesOf(*model, port);
         size_t start = 0;
@@ -243,16 +244,13 @@ void CPannexView::ReverseSelectedRuns()
             size_t end = start;
             while (end + 1 < lamps.size() && lamps[end + 1] == lamps[end] + 1)
                 ++end;
-            if (end > start) {
-                // 1-based first and last lamp of the run.
-                ReversePointRange(lamps[start] + 1, lamps[end] + 1, model->GetPort(port));
-                changed = true;
-            }
+            // 1-based first and last lamp of the run.
+            if (end > start)
+                runs.push_back({ port, lamps[start] + 1, lamps[end] + 1 });
             start = end + 1;
         }
     }
-    if (changed)
-        model->m_modified = 1;
+    ReverseLampRuns(*model, runs);
 }
 
 void CPannexView::OnReverseLamps()

@@ -15,7 +15,9 @@ void CSetCardNumDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialogEx::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_CARD_FIRST, m_nCount);
-    DDV_MinMaxInt(pDX, m_nCount, 0, m_nMaxCount);
+    // A layout keeps at least one controller: without ports it cannot be
+    // saved.
+    DDV_MinMaxInt(pDX, m_nCount, 1, m_nMaxCount);
 }
 
 BOOL CSetCardNumDlg::OnInitDialog()

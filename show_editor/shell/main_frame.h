@@ -22,11 +22,14 @@ class CHardwareSettingsDialog;
 
 // The language file's messages (section "HINT") of a layout the controller
 // library did not take: a file it cannot read (its name in "%s"), any other
-// refusal (the library's answer in "%d"), and a layout file that could not
-// be copied into the program folder (its name in "%s").
+// refusal (the library's answer in "%d"), a layout file that could not be
+// copied into the program folder (its name in "%s"), and a layout whose
+// controllers have more ports than the suite takes (its name in "%s", the
+// most in both "%d"s).
 constexpr int kHintLayoutUnreadable = 251;
 constexpr int kHintLayoutRefused = 252;
 constexpr int kHintLayoutNotCopied = 253;
+constexpr int kHintLayoutPortsTooMany = 254;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)

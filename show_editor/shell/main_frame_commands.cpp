@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "SuitePorts.h"
 #include "dornel_doc.h"
 #include "frame_limits.h"
 #include "input_dialogs.h"
@@ -76,6 +77,9 @@ constexpr int kLayoutGridTooLarge = -4;
 // Its result when nothing was saved in the layout editor or the layout
 // cannot be read; the screen and its files are as they were.
 constexpr int kLayoutNotTaken = -2;
+// Its result for a well-formed layout with a controller of more ports than
+// the suite takes; the screen and its files are as they were.
+constexpr int kLayoutPortsTooMany = -5;
 constexpr int kHintNoLayoutSaved = 14;
 
 // The program folder without its trailing backslash.
@@ -159,6 +163,16 @@ bool CMainFrame::LayoutResultUsable(int result, const CString& file)
         // The editor closed without a save, or with one the library cannot
         // read: either way nothing new is there to take.
         text = GetLangText(L"HINT", kHintNoLayoutSaved);
+    } else if (result == kLayoutPortsTooMany) {
+        // Not "damaged": the file is whole, only its controllers are larger
+        // than the suite takes, and the layout editor can narrow them.
+        const CString format = HintText(kHintLayoutPortsTooMany,
+            L"%s cannot be taken: its controllers have more ports than the show editor and the show preview take, "
+            L"which is at most %d ports per controller. The layout was not taken, and the project keeps its layout "
+            L"as it was. Open the layout in the layout editor and choose a controller type of at most %d ports in "
+            L"its project settings.");
+        const CString most = WholeNumberText(kMaxSuitePortsPerController);
+        text = FillFieldMessage(format, file.IsEmpty() ? CString(L"The layout") : file, { most, most });
     } else if (result == kLayoutNotTaken) {
         const CString format = HintText(kHintLayoutUnreadable,
             L"%s cannot be read as a layout: it is empty, cut short, damaged or not a layout file. The layout was not "

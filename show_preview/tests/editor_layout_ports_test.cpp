@@ -105,14 +105,14 @@ TEST(EditorLayoutPorts, TheEditorsControllersAreOnesTheLibraryAndThePreviewRead)
         }
         // A layout of such controllers, as an earlier editor saved it: the
         // editor opens it but adds no controller to it, and neither reader
-        // takes it.
+        // takes it; the library says that its ports are why.
         ASSERT_TRUE(model.ResetPorts(2 * ports, 4, L"RGB", 0));
         settings.SetControllers(2, ports);
         EXPECT_EQ(AppendControllers(model, settings, 1), -1);
         EXPECT_EQ(model.GetPortCount(), 2 * ports);
         LampInEveryPort(model);
         const Reads reads = ReadBoth(Saved(model, settings), folder.Path());
-        EXPECT_EQ(reads.library, 0);
+        EXPECT_EQ(reads.library, CLEDScreen::kLayoutPortsTooMany);
         EXPECT_FALSE(reads.preview);
     }
 }

@@ -155,7 +155,7 @@ TEST_F(ControllerEditsTest, SetControllerCount)
         { "more", 4, { 2, 2, 2, 2 }, true },
         { "fewer", 1, { 2 }, true },
         { "same", 2, { 2, 2 }, true },
-        { "none", 0, {}, true },
+        { "none", 0, { 2, 2 }, false },
         { "negative", -1, { 2, 2 }, false },
     };
     for (const Row& row : rows) {
@@ -177,7 +177,7 @@ TEST_F(ControllerEditsTest, DeleteControllerRemovesItsPorts)
     EXPECT_FALSE(DeleteController(m_model, m_settings, 2));
 }
 
-TEST_F(ControllerEditsTest, IntervalClearKeepsEveryOtherLampAndDropsTheHistory)
+TEST_F(ControllerEditsTest, IntervalClearKeepsEveryOtherLampAsOneUndoStep)
 {
     struct Row {
         const char* name;
@@ -197,8 +197,14 @@ TEST_F(ControllerEditsTest, IntervalClearKeepsEveryOtherLampAndDropsTheHistory)
         for (int p = 0; p < 4; ++p)
             counts.push_back(m_model.GetPort(p).GetCount());
         EXPECT_EQ(counts, row.counts) << row.name;
-        EXPECT_EQ(m_model.GetStepCount(), 0) << row.name;
+        EXPECT_EQ(m_model.GetStepCount(), 2) << row.name;
         EXPECT_EQ(m_model.m_modified, 1) << row.name;
+        // One undo gives every port its lamps back.
+        ASSERT_TRUE(m_model.UndoStep()) << row.name;
+        counts.clear();
+        for (int p = 0; p < 4; ++p)
+            counts.push_back(m_model.GetPort(p).GetCount());
+        EXPECT_EQ(counts, (std::vector<int> { 7, 3, 5, 0 })) << row.name;
     }
     // Lamps 1, 3, 5 and 7 of the seven stay.
     Build({ 2, 2 }, { 7 });
@@ -208,7 +214,11 @@ TEST_F(ControllerEditsTest, IntervalClearKeepsEveryOtherLampAndDropsTheHistory)
     for (int i = 0; i < m_model.GetPort(0).GetCount(); ++i)
         xs.push_back(m_model.GetPort(0).GetPoint(i).x / 100 + 1);
     EXPECT_EQ(xs, (std::vector<int> { 1, 3, 5, 7 }));
-    EXPECT_FALSE(m_model.UndoStep());
+    ASSERT_TRUE(m_model.UndoStep());
+    xs.clear();
+    for (int i = 0; i < m_model.GetPort(0).GetCount(); ++i)
+        xs.push_back(m_model.GetPort(0).GetPoint(i).x / 100 + 1);
+    EXPECT_EQ(xs, (std::vector<int> { 1, 2, 3, 4, 5, 6, 7 }));
 }
 
 TEST_F(ControllerEditsTest, IntervalClearRefusesBadInput)
@@ -221,14 +231,17 @@ TEST_F(ControllerEditsTest, IntervalClearRefusesBadInput)
     EXPECT_EQ(m_model.m_modified, 0);
 }
 
-TEST_F(ControllerEditsTest, ClearAllWiringOfOneControllerIsUndoablePerPort)
+TEST_F(ControllerEditsTest, ClearAllWiringIsOneUndoStep)
 {
     Build({ 3 }, { 2, 0, 2 });
-    ClearAllPorts(m_model);
+    const std::vector<int> before = Contents();
+    EXPECT_TRUE(ClearAllPorts(m_model));
     EXPECT_EQ(Contents(), (std::vector<int> { -1, -1, -1 }));
-    EXPECT_EQ(m_model.GetStepCount(), 2);
+    EXPECT_EQ(m_model.GetStepCount(), 1);
     EXPECT_EQ(m_model.m_modified, 1);
     ASSERT_TRUE(m_model.UndoStep());
+    EXPECT_EQ(Contents(), before);
+    EXPECT_EQ(m_model.GetPort(0).GetCount(), 2);
     EXPECT_EQ(m_model.GetPort(2).GetCount(), 2);
 }
 
@@ -253,10 +266,17 @@ TEST_F(ControllerEditsTest, ClearControllerRange)
         Build({ 2, 2, 2 });
         AddStep();
         Fill(m_model, 5, { Pt(5, 5) });
+        const std::vector<int> before = Contents();
         EXPECT_EQ(ClearControllerRange(m_model, m_settings, row.first, row.last), row.ok) << row.name;
         EXPECT_EQ(Contents(), row.contents) << row.name;
-        EXPECT_EQ(m_model.GetStepCount(), row.ok ? 0 : 1) << row.name;
+        // The clear is one undo step after the one before it, and undone
+        // gives back every port it emptied.
+        EXPECT_EQ(m_model.GetStepCount(), row.ok ? 2 : 1) << row.name;
         EXPECT_EQ(m_model.m_modified, row.ok ? 1 : 0) << row.name;
+        if (row.ok) {
+            ASSERT_TRUE(m_model.UndoStep()) << row.name;
+            EXPECT_EQ(Contents(), before) << row.name;
+        }
     }
 }
 

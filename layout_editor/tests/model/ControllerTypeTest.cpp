@@ -24,7 +24,9 @@ TEST(ControllerTypeTest, ParsesWithTheLanguageWords)
         { L" 1 6 ports  1 0 2 4 channels ", true, 16, 1024 }, // blanks anywhere
         { L"8\tports\t2048\tchannels", true, 8, 2048 },
         { L"8 ports 2048", true, 8, 2048 }, // no channels word: the rest
-        { L"8 ports 2048x channels", true, 8, 2048 }, // leading digits only
+        // More than the type: refused, not read in part.
+        { L"8 ports 2048x channels", false, 0, 0 }, { L"2 ports 3072 ch17 ports 512 channels", false, 0, 0 },
+        { L"8 ports 2048 channels RGB", false, 0, 0 }, { L"8 ports 2048 channels 16 ports", false, 0, 0 },
         { L"ports 512 channels", true, 0, 512 }, // no digits before: 0
         { L"8 ports channels", true, 8, 0 }, // no digits after: 0
         { L"8 ports", false, 0, 0 }, // nothing after the ports word

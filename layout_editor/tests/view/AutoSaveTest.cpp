@@ -8,6 +8,7 @@
 
 #include "AppPaths.h"
 #include "AutoSaveDlg.h"
+#include "DialogScript.h"
 #include "LayoutFile.h"
 #include "LayoutFolders.h"
 #include "LayoutLangText.h"
@@ -183,6 +184,41 @@ TEST(PannexAutoSave, AFailedWriteKeepsTheLastBackupAndIsNotEnteredAgain)
     a.Tick();
     EXPECT_NE(Bytes(target), good);
     ::DeleteFileW(target);
+}
+
+TEST(PannexAutoSave, NothingIsSavedBeforeTheFirstLayoutIsMade)
+{
+    // Started on its own, the editor shows the new layout's settings before
+    // the layout is made (its ports are there, their controllers not yet).
+    // Ticks of an auto-save that is due while they are open save nothing
+    // and say nothing (no "cannot save this layout" over the dialog); once
+    // the layout is made, the next tick saves it.
+    fwtest::CScriptedUiHost host;
+    fwtest::CFakeClock clock;
+    CFileKeeper other(GetConfigFolder() + L"other.ini");
+    const CString backup = GetAppFolder() + L"Files\\Backup.lpx";
+    CFileKeeper keep(backup);
+    ::DeleteFileW(backup);
+    ::WritePrivateProfileStringW(L"Layout", L"bAutoSaveEnable", L"1", GetConfigFolder() + L"other.ini");
+    ::WritePrivateProfileStringW(L"Layout", L"iAutoSaveSpace", L"0", GetConfigFolder() + L"other.ini");
+    ::WritePrivateProfileStringW(L"Layout", L"iAutoSaveFlag", L"0", GetConfigFolder() + L"other.ini");
+    CDialogScript script;
+    script.Expect<CDialog>([&](CDialog& dlg) {
+        auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        ASSERT_NE(frame, nullptr);
+        for (int tick = 0; tick < 3; ++tick)
+            clock.Fire(frame->GetSafeHwnd(), frame->m_nTimerId);
+        fwtest::ClickButton(dlg, IDOK);
+    });
+    CPannexSession s({}, CPannexSession::kOwnStartDialogs);
+    ASSERT_TRUE(s.started);
+    EXPECT_TRUE(host.Transcript().empty());
+    EXPECT_FALSE(Exists(backup));
+    ASSERT_GT(s.Doc()->GetLayout().GetPortCount(), 0);
+    clock.Fire(s.hFrame, s.Frame()->m_nTimerId);
+    EXPECT_TRUE(Exists(backup));
+    EXPECT_TRUE(host.Transcript().empty());
+    s.Doc()->GetLayout().m_modified = 0;
 }
 
 TEST(PannexAutoSave, SettingsDialogOfItsCommand)

@@ -100,9 +100,10 @@ TEST_F(ClipboardTest, PasteModesWithTheCrossOrder)
     std::vector<CPoint> appended = existing;
     appended.insert(appended.end(), copied.begin(), copied.end());
     const Case cases[] = {
-        { "overwrite", 0, copied, 2 },
+        // Every mode is one undo step, also those that empty the port first.
+        { "overwrite", 0, copied, 1 },
         { "append", 1, appended, 1 },
-        { "cross", 2, { { 0, 9 }, { 5, 2 }, { 1, 9 }, { 6, 2 }, { 2, 9 }, { 7, 2 }, { 3, 9 }, { 4, 9 } }, 2 },
+        { "cross", 2, { { 0, 9 }, { 5, 2 }, { 1, 9 }, { 6, 2 }, { 2, 9 }, { 7, 2 }, { 3, 9 }, { 4, 9 } }, 1 },
     };
     AllowOverlap();
     for (const Case& c : cases) {
@@ -115,6 +116,11 @@ TEST_F(ClipboardTest, PasteModesWithTheCrossOrder)
         EXPECT_EQ(Cells(1), c.expected) << c.name;
         EXPECT_EQ(model.m_currentStep - steps, c.steps) << c.name;
         EXPECT_EQ(model.m_modified, 1) << c.name;
+        // Undone, the port has its own lamps again, in order.
+        view.OnEditUndo();
+        EXPECT_EQ(Cells(1), existing) << c.name;
+        view.OnEditRedo();
+        EXPECT_EQ(Cells(1), c.expected) << c.name;
         // Every pasted lamp sits on its cell's centre.
         const LayoutPort& port = model.GetPort(1);
         for (int i = 0; i < port.GetCount(); ++i)

@@ -23,7 +23,11 @@ using Lamps = std::vector<std::vector<std::tuple<LONG, LONG, double, double>>>;
 struct DeleteEveryLamp : EditFixture {
     fwtest::CScriptedUiHost ui;
 
-    ~DeleteEveryLamp() override { SetEditMemoryFailureForTests(false); }
+    ~DeleteEveryLamp() override
+    {
+        SetEditMemoryFailureForTests(false);
+        SetEditMemoryFailureAfterForTests(-1);
+    }
 
     // Fills the first `ports` ports with `perPort` lamps each, row by row
     // over a grid one column wider than the lamps need (the last column
@@ -170,6 +174,27 @@ TEST_F(DeleteEveryLamp, ThatCannotKeepItsUndoStepSaysSoInEveryLanguageAndDeletes
         EXPECT_EQ(model.GetPort(2).GetCount(), 6) << id;
     }
     SetLangTextLanguage(language);
+}
+
+TEST_F(DeleteEveryLamp, WhoseMemoryRunsOutWhileItsPartsAreMadeDeletesNothing)
+{
+    // Every port's part of the step is had before the first lamp goes: the
+    // memory running out at the third port's part leaves all three ports.
+    Fill(3, 5, 6);
+    const Lamps before = Snapshot();
+    SetEditMemoryFailureAfterForTests(2);
+    ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1110));
+    BandOverEverythingAndDelete();
+    SetEditMemoryFailureAfterForTests(-1);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_EQ(model.GetStepCount(), 0);
+    EXPECT_EQ(model.m_modified, 0);
+    // The same delete with the memory there is one step, undone whole.
+    BandOverEverythingAndDelete();
+    EXPECT_TRUE(Empty());
+    view.OnEditUndo();
+    EXPECT_TRUE(Snapshot() == before);
 }
 
 } // namespace

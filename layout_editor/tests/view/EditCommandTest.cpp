@@ -383,7 +383,12 @@ TEST_F(EditFixture, ReverseLampsReversesEachRunOfSelectedLamps)
         std::vector<CPoint>(
             { { 0, 1 }, { 3, 1 }, { 2, 1 }, { 1, 1 }, { 4, 1 }, { 5, 1 }, { 7, 1 }, { 6, 1 }, { 8, 1 } }));
     EXPECT_EQ(model.m_modified, 1);
-    EXPECT_EQ(model.GetStepCount(), 0);
+    // Both runs are one undo step.
+    EXPECT_EQ(model.GetStepCount(), 1);
+    view.OnEditUndo();
+    EXPECT_EQ(Cells(0),
+        std::vector<CPoint>(
+            { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 1 }, { 6, 1 }, { 7, 1 }, { 8, 1 } }));
 }
 
 TEST_F(EditFixture, LampTypeOfThePortsOwnFormatIsStoredAsZero)

@@ -357,7 +357,12 @@ TEST_F(EditFixture, FastRectangleFillsPortsAndAppendsAController)
     view.m_settings.m_lampsPerPort = 2048;
     view.SetEditMode(3);
     view.m_currentPort = 0;
+    // Adding a controller cannot be undone: the user is asked first.
+    fwtest::CScriptedUiHost host;
+    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1111));
     Click(10, 10);
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_EQ(model.GetStepCount(), 0);
     ASSERT_EQ(model.GetPortCount(), 4);
     EXPECT_EQ(model.GetPort(0).GetCount(), 1024);
     EXPECT_EQ(model.GetPort(1).GetCount(), 1024);
@@ -392,7 +397,10 @@ TEST_F(EditFixture, FastRectangleWithOverlapEndsOnceEveryCellIsWired)
     view.m_fastHeight = 10;
     view.m_fastLampsPerPort = 40;
     view.SetEditMode(3);
+    fwtest::CScriptedUiHost host;
+    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1111));
     Click(0, 0);
+    EXPECT_EQ(host.PendingCount(), 0u);
     // 100 cells in ports of 40: 40, 40, 20, each cell once; two
     // controllers of two ports were enough.
     ASSERT_GE(model.GetPortCount(), 3);

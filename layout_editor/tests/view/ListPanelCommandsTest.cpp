@@ -100,7 +100,7 @@ TEST_F(ListPanelTest, DeletePortKeepsThePortCount)
     EXPECT_EQ(Counts(View().m_settings.m_controllers), (std::vector<int> { 4 }));
 }
 
-TEST_F(ListPanelTest, IntervalClearWithOneKeepsEveryOtherLampAndDropsTheHistory)
+TEST_F(ListPanelTest, IntervalClearWithOneKeepsEveryOtherLampAsOneUndoStep)
 {
     Build({ 2 }, { 7, 2 });
     Doc().GetLayout().ClearPortPoints(1);
@@ -113,9 +113,11 @@ TEST_F(ListPanelTest, IntervalClearWithOneKeepsEveryOtherLampAndDropsTheHistory)
     for (int i = 0; i < port.GetCount(); ++i)
         kept.push_back(port.GetPoint(i).x + 1);
     EXPECT_EQ(kept, (std::vector<int> { 1, 3, 5, 7 }));
-    EXPECT_EQ(Doc().GetLayout().GetStepCount(), 0);
+    EXPECT_EQ(Doc().GetLayout().GetStepCount(), 2);
     // The tree shows the new count.
     EXPECT_EQ(Tree().GetItemText(PortItem(0)), PortLabel(LoadTreeLabelTexts(), 1, 1, 4));
+    View().OnEditUndo();
+    EXPECT_EQ(Doc().GetLayout().GetPort(0).GetCount(), 7);
 }
 
 TEST_F(ListPanelTest, ClearAllWiringOfOneControllerAsks)
@@ -124,7 +126,10 @@ TEST_F(ListPanelTest, ClearAllWiringOfOneControllerAsks)
     m_ui.ExpectMessageBox(IDYES);
     Command(Tree().GetRootItem(), ID_ROOT_CLEAR_ALL);
     EXPECT_EQ(Contents(Doc().GetLayout()), (std::vector<int> { -1, -1 }));
-    EXPECT_EQ(Doc().GetLayout().GetStepCount(), 2);
+    // One command, one undo step.
+    EXPECT_EQ(Doc().GetLayout().GetStepCount(), 1);
+    View().OnEditUndo();
+    EXPECT_EQ(Contents(Doc().GetLayout()), (std::vector<int> { 0, 1 }));
 }
 
 TEST_F(ListPanelTest, ClearAllWiringOfSeveralControllersTakesARange)
@@ -314,7 +319,7 @@ TEST_F(ListPanelTest, BatchDeleteOfEntriesZeroAndTwoLeavesControllersTwoAndFour)
     batch.ShowWindow(SW_HIDE);
 }
 
-TEST_F(ListPanelTest, BatchClearGivesOneStepPerControllerAndKeepsChecks)
+TEST_F(ListPanelTest, BatchClearIsOneStepAndKeepsChecks)
 {
     Build({ 2, 2, 2 }, { 1, 1, 1, 1, 1, 1 });
     fwtest::SendCommand(m_panel, ID_ROOT_BATCH);
@@ -326,7 +331,7 @@ TEST_F(ListPanelTest, BatchClearGivesOneStepPerControllerAndKeepsChecks)
     m_ui.ExpectMessageBox(IDYES);
     fwtest::ClickButton(batch, IDC_BATCH_CLEAR);
     EXPECT_EQ(Contents(Doc().GetLayout()), (std::vector<int> { -1, -1, 2, 3, -1, -1 }));
-    EXPECT_EQ(Doc().GetLayout().GetStepCount(), 2);
+    EXPECT_EQ(Doc().GetLayout().GetStepCount(), 1);
     // Shown again with the same controllers: the checks stay.
     batch.ShowWindow(SW_HIDE);
     batch.ShowWindow(SW_SHOW);

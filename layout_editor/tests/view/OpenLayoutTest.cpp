@@ -299,6 +299,52 @@ TEST(PannexOpenLayout, IdleTimeSetsAsideTheRoomForTheFirstEdits)
     ::DeleteFileW(path);
 }
 
+TEST(PannexOpenLayout, ControllersOfMorePortsThanTheSuiteTakesAreSaidOnceAtOpen)
+{
+    // A layout an earlier build saved with 17 ports a controller opens,
+    // and the user learns at once what that means and what to do; a
+    // layout of 16 says nothing.
+    CFileKeeper other(GetConfigFolder() + L"other.ini");
+    for (int language : { 1, 2, 3, 4 }) {
+        SetLangTextLanguage(language);
+        const CString text = ControllersBeyondSuiteText();
+        EXPECT_NE(text.Find(L"16"), -1) << language;
+        EXPECT_EQ(text.Find(L"%"), -1) << language;
+        EXPECT_FALSE(GetLangText(L"LAYOUT", 2787).IsEmpty()) << language;
+    }
+    SetLangTextLanguage(1);
+    fwtest::CScriptedUiHost host;
+    CPannexSession s({});
+    ASSERT_TRUE(s.started);
+    fwtest::PumpPending();
+    for (const int ports : { 17, 16 }) {
+        SCOPED_TRACE(ports);
+        CLayoutData model;
+        model.m_width = 20;
+        model.m_height = 20;
+        model.ResetPorts(ports * 2, 64, CString(L"RGB"), 0);
+        CLPoint lamp(3, 3);
+        lamp.m_normX = 3.5 / 20;
+        lamp.m_normY = 3.5 / 20;
+        model.GetPort(ports).InsertPoints(&lamp, 1);
+        model.RebuildUsedPorts();
+        CLayoutProjectSettings settings;
+        settings.SetControllers(2, ports);
+        settings.m_portsPerController = ports;
+        const CString path = TempFile(ports > 16 ? L"open-17-ports.lpx" : L"open-16-ports.lpx");
+        ASSERT_EQ(WriteLayoutFile(model, path, settings), LayoutWriteResult::Ok);
+        if (ports > 16)
+            host.ExpectMessageBox(IDOK, ControllersBeyondSuiteText());
+        ASSERT_NE(s.app.OpenDocumentFile(path), nullptr);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_EQ(host.Transcript().size(), 1u);
+        EXPECT_EQ(s.Doc()->GetLayout().GetPort(ports).GetCount(), 1);
+        EXPECT_FALSE(s.Doc()->IsModified());
+        ::DeleteFileW(path);
+    }
+    SetLangTextLanguage(2);
+}
+
 TEST(PannexOpenLayout, EveryLanguageFileHoldsTheOpenTexts)
 {
     for (int id : { 1, 2, 3, 4 }) {

@@ -693,8 +693,12 @@ TEST(ProjectSettingsStart, ATypeTheStartCannotReadKeepsTheDialogOpen)
     // At the start nothing would be left to give the layout its
     // controllers: the dialog says so and stays, as the settings command
     // does.
-    for (const wchar_t* type : { L"8 ports", L"8 outputs 512 channels", L"ports" }) {
+    // A type with more text after it is refused whole, not read in part.
+    for (const wchar_t* type :
+        { L"8 ports", L"8 outputs 512 channels", L"ports", L"2 ports 3072 ch17 ports 512 channels" }) {
         SCOPED_TRACE(CStringA(type).GetString());
+        // The start's language (the line's last field) says it.
+        SetLangTextLanguage(1);
         fwtest::CScriptedUiHost host;
         host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 171));
         bool stayed = false;

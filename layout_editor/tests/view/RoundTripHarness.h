@@ -257,8 +257,8 @@ public:
         }
         view.SetEditMode(0);
         model.ClearSelection();
-        // A command of several steps (a paste that first empties its ports)
-        // passed through layouts the user may undo to: they are seen too.
+        // Should a command close several steps, it passed through layouts
+        // the user may undo to: they are seen too.
         const int steps = model.m_currentStep - stepBefore;
         if (!m_lastWasHistory && steps > 1) {
             for (int k = 1; k < steps; ++k) {

@@ -293,6 +293,33 @@ TEST_F(LayoutRoundTrip, AKilledEditorGivesTheMainWindowBackWithTheLayoutAsItWas)
     ExpectTheProgramAnswers();
 }
 
+TEST_F(LayoutRoundTrip, ALayoutOfControllersWithMorePortsThanTheSuiteTakesIsRefusedForThem)
+{
+    // A whole, well-formed layout of one controller of 17 ports (an earlier
+    // layout editor saved such): refused, and the message says why and what
+    // to do, not that the file is damaged.
+    const CString layout = doc->m_projectSettings.m_layoutFile;
+    const std::string layoutBefore = FileBytes(layout);
+    std::vector<std::vector<POINT>> ports;
+    for (LONG p = 0; p < 17; ++p)
+        ports.push_back({ { p, 0 } });
+    const CString wide = folder.Path() + L"ports17.lpx";
+    WriteFileBytes(wide, LayoutBytes(17, 1, ports));
+    ui.ExpectFileOpen({ wide });
+    ui.ExpectMessageBox(IDOK, L"its controllers have more ports than the show editor and the show preview take");
+    fwtest::SendCommand(*frame, ID_LAYOUT_IMPORT);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    ASSERT_FALSE(ui.Transcript().empty());
+    const CString said = ui.Transcript().back();
+    EXPECT_NE(said.Find(wide), -1) << "the message names the file";
+    EXPECT_NE(said.Find(L"at most 16 ports"), -1);
+    EXPECT_EQ(said.Find(L"damaged"), -1);
+    EXPECT_EQ(doc->m_projectSettings.m_layoutFile, layout);
+    EXPECT_EQ(FileBytes(layout), layoutBefore);
+    EXPECT_EQ(doc->m_pixels.GetSize(), 4);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(LayoutRoundTrip, AnUnreadableLayoutFileIsRefusedAndTheProjectKeepsItsLayoutThroughASave)
 {
     const CString layout = doc->m_projectSettings.m_layoutFile;
