@@ -148,8 +148,11 @@ void CFramePlayer::DrawNext(bool count)
     }
 
     if (count) {
+        // Past the last picture the steps count on up to the clip's length.
+        const std::shared_ptr<CClipScan> clip = Clip();
+        const int64_t total = clip ? clip->Total() : 0;
         std::lock_guard<std::timed_mutex> stateLock(s.stateLock);
-        if (s.frameCounter < s.totalFrames)
+        if (s.frameCounter < total)
             ++s.frameCounter;
     }
 }
