@@ -9,9 +9,11 @@ extern "C" {
 #include <algorithm>
 
 namespace {
-// The time a scan decodes before it only counts packets: a short clip or
-// one of small pictures is decoded whole well within it.
-constexpr auto kDecodeBudget = std::chrono::milliseconds(400);
+// The pixels a scan decodes before it only counts packets: a short clip or
+// one of small pictures is decoded whole (about 16 pictures of 1080p, or
+// 20 minutes of 32 x 32 at 25 a second). Counted in pixels, not time, so
+// that a clip is indexed alike on every machine.
+constexpr int64_t kDecodeBudget = int64_t { 1 } << 25;
 // Keys sent whose pictures have not come after this many packets more are
 // forgotten (the decoder dropped them).
 constexpr int64_t kKeyWait = 64;
@@ -80,7 +82,7 @@ bool CClipScan::Start()
     m_packets = 0;
     m_pictures = 0;
     m_keysSent.clear();
-    m_decodeTime = {};
+    m_decodedPixels = 0;
     m_counter = CPictureCounter(m_index, 0);
     m_format = OpenClipFile(m_path, m_streamIndex, m_codec);
     m_packet = av_packet_alloc();
@@ -110,10 +112,8 @@ bool CClipScan::Step()
         av_packet_unref(m_packet);
     }
     if (m_decoder != nullptr) {
-        const auto begun = std::chrono::steady_clock::now();
         Decode(m_packet);
-        m_decodeTime += std::chrono::steady_clock::now() - begun;
-        if (m_decodeTime > kDecodeBudget)
+        if (m_decodedPixels > kDecodeBudget)
             StopDecoding();
     } else {
         m_counter.Add(MarkOf(m_packet), (m_packet->flags & AV_PKT_FLAG_DISCARD) != 0);
@@ -156,6 +156,7 @@ void CClipScan::TakeDecoded()
             m_keysSent.erase(key);
         }
         ++m_pictures;
+        m_decodedPixels += int64_t { m_frame->width } * m_frame->height;
         av_frame_unref(m_frame);
     }
 }
@@ -180,6 +181,7 @@ void CClipScan::Finish()
     m_covered = std::max(m_covered, m_pictures);
     if (m_total < 0 || (m_totalExact && m_total != m_pictures))
         m_total = m_pictures;
+    m_knownTotal = m_total;
     m_done = true;
     Release();
 }
@@ -199,6 +201,7 @@ bool CClipScan::Cover(int64_t picture)
     if (!m_done && m_covered <= picture && !m_started && !Start()) {
         m_done = true;
         m_total = std::max<int64_t>(m_total, 0);
+        m_knownTotal = m_total;
         Release();
     }
     while (!m_done && m_covered <= picture) {
@@ -222,8 +225,7 @@ int64_t CClipScan::Total()
 
 int64_t CClipScan::KnownTotal()
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_total;
+    return m_knownTotal;
 }
 
 bool CClipScan::KeyFor(int64_t picture, int64_t below, SKeyPicture& key)
@@ -237,6 +239,7 @@ void CClipScan::LearnTotal(int64_t pictures)
     std::lock_guard<std::mutex> lock(m_lock);
     if (!m_totalExact) {
         m_total = pictures;
+        m_knownTotal = pictures;
         m_totalExact = true;
     }
 }

@@ -6,14 +6,14 @@
 //
 // The scan decodes the clip as a decoder from its start does, which numbers
 // the pictures exactly (damaged packets, edit lists, stamps that disagree
-// with the decoder). Where that takes long (a long clip of large pictures)
+// with the decoder). Past a bound of work (a long clip of large pictures)
 // it goes on counting packets only, one picture each, as the demuxer gives
 // them.
 #pragma once
 
 #include "ClipIndex.h"
 
-#include <chrono>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -88,7 +88,10 @@ private:
     int64_t m_covered = 0; // counted by any pass
     // Key packets sent to the decoder whose picture has not come yet.
     std::deque<std::pair<int64_t, SPacketMark>> m_keysSent;
-    std::chrono::steady_clock::duration m_decodeTime {};
+    int64_t m_decodedPixels = 0;
     int64_t m_total = -1;
+    // m_total, read without the lock by callers asking whether the length
+    // is known while a scan runs on another thread.
+    std::atomic<int64_t> m_knownTotal { -1 };
     bool m_totalExact = false;
 };
