@@ -99,7 +99,7 @@ int CFramePlayer::Open(
 
     bool opened = false;
     {
-        std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+        std::lock_guard<CTimedLock> lock(m_state->stateLock);
         opened = OpenFile(path);
     }
     if (!opened)
@@ -203,7 +203,7 @@ bool CFramePlayer::OpenFile(const wchar_t* path)
 
 std::shared_ptr<CClipScan> CFramePlayer::Clip()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     return m_state->open && m_state->formatContext ? m_state->clip : nullptr;
 }
 
@@ -303,7 +303,7 @@ void CFramePlayer::Close()
         std::lock_guard<std::mutex> lock(m_playerLock);
         m_state->scaler.Free();
     }
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     SPlayerState& s = *m_state;
     ClearQueue();
     avformat_close_input(&s.formatContext);
@@ -323,7 +323,7 @@ void CFramePlayer::Forward()
 {
     bool more = false;
     {
-        std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+        std::lock_guard<CTimedLock> lock(m_state->stateLock);
         if (!m_state->open)
             return;
         // Until the clip's length is known, a picture may come.
@@ -355,7 +355,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
     if (total >= 0 && target > total)
         target = total;
     {
-        std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+        std::lock_guard<CTimedLock> lock(m_state->stateLock);
         SPlayerState& s = *m_state;
         if (!s.open)
             return;
@@ -380,7 +380,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
 
 void CFramePlayer::ClearQueue()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+    std::lock_guard<CTimedLock> lock(m_state->queueLock);
     for (auto& record : m_state->queue) {
         record.decoded.reset();
         if (record.pixels && m_state->spareRecords.size() < kSpareRecords)
@@ -391,7 +391,7 @@ void CFramePlayer::ClearQueue()
 
 size_t CFramePlayer::CountQueue()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+    std::lock_guard<CTimedLock> lock(m_state->queueLock);
     return m_state->queue.size();
 }
 
@@ -401,7 +401,7 @@ template <class Ready> bool CFramePlayer::WaitOnQueue(int milliseconds, Ready re
     for (;;) {
         uint64_t seen = 0;
         {
-            std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+            std::lock_guard<CTimedLock> lock(m_state->queueLock);
             if (ready())
                 return true;
             seen = m_state->queueChanged.Count();
@@ -427,10 +427,10 @@ void CFramePlayer::MarkInputDone()
     {
         // A seek asked for meanwhile has cleared the mark, and its pictures
         // are still to come.
-        std::lock_guard<std::timed_mutex> stateLock(m_state->stateLock);
+        std::lock_guard<CTimedLock> stateLock(m_state->stateLock);
         if (m_state->seekPending)
             return;
-        std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
         m_inputDone = true;
     }
     m_state->queueChanged.Notify();
@@ -438,13 +438,13 @@ void CFramePlayer::MarkInputDone()
 
 int CFramePlayer::GetWidth()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     return m_state->open && m_state->formatContext ? m_state->codecContext->width : 0;
 }
 
 int CFramePlayer::GetHeight()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     return m_state->open && m_state->formatContext ? m_state->codecContext->height : 0;
 }
 
@@ -458,6 +458,6 @@ int64_t CFramePlayer::GetTotalFrames()
 
 int64_t CFramePlayer::GetFrameCounter()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     return m_state->open && m_state->formatContext ? m_state->frameCounter : 0;
 }

@@ -80,7 +80,7 @@ struct SPlayerState {
     int pictureHeight = 0;
 
     std::deque<CFrameRecord> queue; // oldest first
-    std::timed_mutex queueLock;
+    CTimedLock queueLock;
     // Notified after a picture is queued, the input is done or the thread
     // has stopped (each made under the queue lock).
     CChangeSignal queueChanged;
@@ -95,7 +95,7 @@ struct SPlayerState {
     int64_t seekTarget = 0; // 0-based frame index
     int outputPixelFormat = 0;
     HANDLE thread = nullptr;
-    std::timed_mutex stateLock;
+    CTimedLock stateLock;
 };
 
 class CFramePlayer {

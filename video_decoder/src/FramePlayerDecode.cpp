@@ -86,7 +86,7 @@ void CFramePlayer::ThreadMain()
 
         bool seeked = false;
         {
-            std::unique_lock<std::timed_mutex> lock(s.stateLock, kThreadLockWait);
+            std::unique_lock<CTimedLock> lock(s.stateLock, kThreadLockWait);
             if (!lock.owns_lock()) {
                 // The caller holds the state for long; try again shortly.
                 m_wakeEvent.Set();
@@ -119,7 +119,7 @@ void CFramePlayer::ThreadMain()
     av_frame_free(&m_before);
     {
         // Callers waiting for a picture stop waiting: no more will come.
-        std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
         m_inputDone = true;
     }
     m_state->queueChanged.Notify();
@@ -166,7 +166,7 @@ void CFramePlayer::RenewDecoder(bool fromKey)
     AVCodecContext* old = nullptr;
     {
         // Callers read the picture's size from it under the state lock.
-        std::lock_guard<std::timed_mutex> lock(s.stateLock);
+        std::lock_guard<CTimedLock> lock(s.stateLock);
         old = s.codecContext;
         s.codecContext = fresh;
     }
@@ -216,7 +216,7 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             return DecodeResult::Nothing;
         {
             // A seek request abandons the picture in progress.
-            std::unique_lock<std::timed_mutex> lock(s.stateLock, kThreadLockWait);
+            std::unique_lock<CTimedLock> lock(s.stateLock, kThreadLockWait);
             if (!lock.owns_lock() || s.formatContext == nullptr || s.seekPending)
                 return DecodeResult::Nothing;
         }
@@ -334,7 +334,7 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
     if (record.size != size) {
         CFrameRecord spare;
         {
-            std::lock_guard<std::timed_mutex> lock(s.queueLock);
+            std::lock_guard<CTimedLock> lock(s.queueLock);
             if (!s.spareRecords.empty()) {
                 spare = std::move(s.spareRecords.back());
                 s.spareRecords.pop_back();
@@ -400,11 +400,11 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, c
         // emptied the queue, and this picture belongs to the old position.
         // The stand-in and its picture are queued together, so that a caller
         // never finds the stand-in alone.
-        std::unique_lock<std::timed_mutex> stateLock(s.stateLock);
+        std::unique_lock<CTimedLock> stateLock(s.stateLock);
         if (s.seekPending)
             return false;
         m_unqueuedSteps = 0;
-        std::lock_guard<std::timed_mutex> lock(s.queueLock);
+        std::lock_guard<CTimedLock> lock(s.queueLock);
         if (before.standsIn)
             s.queue.push_back(std::move(before));
         s.queue.push_back(std::move(record));

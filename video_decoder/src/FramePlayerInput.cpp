@@ -36,7 +36,7 @@ bool CFramePlayer::Reopen()
     AVFormatContext* old = nullptr;
     {
         // Callers look at the contexts under the state lock.
-        std::lock_guard<std::timed_mutex> lock(s.stateLock);
+        std::lock_guard<CTimedLock> lock(s.stateLock);
         old = s.formatContext;
         s.formatContext = fresh;
         s.videoStream = fresh->streams[s.videoStreamIndex];
