@@ -2,6 +2,7 @@
 // (forward, seek) and the getters. Decoding is in FramePlayerDecode.cpp,
 // drawing in FramePlayerDraw.cpp.
 #include "FramePlayer.h"
+#include "ClipCache.h"
 #include "PathText.h"
 
 extern "C" {
@@ -64,6 +65,7 @@ bool CFramePlayer::PictureFits(int width, int height)
 
 CFramePlayer::CFramePlayer()
     : m_state(std::make_unique<SPlayerState>())
+    , m_stoppedEvent(CreateEventW(nullptr, TRUE, TRUE, nullptr))
 {
     m_state->outputPixelFormat = AV_PIX_FMT_BGRA;
     // The library speaks through its return values; FFmpeg's own log would
@@ -74,8 +76,12 @@ CFramePlayer::CFramePlayer()
 CFramePlayer::~CFramePlayer()
 {
     Close();
-    std::lock_guard<std::mutex> lock(m_playerLock);
-    ReleaseDrawing();
+    {
+        std::lock_guard<std::mutex> lock(m_playerLock);
+        ReleaseDrawing();
+    }
+    if (m_stoppedEvent != nullptr)
+        CloseHandle(m_stoppedEvent);
 }
 
 int CFramePlayer::Open(
@@ -93,8 +99,8 @@ int CFramePlayer::Open(
 
     bool opened = false;
     {
-        std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
-        opened = OpenFile();
+        std::lock_guard<CTimedLock> lock(m_state->stateLock);
+        opened = OpenFile(path);
     }
     if (!opened)
         return 0;
@@ -108,7 +114,9 @@ int CFramePlayer::Open(
 }
 
 // Runs under the state lock. On failure everything opened so far is released.
-bool CFramePlayer::OpenFile()
+// Nothing is read here beyond what FFmpeg's own open reads: the clip's
+// pictures are counted and indexed when a seek or the length asks.
+bool CFramePlayer::OpenFile(const wchar_t* path)
 {
     SPlayerState& s = *m_state;
     if (m_path.empty())
@@ -126,6 +134,7 @@ bool CFramePlayer::OpenFile()
         s.videoStream = nullptr;
         s.streamCodecParameters = nullptr;
         s.decoder = nullptr;
+        s.clip.reset();
         return false;
     };
     // The headers' sizes are checked before the stream probe decodes.
@@ -179,33 +188,23 @@ bool CFramePlayer::OpenFile()
             s.codecContext->height, s.outputPixelFormat);
     }
 
+    s.clip = ClipScanOf(path, m_path, s.videoStreamIndex, s.streamCodecParameters->codec_id);
+    // A clip that gives no picture fails the open: it is read as far as its
+    // first picture (once per clip in the process).
+    if (!s.clip->Cover(0))
+        return fail();
     s.open = true;
     s.pictureWidth = s.codecContext->width;
     s.pictureHeight = s.codecContext->height;
-    s.totalFrames = s.videoStream->nb_frames;
     s.frameRate = RateOf(s.videoStream);
     s.frameCounter = 0;
-    if (s.totalFrames <= 0 && s.videoStream->duration != AV_NOPTS_VALUE && s.videoStream->duration > 0
-        && s.frameRate > 0) {
-        const double frames = double(s.videoStream->duration) * av_q2d(s.videoStream->time_base) * s.frameRate;
-        // Truncated, with a little slack for durations stored in rounded units.
-        s.totalFrames = static_cast<int64_t>(std::floor(frames + 1e-3));
-    }
-    if (s.totalFrames <= 0 && s.formatContext->duration != AV_NOPTS_VALUE && s.formatContext->duration > 0
-        && s.frameRate > 0) {
-        // Matroska and others know only the whole file's duration.
-        const double frames = double(s.formatContext->duration) / AV_TIME_BASE * s.frameRate;
-        s.totalFrames = static_cast<int64_t>(std::floor(frames + 1e-3));
-    }
-    // The container's count is only a guess for some (MPEG program streams
-    // estimate it from the duration): the clip's own pictures say.
-    if (!ListPictures()) {
-        s.open = false;
-        s.totalFrames = 0;
-        s.frameRate = 0;
-        return fail();
-    }
     return true;
+}
+
+std::shared_ptr<CClipScan> CFramePlayer::Clip()
+{
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
+    return m_state->open && m_state->formatContext ? m_state->clip : nullptr;
 }
 
 void CFramePlayer::StartThread()
@@ -218,13 +217,21 @@ void CFramePlayer::StartThread()
     m_draining = false;
     m_stalls = 0;
     m_seeking = false;
-    m_heldNumber = -1;
-    m_runStart = 0;
+    m_holding = false;
+    m_runFromKey = false;
+    m_runExact = true;
+    m_awaitingKey = false;
+    m_fallBacks = 0;
     // The input is at the clip's start, as the open left it.
     m_positionWanted = false;
-    m_nextPacket = 0;
+    m_nextStamp = 0;
     m_nextSlot = 0;
     m_unqueuedSteps = 0;
+    if (m_stoppedEvent == nullptr) {
+        MarkStopped();
+        return;
+    }
+    ResetEvent(m_stoppedEvent);
     // Taken here, never in the library's entry point.
     m_threadLibrary = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
@@ -266,19 +273,19 @@ void CFramePlayer::StopThread()
     HANDLE thread = m_state->thread;
     if (thread == nullptr)
         return;
-    if (WaitForSingleObject(thread, 0) == WAIT_OBJECT_0) {
-        m_stopped = true;
+    // The thread's stopped event is the one hand-over: once it is set the
+    // thread touches nothing of the player. A thread ended without setting
+    // it (its process is ending) ends the wait too.
+    const HANDLE ends[2] = { m_stoppedEvent, thread };
+    for (;;) {
         m_running = false;
-    } else {
-        std::unique_lock<std::mutex> lock(m_stoppedLock);
-        while (!m_stopped) {
-            m_running = false;
-            m_wakeEvent.Set();
-            m_stoppedSignal.wait_for(lock, std::chrono::milliseconds(1));
-            if (!m_stopped && WaitForSingleObject(thread, 0) == WAIT_OBJECT_0)
-                m_stopped = true;
-        }
+        m_wakeEvent.Set();
+        if (WaitForMultipleObjects(2, ends, FALSE, 1) != WAIT_TIMEOUT)
+            break;
     }
+    m_stopped = true;
+    // Under the loader lock a thread that has left cannot end (it needs
+    // that lock), so it is not waited for.
     if (!s_loaderLockHeld)
         WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
@@ -288,13 +295,15 @@ void CFramePlayer::StopThread()
 void CFramePlayer::Close()
 {
     StopThread();
+    if (const std::shared_ptr<CClipScan> clip = Clip())
+        clip->Rest();
     DropLastDrawn();
     {
         // Callers convert with the scaler under the player lock.
         std::lock_guard<std::mutex> lock(m_playerLock);
         m_state->scaler.Free();
     }
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     SPlayerState& s = *m_state;
     ClearQueue();
     avformat_close_input(&s.formatContext);
@@ -306,19 +315,20 @@ void CFramePlayer::Close()
     s.open = false;
     s.seekPending = false;
     s.frameCounter = 0;
-    s.totalFrames = 0;
     s.frameRate = 0;
-    s.index.Clear();
+    s.clip.reset();
 }
 
 void CFramePlayer::Forward()
 {
     bool more = false;
     {
-        std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+        std::lock_guard<CTimedLock> lock(m_state->stateLock);
         if (!m_state->open)
             return;
-        more = m_state->frameCounter < m_state->totalFrames;
+        // Until the clip's length is known, a picture may come.
+        const int64_t total = m_state->clip->KnownTotal();
+        more = total < 0 || m_state->frameCounter < total;
         if (more)
             m_wakeEvent.Set();
     }
@@ -333,19 +343,32 @@ void CFramePlayer::Forward()
 
 void CFramePlayer::SeekTo(int frame, bool draw)
 {
+    const std::shared_ptr<CClipScan> clip = Clip();
+    if (!clip)
+        return;
+    int64_t target = frame < 1 ? 1 : frame;
+    // The clip is indexed as far as the target, on this thread (once per
+    // clip in the process); that also tells whether the target is past the
+    // end.
+    clip->Cover(target - 1);
+    const int64_t total = clip->KnownTotal();
+    if (total >= 0 && target > total)
+        target = total;
     {
-        std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+        std::lock_guard<CTimedLock> lock(m_state->stateLock);
         SPlayerState& s = *m_state;
         if (!s.open)
             return;
-        int64_t target = frame < 1 ? 1 : frame;
-        if (target > s.totalFrames)
-            target = s.totalFrames;
+        if (target < 1) {
+            // A clip without pictures: nothing to show.
+            s.frameCounter = 0;
+            return;
+        }
         // Emptied under the state lock: the decoding thread queues only
         // while it holds it, so nothing from before the seek slips in.
         ClearQueue();
         s.seekPending = true;
-        s.seekTarget = static_cast<int>(target - 1);
+        s.seekTarget = target - 1;
         m_inputDone = false;
     }
     DropLastDrawn();
@@ -357,7 +380,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
 
 void CFramePlayer::ClearQueue()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+    std::lock_guard<CTimedLock> lock(m_state->queueLock);
     for (auto& record : m_state->queue) {
         record.decoded.reset();
         if (record.pixels && m_state->spareRecords.size() < kSpareRecords)
@@ -368,7 +391,7 @@ void CFramePlayer::ClearQueue()
 
 size_t CFramePlayer::CountQueue()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+    std::lock_guard<CTimedLock> lock(m_state->queueLock);
     return m_state->queue.size();
 }
 
@@ -378,7 +401,7 @@ template <class Ready> bool CFramePlayer::WaitOnQueue(int milliseconds, Ready re
     for (;;) {
         uint64_t seen = 0;
         {
-            std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+            std::lock_guard<CTimedLock> lock(m_state->queueLock);
             if (ready())
                 return true;
             seen = m_state->queueChanged.Count();
@@ -404,10 +427,10 @@ void CFramePlayer::MarkInputDone()
     {
         // A seek asked for meanwhile has cleared the mark, and its pictures
         // are still to come.
-        std::lock_guard<std::timed_mutex> stateLock(m_state->stateLock);
+        std::lock_guard<CTimedLock> stateLock(m_state->stateLock);
         if (m_state->seekPending)
             return;
-        std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
         m_inputDone = true;
     }
     m_state->queueChanged.Notify();
@@ -415,24 +438,26 @@ void CFramePlayer::MarkInputDone()
 
 int CFramePlayer::GetWidth()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     return m_state->open && m_state->formatContext ? m_state->codecContext->width : 0;
 }
 
 int CFramePlayer::GetHeight()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     return m_state->open && m_state->formatContext ? m_state->codecContext->height : 0;
 }
 
 int64_t CFramePlayer::GetTotalFrames()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
-    return m_state->open && m_state->formatContext ? m_state->totalFrames : 0;
+    // Counted outside the state lock: the first count of a long clip takes
+    // a while, and the decoding thread goes on meanwhile.
+    const std::shared_ptr<CClipScan> clip = Clip();
+    return clip ? clip->Total() : 0;
 }
 
 int64_t CFramePlayer::GetFrameCounter()
 {
-    std::lock_guard<std::timed_mutex> lock(m_state->stateLock);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
     return m_state->open && m_state->formatContext ? m_state->frameCounter : 0;
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "KeptScaler.h"
-#include "PictureIndex.h"
+#include "ClipScan.h"
 #include "PlayerSync.h"
 
 #include <windows.h>
@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <condition_variable>
 
 struct AVFormatContext;
 struct AVStream;
@@ -81,23 +80,22 @@ struct SPlayerState {
     int pictureHeight = 0;
 
     std::deque<CFrameRecord> queue; // oldest first
-    std::timed_mutex queueLock;
+    CTimedLock queueLock;
     // Notified after a picture is queued, the input is done or the thread
     // has stopped (each made under the queue lock).
     CChangeSignal queueChanged;
     std::vector<CFrameRecord> spareRecords; // drawn records kept for reuse (queue lock)
 
-    // The clip's pictures, listed at the open (read by the decoding thread
-    // only while it runs).
-    CPictureIndex index;
-    int64_t totalFrames = 0;
+    // Where the clip's pictures are decoded from, and how many there are
+    // (shared by the players of the clip; see ClipScan.h).
+    std::shared_ptr<CClipScan> clip;
     int64_t frameCounter = 0;
     double frameRate = 0;
     bool seekPending = false;
-    int seekTarget = 0; // 0-based frame index
+    int64_t seekTarget = 0; // 0-based frame index
     int outputPixelFormat = 0;
     HANDLE thread = nullptr;
-    std::timed_mutex stateLock;
+    CTimedLock stateLock;
 };
 
 class CFramePlayer {
@@ -133,10 +131,9 @@ public:
 private:
     enum class DecodeResult { Picture, Nothing, EndOfFile };
 
-    bool OpenFile();
-    // Lists the video stream's packets (see PictureIndex.h) and counts the
-    // clip's steps; false when it has none.
-    bool ListPictures();
+    bool OpenFile(const wchar_t* path);
+    // The clip's scan, null when closed (state lock).
+    std::shared_ptr<CClipScan> Clip();
     // Opens the file again from its start (the demuxer cannot go back to
     // it); false when it no longer opens as it did.
     bool Reopen();
@@ -160,13 +157,13 @@ private:
     static unsigned __stdcall ThreadEntry(void* self);
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
-    // Does with a decoded picture what its step says: queued, kept as the
-    // picture before a seek's target, or dropped (also when it sought back
-    // for an earlier start); taken (left empty) either way. True when queued.
+    // Numbers a decoded picture and does with it what its number says:
+    // queued, kept as the picture before a seek's target, or dropped (a
+    // picture before a run's key); taken (left empty) either way. True when
+    // queued.
     bool Place(AVFrame* picture);
-    // At the end of the input: after a seek that found nothing at or after
-    // its target, the picture before it; nothing when it sought back for
-    // more input.
+    // At the end of the input: after a seek past the last picture, the last
+    // picture; nothing when the run goes back to an earlier key.
     std::optional<DecodeResult> FinishInput();
     // Queues the picture, after the stand-in when one is given.
     bool QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn);
@@ -181,29 +178,29 @@ private:
     bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
     // Stretches a picture onto the target (player lock held).
     void Show(const CFrameRecord& record);
-    // The picture kept before a seek's target is the one stepping shows
-    // there: decoded from the start, or from this run's start packet on (an
-    // open GOP's leading pictures before it may be broken).
-    bool BeforeKnown() const;
     // Forgets the picture drawn last (after a seek it is not the one before
     // the next).
     void DropLastDrawn();
     static bool PictureIsScalable(const AVFrame* decoded);
-    void SeekDecoder(int frameIndex);
-    // Decodes from listed packet `start` on: the decoder is emptied and the
-    // input put there before the next packet is read.
-    void StartRun(int start);
-    // Puts the input at listed packet `start`, read and held as the next
-    // packet; false when the file cannot be read there.
-    bool PositionInput(int start);
-    // Reads on to listed packet `start` (holding it); false when the input
-    // is past it or ends first.
-    bool ReadUpTo(int start);
-    // The next listed packet of a picture, stamped with its step.
+    void SeekDecoder(int64_t target);
+    // A new decoder in place of the one in use (emptied, if none can be
+    // made), for a run from a key or from the clip's start.
+    void RenewDecoder(bool fromKey);
+    // Decodes from `key` on, or from the clip's start without one: the
+    // decoder is emptied and the input put there before the next packet is
+    // read.
+    void StartRun(const SKeyPicture* key);
+    // Puts the input at the run's key, read and held as the next packet, or
+    // at the clip's start; false when the file cannot be read there.
+    bool PositionInput();
+    // Reads on to the packet `mark` (holding it); false when the input is
+    // past it or ends first.
+    bool ReadUpTo(const SPacketMark& mark);
+    // The stream's next packet, stamped with its number in the run.
     bool NextPacket(AVPacket* packet);
-    // The target's picture is lost and the picture before it was not
-    // decoded from this run's start: decodes from the start before.
-    bool SeekBack();
+    // The run's key gave no picture of its own: decodes from the key
+    // before it, or from the start. False when the run is from the start.
+    bool FallBack();
     void MarkStopped();
 
     std::unique_ptr<SPlayerState> m_state;
@@ -225,6 +222,9 @@ private:
     bool m_pictureTooLarge = false;
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_stopped { true };
+    // Set by the decoding thread as the last thing it does with the player:
+    // whoever waits for it to stop may free the player as soon as it is set.
+    HANDLE m_stoppedEvent = nullptr;
     CAutoResetEvent m_wakeEvent;
     // A new decoding thread holds a reference to the library until it has
     // started: a thread that has not passed the loader's start of threads
@@ -238,28 +238,33 @@ private:
     CChangeSignal m_threadStarted;
     HMODULE m_threadLibrary = nullptr;
 
-    // Decoder-thread only: end of input reached, the run of packets being
-    // decoded, the next step to show, the seek's target and the picture kept
-    // as the one before it.
+    // Decoder-thread only: end of input reached, the run being decoded (from
+    // a key, or from the clip's start), the number of the next picture, the
+    // seek's target and the picture kept before it.
     bool m_endOfFile = false;
     bool m_draining = false;
     int m_stalls = 0; // turns without a picture or a packet taken
-    int m_runStart = 0; // listed packet the run decodes from
+    bool m_runFromKey = false;
+    SKeyPicture m_runKey;
+    // The run's pictures are numbered as decoded from the start (from the
+    // start, or from a key found by decoding).
+    bool m_runExact = true;
+    // Pictures before the run key's own are dropped (an open group's
+    // leading pictures, which need the group before).
+    bool m_awaitingKey = false;
+    int m_droppedBeforeKey = 0;
+    int m_fallBacks = 0;
     bool m_positionWanted = false;
-    int m_nextPacket = 0; // listed packet expected next
+    int64_t m_nextStamp = 0; // the run's next packet's number
     AVPacket* m_held = nullptr; // read ahead while positioning the input
-    int m_heldNumber = -1;
+    bool m_holding = false;
     int64_t m_nextSlot = 0;
     bool m_seeking = false;
     int64_t m_seekTarget = 0;
     AVFrame* m_before = nullptr;
-    int64_t m_beforeSlot = 0;
-    int m_seeksBack = 0;
     // Steps of placed pictures that could not be queued (the next queued
     // picture repeats the one before for them).
     int64_t m_unqueuedSteps = 0;
-    std::mutex m_stoppedLock;
-    std::condition_variable m_stoppedSignal;
     // Set by the decoding thread when no further picture will come without a
     // seek; cleared by a seek request. Read by callers waiting for a picture.
     std::atomic<bool> m_inputDone { false };

@@ -1,13 +1,15 @@
 // CFramePlayer's decoding thread: woken by the auto-reset event, it queues
 // one picture per wake-up while fewer than two wait in the queue, and carries
-// out seek requests. The picture before a seek's target is queued with the
-// first picture after it, so a wake-up may queue two.
+// out seek requests.
 //
-// Every decoded picture carries its step (see PictureIndex.h). Stepping and
-// seeking place them by the same rule: a picture of a step already shown is
-// dropped, one further on repeats the picture before for the steps between.
-// A seek decodes from the start packet before its target, keeping the
-// pictures before the target aside.
+// Picture k of a clip is the k-th picture the decoder gives when the clip is
+// decoded from its start (see ClipIndex.h): stepping numbers the pictures as
+// they come out of the decoder. A seek decodes from the last key whose own
+// picture is at or before its target, dropping what comes before that
+// picture, and numbers on from it; where decoding on from the pictures
+// already decoded reaches the target sooner, it does that instead. Each
+// packet is stamped with its number in the run, which the decoder hands on
+// to the picture decoded from it: that is how the key's own picture is told.
 //
 // While the thread runs it alone uses the FFmpeg contexts (Close stops it
 // before freeing them), so it holds the state lock only for the short checks
@@ -28,9 +30,11 @@ extern "C" {
 
 namespace {
 constexpr auto kThreadLockWait = std::chrono::milliseconds(50);
-// Seeks further back for the picture before a lost target go back one start
-// packet each; after this many the run decodes from the clip's start.
-constexpr int kMaxSeeksBack = 16;
+// A run's key whose own picture has not come after this many other
+// pictures gave none (a damaged packet): the run goes back a key.
+constexpr int kMaxBeforeKey = 32;
+// Runs that go back a key at most, before decoding from the clip's start.
+constexpr int kMaxFallBacks = 8;
 // Turns in a row in which the decoder neither gives a picture nor takes a
 // packet: a decoder that is stuck, whose input ends there.
 constexpr int kMaxStalls = 64;
@@ -58,12 +62,13 @@ unsigned __stdcall CFramePlayer::ThreadEntry(void* self)
 
 void CFramePlayer::MarkStopped()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_stoppedLock);
-        m_running = false;
-        m_stopped = true;
-    }
-    m_stoppedSignal.notify_all();
+    m_running = false;
+    m_stopped = true;
+    // The last touch of the player: a caller waiting in StopThread may
+    // free it as soon as the event is set.
+    const HANDLE stopped = m_stoppedEvent;
+    if (stopped != nullptr)
+        SetEvent(stopped);
 }
 
 void CFramePlayer::ThreadMain()
@@ -81,7 +86,7 @@ void CFramePlayer::ThreadMain()
 
         bool seeked = false;
         {
-            std::unique_lock<std::timed_mutex> lock(s.stateLock, kThreadLockWait);
+            std::unique_lock<CTimedLock> lock(s.stateLock, kThreadLockWait);
             if (!lock.owns_lock()) {
                 // The caller holds the state for long; try again shortly.
                 m_wakeEvent.Set();
@@ -92,7 +97,7 @@ void CFramePlayer::ThreadMain()
             if (s.seekPending) {
                 s.seekPending = false;
                 s.frameCounter = s.seekTarget;
-                const int target = s.seekTarget;
+                const int64_t target = s.seekTarget;
                 ClearQueue();
                 seeked = true;
                 lock.unlock();
@@ -112,32 +117,77 @@ void CFramePlayer::ThreadMain()
     av_packet_free(&packet);
     av_packet_free(&m_held);
     av_frame_free(&m_before);
-    MarkStopped();
     {
-        // Callers waiting for a picture stop waiting.
-        std::lock_guard<std::timed_mutex> lock(m_state->queueLock);
+        // Callers waiting for a picture stop waiting: no more will come.
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
+        m_inputDone = true;
     }
     m_state->queueChanged.Notify();
+    MarkStopped();
 }
 
-void CFramePlayer::SeekDecoder(int frameIndex)
+void CFramePlayer::SeekDecoder(int64_t target)
 {
     m_seeking = true;
-    m_seekTarget = frameIndex;
-    m_seeksBack = 0;
-    StartRun(m_state->index.StartFor(frameIndex));
+    m_seekTarget = target;
+    m_fallBacks = 0;
+    av_frame_unref(m_before);
+    SKeyPicture key;
+    const bool haveKey = m_state->clip->KeyFor(target, INT64_MAX, key);
+    // Decoding on reaches the target sooner than a run from its key.
+    const bool onward = !m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target;
+    if (onward && (!haveKey || key.picture <= m_nextSlot))
+        return;
+    StartRun(haveKey ? &key : nullptr);
 }
 
-void CFramePlayer::StartRun(int start)
+void CFramePlayer::RenewDecoder(bool fromKey)
 {
     SPlayerState& s = *m_state;
-    avcodec_flush_buffers(s.codecContext);
+    AVCodecContext* fresh = avcodec_alloc_context3(s.decoder);
+    if (fresh == nullptr || avcodec_parameters_to_context(fresh, s.streamCodecParameters) < 0) {
+        avcodec_free_context(&fresh);
+        avcodec_flush_buffers(s.codecContext);
+        return;
+    }
+    fresh->pkt_timebase = s.videoStream->time_base;
+    fresh->thread_count = 1;
+    // From a key every picture after the key's own is one the decode from
+    // the start shows; an H.264 decoder started at a key that is no IDR
+    // frame would keep some back as not yet sound (the last picture of a
+    // short last group, when the input ends).
+    if (fromKey)
+        fresh->flags2 |= AV_CODEC_FLAG2_SHOW_ALL;
+    if (avcodec_open2(fresh, s.decoder, nullptr) < 0) {
+        avcodec_free_context(&fresh);
+        avcodec_flush_buffers(s.codecContext);
+        return;
+    }
+    AVCodecContext* old = nullptr;
+    {
+        // Callers read the picture's size from it under the state lock.
+        std::lock_guard<CTimedLock> lock(s.stateLock);
+        old = s.codecContext;
+        s.codecContext = fresh;
+    }
+    avcodec_free_context(&old);
+}
+
+void CFramePlayer::StartRun(const SKeyPicture* key)
+{
+    // A decoder of its own for each run: from the start it decodes as a
+    // fresh open does.
+    RenewDecoder(key != nullptr);
     av_packet_unref(m_held);
-    m_heldNumber = -1;
-    av_frame_unref(m_before);
-    m_runStart = start;
+    m_holding = false;
+    m_runFromKey = key != nullptr;
+    if (key != nullptr)
+        m_runKey = *key;
+    m_runExact = key == nullptr || key->exact;
+    m_awaitingKey = key != nullptr;
+    m_droppedBeforeKey = 0;
     m_positionWanted = true;
-    m_nextPacket = start;
+    m_nextStamp = 0;
     m_nextSlot = 0;
     m_endOfFile = false;
     m_draining = false;
@@ -145,12 +195,14 @@ void CFramePlayer::StartRun(int start)
     m_unqueuedSteps = 0;
 }
 
-bool CFramePlayer::SeekBack()
+bool CFramePlayer::FallBack()
 {
-    if (m_runStart == 0)
+    if (!m_runFromKey)
         return false;
-    ++m_seeksBack;
-    StartRun(m_seeksBack > kMaxSeeksBack ? 0 : m_state->index.StartBefore(m_runStart));
+    SKeyPicture key;
+    const bool earlier
+        = ++m_fallBacks <= kMaxFallBacks && m_state->clip->KeyFor(m_runKey.picture - 1, m_runKey.picture, key);
+    StartRun(earlier ? &key : nullptr);
     return true;
 }
 
@@ -164,13 +216,13 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             return DecodeResult::Nothing;
         {
             // A seek request abandons the picture in progress.
-            std::unique_lock<std::timed_mutex> lock(s.stateLock, kThreadLockWait);
+            std::unique_lock<CTimedLock> lock(s.stateLock, kThreadLockWait);
             if (!lock.owns_lock() || s.formatContext == nullptr || s.seekPending)
                 return DecodeResult::Nothing;
         }
         if (m_positionWanted) {
             m_positionWanted = false;
-            if (!PositionInput(m_runStart)) {
+            if (!PositionInput()) {
                 // Nothing more can be read: what the decoder holds is all.
                 m_draining = true;
                 avcodec_send_packet(s.codecContext, nullptr);
@@ -193,8 +245,7 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
                 return *result;
             continue;
         }
-        // The decoder wants input (or dropped a damaged packet, whose
-        // picture is lost: its step shows the picture before): feed it.
+        // The decoder wants input: feed it.
         if (!NextPacket(packet)) {
             // End of the input, or a truncated or broken rest: drain the
             // pictures the decoder still holds.
@@ -210,48 +261,43 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
 
 bool CFramePlayer::Place(AVFrame* picture)
 {
-    // The step the packet was stamped with; a picture without one (or with
-    // one the decoder made up) goes on from the picture before.
-    const bool stamped = picture->pts >= 0 && picture->pts < m_state->index.Total();
-    const int64_t slot = stamped ? picture->pts : m_nextSlot;
-    if (slot < m_nextSlot) {
-        // Its step is shown already (the packet was decoded twice, or its
-        // picture came after a later one).
-        av_frame_unref(picture);
-        return false;
+    if (m_awaitingKey) {
+        if (picture->pts != 0) {
+            // Shown before the key's own picture: a leading picture of its
+            // group, left to the run from the key before.
+            av_frame_unref(picture);
+            if (++m_droppedBeforeKey > kMaxBeforeKey)
+                FallBack();
+            return false;
+        }
+        m_awaitingKey = false;
+        m_nextSlot = m_runKey.picture;
     }
+    const int64_t slot = m_nextSlot++;
     if (m_seeking && slot < m_seekTarget) {
+        // Kept: the last picture is the one shown at a target past the end.
         av_frame_unref(m_before);
         av_frame_move_ref(m_before, picture);
-        m_beforeSlot = slot;
-        m_nextSlot = slot + 1;
-        return false;
-    }
-    const bool first = m_seeking;
-    const int64_t repeatsBefore = slot - (first ? m_seekTarget : m_nextSlot);
-    // Steps before the first picture after a seek show the picture before
-    // the target, as stepping there shows it.
-    const bool wantsBefore = first && repeatsBefore > 0;
-    if (wantsBefore && !BeforeKnown() && SeekBack()) {
-        av_frame_unref(picture);
         return false;
     }
     m_seeking = false;
-    m_nextSlot = slot + 1;
-    const bool queued = QueuePicture(picture, repeatsBefore, wantsBefore && HasPicture(m_before) ? m_before : nullptr);
-    av_frame_unref(picture);
     av_frame_unref(m_before);
+    const bool queued = QueuePicture(picture, 0, nullptr);
+    av_frame_unref(picture);
     return queued;
 }
 
 std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
 {
+    // The run's key gave no picture: from the key before.
+    if (m_awaitingKey && FallBack())
+        return std::nullopt;
+    if (m_runExact && !m_awaitingKey)
+        m_state->clip->LearnTotal(m_nextSlot);
     if (!m_seeking)
         return DecodeResult::EndOfFile;
-    // Nothing at or after a seek's target: the target shows the picture
-    // before it, as stepping there shows the last picture of the input.
-    if (!BeforeKnown() && SeekBack())
-        return std::nullopt;
+    // A target past the last picture (the length was counted from the
+    // packets): the last picture.
     m_seeking = false;
     bool queued = false;
     if (HasPicture(m_before)) {
@@ -259,11 +305,6 @@ std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
         av_frame_unref(m_before);
     }
     return queued ? DecodeResult::Picture : DecodeResult::EndOfFile;
-}
-
-bool CFramePlayer::BeforeKnown() const
-{
-    return HasPicture(m_before) && (m_runStart == 0 || m_beforeSlot >= m_state->index.SlotOf(m_runStart));
 }
 
 bool CFramePlayer::PictureIsScalable(const AVFrame* decoded)
@@ -293,7 +334,7 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
     if (record.size != size) {
         CFrameRecord spare;
         {
-            std::lock_guard<std::timed_mutex> lock(s.queueLock);
+            std::lock_guard<CTimedLock> lock(s.queueLock);
             if (!s.spareRecords.empty()) {
                 spare = std::move(s.spareRecords.back());
                 s.spareRecords.pop_back();
@@ -359,11 +400,11 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, c
         // emptied the queue, and this picture belongs to the old position.
         // The stand-in and its picture are queued together, so that a caller
         // never finds the stand-in alone.
-        std::unique_lock<std::timed_mutex> stateLock(s.stateLock);
+        std::unique_lock<CTimedLock> stateLock(s.stateLock);
         if (s.seekPending)
             return false;
         m_unqueuedSteps = 0;
-        std::lock_guard<std::timed_mutex> lock(s.queueLock);
+        std::lock_guard<CTimedLock> lock(s.queueLock);
         if (before.standsIn)
             s.queue.push_back(std::move(before));
         s.queue.push_back(std::move(record));

@@ -17,7 +17,7 @@ void CFramePlayer::PrepareDrawing()
     int width = 0;
     int height = 0;
     {
-        std::lock_guard<std::timed_mutex> stateLock(m_state->stateLock);
+        std::lock_guard<CTimedLock> stateLock(m_state->stateLock);
         width = m_state->pictureWidth;
         height = m_state->pictureHeight;
     }
@@ -74,7 +74,7 @@ void CFramePlayer::DropLastDrawn()
     }
     if (!last.pixels)
         return;
-    std::lock_guard<std::timed_mutex> queueLock(m_state->queueLock);
+    std::lock_guard<CTimedLock> queueLock(m_state->queueLock);
     if (m_state->spareRecords.size() < kSpareRecords)
         m_state->spareRecords.push_back(std::move(last));
 }
@@ -86,7 +86,7 @@ void CFramePlayer::DrawNext(bool count)
     CFrameRecord standIn;
     bool repeat = false;
     {
-        std::unique_lock<std::timed_mutex> lock(s.queueLock, std::chrono::milliseconds(200));
+        std::unique_lock<CTimedLock> lock(s.queueLock, std::chrono::milliseconds(200));
         if (lock.owns_lock() && !s.queue.empty() && s.queue.front().standsIn) {
             // Always queued with the picture it stands in for, right behind.
             standIn = std::move(s.queue.front());
@@ -132,7 +132,7 @@ void CFramePlayer::DrawNext(bool count)
             if (shown.pixels && shown.size == pictureSize)
                 Show(shown);
             if (count) {
-                std::lock_guard<std::timed_mutex> stateLock(s.stateLock);
+                std::lock_guard<CTimedLock> stateLock(s.stateLock);
                 ++s.frameCounter;
             }
         }
@@ -141,15 +141,18 @@ void CFramePlayer::DrawNext(bool count)
             std::swap(record, m_lastDrawn);
         if (!record.pixels)
             return;
-        std::lock_guard<std::timed_mutex> queueLock(s.queueLock);
+        std::lock_guard<CTimedLock> queueLock(s.queueLock);
         if (s.spareRecords.size() < kSpareRecords)
             s.spareRecords.push_back(std::move(record));
         return;
     }
 
     if (count) {
-        std::lock_guard<std::timed_mutex> stateLock(s.stateLock);
-        if (s.frameCounter < s.totalFrames)
+        // Past the last picture the steps count on up to the clip's length.
+        const std::shared_ptr<CClipScan> clip = Clip();
+        const int64_t total = clip ? clip->Total() : 0;
+        std::lock_guard<CTimedLock> stateLock(s.stateLock);
+        if (s.frameCounter < total)
             ++s.frameCounter;
     }
 }

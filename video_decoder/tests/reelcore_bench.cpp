@@ -166,8 +166,10 @@ bool SamePicture(const CCanvas& canvas, const std::vector<uint8_t>& bgra)
 // The open and one seek, into the middle of a group of pictures late in the
 // clip, against FFmpeg's own open and seek (av_seek_frame to the key frame
 // before, then decoding on to the target) on a three-minute 1080p H.264 clip
-// with B-frames. tools/bench.sh makes the clip with the packaged encoder and
-// names it in LEDSUITE_BENCH_H264; without it the benchmark says so.
+// with B-frames. The library's first seek in the process indexes the clip as
+// far as the target; a clip opened again (a looping program) finds that
+// done. tools/bench.sh makes the clip with the packaged encoder and names it
+// in LEDSUITE_BENCH_H264; without it the benchmark says so.
 LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
 {
     av_log_set_level(AV_LOG_QUIET);
@@ -181,12 +183,23 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
     path.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), path.data(), int(path.size()))));
     CCanvas canvas(kWidth, kHeight);
     std::vector<uint8_t> bgra;
+    // The target from the container's count, as plain FFmpeg knows it: half
+    // a group of pictures (of ten seconds) past a key frame, three quarters
+    // into the clip.
+    int64_t declared = 0;
+    {
+        CPlainClip plain(utf8);
+        if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
+            return;
+        declared = plain.format->streams[plain.index]->nb_frames;
+    }
+    const int target = int(declared / 4 * 3 / 250 * 250 + 125);
     bench::Times libraryOpen;
+    bench::Times firstSeek;
     bench::Times librarySeek;
     bench::Times plainOpen;
     bench::Times plainSeek;
     int frames = 0;
-    int target = 0;
     bool same = true;
     for (int run = 0; run < 3; ++run) {
         bench::Stopwatch watch;
@@ -194,13 +207,10 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
         const bench::Times opened = watch.Elapsed();
         if (!bench::Check(handle > 0, "the library did not open the clip"))
             return;
-        frames = FFmpegFileGetFrames(handle);
-        // Half a group of pictures (of ten seconds) past a key frame, three
-        // quarters into the clip.
-        target = frames / 4 * 3 / 250 * 250 + 125;
         watch.Restart();
         FFmpegFileSeekTo(handle, target + 1, TRUE);
         const bench::Times sought = watch.Elapsed();
+        frames = FFmpegFileGetFrames(handle);
         FFmpegFileClose(handle);
 
         watch.Restart();
@@ -214,7 +224,9 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
         same = same && reached && SamePicture(canvas, bgra);
         if (run == 0 || opened.wall < libraryOpen.wall)
             libraryOpen = opened;
-        if (run == 0 || sought.wall < librarySeek.wall)
+        if (run == 0)
+            firstSeek = sought;
+        else if (run == 1 || sought.wall < librarySeek.wall)
             librarySeek = sought;
         if (run == 0 || plainOpened.wall < plainOpen.wall)
             plainOpen = plainOpened;
@@ -225,10 +237,12 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
     bench::Report("seek target (from 0)", target, "");
     bench::ReportTimes("library: open", libraryOpen, 1e3, "ms");
     bench::ReportTimes("plain FFmpeg: open", plainOpen, 1e3, "ms");
-    bench::ReportTimes("library: seek and draw", librarySeek, 1e3, "ms");
+    bench::ReportTimes("library: first seek in the process, indexing to the target", firstSeek, 1e3, "ms");
+    bench::ReportTimes("library: seek of the clip opened again", librarySeek, 1e3, "ms");
     bench::ReportTimes("plain FFmpeg: seek, decode to the target, convert", plainSeek, 1e3, "ms");
     bench::ReportRatio("library / plain, open", libraryOpen, plainOpen, "x");
-    bench::ReportRatio("library / plain, seek", librarySeek, plainSeek, "x");
+    bench::ReportRatio("library / plain, first seek", firstSeek, plainSeek, "x");
+    bench::ReportRatio("library / plain, seek opened again", librarySeek, plainSeek, "x");
     bench::Check(frames >= 25 * 150, "the clip is not of a few minutes");
     bench::Check(same, "the library's seek did not draw the picture plain FFmpeg's seek decoded");
 }

@@ -1,9 +1,11 @@
 // Inter-coded clips, whose pictures are decoded forward from an earlier key
-// frame (H.264, MPEG-2 and MPEG-4 part 2 with B-frames, a key frame every 12
-// pictures), clean and each with one damaged packet: a seek to any picture
-// shows what stepping shows there, and so do the two steps after it; the
-// length the library reports is the number of pictures stepping plays; clean
-// clips step through every picture in order. The clips are made by
+// frame (H.264, HEVC, MPEG-1, MPEG-2, MPEG-4 part 2 and MS-MPEG-4, most with
+// B-frames, a key frame every 12 or 16 pictures), clean and each with one
+// fault: stepping shows, in order, every picture that Debian's ffmpeg decodes
+// from the same file and nothing more; the length is their number; a seek to
+// any picture shows that picture, and the two steps after it the two after
+// it; a seek to any picture shows what stepping shows there. The clips and
+// the middle pixel of each picture ffmpeg decodes from them are made by
 // clips/make-clips.py and built into this program (reelcore_coded_test.rc).
 #include "Reelcore.h"
 #include "TestSupport.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,26 +36,41 @@ struct SCodedClip {
     const wchar_t* resource;
     const wchar_t* file;
     bool clean;
+    const char* source; // in clips/
 };
 
 const SCodedClip kClips[] = {
-    { "h264_bframes_mp4", L"H264_BFRAMES_MP4", L"clip.mp4", true },
-    { "h264_bframes_mkv", L"H264_BFRAMES_MKV", L"clip.mkv", true },
-    { "h264_bframes_ts", L"H264_BFRAMES_TS", L"clip.ts", true },
-    { "mpeg2_bframes_ts", L"MPEG2_BFRAMES_TS", L"clip.ts", true },
-    { "mpeg2_mpg", L"MPEG2_MPG", L"clip.mpg", true },
-    { "mpeg4_avi", L"MPEG4_AVI", L"clip.avi", true },
+    { "h264_bframes_mp4", L"H264_BFRAMES_MP4", L"clip.mp4", true, "h264-bframes.mp4" },
+    { "h264_bframes_mkv", L"H264_BFRAMES_MKV", L"clip.mkv", true, "h264-bframes.mkv" },
+    { "h264_bframes_ts", L"H264_BFRAMES_TS", L"clip.ts", true, "h264-bframes.ts" },
+    { "mpeg2_bframes_ts", L"MPEG2_BFRAMES_TS", L"clip.ts", true, "mpeg2-bframes.ts" },
+    { "mpeg2_mpg", L"MPEG2_MPG", L"clip.mpg", true, "mpeg2.mpg" },
+    { "mpeg4_avi", L"MPEG4_AVI", L"clip.avi", true, "mpeg4.avi" },
     // Block 14 (in the file's order) stored twice, same bytes and time code.
-    { "h264_block_twice_mkv", L"H264_BLOCK_TWICE_MKV", L"clip.mkv", false },
+    { "h264_block_twice_mkv", L"H264_BLOCK_TWICE_MKV", L"clip.mkv", false, "h264-block-twice.mkv" },
     // Packet 13 (a P-frame) shown two pictures later than encoded.
-    { "h264_retimed_mkv", L"H264_RETIMED_MKV", L"clip.mkv", false },
-    { "h264_retimed_mp4", L"H264_RETIMED_MP4", L"clip.mp4", false },
+    { "h264_retimed_mkv", L"H264_RETIMED_MKV", L"clip.mkv", false, "h264-retimed.mkv" },
+    { "h264_retimed_mp4", L"H264_RETIMED_MP4", L"clip.mp4", false, "h264-retimed.mp4" },
     // Packet 15 missing; the packets after it keep their times.
-    { "h264_dropped_mp4", L"H264_DROPPED_MP4", L"clip.mp4", false },
+    { "h264_dropped_mp4", L"H264_DROPPED_MP4", L"clip.mp4", false, "h264-dropped.mp4" },
     // The first 17 packets overwritten with noise.
-    { "h264_first_17_damaged_mkv", L"H264_FIRST_17_DAMAGED_MKV", L"clip.mkv", false },
+    { "h264_first_17_damaged_mkv", L"H264_FIRST_17_DAMAGED_MKV", L"clip.mkv", false, "h264-first-17-damaged.mkv" },
     // The first block 5 s past its cluster's time: past the clip's end.
-    { "h264_first_past_end_mkv", L"H264_FIRST_PAST_END_MKV", L"clip.mkv", false },
+    { "h264_first_past_end_mkv", L"H264_FIRST_PAST_END_MKV", L"clip.mkv", false, "h264-first-past-end.mkv" },
+    { "h264_bframes_avi", L"H264_BFRAMES_AVI", L"clip.avi", true, "h264-bframes.avi" },
+    // Annex-B elementary streams.
+    { "h264_annexb", L"H264_ANNEXB", L"clip.h264", true, "h264-annexb.h264" },
+    { "hevc_annexb", L"HEVC_ANNEXB", L"clip.hevc", true, "hevc-annexb.hevc" },
+    // Open groups of 16 pictures, the last one of 4.
+    { "h264_open_gop_mkv", L"H264_OPEN_GOP_MKV", L"clip.mkv", true, "h264-open-gop.mkv" },
+    { "mpeg1_m1v", L"MPEG1_M1V", L"clip.m1v", true, "mpeg1.m1v" },
+    { "msmpeg4_avi", L"MSMPEG4_AVI", L"clip.avi", true, "msmpeg4.avi" },
+    // The AVI's index cut off, as an interrupted recording leaves it.
+    { "msmpeg4_no_index_avi", L"MSMPEG4_NO_INDEX_AVI", L"clip.avi", true, "msmpeg4-no-index.avi" },
+    // Block 15 (a B-frame) stamped 20 s ahead.
+    { "h264_far_ahead_mkv", L"H264_FAR_AHEAD_MKV", L"clip.mkv", false, "h264-far-ahead.mkv" },
+    // An edit list that starts at picture 5, in the middle of the first group.
+    { "h264_edit_list_mp4", L"H264_EDIT_LIST_MP4", L"clip.mp4", false, "h264-edit-list.mp4" },
 };
 
 // Names a clip in failure messages.
@@ -72,6 +90,45 @@ std::vector<uint8_t> ResourceBytes(const wchar_t* name)
     if (bytes == nullptr)
         return {};
     return std::vector<uint8_t>(bytes, bytes + SizeofResource(module, found));
+}
+
+// The middle pixel of each picture Debian's ffmpeg decodes from the clip,
+// in its order (clips/expected-pictures.txt).
+std::vector<Rgb> ExpectedPictures(const char* source)
+{
+    const std::vector<uint8_t> bytes = ResourceBytes(L"EXPECTED_PICTURES");
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string start = std::string(source) + " ";
+    size_t line = 0;
+    while (line < text.size() && text.compare(line, start.size(), start) != 0) {
+        const size_t end = text.find('\n', line);
+        line = end == std::string::npos ? text.size() : end + 1;
+    }
+    std::vector<Rgb> pictures;
+    if (line >= text.size())
+        return pictures;
+    const size_t end = std::min(text.find('\n', line), text.size());
+    size_t at = line + start.size();
+    while (at < end) {
+        Rgb c;
+        int used = 0;
+        if (sscanf(text.c_str() + at, "%d,%d,%d%n", &c.r, &c.g, &c.b, &used) != 3)
+            break;
+        pictures.push_back(c);
+        at += size_t(used);
+        while (at < end && text[at] == ' ')
+            ++at;
+    }
+    return pictures;
+}
+
+// A middle pixel in failure messages: the picture it is, else its colour.
+std::string Described(Rgb c)
+{
+    const int index = FrameIndexOf(c);
+    if (index >= 0)
+        return std::to_string(index);
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
 
 class CodedClipTest : public testing::TestWithParam<SCodedClip> {
@@ -114,6 +171,19 @@ protected:
         m_canvas.Fill(kBlank);
         FFmpegFileSeekTo(m_handle, picture, TRUE);
         return Shown();
+    }
+
+    // Whether the canvas shows ffmpeg's picture `k` (0-based); else what it
+    // shows is added to `shown`.
+    bool ShowsPicture(const std::vector<Rgb>& expected, size_t k, std::string& shown) const
+    {
+        const Rgb middle = m_canvas.At(kWidth / 2, kHeight / 2);
+        const bool blank = middle.r == kBlank.r && middle.g == kBlank.g && middle.b == kBlank.b;
+        if (k < expected.size() && !blank && Near(middle, expected[k]))
+            return true;
+        shown += " " + (blank ? std::string("nothing") : Described(middle)) + " for "
+            + (k < expected.size() ? Described(expected[k]) : std::string("nothing"));
+        return false;
     }
 
     // What each of `steps` steps from the start shows.
@@ -189,6 +259,67 @@ TEST_P(CodedClipTest, SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt)
         report += "\n  " + differences[i];
     EXPECT_TRUE(differences.empty()) << differences.size() << " of " << length << " seeks differ; stepping shows "
                                      << Listed(stepped) << report;
+}
+
+// Step k shows the k-th picture ffmpeg decodes, and after the last one
+// nothing more is drawn; the length is their number.
+TEST_P(CodedClipTest, StepsThroughThePicturesFfmpegDecodesInItsOrder)
+{
+    const std::vector<Rgb> expected = ExpectedPictures(GetParam().source);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(FFmpegFileGetFrames(m_handle), int(expected.size()));
+    std::string differences;
+    int wrong = 0;
+    for (size_t step = 0; step < expected.size() + kStepsPast; ++step) {
+        m_canvas.Fill(kBlank);
+        FFmpegFileForward(m_handle);
+        const Rgb middle = m_canvas.At(kWidth / 2, kHeight / 2);
+        const bool blank = middle.r == kBlank.r && middle.g == kBlank.g && middle.b == kBlank.b;
+        std::string shown;
+        if (step < expected.size() ? !ShowsPicture(expected, step, shown) : !blank) {
+            ++wrong;
+            differences
+                += "\n  step " + std::to_string(step + 1) + ":" + (shown.empty() ? " " + Described(middle) : shown);
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "steps that differ from ffmpeg's pictures:" << differences;
+}
+
+// A seek to picture k (drawn at once, not counted) shows ffmpeg's picture k,
+// and the two steps after it its pictures k + 1 and k + 2; the counter is
+// k - 1 after the seek.
+TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
+{
+    const std::vector<Rgb> expected = ExpectedPictures(GetParam().source);
+    ASSERT_FALSE(expected.empty());
+    const int count = int(expected.size());
+    std::vector<std::string> differences;
+    // Forward through the clip, then back from its end: seeks ahead of and
+    // behind the pictures decoded last.
+    std::vector<int> targets;
+    for (int to = 1; to <= count; ++to)
+        targets.push_back(to);
+    for (int to = count; to >= 1; to -= 3)
+        targets.push_back(to);
+    for (const int to : targets) {
+        std::string shown;
+        m_canvas.Fill(kBlank);
+        FFmpegFileSeekTo(m_handle, to, TRUE);
+        bool same = ShowsPicture(expected, size_t(to - 1), shown);
+        const int counted = FFmpegFileGetFrame(m_handle);
+        for (int step = to + 1; step <= to + 2 && step <= count; ++step) {
+            m_canvas.Fill(kBlank);
+            FFmpegFileForward(m_handle);
+            same = ShowsPicture(expected, size_t(step - 1), shown) && same;
+        }
+        if (!same || counted != to - 1)
+            differences.push_back(
+                "seek to " + std::to_string(to) + ":" + shown + ", counted " + std::to_string(counted));
+    }
+    std::string report;
+    for (size_t i = 0; i < differences.size() && i < 8; ++i)
+        report += "\n  " + differences[i];
+    EXPECT_TRUE(differences.empty()) << differences.size() << " of " << targets.size() << " seeks differ" << report;
 }
 
 std::string ClipName(const testing::TestParamInfo<SCodedClip>& info)

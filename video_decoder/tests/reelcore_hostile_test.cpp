@@ -209,7 +209,10 @@ TEST_F(HostileFilesTest, ADamagedPacketIsSkippedAndTheFramesAfterALongRunOfThemP
         ASSERT_TRUE(WriteFileBytes(path, BuildAvi({ stream }, 25)));
         const int handle = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
         ASSERT_GT(handle, 0) << c.name;
-        ASSERT_EQ(FFmpegFileGetFrames(handle), kClipFrames) << c.name;
+        // Each damaged packet is no picture of the clip, as FFmpeg's decoder
+        // gives none for it.
+        const int pictures = kClipFrames - (c.lastDamaged - c.firstDamaged + 1);
+        ASSERT_EQ(FFmpegFileGetFrames(handle), pictures) << c.name;
         std::vector<int> shown;
         for (int i = 0; i < kClipFrames + 2; ++i) {
             FFmpegFileForward(handle);
@@ -218,16 +221,17 @@ TEST_F(HostileFilesTest, ADamagedPacketIsSkippedAndTheFramesAfterALongRunOfThemP
                 shown.push_back(index);
         }
         EXPECT_EQ(shown, c.shown) << c.name;
-        EXPECT_EQ(FFmpegFileGetFrame(handle), kClipFrames) << c.name;
+        EXPECT_EQ(FFmpegFileGetFrame(handle), pictures) << c.name;
         FFmpegFileClose(handle);
     }
 }
 
-// A damaged packet loses its picture, not its step: step n shows frame n,
-// and a lost frame's step shows the frame before it again, also right after
-// a seek onto it. Raw and MJPEG frames in AVI, and MJPEG frames in Matroska
-// (whose time stamps are milliseconds).
-TEST_F(HostileFilesTest, FramesKeepToTheirStepsPastADamagedPacket)
+// A damaged packet is no picture of the clip, as FFmpeg's decoder gives none
+// for it: step n shows the n-th undamaged frame, the length counts only
+// those, and a seek to any step shows what stepping shows there. Raw and
+// MJPEG frames in AVI, and MJPEG frames in Matroska (whose time stamps are
+// milliseconds).
+TEST_F(HostileFilesTest, ADamagedPacketIsNoPictureAsForFfmpegsDecoder)
 {
     constexpr int kClipFrames = 20;
     enum class Container { RawAvi, MjpegAvi, MjpegMkv };
@@ -263,33 +267,32 @@ TEST_F(HostileFilesTest, FramesKeepToTheirStepsPastADamagedPacket)
             const StreamKind kind = c.container == Container::RawAvi ? StreamKind::RawVideo : StreamKind::Mjpeg;
             ASSERT_TRUE(WriteFileBytes(path, BuildAvi({ AviStream { kind, 16, 16, chunks } }, 25))) << c.name;
         }
-        // The frame step n (from 1) shows: the last undamaged one up to it.
-        auto expected = [&damaged](int step) {
-            int frame = step - 1;
-            while (frame >= 0 && damaged(frame))
-                --frame;
-            return frame;
-        };
+        // The frame step n (from 1) shows: the n-th undamaged one.
+        std::vector<int> undamaged;
+        for (int i = 0; i < kClipFrames; ++i) {
+            if (!damaged(i))
+                undamaged.push_back(i);
+        }
+        const int pictures = int(undamaged.size());
 
         const int handle = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
         ASSERT_GT(handle, 0) << c.name;
-        ASSERT_EQ(FFmpegFileGetFrames(handle), kClipFrames) << c.name;
-        for (int step = 1; step <= kClipFrames; ++step) {
+        ASSERT_EQ(FFmpegFileGetFrames(handle), pictures) << c.name;
+        for (int step = 1; step <= pictures; ++step) {
             FFmpegFileForward(handle);
             EXPECT_EQ(FFmpegFileGetFrame(handle), step) << c.name;
-            EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), expected(step)) << c.name << ", step " << step;
+            EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), undamaged[size_t(step - 1)]) << c.name << ", step " << step;
         }
-        // After a seek: to the frame after the damage, and to a damaged
-        // frame, whose step draws the frame before it (the canvas is cleared
-        // first, so a step that draws nothing shows black).
+        // After a seek: to the steps around the damage (the canvas is
+        // cleared first, so a step that draws nothing shows black).
         const int first = c.damaged.front();
-        for (const int to : { first + 2, first + 1 }) {
+        for (const int to : { first + 1, first, first - 1 }) {
             FFmpegFileSeekTo(handle, to, FALSE);
             m_canvas.Fill({ 0, 0, 0 });
-            for (int step = to; step <= to + 2; ++step) {
+            for (int step = to; step <= to + 2 && step <= pictures; ++step) {
                 FFmpegFileForward(handle);
                 EXPECT_EQ(FFmpegFileGetFrame(handle), step) << c.name << ", seek to " << to;
-                EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), expected(step))
+                EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), undamaged[size_t(step - 1)])
                     << c.name << ", seek to " << to << ", step " << step;
             }
         }

@@ -1,150 +1,97 @@
-// The list of a clip's pictures made from its packets, without decoding:
-// the step each packet's picture is shown on, the clip's length, the packets
-// a seek decodes from, and packets found again after a seek. Stamps here are
-// in steps (one tick a step, starting at 0).
-#include "PictureIndex.h"
+// Where a clip's pictures are decoded from: the keys a seek starts at, their
+// bound in number, and pictures counted from packets without decoding.
+#include "ClipIndex.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int64_t kNone = SPacketMark::kNoStamp;
-constexpr int64_t kSkipped = -1;
-
-struct SPacket {
-    int64_t pts;
-    int64_t dts = kNone;
-    bool key = true;
-    uint32_t hash = 0; // 0: a hash of its own
-};
-
-CPictureIndex Listed(const std::vector<SPacket>& packets, bool reorders, int64_t declared = 0)
+SPacketMark Packet(int64_t number, int64_t pts, bool key)
 {
-    CPictureIndex index;
-    for (size_t i = 0; i < packets.size(); ++i) {
-        SPacketMark mark;
-        mark.pos = int64_t(i) * 100;
-        mark.pts = packets[i].pts;
-        mark.dts = packets[i].dts;
-        mark.size = 10;
-        mark.hash = packets[i].hash != 0 ? packets[i].hash : uint32_t(i + 1);
-        mark.key = packets[i].key;
-        EXPECT_TRUE(index.Add(mark));
-    }
-    index.Build(1.0, 0, reorders, declared);
-    return index;
+    SPacketMark mark;
+    mark.pos = number * 100;
+    mark.pts = pts;
+    mark.size = 10;
+    mark.hash = uint32_t(number + 1);
+    mark.key = key;
+    return mark;
 }
 
-std::vector<int64_t> Slots(const CPictureIndex& index)
+SKeyPicture Key(int64_t number, int64_t picture)
 {
-    std::vector<int64_t> slots;
-    for (size_t i = 0; i < index.Count(); ++i)
-        slots.push_back(index.SlotOf(int(i)));
-    return slots;
+    return SKeyPicture { Packet(number, picture, true), picture, true };
 }
 
-// Packets of `gops` groups of six pictures as an encoder with two B-frames
-// stores them: I0 P3 B1 B2 P5 B4, each stamped with the step it is shown on.
-std::vector<SPacket> WithBFrames(int gops)
+// A seek starts at the last key whose own picture is at or before its
+// target and before the key it falls back from.
+TEST(ClipIndexTest, ASeekStartsAtTheLastKeyAtOrBeforeItsTarget)
 {
-    std::vector<SPacket> packets;
-    for (int g = 0; g < gops; ++g) {
-        const int64_t b = g * 6;
-        for (const int64_t shown : { 0, 3, 1, 2, 5, 4 })
-            packets.push_back({ b + shown, kNone, shown == 0 });
-    }
-    return packets;
-}
-
-TEST(PictureIndexTest, EachPacketGoesToTheStepItsPictureIsShownOn)
-{
-    std::vector<SPacket> farAhead = WithBFrames(4);
-    farAhead[0].pts = 10000; // the first packet's stamp far past the clip's end
-    std::vector<int64_t> farAheadSlots;
-    for (const SPacket& packet : WithBFrames(4))
-        farAheadSlots.push_back(packet.pts);
-
-    const struct Case {
-        const char* name;
-        std::vector<SPacket> packets;
-        bool reorders;
-        int64_t declared;
-        std::vector<int64_t> slots;
-        int64_t total;
-    } cases[] = {
-        { "in file order", { { 0 }, { 1 }, { 2 }, { 3 } }, false, 0, { 0, 1, 2, 3 }, 4 },
-        { "a picture missing from the file", { { 0 }, { 1 }, { 2 }, { 4 }, { 5 } }, false, 0, { 0, 1, 2, 4, 5 }, 6 },
-        { "one stamp jumping ahead", { { 0 }, { 1 }, { 9 }, { 3 }, { 4 } }, false, 0, { 0, 1, 2, 3, 4 }, 5 },
-        { "one stamp behind", { { 0 }, { 1 }, { 0 }, { 3 }, { 4 } }, false, 0, { 0, 1, 2, 3, 4 }, 5 },
-        { "the first stamp moved ahead", { { 2 }, { 1 }, { 2 }, { 3 } }, false, 0, { 0, 1, 2, 3 }, 4 },
-        { "the last picture far ahead", { { 0 }, { 1 }, { 2 }, { 100 } }, false, 4, { 0, 1, 2, 3 }, 4 },
-        { "the last picture within the declared count", { { 0 }, { 1 }, { 3 } }, false, 4, { 0, 1, 3 }, 4 },
-        { "B-frames", WithBFrames(1), true, 0, { 0, 3, 1, 2, 5, 4 }, 6 },
-        // As AVI stores them: references without a stamp, shown when the
-        // next reference is decoded.
-        { "references without stamps",
-            { { kNone, 0 }, { kNone, 1, false }, { 2, 2, false }, { 3, 3, false }, { kNone, 4, false }, { 5, 5, false },
-                { 6, 6, false } },
-            true, 0, { 0, 3, 1, 2, 6, 4, 5 }, 7 },
-        { "a packet stored twice", { { 0 }, { 1 }, { 1, kNone, true, 2 }, { 2 } }, false, 0, { 0, 1, kSkipped, 2 }, 3 },
-        { "two packets of one time", { { 0 }, { 1 }, { 1 }, { 2 } }, false, 0, { 0, 1, 2, 3 }, 4 },
-        { "B-frames, the first stamp past the end", farAhead, true, 0, farAheadSlots, 24 },
-    };
-    for (const Case& c : cases) {
-        const CPictureIndex index = Listed(c.packets, c.reorders, c.declared);
-        EXPECT_EQ(Slots(index), c.slots) << c.name;
-        EXPECT_EQ(index.Total(), c.total) << c.name;
-    }
-}
-
-// A seek decodes from the last key packet before its target after which no
-// picture of an earlier step comes (an open GOP's key frame is one: its
-// leading pictures are shown before it).
-TEST(PictureIndexTest, ASeekDecodesFromTheKeyPacketBeforeItsTarget)
-{
-    const CPictureIndex index = Listed(WithBFrames(3), true);
-    const struct Case {
+    CClipIndex index;
+    for (const int64_t picture : { 0, 12, 24 })
+        index.AddKey(Key(picture, picture));
+    struct SCase {
         int64_t target;
-        int start;
-    } cases[] = { { 0, 0 }, { 5, 0 }, { 6, 6 }, { 11, 6 }, { 12, 12 }, { 17, 12 } };
-    for (const Case& c : cases)
-        EXPECT_EQ(index.StartFor(c.target), c.start) << "to " << c.target;
-    EXPECT_EQ(index.StartBefore(12), 6);
-    EXPECT_EQ(index.StartBefore(6), 0);
-    EXPECT_EQ(index.StartBefore(0), 0);
-
-    // A key packet whose stamp lies behind an earlier picture is no start.
-    std::vector<SPacket> packets = WithBFrames(3);
-    packets[1].pts = 7; // P3 moved past the second group's key frame
-    const CPictureIndex moved = Listed(packets, true);
-    EXPECT_EQ(moved.StartFor(moved.SlotOf(6)), 0);
-    EXPECT_EQ(moved.StartFor(moved.SlotOf(12)), 12);
+        int64_t below;
+        bool found;
+        int64_t picture;
+    };
+    for (const SCase& c :
+        { SCase { 0, INT64_MAX, true, 0 }, SCase { 11, INT64_MAX, true, 0 }, SCase { 12, INT64_MAX, true, 12 },
+            SCase { 35, INT64_MAX, true, 24 }, SCase { 30, 24, true, 12 }, SCase { 5, 0, false, 0 } }) {
+        SKeyPicture key;
+        ASSERT_EQ(index.KeyFor(c.target, c.below, key), c.found) << c.target << " below " << c.below;
+        if (c.found) {
+            EXPECT_EQ(key.picture, c.picture) << c.target << " below " << c.below;
+        }
+    }
 }
 
-// A packet read again after a seek is known by its place, size and bytes;
-// where the demuxer gives no place, by the packet expected next.
-TEST(PictureIndexTest, APacketReadAgainIsFound)
+// A clip of more keys than the index holds keeps keys all through it, as
+// far apart as the ones left, and a seek anywhere finds one close before.
+TEST(ClipIndexTest, KeysPastTheBoundAreThinnedNotCut)
 {
-    CPictureIndex index;
-    for (int i = 0; i < 4; ++i) {
-        SPacketMark mark;
-        mark.pos = i < 2 ? int64_t(i) * 100 : -1;
-        mark.pts = i;
-        mark.size = 10;
-        mark.hash = i < 2 ? uint32_t(i) : 7; // the last two look alike
-        EXPECT_TRUE(index.Add(mark));
-    }
-    index.Build(1.0, 0, false, 0);
-    SPacketMark read = index.Mark(1);
-    EXPECT_EQ(index.Find(read, 0), 1);
-    read.hash = 99;
-    EXPECT_EQ(index.Find(read, 0), -1);
-    const SPacketMark alike = index.Mark(3);
-    EXPECT_EQ(index.Find(alike, 0), 2);
-    EXPECT_EQ(index.Find(alike, 3), 3);
+    CClipIndex index;
+    const int64_t keys = int64_t(CClipIndex::kMaxKeys) * 5;
+    for (int64_t i = 0; i < keys; ++i)
+        index.AddKey(Key(i, i * 2));
+    EXPECT_LE(index.Count(), CClipIndex::kMaxKeys);
+    const int64_t last = (keys - 1) * 2;
+    SKeyPicture key;
+    ASSERT_TRUE(index.KeyFor(last, INT64_MAX, key));
+    EXPECT_GE(key.picture, last - 2 * 16);
+    ASSERT_TRUE(index.KeyFor(last / 2, INT64_MAX, key));
+    EXPECT_GE(key.picture, last / 2 - 2 * 16);
+}
+
+// Counted from packets: one picture a packet; a key's own picture comes
+// after the leading pictures stored after it but shown before it (an open
+// group); packets the decoder drops (before an edit list's start) and empty
+// ones are no pictures.
+TEST(ClipIndexTest, CountedPacketsPlaceKeysAfterTheirLeadingPictures)
+{
+    CClipIndex index;
+    CPictureCounter counter(index, 0);
+    // I2 B0 B1 | P5 B3 B4 | I8 B6 B7 | P11 B9 B10, shown in stamp order.
+    const std::vector<std::pair<int64_t, bool>> packets { { 2, true }, { 0, false }, { 1, false }, { 5, false },
+        { 3, false }, { 4, false }, { 8, true }, { 6, false }, { 7, false }, { 11, false }, { 9, false },
+        { 10, false } };
+    int64_t number = 0;
+    for (const auto& [pts, key] : packets)
+        counter.Add(Packet(number++, pts, key), false);
+    SPacketMark empty = Packet(number++, 12, false);
+    empty.size = 0;
+    counter.Add(empty, false);
+    counter.Add(Packet(number++, 13, false), true);
+    counter.Finish();
+    EXPECT_EQ(counter.Count(), 12);
+    SKeyPicture key;
+    ASSERT_TRUE(index.KeyFor(11, INT64_MAX, key));
+    EXPECT_EQ(key.picture, 8);
+    EXPECT_FALSE(key.exact);
+    ASSERT_TRUE(index.KeyFor(7, INT64_MAX, key));
+    EXPECT_EQ(key.picture, 2);
 }
 
 } // namespace

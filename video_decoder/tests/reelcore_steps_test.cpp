@@ -1,13 +1,14 @@
-// Pictures stay on their steps whatever a file's time stamps say: one
-// Matroska block whose time code jumps ahead costs at most its own picture,
-// a frame really missing from the file costs only its own step, and a seek
-// shows what stepping to the same place shows (onto and past damaged
-// packets and jumped time codes).
+// Pictures come in the order FFmpeg's decoder gives them whatever a file's
+// time stamps say: a Matroska block whose time code jumps costs no picture,
+// a frame really missing from the file or damaged is no picture (FFmpeg's
+// decoder gives none for it), and a seek shows what stepping to the same
+// place shows (onto and past damaged packets and jumped time codes).
 #include "Reelcore.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,15 +62,24 @@ std::vector<uint8_t> Build(const SClip& clip)
     return file;
 }
 
-// Frames 0 .. kFrames - 1 in order, with the given steps' frames replaced.
-std::vector<int> InOrder(std::vector<std::pair<int, int>> changes = {})
+// Frames 0 .. kFrames - 1 in order, without the given ones.
+std::vector<int> InOrder(std::vector<int> without = {})
 {
     std::vector<int> frames;
-    for (int i = 0; i < kFrames; ++i)
-        frames.push_back(i);
-    for (const auto& [step, frame] : changes)
-        frames[size_t(step)] = frame;
+    for (int i = 0; i < kFrames; ++i) {
+        if (std::find(without.begin(), without.end(), i) == without.end())
+            frames.push_back(i);
+    }
     return frames;
+}
+
+// The frames FFmpeg's decoder gives no picture for: the damaged and the
+// missing ones.
+std::vector<int> Lost(const SClip& clip)
+{
+    std::vector<int> lost = clip.damaged;
+    lost.insert(lost.end(), clip.dropped.begin(), clip.dropped.end());
+    return lost;
 }
 
 class StepsTest : public testing::Test {
@@ -83,17 +93,16 @@ protected:
         m_canvas.Fill({ 0, 0, 0 });
         const int handle = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
         EXPECT_GT(handle, 0) << clip.name;
-        EXPECT_EQ(FFmpegFileGetFrames(handle), kFrames) << clip.name;
+        EXPECT_EQ(FFmpegFileGetFrames(handle), int(InOrder(Lost(clip)).size())) << clip.name;
         return handle;
     }
 
-    // The frame each step shows, stepping from the start (-1: none yet).
-    // As in the program's own buffer, a step that draws nothing (past the
-    // last picture of the input) leaves the picture before.
+    // The frame each step shows, stepping from the start through the
+    // clip's length (-1: none yet).
     std::vector<int> Step(int handle)
     {
         std::vector<int> shown;
-        for (int step = 1; step <= kFrames; ++step)
+        for (int step = 1; step <= FFmpegFileGetFrames(handle); ++step)
             shown.push_back(Forward(handle));
         return shown;
     }
@@ -110,9 +119,9 @@ protected:
     CCanvas m_canvas { 20, 20 };
 };
 
-// Step n (from 0) shows frame n unless the file really lacks it; a time code
-// that its neighbours do not follow does not move the frames around it.
-TEST_F(StepsTest, AMatroskaTimeCodeThatJumpsCostsAtMostItsOwnPicture)
+// Step n (from 0) shows the n-th frame the file holds; a time code that its
+// neighbours do not follow does not move the frames around it.
+TEST_F(StepsTest, AMatroskaTimeCodeThatJumpsCostsNoPicture)
 {
     const struct Case {
         SClip clip;
@@ -125,19 +134,18 @@ TEST_F(StepsTest, AMatroskaTimeCodeThatJumpsCostsAtMostItsOwnPicture)
         // in the file (its cluster's 360 ms): 9 frames ahead.
         { Mkv("block 10 at +360 ms", {}, { { 10, 360 } }), InOrder() },
         { Mkv("block 1 at +440 ms", {}, { { 1, 440 } }), InOrder() },
-        { Mkv("block 22 at +32.767 s and block 23 damaged", { 23 }, { { 22, kJump } }), InOrder({ { 23, 22 } }) },
+        { Mkv("block 22 at +32.767 s and block 23 damaged", { 23 }, { { 22, kJump } }), InOrder({ 23 }) },
         // Far back: harmless already, and kept so.
         { Mkv("block 12 at -320 ms", {}, { { 12, -320 } }), InOrder() },
         { Mkv("block 30 at -32.768 s", {}, { { 30, -32768 } }), InOrder() },
-        // Frames missing from the file: the time codes after them go on from
-        // there, so the gap is real and only the missing steps repeat.
-        { Mkv("block 15 missing", {}, {}, { 15 }), InOrder({ { 15, 14 } }) },
-        { Mkv("blocks 20 and 21 missing", {}, {}, { 20, 21 }), InOrder({ { 20, 19 }, { 21, 19 } }) },
+        // Frames missing from the file: the decoder never sees them.
+        { Mkv("block 15 missing", {}, {}, { 15 }), InOrder({ 15 }) },
+        { Mkv("blocks 20 and 21 missing", {}, {}, { 20, 21 }), InOrder({ 20, 21 }) },
     };
     for (const Case& c : cases) {
         const int handle = Open(c.clip);
         EXPECT_EQ(Step(handle), c.shown) << c.clip.name;
-        EXPECT_EQ(FFmpegFileGetFrame(handle), kFrames) << c.clip.name;
+        EXPECT_EQ(FFmpegFileGetFrame(handle), int(c.shown.size())) << c.clip.name;
         FFmpegFileClose(handle);
     }
 }
@@ -162,7 +170,9 @@ TEST_F(StepsTest, ASeekShowsWhatSteppingToTheSamePlaceShows)
     for (const SClip& clip : clips) {
         const int handle = Open(clip);
         const std::vector<int> stepped = Step(handle);
-        for (int to = 1; to <= kFrames; ++to) {
+        EXPECT_EQ(stepped, InOrder(Lost(clip))) << clip.name;
+        const int length = int(stepped.size());
+        for (int to = 1; to <= length; ++to) {
             const std::string where = std::string(clip.name) + ", seek to " + std::to_string(to);
             m_canvas.Fill({ 0, 0, 0 });
             FFmpegFileSeekTo(handle, to, TRUE);
@@ -171,7 +181,7 @@ TEST_F(StepsTest, ASeekShowsWhatSteppingToTheSamePlaceShows)
 
             m_canvas.Fill({ 0, 0, 0 });
             FFmpegFileSeekTo(handle, to, FALSE);
-            for (int step = to; step <= to + 1 && step <= kFrames; ++step) {
+            for (int step = to; step <= to + 1 && step <= length; ++step) {
                 EXPECT_EQ(Forward(handle), stepped[size_t(step - 1)]) << where << ", step " << step;
                 EXPECT_EQ(FFmpegFileGetFrame(handle), step) << where;
             }

@@ -47,6 +47,16 @@ CLEAN = {
     "mpeg2-bframes.ts": ["-c:v", "mpeg2video", "-qscale:v", "3"] + GOP,
     "mpeg2.mpg": ["-c:v", "mpeg2video", "-qscale:v", "3"] + GOP + ["-f", "vob"],
     "mpeg4.avi": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP,
+    "h264-bframes.avi": X264,
+    "h264-annexb.h264": X264 + ["-f", "h264"],
+    "hevc-annexb.hevc": ["-c:v", "libx265", "-x265-params",
+                         "log-level=error:qp=16:bframes=2:b-adapt=0:scenecut=0:keyint=12:min-keyint=12:open-gop=0",
+                         "-f", "hevc"],
+    # Open groups of 16: the last group has 4 pictures.
+    "h264-open-gop.mkv": ["-c:v", "libx264", "-qp", "16", "-bf", "2",
+                          "-x264-params", "b-adapt=0:scenecut=0:keyint=16:min-keyint=16:open-gop=1"],
+    "mpeg1.m1v": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg1video"],
+    "msmpeg4.avi": ["-c:v", "msmpeg4", "-qscale:v", "3", "-g", "12"],
 }
 
 
@@ -303,6 +313,44 @@ def dropped_mp4(samples):
     del samples[15]
 
 
+def far_ahead_mkv(blocks):
+    # Block 15 (a B-frame) stamped 20 s ahead.
+    set_block_time(blocks[15][1], block_time(blocks[15][1]) + 20000)
+
+
+def without_avi_index(name, out_name):
+    """The AVI as an interrupted recording leaves it: no index, and the
+    header's flag that says there is one cleared."""
+    data = bytearray(open(os.path.join(HERE, name), "rb").read())
+    at = data.rfind(b"idx1")
+    assert at > 0
+    del data[at:]
+    struct.pack_into("<I", data, 4, len(data) - 8)
+    avih = data.find(b"avih")
+    flags = struct.unpack_from("<I", data, avih + 8 + 12)[0]
+    struct.pack_into("<I", data, avih + 8 + 12, flags & ~0x10)
+    with open(os.path.join(HERE, out_name), "wb") as f:
+        f.write(bytes(data))
+
+
+def edit_list_mid_group(name, out_name):
+    """A stream copy from a later start: the MP4's edit list starts at
+    picture 5, in the middle of the first group."""
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-ss", str(5 / FPS), "-i", os.path.join(HERE, name),
+                    "-c", "copy", "-bitexact", "-map_metadata", "-1", os.path.join(HERE, out_name)], check=True)
+
+
+def middles(name):
+    """The middle pixel of each picture Debian's ffmpeg decodes from the clip,
+    in its order (-vsync passthrough): what stepping through the clip must
+    show."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", os.path.join(HERE, name), "-vsync", "passthrough",
+                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], check=True, capture_output=True).stdout
+    size = WIDTH * HEIGHT * 3
+    middle = ((HEIGHT // 2) * WIDTH + WIDTH // 2) * 3
+    return [tuple(raw[i + middle:i + middle + 3]) for i in range(0, len(raw) - size + 1, size)]
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         raw = os.path.join(folder, "pictures.rgb")
@@ -316,6 +364,14 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-first-17-damaged.mkv", first_17_damaged)
     rewrite_mp4("h264-bframes.mp4", "h264-retimed.mp4", retimed_mp4)
     rewrite_mp4("h264-bframes.mp4", "h264-dropped.mp4", dropped_mp4)
+    rewrite_mkv("h264-bframes.mkv", "h264-far-ahead.mkv", far_ahead_mkv)
+    without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
+    edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
+    names = sorted(n for n in os.listdir(HERE) if not n.endswith((".py", ".md", ".txt")))
+    with open(os.path.join(HERE, "expected-pictures.txt"), "w") as f:
+        f.write("# The middle pixel (r g b) of each picture Debian's ffmpeg decodes, in its order.\n")
+        for name in names:
+            f.write(name + " " + " ".join("%d,%d,%d" % m for m in middles(name)) + "\n")
     return 0
 
 

@@ -1,0 +1,79 @@
+// CClipIndex and CPictureCounter: see ClipIndex.h.
+#include "ClipIndex.h"
+
+#include <algorithm>
+
+namespace {
+// Leading pictures of an open group follow its key within this many packets
+// (the most pictures an H.264 decoder holds back).
+constexpr int kMaxLeading = 16;
+} // namespace
+
+bool SamePacket(const SPacketMark& a, const SPacketMark& b)
+{
+    // Where the demuxer says where a packet is, its stamps are not compared:
+    // some demuxers stamp a packet read after a seek otherwise.
+    const bool placed = a.pos >= 0 && b.pos >= 0;
+    return a.pos == b.pos && a.size == b.size && a.hash == b.hash && (placed || (a.pts == b.pts && a.dts == b.dts));
+}
+
+void CClipIndex::AddKey(const SKeyPicture& key)
+{
+    if (!m_keys.empty() && key.picture < m_keys.back().picture + std::max<int64_t>(m_minGap, 1))
+        return;
+    if (m_keys.size() >= kMaxKeys) {
+        const int64_t span = m_keys.back().picture - m_keys.front().picture;
+        size_t kept = 0;
+        for (size_t i = 0; i < m_keys.size(); i += 2)
+            m_keys[kept++] = m_keys[i];
+        m_keys.resize(kept);
+        m_minGap = std::max<int64_t>(m_minGap * 2, span / int64_t(kept));
+        if (key.picture < m_keys.back().picture + std::max<int64_t>(m_minGap, 1))
+            return;
+    }
+    m_keys.push_back(key);
+}
+
+bool CClipIndex::KeyFor(int64_t picture, int64_t below, SKeyPicture& key) const
+{
+    const int64_t last = std::min(picture, below - 1);
+    auto after = std::upper_bound(
+        m_keys.begin(), m_keys.end(), last, [](int64_t value, const SKeyPicture& k) { return value < k.picture; });
+    if (after == m_keys.begin())
+        return false;
+    key = *(after - 1);
+    return true;
+}
+
+CPictureCounter::CPictureCounter(CClipIndex& index, int64_t first)
+    : m_index(&index)
+    , m_count(first)
+{
+}
+
+void CPictureCounter::Add(const SPacketMark& mark, bool discarded)
+{
+    const bool picture = !discarded && mark.size > 0;
+    if (m_pending && (++m_after > kMaxLeading || (picture && mark.key))) {
+        m_index->AddKey(m_key);
+        m_pending = false;
+    }
+    if (!picture)
+        return;
+    if (mark.key) {
+        m_key = SKeyPicture { mark, m_count, false };
+        m_pending = true;
+        m_after = 0;
+    } else if (m_pending && mark.pts != SPacketMark::kNoStamp && m_key.mark.pts != SPacketMark::kNoStamp
+        && mark.pts < m_key.mark.pts) {
+        ++m_key.picture;
+    }
+    ++m_count;
+}
+
+void CPictureCounter::Finish()
+{
+    if (m_pending)
+        m_index->AddKey(m_key);
+    m_pending = false;
+}

@@ -1,0 +1,76 @@
+// CClipIndex: where the pictures of a clip can be decoded from. Picture k of
+// a clip is the k-th picture its decoder gives when the clip is decoded from
+// its start; the decoder's order, not the file's time stamps, numbers them.
+// A key packet decoded after the decoder has been emptied gives its own
+// picture and from then on the pictures that follow it from the start, so
+// the index keeps, for key packets in file order, the number of their own
+// picture. A seek decodes from the last such key at or before its target.
+//
+// The keys are bounded in number: past kMaxKeys every other one is dropped,
+// and later keys are kept only as far apart as those left (a seek then
+// decodes a little longer; the clip stays whole).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct SPacketMark {
+    static constexpr int64_t kNoStamp = INT64_MIN;
+    int64_t pos = -1; // in the file; -1 where the demuxer does not say
+    int64_t pts = kNoStamp; // in the stream's time base
+    int64_t dts = kNoStamp;
+    uint32_t size = 0;
+    uint32_t hash = 0; // of the packet's first and last bytes
+    bool key = false;
+};
+
+// Whether two marks are of the same packet (read again after a seek).
+bool SamePacket(const SPacketMark& a, const SPacketMark& b);
+
+struct SKeyPicture {
+    SPacketMark mark;
+    int64_t picture = 0; // the number of the key's own picture
+    // Found by decoding; else counted from the packets (one picture a
+    // packet), which a damaged or unusual clip may make wrong.
+    bool exact = false;
+};
+
+class CClipIndex {
+public:
+    static constexpr size_t kMaxKeys = size_t { 1 } << 15;
+
+    // The next key in file order. A key whose picture does not come after
+    // the last one's is no place to start from and is left out.
+    void AddKey(const SKeyPicture& key);
+    // The last key whose picture is at or before `picture` and before
+    // `below`; false when there is none.
+    bool KeyFor(int64_t picture, int64_t below, SKeyPicture& key) const;
+    size_t Count() const { return m_keys.size(); }
+
+private:
+    std::vector<SKeyPicture> m_keys;
+    int64_t m_minGap = 0; // pictures between kept keys, once thinned
+};
+
+// Counts a clip's pictures from its packets without decoding them, one a
+// packet, and gives the index its keys: a key's own picture comes after the
+// packets before it and after the leading pictures that follow it in the
+// file but are shown before it (an open group's B-frames).
+class CPictureCounter {
+public:
+    CPictureCounter(CClipIndex& index, int64_t first);
+    // The next packet of the stream in file order; `discarded`: one the
+    // decoder drops (before an edit list's start).
+    void Add(const SPacketMark& mark, bool discarded);
+    // The end of the clip: the last key is placed.
+    void Finish();
+    int64_t Count() const { return m_count; }
+
+private:
+    CClipIndex* m_index;
+    int64_t m_count;
+    bool m_pending = false;
+    SKeyPicture m_key;
+    int m_after = 0; // packets looked at after the pending key
+};

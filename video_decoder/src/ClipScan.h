@@ -1,0 +1,97 @@
+// CClipScan: the index of one clip (see ClipIndex.h) and the scan of the
+// file that fills it, shared by every player of the clip in the process. An
+// open reads nothing of it: a seek scans as far as its target, the length
+// to the clip's end, each on the thread that asks, and only once per clip
+// (the cache of ClipCache.h keeps the scan for the next open).
+//
+// The scan decodes the clip as a decoder from its start does, which numbers
+// the pictures exactly (damaged packets, edit lists, stamps that disagree
+// with the decoder). Past a bound of work (a long clip of large pictures)
+// it goes on counting packets only, one picture each, as the demuxer gives
+// them.
+#pragma once
+
+#include "ClipIndex.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <utility>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+
+// What identifies a packet read again after a seek: its place in the file,
+// its size, its stamps and its first and last bytes.
+SPacketMark MarkOf(const AVPacket* packet);
+
+// Opens the file from its start and reads its stream information, as an
+// open does; null when it does not open with stream `streamIndex` of codec
+// `codec` (an AVCodecID).
+AVFormatContext* OpenClipFile(const std::string& path, int streamIndex, int codec);
+
+class CClipScan {
+public:
+    CClipScan(std::string path, int streamIndex, int codec);
+    ~CClipScan();
+    CClipScan(const CClipScan&) = delete;
+    CClipScan& operator=(const CClipScan&) = delete;
+
+    // Scans on until picture `picture` has been counted or the clip ends;
+    // whether the clip has that picture.
+    bool Cover(int64_t picture);
+    // The clip's number of pictures, scanned to its end if need be.
+    int64_t Total();
+    // The number of pictures when known, else -1.
+    int64_t KnownTotal();
+    // See CClipIndex::KeyFor.
+    bool KeyFor(int64_t picture, int64_t below, SKeyPicture& key);
+    // A decode from the clip's start (or from an exact key) found the end
+    // after `pictures` pictures: the decoder's own count wins.
+    void LearnTotal(int64_t pictures);
+    // Closes the file until the scan is wanted further: a kept clip must not
+    // hold its file open (it could not be replaced). What was found stays;
+    // a scan wanted past it reads the clip again from its start.
+    void Rest();
+
+private:
+    // Opens the file and begins a pass from the clip's start.
+    bool Start();
+    // Reads and takes in the next packet; false at the end of the clip.
+    bool Step();
+    void Decode(AVPacket* packet);
+    void TakeDecoded();
+    // Ends decoding: the pictures the decoder holds are counted, and the
+    // scan goes on counting packets.
+    void StopDecoding();
+    void Finish();
+    void Release();
+
+    std::mutex m_lock;
+    const std::string m_path;
+    const int m_streamIndex;
+    const int m_codec;
+    bool m_started = false;
+    bool m_done = false;
+    AVFormatContext* m_format = nullptr;
+    AVCodecContext* m_decoder = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVFrame* m_frame = nullptr;
+    CClipIndex m_index;
+    CPictureCounter m_counter { m_index, 0 };
+    int64_t m_packets = 0; // stamps given to the packets sent to the decoder
+    int64_t m_pictures = 0; // counted so far by this pass of the scan
+    int64_t m_covered = 0; // counted by any pass
+    // Key packets sent to the decoder whose picture has not come yet.
+    std::deque<std::pair<int64_t, SPacketMark>> m_keysSent;
+    int64_t m_decodedPixels = 0;
+    int64_t m_total = -1;
+    // m_total, read without the lock by callers asking whether the length
+    // is known while a scan runs on another thread.
+    std::atomic<int64_t> m_knownTotal { -1 };
+    bool m_totalExact = false;
+};
