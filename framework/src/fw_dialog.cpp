@@ -1,5 +1,6 @@
 // CDialog and CDialogEx.
 #include "afxwin.h"
+#include "fw_modal.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
@@ -95,10 +96,14 @@ INT_PTR CDialog::DoModal()
     HWND hParent = nullptr;
     CWnd::GetSafeOwner(m_pParentWnd, &hParent);
     m_bModal = TRUE;
-    AfxHookWindowCreate(this);
-    INT_PTR nResult = ::DialogBoxIndirectParam(
-        AfxGetResourceHandle(), pTemplate, hParent, &AfxDlgProc, reinterpret_cast<LPARAM>(this));
-    AfxUnhookWindowCreate();
+    INT_PTR nResult = -1;
+    {
+        CModalState modal;
+        AfxHookWindowCreate(this);
+        nResult = ::DialogBoxIndirectParam(
+            AfxGetResourceHandle(), pTemplate, hParent, &AfxDlgProc, reinterpret_cast<LPARAM>(this));
+        AfxUnhookWindowCreate();
+    }
     m_bModal = FALSE;
     return nResult;
 }

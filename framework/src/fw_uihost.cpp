@@ -1,5 +1,6 @@
 // The real UI host, the host switch, message box helpers and the time source.
 #include "afxwin.h"
+#include "fw_modal.h"
 
 #include <shlobj.h>
 
@@ -90,11 +91,58 @@ int CALLBACK BrowseCallback(HWND hWnd, UINT uMsg, LPARAM, LPARAM lpData)
         ::SendMessage(hWnd, BFFM_SETSELECTION, TRUE, lpData);
     return 0;
 }
+CUiHost& InstalledHost()
+{
+    return g_pHost != nullptr ? *g_pHost : g_realHost;
+}
+
+// Every prompt runs as a modal loop (CModalState), whichever host answers
+// it: a test's scripted answer sees the windows as the user's box leaves them.
+class CModalUiHost : public CUiHost {
+public:
+    int MessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) override
+    {
+        CModalState modal;
+        return InstalledHost().MessageBox(hWndOwner, lpszText, lpszCaption, nType);
+    }
+    BOOL FileDialog(CFileDialogRequest& request) override
+    {
+        CModalState modal;
+        return InstalledHost().FileDialog(request);
+    }
+    BOOL PickFolder(HWND hWndOwner, LPCTSTR lpszTitle, CString& strFolder) override
+    {
+        CModalState modal;
+        return InstalledHost().PickFolder(hWndOwner, lpszTitle, strFolder);
+    }
+    BOOL PickColor(HWND hWndOwner, COLORREF& color, DWORD dwFlags) override
+    {
+        CModalState modal;
+        return InstalledHost().PickColor(hWndOwner, color, dwFlags);
+    }
+    BOOL PickFont(HWND hWndOwner, LOGFONT& logFont, COLORREF& color, DWORD dwFlags) override
+    {
+        CModalState modal;
+        return InstalledHost().PickFont(hWndOwner, logFont, color, dwFlags);
+    }
+    // Neither runs a loop of messages: the shell opens apart, and a wait
+    // for a process blocks the thread.
+    BOOL ShellOpen(
+        HWND hWndOwner, LPCTSTR lpszFile, LPCTSTR lpszParameters, LPCTSTR lpszDirectory, int nShowCmd) override
+    {
+        return InstalledHost().ShellOpen(hWndOwner, lpszFile, lpszParameters, lpszDirectory, nShowCmd);
+    }
+    BOOL StartProcess(const CProcessRequest& request, DWORD* pExitCode) override
+    {
+        return InstalledHost().StartProcess(request, pExitCode);
+    }
+};
+CModalUiHost g_modalHost;
 } // namespace
 
 CUiHost& AFXAPI AfxGetUiHost()
 {
-    return g_pHost != nullptr ? *g_pHost : g_realHost;
+    return g_modalHost;
 }
 
 CUiHost* AFXAPI AfxSetUiHost(CUiHost* pHost)

@@ -1,6 +1,7 @@
 // CWnd: binding of objects to handles, the static window procedure with its
 // exception barrier, message dispatch and reflection.
 #include "afxwin.h"
+#include "fw_modal.h"
 
 #include <memory>
 #include <mutex>
@@ -449,6 +450,10 @@ HWND ChildOfMessage(HWND hWndParent, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (AfxIsRefusedWhileDisabled(m_hWnd, message, wParam, lParam)) {
+        *pResult = 0;
+        return TRUE;
+    }
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;

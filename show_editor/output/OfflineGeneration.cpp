@@ -10,6 +10,9 @@ const wchar_t* const kControllerModels[kControllerModelCount] = { L"QV-735", L"Q
 
 namespace {
 
+// Refusal of a recording while an editor is open (SHOW section).
+constexpr int kShowCloseEditorFirst = 40;
+
 // A text of the program's language file; the fallback keeps a message
 // readable when the language file lacks the key.
 CString LangOr(CDornelDoc& doc, LPCTSTR section, int key, LPCTSTR fallback)
@@ -81,6 +84,15 @@ OfflineGenerationOutcome StartOfflineGeneration(CDornelDoc& doc, HardwareConfig&
 {
     OfflineGenerationOutcome outcome;
     if (!choice.configOnly) {
+        // The engine records the list it plays, which is an open editor's
+        // preview while one is open: the project would not be what is written
+        // (nor counted, so the run would never reach its last frame).
+        if (doc.m_listSelector == 0) {
+            Message(owner,
+                LangOr(doc, L"SHOW", kShowCloseEditorFirst,
+                    L"Close the open editor (OK or Cancel) before generating the off-line files."));
+            return outcome;
+        }
         if (doc.GetActiveProjSet()->m_totalFrames == 0) {
             Message(owner, LangOr(doc, L"SHOW", 8, L"Zero Frame!"));
             return outcome;

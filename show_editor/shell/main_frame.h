@@ -30,6 +30,8 @@ constexpr int kHintLayoutUnreadable = 251;
 constexpr int kHintLayoutRefused = 252;
 constexpr int kHintLayoutNotCopied = 253;
 constexpr int kHintLayoutPortsTooMany = 254;
+// An opened project whose layout cannot be taken (the project's name in "%s").
+constexpr int kHintOpenedLayoutUnusable = 290;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -58,6 +60,11 @@ public:
     // (the screen and the project keep theirs). The message names the file
     // as `shownName`, or as `layoutPath` when that is empty.
     bool ApplyLayoutFile(const CString& layoutPath, const CString& shownName = CString());
+    // Binds the layout an opened project brought; one the library or the
+    // project cannot take leaves the screen and the project without a
+    // layout (nothing of the previous project's stays), and the user is
+    // told, by the project's name.
+    void ApplyOpenedLayout(const CString& layoutPath);
     void SetStatusText(const CString& text, BOOL repaint);
 
     // Loads menu 128 afresh into menu and returns the relabelled popup that
@@ -96,6 +103,9 @@ protected:
     void OnImportDxf();
     void OnEditLayout();
     void OnClearLayout();
+    // The screen and the project without a layout, the off-line output
+    // unavailable.
+    void ClearScreenLayout();
     void ReadBackLayout();
     // Runs start, which waits for the layout editor, unless an editor runs
     // already: its wait runs the program's messages, and a layout command

@@ -188,6 +188,29 @@ bool CMainFrame::LayoutResultUsable(int result, const CString& file)
     return false;
 }
 
+void CMainFrame::ApplyOpenedLayout(const CString& layoutPath)
+{
+    if (m_screen <= 0)
+        return;
+    CShellServices& services = ShellServices();
+    CDornelDoc* doc = GetActiveDornelDoc();
+    if (services.SetLayout(m_screen, layoutPath) == 0) {
+        if (doc == nullptr || doc->TakeLayout(layoutPath, services.GetPixFilePath(m_screen)))
+            return;
+        // Too large a grid: the document has told the user.
+        ClearScreenLayout();
+        return;
+    }
+    // The screen still holds the previous project's layout, which the
+    // preview and the off-line output would use for this project.
+    ClearScreenLayout();
+    const CString format = HintText(kHintOpenedLayoutUnusable,
+        L"The layout saved in %s cannot be read: it is cut short or damaged. The project was opened without a "
+        L"layout; import one with Layout > Import Layout before generating off-line files.");
+    const CString project = doc != nullptr ? CString(::PathFindFileNameW(doc->m_projectPath)) : CString();
+    AfxMessageBox(FillFieldMessage(format, project, {}), MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CMainFrame::StopPlay(CDornelDoc* doc)
 {
     if (doc == nullptr)
@@ -349,6 +372,11 @@ void CMainFrame::OnClearLayout()
 {
     if (ShowHint(16, MB_YESNO) != IDYES)
         return;
+    ClearScreenLayout();
+}
+
+void CMainFrame::ClearScreenLayout()
+{
     ShellServices().ClearLayout(m_screen);
     if (HMENU bar = ::GetMenu(m_hWnd)) {
         if (HMENU file = ::GetSubMenu(bar, 0))

@@ -65,7 +65,7 @@ void CVantrelDocHost::SaveHardwareRecord(BYTE* record)
 void CVantrelDocHost::ApplyLayoutFile(const CString& layoutPath)
 {
     if (CMainFrame* frame = Frame())
-        frame->ApplyLayoutFile(layoutPath);
+        frame->ApplyOpenedLayout(layoutPath);
 }
 
 CString CVantrelDocHost::GetProductTitle()

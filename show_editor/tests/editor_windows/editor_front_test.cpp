@@ -1,8 +1,9 @@
 // The effect editors stay where the user can reach them: every modeless
 // editor, and a message box it shows, stays in front of the main window when
 // the user clicks the main window (a real click through the window system),
-// and a command whose editor is already open brings that editor, or the box
-// it waits for, to the front and activates it. With VANTREL_GALLERY naming a
+// and a command whose editor is already open brings that editor to the front
+// and activates it. While the editor's box is up the main window takes no
+// input: a click there leaves the box in front and active. With VANTREL_GALLERY naming a
 // folder the screen is pictured after the click, in each language.
 #include "editor_windows_session.h"
 
@@ -385,7 +386,8 @@ TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBring
         seen.boxOnScreen = fwtest::ShownOnScreen(seen.box);
         seen.editorOnScreen = fwtest::ShownOnScreen(shown);
         Picture(L"colour_effect_box_after_click");
-        // The toolbar's Colour Effects, as the user presses it now.
+        // The toolbar's Colour Effects, as a press queued before the box
+        // came would give it: the main window carries it out no more.
         ::PostMessageW(frame, WM_COMMAND, ID_COLOR_EFFECT_BUTTON, 0);
         ::Sleep(500);
         GUITHREADINFO info {};
@@ -403,12 +405,12 @@ TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBring
 
     ASSERT_NE(seen.box, nullptr) << "no message box came up";
     EXPECT_EQ(seen.owner, shown) << "the box does not belong to the editor";
-    EXPECT_TRUE(seen.clickReachedMain);
+    EXPECT_FALSE(seen.clickReachedMain) << "the main window took input while the editor waited in its box";
     EXPECT_TRUE(seen.boxAboveEditor);
     EXPECT_TRUE(seen.editorAboveMain) << "the editor and its box went behind the main window";
     EXPECT_GT(seen.boxOnScreen, 0.97) << "the screen shows the main window over the box";
     EXPECT_GT(seen.editorOnScreen, 0.8) << "the screen shows the main window over the editor";
-    EXPECT_EQ(seen.activeAfterCommand, seen.box) << "the command did not bring back the box the editor waits for";
+    EXPECT_EQ(seen.activeAfterCommand, seen.box) << "the box the editor waits for is no longer active";
     EXPECT_TRUE(seen.boxAboveMainAfterCommand);
     EXPECT_TRUE(editor->IsWindowVisible());
 }

@@ -5,7 +5,9 @@
 // Nothing of the editor, its preview list or the engine's timer outlives
 // the project; a close notice still on its way finds nothing to take back;
 // and a path the user cancels at the save question leaves the editor open,
-// playing, and ending by its own OK, Cancel or close box.
+// playing, and ending by its own OK, Cancel or close box. While a box,
+// picker or dialog of an editor or of the main window is up, no other
+// window of the program takes a command that would end what it holds.
 #include "../effect_plus/one_stop_strip.h"
 #include "../media_editors/media_session.h"
 
@@ -13,12 +15,20 @@
 #include "color_strips.h"
 #include "dlg_ani_preview.h"
 #include "dlg_effect_plus.h"
+#include "editors2_resource.h"
 #include "effect_editors_resource.h"
+#include "effect_plus_resource.h"
+#include "fw_dialog_driver.h"
 #include "frame_engine.h"
+#include "media_editors_resource.h"
 #include "player_panel.h"
 #include "resource.h"
 #include "show_messages.h"
 #include "tile_view.h"
+#include "words_editor_resource.h"
+
+#include <functional>
+#include <utility>
 
 using fwtest::PumpFor;
 using fwtest::PumpPending;
@@ -178,6 +188,13 @@ struct EditorLifetime : mediatest::MediaSession {
         if (path == Path::Open)
             ui.ExpectFileOpen({ otherProject });
         ui.ExpectMessageBox(answer);
+        Send(path);
+    }
+
+    // Sends the path to the main window as its menu, its close box or the
+    // recent file list gives it.
+    void Send(Path path)
+    {
         switch (path) {
         case Path::New:
             Command(ID_FILE_NEW);
@@ -191,17 +208,70 @@ struct EditorLifetime : mediatest::MediaSession {
             session->m_app.m_pRecentFileList->Add(otherProject);
             Command(ID_FILE_MRU_FILE1);
             // Nothing of the list is written when the program ends.
-            delete session->m_app.m_pRecentFileList;
-            session->m_app.m_pRecentFileList = nullptr;
+            if (::IsWindow(frameWindow)) {
+                delete session->m_app.m_pRecentFileList;
+                session->m_app.m_pRecentFileList = nullptr;
+            }
             break;
         case Path::CloseBox:
-            session->m_frame->SendMessage(WM_CLOSE);
+            session->m_frame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         case Path::Exit:
             Command(ID_APP_EXIT);
             break;
         }
     }
+
+    // While a modal child of editor is up: the main window and the editor
+    // take no input, and every path that would end the editor does nothing.
+    void TryEveryPath(CWnd& editor, const EditorKind& kind)
+    {
+        ++whileUp;
+        EXPECT_FALSE(::IsWindowEnabled(frameWindow)) << "the main window takes input";
+        EXPECT_FALSE(::IsWindowEnabled(editor.m_hWnd)) << "the editor takes input";
+        // Unmodified, nothing asks before the project goes.
+        doc->SetModifiedFlag(FALSE);
+        for (const PathCase& p : kPaths) {
+            SCOPED_TRACE(p.name);
+            Send(p.path);
+            PumpPending();
+            ASSERT_TRUE(::IsWindow(frameWindow)) << "the program closed";
+            ASSERT_EQ(dynamic_cast<CWnd*>(doc->*kind.slot), &editor) << "the editor went";
+            EXPECT_TRUE(::IsWindowVisible(editor.m_hWnd));
+        }
+    }
+
+    // While a modal child of the main window is up: the open editor takes no
+    // input, and its Cancel, OK and close box do nothing.
+    void PressEveryEnding(CWnd& editor, const EditorKind& kind)
+    {
+        ++whileUp;
+        EXPECT_FALSE(::IsWindowEnabled(frameWindow));
+        EXPECT_FALSE(::IsWindowEnabled(editor.m_hWnd)) << "the editor takes input";
+        const INT_PTR segments = doc->m_segments.GetSize();
+        fwtest::ClickButton(editor, IDCANCEL);
+        fwtest::ClickButton(editor, IDOK);
+        editor.SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        PumpPending();
+        EXPECT_EQ(dynamic_cast<CWnd*>(doc->*kind.slot), &editor) << "the editor went";
+        EXPECT_TRUE(::IsWindowVisible(editor.m_hWnd));
+        EXPECT_EQ(doc->m_segments.GetSize(), segments);
+    }
+
+    // Ends the editor a row opened, by its Cancel.
+    void EndByCancel(CWnd& editor, const EditorKind& kind)
+    {
+        EXPECT_TRUE(::IsWindowEnabled(frameWindow)) << "the main window stays disabled";
+        EXPECT_TRUE(::IsWindowEnabled(editor.m_hWnd)) << "the editor stays disabled";
+        if (kind.dialogId == 0)
+            fwtest::ClickButton(editor, IDCANCEL);
+        else
+            EXPECT_TRUE(CloseWith(doc->*kind.slot, IDCANCEL));
+        PumpPending();
+        MakeModifiedProject();
+    }
+
+    int whileUp = 0;
 };
 
 } // namespace
@@ -345,5 +415,208 @@ TEST_F(EditorLifetime, ACancelledPathLeavesTheEditorOpenAndPlaying)
         EXPECT_EQ(doc->m_playState, PLAY_STOPPED);
         EXPECT_EQ(ProgramCount(), programsBefore + (ending == Ending::Ok ? 1 : 0));
         MakeModifiedProject();
+    }
+}
+
+namespace {
+
+using Kind = fwtest::CScriptedUiHost::Kind;
+
+// Runs whileUp when the next prompt comes, before the test's scripted host
+// answers it: what the user could do while the box or picker is up.
+class CWhileUpHost : public CUiHost {
+public:
+    explicit CWhileUpHost(std::function<void()> whileUp)
+        : m_whileUp(std::move(whileUp))
+        , m_pScripted(AfxSetUiHost(this))
+    {
+    }
+    ~CWhileUpHost() override { AfxSetUiHost(m_pScripted); }
+    CWhileUpHost(const CWhileUpHost&) = delete;
+    CWhileUpHost& operator=(const CWhileUpHost&) = delete;
+
+    int MessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) override
+    {
+        Up();
+        return m_pScripted->MessageBox(hWndOwner, lpszText, lpszCaption, nType);
+    }
+    BOOL FileDialog(CFileDialogRequest& request) override
+    {
+        Up();
+        return m_pScripted->FileDialog(request);
+    }
+    BOOL PickFolder(HWND hWndOwner, LPCTSTR lpszTitle, CString& strFolder) override
+    {
+        Up();
+        return m_pScripted->PickFolder(hWndOwner, lpszTitle, strFolder);
+    }
+    BOOL PickColor(HWND hWndOwner, COLORREF& color, DWORD dwFlags) override
+    {
+        Up();
+        return m_pScripted->PickColor(hWndOwner, color, dwFlags);
+    }
+    BOOL PickFont(HWND hWndOwner, LOGFONT& logFont, COLORREF& color, DWORD dwFlags) override
+    {
+        Up();
+        return m_pScripted->PickFont(hWndOwner, logFont, color, dwFlags);
+    }
+    BOOL ShellOpen(
+        HWND hWndOwner, LPCTSTR lpszFile, LPCTSTR lpszParameters, LPCTSTR lpszDirectory, int nShowCmd) override
+    {
+        return m_pScripted->ShellOpen(hWndOwner, lpszFile, lpszParameters, lpszDirectory, nShowCmd);
+    }
+    BOOL StartProcess(const CProcessRequest& request, DWORD* pExitCode) override
+    {
+        return m_pScripted->StartProcess(request, pExitCode);
+    }
+
+private:
+    void Up()
+    {
+        if (std::function<void()> whileUp = std::exchange(m_whileUp, nullptr))
+            whileUp();
+    }
+    std::function<void()> m_whileUp;
+    CUiHost* m_pScripted;
+};
+
+// Raises a modal child of an editor as the user does; whileUp runs while it
+// is up, before it is answered.
+using RaiseChild = void (*)(EditorLifetime& t, CWnd& editor, const std::function<void()>& whileUp);
+
+void RaiseDialog(CWnd& editor, const std::function<void()>& whileUp, const std::function<void()>& raise)
+{
+    fwtest::CDialogDriver driver([&](CDialog& dialog) {
+        whileUp();
+        dialog.EndDialog(IDCANCEL);
+    });
+    raise();
+    EXPECT_TRUE(driver.Driven()) << "no dialog came";
+    (void)editor;
+}
+
+struct EditorChild {
+    size_t kind; // in kKinds
+    const char* name;
+    RaiseChild raise;
+};
+
+const EditorChild kEditorChildren[] = {
+    { 0, "the colour-template picker of its menu",
+        [](EditorLifetime&, CWnd& editor, const std::function<void()>& whileUp) {
+            RaiseDialog(editor, whileUp, [&] { fwtest::SendCommand(editor, ID_CE_TEMPLATE_PICKER); });
+        } },
+    { 1, "a colour picker",
+        [](EditorLifetime& t, CWnd& editor, const std::function<void()>& whileUp) {
+            t.ui.ExpectColor(RGB(0, 200, 0));
+            const CWhileUpHost up(whileUp);
+            fwtest::ClickButton(editor, IDC_SL_BACK_COLOR);
+        } },
+    { 2, "the font picker",
+        [](EditorLifetime& t, CWnd& editor, const std::function<void()>& whileUp) {
+            t.ui.ExpectCancel(Kind::Font);
+            const CWhileUpHost up(whileUp);
+            fwtest::ClickButton(editor, IDC_CW_FONT);
+        } },
+    { 3, "the colour-template picker of its button",
+        [](EditorLifetime&, CWnd& editor, const std::function<void()>& whileUp) {
+            RaiseDialog(editor, whileUp, [&] { fwtest::ClickButton(editor, IDC_EP_TEMPLATE); });
+        } },
+    { 4, "a colour picker",
+        [](EditorLifetime& t, CWnd& editor, const std::function<void()>& whileUp) {
+            t.ui.ExpectColor(RGB(0, 200, 0));
+            const CWhileUpHost up(whileUp);
+            fwtest::ClickButton(editor, IDC_FD_BACK_COLOR);
+        } },
+    { 5, "the refusal box of its OK",
+        [](EditorLifetime& t, CWnd& editor, const std::function<void()>& whileUp) {
+            editor.SetDlgItemText(IDC_VC_START, L"0");
+            t.ui.ExpectMessageBox(IDOK);
+            const CWhileUpHost up(whileUp);
+            fwtest::ClickButton(editor, IDOK);
+        } },
+    { 6, "the file dialog of its pictures",
+        [](EditorLifetime& t, CWnd& editor, const std::function<void()>& whileUp) {
+            t.ui.ExpectCancel(Kind::FileOpen);
+            const CWhileUpHost up(whileUp);
+            fwtest::ClickButton(editor, IDC_IMS_CHOOSE_FILES);
+        } },
+    { 7, "the folder picker of its add tab",
+        [](EditorLifetime& t, CWnd& editor, const std::function<void()>& whileUp) {
+            t.ui.ExpectCancel(Kind::Folder);
+            const CWhileUpHost up(whileUp);
+            auto& browser = static_cast<CDlgAniPreview&>(editor);
+            browser.m_tab.SetCurSel(browser.AddTabIndex());
+            NMHDR change {};
+            change.hwndFrom = browser.m_tab.m_hWnd;
+            change.idFrom = IDC_AP_TAB;
+            change.code = TCN_SELCHANGE;
+            editor.SendMessage(WM_NOTIFY, IDC_AP_TAB, reinterpret_cast<LPARAM>(&change));
+        } },
+};
+
+// A question or dialog of the main window on the segment made for the
+// editor's program, raised as the user does.
+using RaiseMainChild = void (*)(EditorLifetime& t, const std::function<void()>& whileUp);
+
+const std::pair<const char*, RaiseMainChild> kMainChildren[] = {
+    { "the delete question",
+        [](EditorLifetime& t, const std::function<void()>& whileUp) {
+            t.ui.ExpectMessageBox(IDNO);
+            const CWhileUpHost up(whileUp);
+            t.Command(ID_DOC_DELETE_NODE);
+        } },
+    { "the rename dialog",
+        [](EditorLifetime& t, const std::function<void()>& whileUp) {
+            RaiseDialog(*t.session->m_frame, whileUp, [&] { t.Command(ID_DOC_RENAME_NODE); });
+        } },
+    { "the time-trigger dialog",
+        [](EditorLifetime& t, const std::function<void()>& whileUp) {
+            RaiseDialog(*t.session->m_frame, whileUp, [&] { t.doc->EditSegmentTimeTrigger(1); });
+        } },
+};
+
+} // namespace
+
+// A box, picker or dialog of an editor leaves no window of the program to
+// end the editor (or free its project) under the handler that waits for it.
+TEST_F(EditorLifetime, NoPathEndsAnEditorWhileItsBoxOrPickerIsUp)
+{
+    for (const EditorChild& child : kEditorChildren) {
+        const EditorKind& kind = kKinds[child.kind];
+        SCOPED_TRACE(std::string(kind.name) + ", " + child.name);
+        CWnd* editor = OpenPlaying(kind);
+        ASSERT_NE(editor, nullptr);
+        whileUp = 0;
+        child.raise(*this, *editor, [&] { TryEveryPath(*editor, kind); });
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(whileUp, 1) << "the child did not come";
+        EXPECT_EQ(ui.PendingCount(), 0u);
+        ASSERT_EQ(dynamic_cast<CWnd*>(doc->*kind.slot), editor);
+        EndByCancel(*editor, kind);
+    }
+}
+
+// A question or dialog of the main window leaves no editor to end itself
+// (and take back the segment the question is about) under it.
+TEST_F(EditorLifetime, NoEditorEndsWhileAQuestionOrDialogOfTheMainWindowIsUp)
+{
+    for (const EditorKind& kind : kKinds) {
+        for (const auto& [name, raise] : kMainChildren) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + name);
+            CWnd* editor = OpenPlaying(kind);
+            ASSERT_NE(editor, nullptr);
+            const int last = static_cast<int>(doc->m_segments.GetSize());
+            ASSERT_GT(last, 0);
+            doc->m_currentSegment = last;
+            doc->m_pSelectedNode = doc->GetSegment(last - 1)->m_pNode;
+            whileUp = 0;
+            raise(*this, [&] { PressEveryEnding(*editor, kind); });
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(whileUp, 1) << "the question or dialog did not come";
+            EXPECT_EQ(ui.PendingCount(), 0u);
+            ASSERT_EQ(dynamic_cast<CWnd*>(doc->*kind.slot), editor);
+            EndByCancel(*editor, kind);
+        }
     }
 }

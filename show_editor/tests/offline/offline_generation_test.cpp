@@ -5,6 +5,8 @@
 #include "ConfigFile.h"
 #include "offline_test_support.h"
 
+#include <string>
+
 using fwtest::CScriptedUiHost;
 using namespace offtest;
 
@@ -50,8 +52,10 @@ TEST_F(Generation, RefusalsBeforeTheFolderStopWithTheirMessage)
         { "zero frames", 2, 0, true, 2, L"SHOW 8" },
         { "no segments", 0, 120, true, 2, L"SHOW 1" },
         { "no layout file", 2, 120, false, 2, L"SHOW 2" },
-        // While an effect editor previews, its empty preview settings count.
-        { "preview list active", 2, 120, true, 0, L"SHOW 8" },
+        // While an editor is open the engine plays its preview, which is not
+        // the project: refused whatever the preview holds.
+        { "an editor's preview list active", 2, 120, true, 0, L"SHOW 40" },
+        { "an editor's preview list of frames active", 2, 120, true, 0, L"SHOW 40" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +68,8 @@ TEST_F(Generation, RefusalsBeforeTheFolderStopWithTheirMessage)
         if (!c.layout)
             m_doc->m_projectSettings.m_layoutFile.Empty();
         m_doc->m_listSelector = c.listSelector;
+        if (c.listSelector == 0 && std::string(c.name).find("frames") != std::string::npos)
+            m_doc->m_previewSettings.m_totalFrames = 20;
 
         CScriptedUiHost ui;
         ui.ExpectMessageBox(IDOK, c.message);

@@ -278,4 +278,60 @@ TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
     }
 }
 
+// The engine records the list it plays, an open editor's preview while one
+// is open: generate refuses then, and says why. While the hardware dialog is
+// up, the editor takes no input: its Cancel and close box end nothing, and
+// it ends by its Cancel once the dialog has gone.
+TEST_F(OfflineRuns, GenerateIsRefusedWhileAnEditorIsOpenAndTheEditorWaitsForTheDialog)
+{
+    CShellSession s(services);
+    ASSERT_NE(s.m_frame, nullptr);
+    CMainFrame& frame = *s.m_frame;
+    frame.ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(s.WaitForLibraryLoader());
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    auto* player = dynamic_cast<CViewpanel*>(doc->m_pViewPanel);
+    ASSERT_NE(player, nullptr);
+    const CString layout = folder.Path() + L"TF\\tiny.lpx";
+    const std::vector<BYTE> layoutBytes = showtest::TinyLayoutBytes();
+    WriteFileBytes(layout, layoutBytes.data(), layoutBytes.size());
+    ASSERT_EQ(LEDSetLayout(frame.GetScreen(), layout), 0);
+    BuildProject(*doc, layout);
+
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ADD_SCAN_LINE, 0), 0);
+    CEffectEditor* const editor = doc->m_pScanLineEditor;
+    auto* window = dynamic_cast<CDialog*>(editor);
+    ASSERT_NE(window, nullptr);
+    fwtest::PumpPending();
+
+    int shown = 0;
+    CDialogInitHook hook([&](CDialog& live) {
+        auto* dialog = dynamic_cast<CDlgHardSet*>(&live);
+        if (dialog == nullptr)
+            return;
+        ++shown;
+        EXPECT_FALSE(::IsWindowEnabled(window->m_hWnd)) << "the editor takes input";
+        fwtest::ClickButton(*window, IDCANCEL);
+        window->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+        fwtest::PumpPending();
+        EXPECT_EQ(doc->m_pScanLineEditor, editor) << "the editor went";
+        dialog->CheckDlgButton(IDC_HS_WRITE_CONFIG, BST_UNCHECKED);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_GENERATE, BN_CLICKED), 0);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    ui.ExpectMessageBox(IDOK, L"Close the open editor");
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EXPORT_OFFLINE, 0), 0);
+    fwtest::PumpPending();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_EQ(ENGINE_MODE_PREVIEW, player->GetEngine().GetMode());
+    EXPECT_TRUE(doc->GetOfflineFolder().IsEmpty()) << "a recording was started";
+
+    ASSERT_TRUE(::IsWindowEnabled(window->m_hWnd));
+    fwtest::ClickButton(*window, IDCANCEL);
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return doc->m_pScanLineEditor == nullptr; }, 3000));
+    EXPECT_EQ(doc->m_segments.GetSize(), 2);
+}
+
 } // namespace

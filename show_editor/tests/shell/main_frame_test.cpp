@@ -624,6 +624,36 @@ TEST_F(FrameFixture, EveryLayoutTheLibraryDoesNotTakeIsToldAndLeavesTheProjectAn
     }
 }
 
+// A project whose saved layout the library cannot read opens without a
+// layout: nothing of the previous project's layout stays in the screen (for
+// the preview and the off-line output), and the message names the project.
+TEST_F(FrameFixture, AnOpenedProjectWhoseLayoutCannotBeReadOpensWithoutOne)
+{
+    CShellSession s(services);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    BindProjectLayout(frame);
+    doc->NewSegment(TRUE, TRUE);
+    const CString project = folder.Path() + L"cut.LEDX";
+    host.ExpectFileSave(project);
+    fwtest::SendCommand(frame, ID_FILE_SAVE_AS);
+    ASSERT_EQ(host.PendingCount(), 0u);
+
+    services.m_calls.clear();
+    services.m_setLayoutResult = -2;
+    host.ExpectFileOpen({ project });
+    host.ExpectMessageBox(IDOK, L"The layout saved in cut.LEDX cannot be read");
+    fwtest::SendCommand(frame, ID_FILE_OPEN);
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_EQ(doc->m_projectPath, project);
+    EXPECT_TRUE(services.Called(L"ClearLayout 3"));
+    EXPECT_TRUE(doc->m_projectSettings.m_layoutFile.IsEmpty());
+    EXPECT_TRUE(doc->m_pixPath.IsEmpty());
+    EXPECT_EQ(doc->m_pixels.GetSize(), 0);
+    EXPECT_EQ(doc->m_segments.GetSize(), 1);
+}
+
 TEST_F(FrameFixture, ImportAndClearLayout)
 {
     CShellSession s(services);

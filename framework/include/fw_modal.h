@@ -1,0 +1,36 @@
+// The one rule of the program's modal loops: while a modal dialog, a message
+// box, a file, folder, colour or font picker or another loop that waits
+// for the user runs, every other top-level window of the thread takes no
+// input, as the system treats the owner of a modal dialog. A box or picker
+// owned by an editor would otherwise leave the main window and the other
+// editors usable, and a command there could free what the handler that runs
+// the loop still holds (the editor, its working copy, the project's nodes).
+#pragma once
+
+#include "afx.h"
+
+#include <vector>
+
+// Disables every enabled top-level window of the calling thread for its
+// lifetime, and enables them again at its end (with the active window and
+// the focus the user left, when the loop's window took them away). Loops
+// nest: an inner one disables what an outer one's dialog shows.
+class CModalState {
+public:
+    CModalState();
+    ~CModalState();
+    CModalState(const CModalState&) = delete;
+    CModalState& operator=(const CModalState&) = delete;
+
+private:
+    std::vector<HWND> m_disabled;
+    HWND m_hWndActive = nullptr;
+    HWND m_hWndFocus = nullptr;
+};
+
+// Whether message asks a disabled top-level window for a command of its
+// menu, accelerators or buttons, or to close. The user cannot give these to
+// a disabled window; one that still comes was queued before the loop began
+// (or is sent by code that would end what the loop's caller holds), and is
+// refused.
+BOOL AFXAPI AfxIsRefusedWhileDisabled(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

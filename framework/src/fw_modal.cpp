@@ -1,0 +1,74 @@
+// The modal loops' rule: the other top-level windows take no input meanwhile.
+#include "afxwin.h"
+#include "fw_modal.h"
+
+namespace {
+struct CCollect {
+    std::vector<HWND>* pWindows;
+};
+
+BOOL CALLBACK CollectEnabled(HWND hWnd, LPARAM lParam)
+{
+    auto* collect = reinterpret_cast<CCollect*>(lParam);
+    // Hidden helper windows of the system (tips, input method) stay as they
+    // are; a hidden window of ours is disabled too, so that one shown while
+    // the loop runs takes no input either.
+    const bool ours = CWnd::FromHandlePermanent(hWnd) != nullptr;
+    if ((::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD) == 0 && ::IsWindowEnabled(hWnd)
+        && (ours || ::IsWindowVisible(hWnd)))
+        collect->pWindows->push_back(hWnd);
+    return TRUE;
+}
+} // namespace
+
+CModalState::CModalState()
+    : m_hWndActive(::GetActiveWindow())
+    , m_hWndFocus(::GetFocus())
+{
+    CCollect collect { &m_disabled };
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectEnabled, reinterpret_cast<LPARAM>(&collect));
+    for (HWND hWnd : m_disabled)
+        ::EnableWindow(hWnd, FALSE);
+}
+
+CModalState::~CModalState()
+{
+    for (auto it = m_disabled.rbegin(); it != m_disabled.rend(); ++it)
+        if (::IsWindow(*it))
+            ::EnableWindow(*it, TRUE);
+    // The loop's window went while its owner was still disabled, so the
+    // system activated nothing of ours: the window the user worked in gets
+    // the activation and its focus back.
+    if (m_hWndActive != nullptr && ::GetActiveWindow() == nullptr && ::IsWindow(m_hWndActive)
+        && ::IsWindowVisible(m_hWndActive) && ::IsWindowEnabled(m_hWndActive))
+        ::SetActiveWindow(m_hWndActive);
+    if (m_hWndFocus != nullptr && ::GetFocus() == nullptr && ::IsWindow(m_hWndFocus) && ::IsWindowVisible(m_hWndFocus)
+        && ::IsWindowEnabled(m_hWndFocus) && ::GetAncestor(m_hWndFocus, GA_ROOT) == ::GetActiveWindow())
+        ::SetFocus(m_hWndFocus);
+}
+
+BOOL AFXAPI AfxIsRefusedWhileDisabled(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    bool asks = false;
+    switch (message) {
+    case WM_CLOSE:
+        asks = true;
+        break;
+    case WM_SYSCOMMAND:
+        asks = (wParam & 0xFFF0) == SC_CLOSE;
+        break;
+    case WM_COMMAND:
+        // A menu item or accelerator, or a button's click; notices of
+        // controls the program itself changes go on.
+        asks = lParam == 0 || HIWORD(wParam) == BN_CLICKED;
+        break;
+    default:
+        return FALSE;
+    }
+    if (!asks || hWnd == nullptr)
+        return FALSE;
+    // A command reaches a control's parent inside the window; a close asked
+    // of a child (an in-place edit ending itself) is no close of the window.
+    const HWND hWndTop = message == WM_COMMAND ? ::GetAncestor(hWnd, GA_ROOT) : hWnd;
+    return (::GetWindowLong(hWndTop, GWL_STYLE) & WS_CHILD) == 0 && !::IsWindowEnabled(hWndTop);
+}
