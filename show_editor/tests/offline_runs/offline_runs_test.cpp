@@ -334,11 +334,9 @@ TEST_F(OfflineRuns, TheQuestionWhetherToStopIsAskedInTheUsersLanguageWhileTheRun
         dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_CARD_TOOL, BN_CLICKED), 0);
         dialog->CheckDlgButton(IDC_HS_WRITE_CONFIG, BST_UNCHECKED);
         dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_GENERATE, BN_CLICKED), 0);
-        g_quitMessage = WM_CLOSE;
-        g_quitDialog = dialog->GetSafeHwnd();
+        // The close box once the run is under way.
+        dialog->PostMessage(WM_CLOSE);
     });
-    CQuitHook quitHook;
-    ASSERT_TRUE(quitHook.Installed());
 
     const CString output = folder.Path() + L"asked";
     ASSERT_TRUE(::CreateDirectoryW(output, nullptr));
