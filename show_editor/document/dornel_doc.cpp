@@ -10,6 +10,7 @@
 #include "fw_prompttext.h"
 #include "program_video.h"
 #include "project_file.h"
+#include "project_names_code_page.h"
 
 IMPLEMENT_DYNCREATE(CDornelDoc, CDocument)
 
@@ -220,6 +221,7 @@ void CDornelDoc::ResetForNewProject()
 {
     ClearLayout();
     m_playState = PLAY_STOPPED;
+    ++m_projectGeneration;
     m_screen = 0;
     m_controllerCount = 0;
     m_currentSegment = -1;
@@ -341,6 +343,9 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
         if (m_segments.GetSize() > 0)
             Host().EnableFileMenuItem(ID_DOC_EXPORT_AVI, TRUE);
     }
+    // The open is over also when it took no layout: the next layout the user
+    // takes refits the views and says how many lamps it has.
+    m_opening = 0;
     // Longer than a project plays: it opens, plays and exports its first
     // kMaxFrameCount frames, and the user learns why the rest is missing.
     if (frames > kMaxFrameCount)
@@ -387,9 +392,34 @@ void CDornelDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
+bool CDornelDoc::ConfirmNamesChangedBySave()
+{
+    const std::vector<NameChangedBySave> changed = NamesChangedBySave(m_segments);
+    if (changed.empty())
+        return true;
+    // A few lines name the names; the rest are counted.
+    constexpr size_t kShown = 8;
+    CString lines;
+    for (size_t i = 0; i < changed.size() && i < kShown; ++i)
+        lines += L"\n" + changed[i].name + L" \x2192 " + changed[i].saved;
+    if (changed.size() > kShown) {
+        CString more;
+        more.Format(L"\n(+%d)", static_cast<int>(changed.size() - kShown));
+        lines += more;
+    }
+    const CString prompt = LangText(L"HINT", 161,
+        L"The project file keeps names in this system's code page, which cannot hold every character of the "
+        L"names below: they will be saved, and opened again, as shown. Save anyway?");
+    return AfxMessageBox(prompt + L"\n" + lines, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
 BOOL CDornelDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
     CString path(lpszPathName);
+    // Checked before anything changes: a cancelled save leaves the project
+    // and its file as they were.
+    if (!ConfirmNamesChangedBySave())
+        return FALSE;
     StopPlayback();
     Host().SaveHardwareRecord(m_projectSettings.m_hardwareRecord);
     // A failed write leaves the project modified and says so, rather than

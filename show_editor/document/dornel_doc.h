@@ -267,6 +267,9 @@ public:
     CEffectEditor* m_pAnimationBrowser = nullptr;
     CEffectEditor* m_pFlickerEditor = nullptr;
     int m_playState = PLAY_STOPPED;
+    // Counts the projects made or opened, so that the player knows a new one
+    // starts at its first frame.
+    unsigned m_projectGeneration = 0;
     unsigned m_zoomPercent = kDefaultZoom;
     // The document's lock, taken by the document, the engine and the editors
     // (some from threads of their own, always waiting without a time limit):
@@ -326,6 +329,10 @@ private:
     void ResetForNewProject();
     void SetCaption(const CString& path, BOOL onlyWhenVisible, const CString& productTitle);
     CString LangText(LPCTSTR section, int key, LPCTSTR fallback);
+    // Names the project file's code page cannot hold: the user is shown
+    // which the save changes and how, and may keep the project unsaved
+    // (false).
+    bool ConfirmNamesChangedBySave();
     LRESULT SendPanel(CWnd* panel, UINT message, WPARAM wParam, LPARAM lParam);
     void PostPanel(CWnd* panel, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL AllPanelsBound() const;

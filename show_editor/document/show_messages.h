@@ -17,6 +17,9 @@ constexpr UINT WM_SEEK_FRAME = WM_APP + 0xA1; // to the preview panel
 constexpr UINT WM_RECORD_PROGRESS = WM_APP + 0xA1; // to the main frame
 constexpr UINT WM_SLIDER_CLICKED = WM_APP + 0xA2;
 constexpr UINT WM_CAPTURE_RECT_CHANGED = WM_APP + 0xA3;
+// To the preview panel: wparam 1 holds an export or a recording still, 0
+// lets it go on.
+constexpr UINT WM_HOLD_RUN = WM_APP + 0xA4;
 constexpr UINT WM_SELECT_SEGMENT = WM_USER + 1000;
 constexpr UINT WM_LANGUAGE_CHANGED = WM_USER + 1001;
 constexpr UINT WM_EFFECT_DIALOG_CLOSED = WM_USER + 1002;

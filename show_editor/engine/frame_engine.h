@@ -79,7 +79,9 @@ public:
     void StopPlay();
     void PrevSegment();
     void NextSegment();
-    void SeekToFrame(int frame);
+    // selectSegment: the tree selects the segment sought, as a seek of the
+    // user does (the player's own redraws leave the selection alone).
+    void SeekToFrame(int frame, bool selectSegment = true);
     void ResetCanvas();
     // Closes the decoders of a view's video, SWF and TOL programs, so that
     // they open again on the view's present buffer (after the buffers were
@@ -118,6 +120,9 @@ public:
     int GetSegmentIndex() const { return m_segmentIndex; }
     unsigned GetFrameInSegment() const { return m_frameInSegment; }
     int GetRunningFrame() const { return m_runningFrame; }
+    // The position: the frame of the show the preview shows last (0 after a
+    // stop), where play goes on from.
+    int GetShownFrame() const { return m_shownFrame; }
     BOOL IsPumpRunning() const { return m_pumpRunning.load() != 0; }
     BOOL HasPumpExited() const { return m_pumpExited.load() != 0; }
     int GetCanvasWidth() const { return m_canvasWidth; }
@@ -132,6 +137,10 @@ public:
     LRESULT OnExportAvi(WPARAM sizeChoice, LPARAM path);
     LRESULT OnRecordOffline(WPARAM request, LPARAM unused);
     LRESULT OnNextFrame(WPARAM, LPARAM);
+    // An export or a recording holds still while the user is asked whether
+    // to end it: no frame is rendered or written until it is let go.
+    void HoldRun(bool hold);
+    BOOL IsRunHeld() const { return m_runHeld ? TRUE : FALSE; }
     LRESULT OnTrackerDone(WPARAM, LPARAM);
     LRESULT OnTrackerMoved(WPARAM, LPARAM);
     LRESULT OnUnusedCommand(WPARAM, LPARAM);
@@ -157,6 +166,14 @@ private:
     void OutputFrame();
     int FrameRate(const ProjSet& settings) const;
     void CloseSegmentDecoders(QvSegmentGourp* segment, bool clearEnvironment);
+    // The first frame of segment index of the active list; -1 when there is
+    // no such segment.
+    int SegmentStartFrame(int index) const;
+    // Sets the counters to frame of the active list and closes the decoders
+    // of its segment; null (counters unchanged) when no segment holds it.
+    // Called under the document's mutex.
+    QvSegmentGourp* LocateFrame(int frame);
+    void JumpToSegment(int index);
 
     // Export and recording.
     void StartFramePump();
@@ -226,6 +243,7 @@ private:
     int m_segmentIndex = 0;
     unsigned m_frameInSegment = 0;
     int m_runningFrame = 0;
+    int m_shownFrame = 0;
     std::atomic<int> m_mode { ENGINE_MODE_PREVIEW };
     int m_aviAtFrameSize = 1;
     CString m_offlineFolder;
@@ -248,4 +266,6 @@ private:
     int m_heldProgress = 0; // the completing progress count, posted when the run ends well
     bool m_aviCompleted = false; // the export ended with the show, its file finished
     int m_recordFileSegment = 0; // segment number whose schedule closes the open file
+    bool m_runHeld = false;
+    bool m_framePending = false; // a frame asked for while held
 };

@@ -89,6 +89,8 @@ void CCanvasContainer::StartFramePump()
     m_pumpExited = 0;
     m_pumpWindow = m_hWnd;
     m_animationPacing = false;
+    m_runHeld = false;
+    m_framePending = false;
     CWinThread* thread = AfxBeginThread(&CCanvasContainer::FramePumpThread, this);
     if (thread == nullptr) {
         m_pumpRunning = 0;
@@ -107,9 +109,24 @@ LRESULT CCanvasContainer::OnNextFrame(WPARAM, LPARAM)
     // A frame message that was in flight when the run stopped renders nothing.
     if (m_pumpExited.load() != 0)
         return 0;
+    // Held, the frame waits: the worker waits for it in turn.
+    if (m_runHeld) {
+        m_framePending = true;
+        return 0;
+    }
     StepFrame();
     m_frameEvent.SetEvent();
     return 0;
+}
+
+void CCanvasContainer::HoldRun(bool hold)
+{
+    m_runHeld = hold;
+    if (!hold && m_framePending) {
+        m_framePending = false;
+        if (GetSafeHwnd() != nullptr)
+            PostMessage(WM_NEXT_FRAME);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "view_compose.h"
 
 #include <algorithm>
+#include <climits>
 
 IMPLEMENT_DYNAMIC(CCanvasContainer, CStatic)
 
@@ -149,6 +150,7 @@ void CCanvasContainer::OutputFrame()
     ::GdiFlush();
     switch (m_mode.load()) {
     case ENGINE_MODE_PREVIEW:
+        m_shownFrame = m_runningFrame;
         if (CWnd* parent = GetParent())
             parent->PostMessage(WM_FRAME_SHOWN, static_cast<WPARAM>(m_runningFrame), 0);
         HandFrameToCanvas();
@@ -229,10 +231,15 @@ void CCanvasContainer::StartPlay()
     }
     if (!playable)
         return;
+    // Paused, play goes on after the frame shown; otherwise it starts with
+    // the frame shown (the first after a stop).
     if (m_document->GetPlayState() != 1) {
-        m_segmentIndex = 0;
-        m_frameInSegment = 0;
-        m_runningFrame = 0;
+        CSingleLock lock(&m_document->Mutex(), TRUE);
+        if (LocateFrame(m_shownFrame) == nullptr) {
+            m_segmentIndex = 0;
+            m_frameInSegment = 0;
+            m_runningFrame = 0;
+        }
     }
     m_mode = ENGINE_MODE_PREVIEW;
     m_playTimerId = SetTimer(kPlayTimerId, static_cast<UINT>(1000 / frameRate), nullptr);
@@ -253,6 +260,7 @@ void CCanvasContainer::StopPlay()
     m_segmentIndex = 0;
     m_frameInSegment = 0;
     m_runningFrame = 0;
+    m_shownFrame = 0;
     if (GetSafeHwnd() != nullptr)
         KillTimer(kPlayTimerId);
     if (m_canvas != nullptr)
@@ -267,81 +275,80 @@ void CCanvasContainer::StopPlay()
     }
 }
 
+int CCanvasContainer::SegmentStartFrame(int index) const
+{
+    if (m_document == nullptr)
+        return -1;
+    CSingleLock lock(&m_document->Mutex(), TRUE);
+    SegmentList* segments = m_document->GetActiveSegments();
+    if (segments == nullptr || index < 0 || index >= segments->GetSize())
+        return -1;
+    long long start = 0;
+    for (int s = 0; s < index; ++s)
+        start += std::max(0, segments->GetAt(s)->m_pSegmentInfo->m_totalFrames);
+    return static_cast<int>(std::min<long long>(start, INT_MAX));
+}
+
+// A jump shows the first frame of the segment it lands on, reported as the
+// frame of the show it is, so that the counter, the picture and the next
+// step agree.
 void CCanvasContainer::PrevSegment()
 {
-    if (m_document != nullptr) {
-        CSingleLock lock(&m_document->Mutex(), TRUE);
-        SegmentList* segments = m_document->GetActiveSegments();
-        const int count = segments != nullptr ? static_cast<int>(segments->GetSize()) : 0;
-        if (m_segmentIndex > 0 && m_segmentIndex < count) {
-            --m_segmentIndex;
-            m_frameInSegment = 0;
-            if (m_document->GetListSelector() == 1)
-                m_document->PostSelectSegment(m_segmentIndex + 1);
-            long long before = 0;
-            for (int s = 0; s < m_segmentIndex; ++s)
-                before += segments->GetAt(s)->m_pSegmentInfo->m_totalFrames;
-            m_runningFrame = static_cast<int>(std::max(0LL, before - 1));
-            ClearOutput(RGB(0, 0, 0));
-        }
-    }
-    if (m_canvas != nullptr)
-        m_canvas->SetFrameStale(FALSE);
+    if (m_segmentIndex > 0)
+        JumpToSegment(m_segmentIndex - 1);
 }
 
 void CCanvasContainer::NextSegment()
 {
-    if (m_document != nullptr) {
-        CSingleLock lock(&m_document->Mutex(), TRUE);
-        SegmentList* segments = m_document->GetActiveSegments();
-        const int count = segments != nullptr ? static_cast<int>(segments->GetSize()) : 0;
-        if (m_segmentIndex + 1 < count) {
-            ++m_segmentIndex;
-            m_frameInSegment = 0;
-            if (m_document->GetListSelector() == 1)
-                m_document->PostSelectSegment(m_segmentIndex + 1);
-            long long before = 0;
-            for (int s = 0; s < m_segmentIndex; ++s)
-                before += segments->GetAt(s)->m_pSegmentInfo->m_totalFrames;
-            m_runningFrame = static_cast<int>(std::max(0LL, before - 1));
-            ClearOutput(RGB(0, 0, 0));
-        }
-    }
-    if (m_canvas != nullptr)
-        m_canvas->SetFrameStale(FALSE);
+    JumpToSegment(m_segmentIndex + 1);
 }
 
-void CCanvasContainer::SeekToFrame(int frame)
+void CCanvasContainer::JumpToSegment(int index)
+{
+    const int start = SegmentStartFrame(index);
+    if (start >= 0)
+        SeekToFrame(start);
+}
+
+QvSegmentGourp* CCanvasContainer::LocateFrame(int frame)
+{
+    SegmentList* segments = m_document->GetActiveSegments();
+    ProjSet* settings = m_document->GetActiveSettings();
+    if (segments == nullptr || settings == nullptr || segments->GetSize() == 0)
+        return nullptr;
+    if (frame < 0 || frame > settings->m_playFrames)
+        return nullptr;
+    long long start = 0;
+    for (INT_PTR s = 0; s < segments->GetSize(); ++s) {
+        QvSegmentGourp* segment = segments->GetAt(s);
+        const long long total = segment->m_pSegmentInfo->m_totalFrames;
+        if (frame >= start && frame < start + total) {
+            m_frameInSegment = static_cast<unsigned>(frame - start);
+            m_segmentIndex = static_cast<int>(s);
+            m_runningFrame = frame;
+            // A video's decoder opens again on the frame wanted.
+            CloseSegmentDecoders(segment, false);
+            return segment;
+        }
+        start += std::max(0LL, total);
+    }
+    return nullptr;
+}
+
+void CCanvasContainer::SeekToFrame(int frame, bool selectSegment)
 {
     if (m_document == nullptr)
         return;
     {
         CSingleLock lock(&m_document->Mutex(), TRUE);
-        SegmentList* segments = m_document->GetActiveSegments();
-        ProjSet* settings = m_document->GetActiveSettings();
-        if (segments == nullptr || settings == nullptr || segments->GetSize() == 0)
+        if (LocateFrame(frame) == nullptr)
             return;
-        if (frame < 0 || frame > settings->m_playFrames)
-            return;
-        long long start = 0;
-        QvSegmentGourp* found = nullptr;
-        for (INT_PTR s = 0; s < segments->GetSize(); ++s) {
-            QvSegmentGourp* segment = segments->GetAt(s);
-            const long long total = segment->m_pSegmentInfo->m_totalFrames;
-            if (frame >= start && frame < start + total) {
-                found = segment;
-                m_frameInSegment = static_cast<unsigned>(frame - start);
-                m_segmentIndex = static_cast<int>(s);
-                m_runningFrame = frame;
-                break;
-            }
-            start += std::max(0LL, total);
-        }
-        if (found == nullptr)
-            return;
-        if (m_document->GetListSelector() != 0)
+        if (selectSegment && m_document->GetListSelector() != 0)
             m_document->NotifySegmentPlaying(m_segmentIndex + 1);
-        CloseSegmentDecoders(found, false);
     }
+    // The frame sought is what the preview shows, also over a frame buffer
+    // made anew (an open, a layout edit).
+    if (m_canvas != nullptr)
+        m_canvas->SetFrameStale(FALSE);
     StepFrame();
 }

@@ -260,6 +260,10 @@ void CDlgHardSet::OnOfflineProgress(int framesWritten)
     // stopped by the user, or none started) must not announce success.
     if (m_hWnd == nullptr || !IsWindowVisible() || !IsGenerating())
         return;
+    if (m_askingQuit) {
+        m_countWhileAsking = framesWritten;
+        return;
+    }
     // The engine reports a failed run with -1 (and has told the user): the
     // generation ends here, without the success text or the card tool.
     if (framesWritten < 0) {
@@ -307,7 +311,25 @@ void CDlgHardSet::OnCancel()
 void CDlgHardSet::OnClose()
 {
     if (IsGenerating()) {
-        if (AfxGetUiHost().MessageBox(m_hWnd, L"Quit?", nullptr, MB_YESNO) != IDYES)
+        // The run stands still while the user answers, so that the answer
+        // decides about the files as they are when asked.
+        HoldGeneration(true);
+        CString question = LangText(L"SHOW", 21);
+        if (question.IsEmpty())
+            question = L"Stop generating the off-line files?";
+        m_askingQuit = true;
+        m_countWhileAsking = 0;
+        const int answer = AfxGetUiHost().MessageBox(m_hWnd, question, AfxGetAppTitle(), MB_YESNO | MB_ICONQUESTION);
+        m_askingQuit = false;
+        HoldGeneration(false);
+        // A run that ended before the hold (its last count was on its way)
+        // has nothing left to stop: it ends as every finished run does.
+        const int count = m_countWhileAsking;
+        if (count != 0)
+            OnOfflineProgress(count);
+        if (count < 0 || count == m_totalFrames)
+            return;
+        if (answer != IDYES)
             return;
         if (m_pDoc != nullptr)
             m_pDoc->Host().SendPanelMessage(DOC_PANEL_VIEW, m_pDoc->m_pViewPanel, WM_RECORD_OFFLINE, 1, 0);
@@ -315,6 +337,12 @@ void CDlgHardSet::OnClose()
         SetButtonsEnabled(TRUE);
     }
     EndDialog(IDOK);
+}
+
+void CDlgHardSet::HoldGeneration(bool hold)
+{
+    if (m_pDoc != nullptr)
+        m_pDoc->Host().SendPanelMessage(DOC_PANEL_VIEW, m_pDoc->m_pViewPanel, WM_HOLD_RUN, hold ? 1 : 0, 0);
 }
 
 void CDlgHardSet::OnDestroy()

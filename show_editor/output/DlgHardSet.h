@@ -75,8 +75,15 @@ private:
     void EnableItem(int id, BOOL enable);
     void SetButtonsEnabled(BOOL enable);
     BOOL IsGenerating() const;
+    // Holds the running generation still (or lets it go on) while the user
+    // is asked whether to end it.
+    void HoldGeneration(bool hold);
 
     CDornelDoc* m_pDoc = nullptr;
+    // The quit question is up; a count that completes the run meanwhile waits
+    // for its answer (0 none).
+    bool m_askingQuit = false;
+    int m_countWhileAsking = 0;
     CString m_outputFolder;
     int m_totalFrames = 0;
     int m_progressPos = 0;

@@ -18,6 +18,14 @@ BOOL CMydiallogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT, UINT nID)
     return TRUE;
 }
 
+BOOL CMydiallogBar::PreTranslateMessage(MSG* pMsg)
+{
+    CFrameWnd* frame = GetTopLevelFrame();
+    if (frame != nullptr && frame->PreTranslateMessage(pMsg))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
 void CMydiallogBar::OnHScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
 {
     HWND slider = ::GetDlgItem(m_hWnd, kSliderId);

@@ -14,6 +14,9 @@ public:
     // Made like any dialog bar: parent, template, bar style (the template's
     // own styles apply) and the bar's id.
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
+    // The main window's shortcuts come before the bar's own keyboard
+    // handling, which would take every key meant for the slider.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
     void OnOK() override { }

@@ -67,6 +67,8 @@ ON_MESSAGE(WM_SEEK_FRAME, OnSeekFrame)
 ON_MESSAGE(WM_LANGUAGE_CHANGED, OnLanguageChanged)
 ON_MESSAGE(WM_VIEW_SELECTED, OnViewSelected)
 ON_MESSAGE(WM_TEMPLATES_LOADED, OnTemplatesLoaded)
+ON_MESSAGE(WM_SHOW_POSITION, OnShowPosition)
+ON_MESSAGE(WM_HOLD_RUN, OnHoldRun)
 END_MESSAGE_MAP()
 
 CViewpanel::CViewpanel() = default;
@@ -105,6 +107,7 @@ int CViewpanel::OnCreate(LPCREATESTRUCT lpcs)
         m_toolBar.SetButtonStyle(zoomIndex, m_toolBar.GetButtonStyle(zoomIndex) | TBSTYLE_DROPDOWN);
     m_toolBar.SetSizes(CSize(39, 38), CSize(32, 32));
     SetButtonImages(PLAYER_IMAGE_PLAY, PLAYER_IMAGE_PAUSE, PLAYER_IMAGE_STOP_LIT);
+    UpdateSegmentButtons();
 
     if (!m_dialogBar.Create(this, IDD_PLAYER_BAR, CBRS_ALIGN_BOTTOM, IDD_PLAYER_BAR))
         return -1;
@@ -217,6 +220,7 @@ int CViewpanel::FrameRate() const
 
 void CViewpanel::ResetProgress(int playFrames)
 {
+    m_progressFrames = playFrames;
     CString counter;
     if (playFrames < 1) {
         m_slider.SetRange(0, playFrames, TRUE);
@@ -233,20 +237,75 @@ void CViewpanel::ResetProgress(int playFrames)
 
 void CViewpanel::ShowFrame(int frame)
 {
-    if (GetDornelDoc() == nullptr || m_slider.GetSafeHwnd() == nullptr)
+    ShowFrameAt(frame, false);
+}
+
+void CViewpanel::ShowFrameAt(int frame, bool timeNow)
+{
+    CDornelDoc* doc = GetDornelDoc();
+    if (doc == nullptr || m_slider.GetSafeHwnd() == nullptr)
         return;
+    // A frame past those counted was reported before the project changed.
     const int maximum = m_slider.GetRangeMax();
-    if (frame < 0 || frame > maximum)
+    if (frame < 0 || frame > maximum || frame >= m_progressFrames)
         return;
     m_slider.SetPos(frame);
     CString counter;
-    counter.Format(L"%5d/%-5d", frame + 1, maximum + 1);
+    // The first frame reads as at the reset of a run.
+    if (frame == 0)
+        counter.Format(L"%d/%d", 1, maximum + 1);
+    else
+        counter.Format(L"%5d/%-5d", frame + 1, maximum + 1);
     m_counter.SetWindowText(counter);
+    // While playing, the time follows every seventh frame; a position set
+    // by the user shows its time at once.
     const int countBefore = m_timeTextCountdown++;
-    if (countBefore > 5) {
+    if (timeNow || countBefore > 5) {
         m_dialogBar.SetDlgItemText(IDC_FRAME_TIME, ProgressTimeText(frame, maximum, FrameRate()));
         m_timeTextCountdown = 0;
     }
+    UpdateSegmentButtons();
+}
+
+void CViewpanel::ShowPosition()
+{
+    CDornelDoc* doc = GetDornelDoc();
+    if (doc == nullptr || m_slider.GetSafeHwnd() == nullptr)
+        return;
+    const int frame = m_engine.GetShownFrame();
+    if (frame > 0 && frame <= m_slider.GetRangeMax())
+        ShowFrameAt(frame, true);
+    else
+        ResetProgress(doc->GetActiveProjSet()->m_playFrames);
+    UpdateSegmentButtons();
+}
+
+bool CViewpanel::IsAtRest() const
+{
+    const CDornelDoc* doc = GetDornelDoc();
+    return doc != nullptr && doc->m_playState != PLAY_PLAYING && m_engine.GetSafeHwnd() != nullptr
+        && m_engine.GetMode() == ENGINE_MODE_PREVIEW;
+}
+
+void CViewpanel::DrawPosition(int frame, bool bySeek)
+{
+    if (GetDornelDoc() == nullptr || m_engine.GetSafeHwnd() == nullptr || m_engine.GetMode() != ENGINE_MODE_PREVIEW)
+        return;
+    m_engine.SeekToFrame(std::clamp(frame, 0, std::max(0, m_slider.GetRangeMax())), bySeek);
+    ShowPosition();
+}
+
+void CViewpanel::UpdateSegmentButtons()
+{
+    if (m_toolBar.GetSafeHwnd() == nullptr)
+        return;
+    CDornelDoc* doc = GetDornelDoc();
+    const bool playing = doc != nullptr && doc->m_playState == PLAY_PLAYING && m_engine.GetSafeHwnd() != nullptr
+        && m_engine.GetMode() == ENGINE_MODE_PREVIEW;
+    const int count = doc != nullptr ? static_cast<int>(doc->GetActiveSegments().GetSize()) : 0;
+    const int index = m_engine.GetSegmentIndex();
+    m_toolBar.SendMessage(TB_ENABLEBUTTON, ID_PLAYER_PREV_SEGMENT, MAKELONG(playing && index > 0 && index <= count, 0));
+    m_toolBar.SendMessage(TB_ENABLEBUTTON, ID_PLAYER_NEXT_SEGMENT, MAKELONG(playing && index + 1 < count, 0));
 }
 
 void CViewpanel::StartPlay()
@@ -256,7 +315,9 @@ void CViewpanel::StartPlay()
         return;
     SetButtonImages(PLAYER_IMAGE_PLAY_LIT, PLAYER_IMAGE_PAUSE, PLAYER_IMAGE_STOP);
     ResetProgress(doc->GetActiveProjSet()->m_playFrames);
+    // Play goes on from the position: the player shows where.
     m_engine.StartPlay();
+    ShowPosition();
 }
 
 void CViewpanel::PausePlay()
@@ -267,14 +328,36 @@ void CViewpanel::PausePlay()
         m_engine.KillTimer(kPlayTimerId);
     if (CPreviewCanvas* canvas = m_engine.GetCanvas())
         canvas->SetFrameStale(FALSE);
+    UpdateSegmentButtons();
 }
 
 void CViewpanel::StopPlay()
 {
-    if (GetSafeHwnd() == nullptr || !IsWindowVisible())
+    if (!StopEngine())
         return;
+    // Stopped, the player stands at the first frame; it is drawn once the
+    // command that stopped has done its work on the project.
+    ShowPosition();
+    PostMessage(WM_SHOW_POSITION);
+}
+
+void CViewpanel::JumpToSegment(bool next)
+{
+    if (next)
+        m_engine.NextSegment();
+    else
+        m_engine.PrevSegment();
+    ShowPosition();
+}
+
+bool CViewpanel::StopEngine()
+{
+    if (GetSafeHwnd() == nullptr || !IsWindowVisible())
+        return false;
     SetButtonImages(PLAYER_IMAGE_PLAY, PLAYER_IMAGE_PAUSE, PLAYER_IMAGE_STOP_LIT);
     m_engine.StopPlay();
+    UpdateSegmentButtons();
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -332,7 +415,16 @@ void CViewpanel::OnZoomCommand(UINT id)
 
 LRESULT CViewpanel::OnCanvasCommand(WPARAM wParam, LPARAM lParam)
 {
-    return m_engine.GetSafeHwnd() != nullptr ? m_engine.SendMessage(WM_CANVAS_COMMAND, wParam, lParam) : 0;
+    const LRESULT result
+        = m_engine.GetSafeHwnd() != nullptr ? m_engine.SendMessage(WM_CANVAS_COMMAND, wParam, lParam) : 0;
+    // The times are those of the project's rate, also at rest.
+    if (wParam == CANVAS_SET_FRAME_RATE)
+        ShowPosition();
+    // Frame buffers made anew at another size (a layout taken) show the
+    // position's frame again, not the bare dot pattern.
+    if ((wParam == CANVAS_SET_WIDTH || wParam == CANVAS_SET_HEIGHT) && IsAtRest())
+        DrawPosition(m_engine.GetShownFrame());
+    return result;
 }
 
 LRESULT CViewpanel::OnFrameShown(WPARAM frame, LPARAM)
@@ -343,14 +435,14 @@ LRESULT CViewpanel::OnFrameShown(WPARAM frame, LPARAM)
 
 LRESULT CViewpanel::OnExportAvi(WPARAM, LPARAM)
 {
-    StopPlay();
+    StopEngine();
     m_engine.PostMessage(WM_EXPORT_AVI, 0, 0);
     return 0;
 }
 
 LRESULT CViewpanel::OnRecordOffline(WPARAM wParam, LPARAM lParam)
 {
-    StopPlay();
+    StopEngine();
     m_engine.PostMessage(WM_RECORD_OFFLINE, wParam, lParam);
     return 0;
 }
@@ -359,16 +451,41 @@ LRESULT CViewpanel::OnProjectChanged(WPARAM wParam, LPARAM)
 {
     if (wParam == 0)
         m_engine.ResetCanvas();
+    CDornelDoc* doc = GetDornelDoc();
+    if (doc == nullptr)
+        return 0;
     // What plays: the project, or an open editor's preview list.
-    if (CDornelDoc* doc = GetDornelDoc())
-        ResetProgress(doc->GetActiveProjSet()->m_playFrames);
+    ResetProgress(doc->GetActiveProjSet()->m_playFrames);
+    // A project made or opened starts at its first frame; a changed one
+    // stays where it was, as far as it still reaches.
+    if (doc->m_projectGeneration != m_projectGeneration) {
+        m_projectGeneration = doc->m_projectGeneration;
+        if (IsAtRest())
+            m_engine.StopPlay();
+    }
+    if (IsAtRest())
+        DrawPosition(m_engine.GetShownFrame());
+    else
+        ShowPosition();
     return 0;
 }
 
 LRESULT CViewpanel::OnSeekFrame(WPARAM frame, LPARAM)
 {
-    const int target = std::clamp(static_cast<int>(frame), 0, std::max(0, m_slider.GetRangeMax()));
-    m_engine.SeekToFrame(target);
+    DrawPosition(static_cast<int>(frame), true);
+    return 0;
+}
+
+LRESULT CViewpanel::OnHoldRun(WPARAM hold, LPARAM)
+{
+    m_engine.HoldRun(hold != 0);
+    return 0;
+}
+
+LRESULT CViewpanel::OnShowPosition(WPARAM, LPARAM)
+{
+    if (IsAtRest())
+        DrawPosition(m_engine.GetShownFrame());
     return 0;
 }
 
@@ -377,6 +494,8 @@ LRESULT CViewpanel::OnLanguageChanged(WPARAM, LPARAM)
     CString title = GetDornelDoc() != nullptr ? GetDornelDoc()->Host().GetLangText(L"TITLE", 3) : CString();
     if (!title.IsEmpty())
         m_titleBar.SetWindowText(title);
+    // The picture is the position's again once every panel has relabelled.
+    PostMessage(WM_SHOW_POSITION);
     return 0;
 }
 

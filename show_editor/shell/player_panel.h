@@ -36,6 +36,9 @@ enum PlayerImage {
 
 // Sent by the loader thread when the libraries are complete.
 constexpr UINT WM_TEMPLATES_LOADED = WM_APP + 0xC0;
+// Posted to itself: draw the position again once the messages before it
+// (the other panels' relabelling) are handled.
+constexpr UINT WM_SHOW_POSITION = WM_APP + 0xC1;
 
 class CViewpanel : public CView {
     DECLARE_DYNCREATE(CViewpanel)
@@ -52,12 +55,20 @@ public:
     void StartPlay();
     void PausePlay();
     void StopPlay();
+    // The document's segment jumps (while playing): to the first frame of
+    // the neighbouring segment, which the player then shows.
+    void JumpToSegment(bool next);
 
     // Progress display: the reset of a new run and one shown frame.
     void ResetProgress(int playFrames);
     // The frame rate the times are shown at.
     int FrameRate() const;
     void ShowFrame(int frame);
+    // The position the engine stands at (the frame the preview shows) in the
+    // slider, the counter and the time.
+    void ShowPosition();
+    // Nothing plays, exports or records: a position set now is drawn at once.
+    bool IsAtRest() const;
 
     // The dot-matrix preview window the engine hands its frames to. Set
     // before the panel's window is created to replace the panel's own
@@ -106,10 +117,24 @@ protected:
     LRESULT OnLanguageChanged(WPARAM, LPARAM);
     LRESULT OnViewSelected(WPARAM, LPARAM);
     LRESULT OnTemplatesLoaded(WPARAM, LPARAM);
+    LRESULT OnShowPosition(WPARAM, LPARAM);
+    LRESULT OnHoldRun(WPARAM hold, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
     void SetButtonImages(int play, int pause, int stop);
+    // The counter and, at once or on every seventh frame, the time of frame.
+    void ShowFrameAt(int frame, bool timeNow);
+    // At rest: the engine renders frame (held to the slider's range) and the
+    // panel shows it; bySeek when the user sought it (the tree then selects
+    // its segment).
+    void DrawPosition(int frame, bool bySeek = false);
+    // Stops the engine's play without drawing (before an export or a
+    // recording, which draw nothing in the preview); false when the panel
+    // is not shown.
+    bool StopEngine();
+    // The segment jumps act while playing, and only towards a segment there is.
+    void UpdateSegmentButtons();
     void StartTemplateLoader();
 
     CPanelTitleBar m_titleBar;
@@ -123,6 +148,9 @@ private:
     CCanvasContainer m_engine;
     std::unique_ptr<CDornelDocEngineLink> m_engineLink;
     int m_timeTextCountdown = 0;
+    int m_progressFrames = 0; // the frames the progress display counts
+    // The document's project the position belongs to (a new one starts at 0).
+    unsigned m_projectGeneration = 0;
 
     CString m_resourceFolder;
     std::thread m_loader;

@@ -465,6 +465,12 @@ bool CPropertypanel::ShowsPageOf(const CMFCPropertyGridProperty* row) const
 
 LRESULT CPropertypanel::OnProjectChanged(WPARAM, LPARAM)
 {
+    ShowProjectValues();
+    return 0;
+}
+
+void CPropertypanel::ShowProjectValues()
+{
     ShowProjectPage();
     // After an edit the user goes on where they were: the groups of the
     // node still selected stay, with its new values, and the grid keeps
@@ -475,7 +481,6 @@ LRESULT CPropertypanel::OnProjectChanged(WPARAM, LPARAM)
         OnShowProperties(m_shownNode);
     else
         HideNodeGroups();
-    return 0;
 }
 
 LRESULT CPropertypanel::OnViewTimingChanged(WPARAM, LPARAM lParam)

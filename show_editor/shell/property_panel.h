@@ -71,6 +71,9 @@ public:
     void ShowSegmentPage(int segmentNumber);
     void ShowViewPage(int segmentNumber, int viewIndex);
     void ShowProgramPage(int viewIndex, int programIndex);
+    // Every shown row reads the project again: the project page, and the
+    // pages of the node still selected (any other node's groups go).
+    void ShowProjectValues();
     void EnableRangeRows();
     void DisableRangeRows();
     void LocalizeProperties();

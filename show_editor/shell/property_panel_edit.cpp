@@ -1,7 +1,8 @@
 // The property panel's edit handling: every changed row is checked by its
-// property id and handed to the document's setter. A number row that holds
-// no number in its range is put back to its initial value, and a message in
-// the user's language says which numbers the row takes.
+// property id and handed to the document's setter. A row whose entry is
+// refused shows the project's value again (read from the project, whatever
+// changed it since the row was made), and for a number a message in the
+// user's language says which numbers the row takes.
 #include "property_panel.h"
 
 #include "dornel_doc.h"
@@ -19,23 +20,25 @@ int LeadingNumber(const CString& text)
     return _wtoi(text);
 }
 
-void PutBack(CMFCPropertyGridProperty* row)
+// The rows read the project again (the refused row with them).
+void PutBack(CPropertypanel& panel, CMFCPropertyGridProperty* row)
 {
     row->ResetOriginalValue();
+    panel.ShowProjectValues();
 }
 
 // The row is put back and the user told which numbers it takes.
-void RefuseNumber(CDornelDoc& doc, CMFCPropertyGridProperty* row, long long low, long long high)
+void RefuseNumber(CPropertypanel& panel, CDornelDoc& doc, CMFCPropertyGridProperty* row, long long low, long long high)
 {
-    PutBack(row);
+    PutBack(panel, row);
     const CString text = doc.Host().GetLangText(L"HINT", kHintWholeNumberRange);
     AfxMessageBox(
         WholeNumberRangeMessage(text, FieldNameOfLabel(row->GetName()), low, high), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void RefuseSeconds(CDornelDoc& doc, CMFCPropertyGridProperty* row, double low, double high)
+void RefuseSeconds(CPropertypanel& panel, CDornelDoc& doc, CMFCPropertyGridProperty* row, double low, double high)
 {
-    PutBack(row);
+    PutBack(panel, row);
     const CString text = doc.Host().GetLangText(L"HINT", kHintSecondsRange);
     AfxMessageBox(SecondsRangeMessage(text, FieldNameOfLabel(row->GetName()), low, high), MB_OK | MB_ICONEXCLAMATION);
 }
@@ -50,7 +53,7 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     if (!ShowsPageOf(prop)) {
         // A row of a page that shows no node of the project any more: the
         // edit reaches nothing (the node may be gone) and the row is put back.
-        PutBack(prop);
+        prop->ResetOriginalValue();
         if (auto* check = dynamic_cast<QvCheckedProperty*>(prop))
             check->SetChecked(!check->IsChecked());
         return;
@@ -85,13 +88,13 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     case PROP_PROJECT_WIDTH:
     case PROP_PROJECT_HEIGHT:
         if (!within(1, kMaxProjectSide))
-            RefuseNumber(*doc, prop, 1, kMaxProjectSide);
+            RefuseNumber(*this, *doc, prop, 1, kMaxProjectSide);
         else if (doc->OnProjectPropertyChanged(id, text) == 0)
-            PutBack(prop); // the document said why
+            PutBack(*this, prop); // the document said why
         break;
     case PROP_FRAME_RATE:
         if (doc->OnProjectPropertyChanged(id, text) == 0)
-            PutBack(prop); // the document said why
+            PutBack(*this, prop); // the document said why
         break;
     case PROP_DOT_STYLE:
         doc->OnProjectPropertyChanged(id, text);
@@ -108,7 +111,7 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         if (within(0, active->m_totalFrames))
             doc->OnProjectPropertyChanged(id, text);
         else
-            RefuseNumber(*doc, prop, 0, active->m_totalFrames);
+            RefuseNumber(*this, *doc, prop, 0, active->m_totalFrames);
         break;
     case PROP_WIRING_MASK:
         doc->OnProjectPropertyChanged(id, text, checkState());
@@ -117,7 +120,7 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     case PROP_VIEW_NAME:
     case PROP_PROGRAM_NAME:
         if (text.IsEmpty())
-            PutBack(prop);
+            PutBack(*this, prop);
         else
             doc->SetNodeName(id == PROP_SEGMENT_NAME ? 0 : id == PROP_VIEW_NAME ? 1 : 2, text);
         break;
@@ -133,13 +136,13 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         if (within(0, 255))
             doc->OnSegmentPropertyChanged(id, number, text);
         else
-            RefuseNumber(*doc, prop, 0, 255);
+            RefuseNumber(*this, *doc, prop, 0, 255);
         break;
     case PROP_START_FRAME:
     case PROP_END_FRAME: {
         Program* program = doc->m_pSelectedProgram;
         if (program == nullptr) {
-            PutBack(prop);
+            PutBack(*this, prop);
             break;
         }
         // Up to the present end frame; an earlier start plays more frames,
@@ -148,7 +151,7 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         if (id == PROP_START_FRAME)
             low = std::max(low, program->m_endFrame + 1LL - doc->MaxProgramFrames(program));
         if (!within(low, program->m_endFrame)) {
-            RefuseNumber(*doc, prop, low, program->m_endFrame);
+            RefuseNumber(*this, *doc, prop, low, program->m_endFrame);
             break;
         }
         doc->OnProgramPropertyChanged(static_cast<int>(m_segmentGroup->GetData()), id, text);
@@ -161,28 +164,28 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
     case PROP_START_SPEED:
     case PROP_END_SPEED:
         if (doc->OnProgramPropertyChanged(static_cast<int>(m_segmentGroup->GetData()), id, text) == 0)
-            PutBack(prop);
+            PutBack(*this, prop);
         break;
     case PROP_VIEW_X:
     case PROP_VIEW_WIDTH:
         if (within(0, project.m_width))
             doc->OnViewPropertyChanged(id, number);
         else
-            RefuseNumber(*doc, prop, 0, project.m_width);
+            RefuseNumber(*this, *doc, prop, 0, project.m_width);
         break;
     case PROP_VIEW_Y:
     case PROP_VIEW_HEIGHT:
         if (within(0, project.m_height))
             doc->OnViewPropertyChanged(id, number);
         else
-            RefuseNumber(*doc, prop, 0, project.m_height);
+            RefuseNumber(*this, *doc, prop, 0, project.m_height);
         break;
     case PROP_FULL_SIZE: {
         ProgramView* view = currentView(nullptr);
         if (view == nullptr)
             break;
         if (ViewFillsProject(view->m_projectRect, project)) {
-            PutBack(prop);
+            PutBack(*this, prop);
             m_fullSize->SetChecked(TRUE);
         } else {
             doc->OnViewPropertyChanged(id, checkState());
@@ -193,14 +196,14 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         if (within(0, 100)) {
             doc->OnViewPropertyChanged(id, number);
         } else {
-            RefuseNumber(*doc, prop, 0, 100);
+            RefuseNumber(*this, *doc, prop, 0, 100);
             doc->OnViewPropertyChanged(id, LeadingNumber(RowText(prop)));
         }
         break;
     case PROP_TIME_BASE:
         if (doc->OnViewPropertyChanged(id, checkState()) == 0) {
             // Refused: the box shows the mark the view keeps.
-            PutBack(prop);
+            PutBack(*this, prop);
             const ProgramView* view = currentView(nullptr);
             m_timeBase->SetChecked(view != nullptr && view->m_timeBase != 0);
         }
@@ -215,13 +218,13 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         const bool number = ParseRealNumber(text, seconds) && seconds >= 0.0;
         timing.showTime = seconds;
         if (!number || (view != nullptr && !doc->ViewTimingFits(segment, view, timing))) {
-            RefuseSeconds(*doc, prop, 0.0, view != nullptr ? doc->MaxViewShowTime(segment, view) : 0.0);
+            RefuseSeconds(*this, *doc, prop, 0.0, view != nullptr ? doc->MaxViewShowTime(segment, view) : 0.0);
             break;
         }
         m_playCount->SetValue(COleVariant(LoopText()));
         doc->SetViewRepeatCount(0);
         if (doc->OnViewPropertyChanged(id, 0, static_cast<float>(seconds)) == 0)
-            PutBack(prop);
+            PutBack(*this, prop);
         break;
     }
     case PROP_VIEW_BACKGROUND:
@@ -229,7 +232,7 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         break;
     case PROP_TRANSPARENCY:
         if (!within(0, 255)) {
-            RefuseNumber(*doc, prop, 0, 255);
+            RefuseNumber(*this, *doc, prop, 0, 255);
         } else if (number == 0) {
             prop->SetValue(COleVariant(L"0"));
             doc->SetViewTransparency(0);
@@ -253,7 +256,7 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
         const long long most
             = std::min<long long>(view != nullptr ? doc->MaxViewRepeatCount(segment, view) : INT_MAX, INT_MAX);
         if (!IsLoopText(text) && (!isWhole || whole > most)) {
-            RefuseNumber(*doc, prop, 0, most);
+            RefuseNumber(*this, *doc, prop, 0, most);
             break;
         }
         const int count = isWhole ? static_cast<int>(std::max<long long>(whole, INT_MIN)) : 0;

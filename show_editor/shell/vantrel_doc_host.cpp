@@ -132,13 +132,13 @@ void CVantrelDocHost::StopPlay()
 void CVantrelDocHost::PrevSegment()
 {
     if (CViewpanel* player = Player())
-        player->GetEngine().PrevSegment();
+        player->JumpToSegment(false);
 }
 
 void CVantrelDocHost::NextSegment()
 {
     if (CViewpanel* player = Player())
-        player->GetEngine().NextSegment();
+        player->JumpToSegment(true);
 }
 
 CEffectEditor* CVantrelDocHost::CreateEffectEditor(const EffectEditorRequest& request)

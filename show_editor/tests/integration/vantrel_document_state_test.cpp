@@ -396,6 +396,10 @@ TEST_F(DocumentCommands, OnlyAnOpenThatChangedTheProjectsSizeLeavesItModifiedAnd
             if (c.storedWidth != 0)
                 doc->m_projectSettings.m_width = c.storedWidth;
             ui.ExpectFileSave(path);
+            // In Chinese the program's names are more than a Western code
+            // page holds: the save says so first.
+            if (CString(c.language) == L"2052")
+                ui.ExpectMessageBox(IDOK, L"片段_01 \x2192 ??_01");
             fwtest::SendCommand(*s.m_frame, ID_FILE_SAVE_AS);
             ExitThroughTheMenu(s, ui);
         }

@@ -284,17 +284,17 @@ TEST_F(HardSetDialog, ClosingDuringAGenerationAsksAndStopsTheRecording)
     const INT_PTR result = fwtest::RunModal(m_dlg, [&](CDialog& live) {
         m_ui.ExpectFolder(L"D:\\sd");
         fwtest::ClickButton(live, IDC_HS_GENERATE);
-        m_ui.ExpectMessageBox(IDNO, L"Quit?");
+        m_ui.ExpectMessageBox(IDNO, L"SHOW 21");
         live.SendMessage(WM_CLOSE);
         EXPECT_TRUE(::IsWindowVisible(live.m_hWnd));
         // Escape asks the same question instead of leaving the engine running.
-        m_ui.ExpectMessageBox(IDNO, L"Quit?");
+        m_ui.ExpectMessageBox(IDNO, L"SHOW 21");
         live.SendMessage(WM_COMMAND, IDCANCEL);
         EXPECT_TRUE(::IsWindowVisible(live.m_hWnd));
         // Enter (OK) does nothing while the generation runs.
         live.SendMessage(WM_COMMAND, IDOK);
         EXPECT_TRUE(::IsWindowVisible(live.m_hWnd));
-        m_ui.ExpectMessageBox(IDYES, L"Quit?");
+        m_ui.ExpectMessageBox(IDYES, L"SHOW 21");
         live.SendMessage(WM_CLOSE);
     });
     EXPECT_EQ(IDOK, result);
@@ -303,6 +303,15 @@ TEST_F(HardSetDialog, ClosingDuringAGenerationAsksAndStopsTheRecording)
     EXPECT_FALSE(calls[1].posted);
     EXPECT_EQ(1u, calls[1].wParam);
     EXPECT_EQ(DOC_PANEL_VIEW, calls[1].panel);
+    // Each question holds the run still until it is answered.
+    std::vector<WPARAM> holds;
+    for (const auto& call : PanelCalls(WM_HOLD_RUN)) {
+        EXPECT_EQ(DOC_PANEL_VIEW, call.panel);
+        holds.push_back(call.wParam);
+    }
+    EXPECT_EQ(holds, std::vector<WPARAM>({ 1, 0, 1, 0, 1, 0 }));
+    // Not captioned "Error" by the system.
+    EXPECT_FALSE(m_ui.m_strLastMessageBoxCaption.IsEmpty());
 }
 
 TEST_F(HardSetDialog, OkStoresTheModelNameAndCloseDoesNot)

@@ -55,8 +55,8 @@ public:
 
 enum class RunEnd {
     kLastFrame, // the generation runs to its last frame
-    kCloseBox, // the close box part-way, "Yes" to "Quit?"
-    kEscape, // Escape part-way, "Yes" to "Quit?"
+    kCloseBox, // the close box part-way, "Yes" to the question whether to stop
+    kEscape, // Escape part-way, "Yes" to the question
     kNotQuit, // the close box part-way, "No", and on to the last frame
 };
 
@@ -80,6 +80,7 @@ constexpr RunCase kRuns[] = {
 };
 
 constexpr int kSegmentFrames = 40;
+constexpr LPCWSTR kStopQuestion = L"Stop generating the off-line files?";
 // The progress at which a run is quit.
 constexpr int kQuitAt = 3;
 
@@ -245,9 +246,9 @@ TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
 
             ui.ExpectFolder(output);
             if (current.end == RunEnd::kCloseBox || current.end == RunEnd::kEscape)
-                ui.ExpectMessageBox(IDYES, L"Quit?");
+                ui.ExpectMessageBox(IDYES, kStopQuestion);
             if (current.end == RunEnd::kNotQuit)
-                ui.ExpectMessageBox(IDNO, L"Quit?");
+                ui.ExpectMessageBox(IDNO, kStopQuestion);
             const bool complete = current.end == RunEnd::kLastFrame || current.end == RunEnd::kNotQuit;
             if (complete) {
                 ui.ExpectMessageBox(IDOK);
@@ -332,6 +333,85 @@ TEST_F(OfflineRuns, GenerateIsRefusedWhileAnEditorIsOpenAndTheEditorWaitsForTheD
     fwtest::ClickButton(*window, IDCANCEL);
     EXPECT_TRUE(fwtest::PumpUntil([&] { return doc->m_pScanLineEditor == nullptr; }, 3000));
     EXPECT_EQ(doc->m_segments.GetSize(), 2);
+}
+
+// The question whether to stop is asked in the user's language (French
+// here), with the program's caption, while the run stands still: a box
+// takes its own messages while it is up, and nothing is rendered or written
+// meanwhile. "No" lets the run go on to its end and its success message.
+class CQuestionHost : public fwtest::CScriptedUiHost {
+public:
+    int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) override
+    {
+        if ((type & MB_YESNO) == MB_YESNO && m_engine != nullptr) {
+            m_captions.emplace_back(caption != nullptr ? caption : L"");
+            const int before = m_engine->GetRunningFrame();
+            m_heldWhileAsked = m_engine->IsRunHeld() != FALSE;
+            // As long as a few frames of the run take.
+            fwtest::PumpFor(300);
+            m_framesWhileAsked = m_engine->GetRunningFrame() - before;
+        }
+        return CScriptedUiHost::MessageBox(owner, text, caption, type);
+    }
+    CCanvasContainer* m_engine = nullptr;
+    std::vector<CString> m_captions;
+    bool m_heldWhileAsked = false;
+    int m_framesWhileAsked = -1;
+};
+
+TEST_F(OfflineRuns, TheQuestionWhetherToStopIsAskedInTheUsersLanguageWhileTheRunWaits)
+{
+    ASSERT_TRUE(folder.CopyShippedLanguageFolders());
+    folder.WriteSoftConf(L"Vantrel", L"1036");
+    CQuestionHost host;
+    CShellSession s(services);
+    ASSERT_NE(s.m_frame, nullptr);
+    CMainFrame& frame = *s.m_frame;
+    frame.ShowWindow(SW_SHOWNORMAL);
+    ASSERT_TRUE(s.WaitForLibraryLoader());
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    auto* player = dynamic_cast<CViewpanel*>(doc->m_pViewPanel);
+    ASSERT_NE(player, nullptr);
+    CCanvasContainer& engine = player->GetEngine();
+    host.m_engine = &engine;
+
+    const CString layout = folder.Path() + L"TF\\tiny.lpx";
+    const std::vector<BYTE> layoutBytes = showtest::TinyLayoutBytes();
+    WriteFileBytes(layout, layoutBytes.data(), layoutBytes.size());
+    ASSERT_EQ(LEDSetLayout(frame.GetScreen(), layout), 0);
+    BuildProject(*doc, layout);
+
+    CDialogInitHook hook([](CDialog& live) {
+        auto* dialog = dynamic_cast<CDlgHardSet*>(&live);
+        if (dialog == nullptr)
+            return;
+        dialog->CheckDlgButton(IDC_HS_CARD_TOOL, BST_UNCHECKED);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_CARD_TOOL, BN_CLICKED), 0);
+        dialog->CheckDlgButton(IDC_HS_WRITE_CONFIG, BST_UNCHECKED);
+        dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_GENERATE, BN_CLICKED), 0);
+        // The close box once the run is under way.
+        dialog->PostMessage(WM_CLOSE);
+    });
+
+    const CString output = folder.Path() + L"asked";
+    ASSERT_TRUE(::CreateDirectoryW(output, nullptr));
+    host.ExpectFolder(output);
+    host.ExpectMessageBox(IDNO, L"Arrêter la génération des fichiers hors ligne ?");
+    host.ExpectMessageBox(IDOK, L"Les fichiers hors ligne ont été générés.");
+    host.ExpectShellOpen();
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EXPORT_OFFLINE, 0), 0);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return engine.HasPumpExited() != FALSE; }, 20000));
+    fwtest::PumpPending();
+    EXPECT_EQ(host.PendingCount(), 0u);
+    ASSERT_EQ(host.m_captions.size(), 1u);
+    EXPECT_FALSE(host.m_captions[0].IsEmpty()) << "the system would caption it \"Error\"";
+    EXPECT_TRUE(host.m_heldWhileAsked);
+    EXPECT_EQ(host.m_framesWhileAsked, 0) << "the run went on while the user was asked";
+    EXPECT_FALSE(engine.IsRunHeld());
+    const std::vector<CString> files = FilesOf(output);
+    EXPECT_TRUE(HasFile(files, L"OFF001.arm"));
+    EXPECT_TRUE(HasFile(files, L"OFF002.arm")) << "the run did not go on to its end";
 }
 
 } // namespace

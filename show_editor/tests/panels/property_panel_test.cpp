@@ -82,9 +82,10 @@ TEST_F(PropertyPanelTest, ProjectEditsAreCheckedOrPutBack)
     m_doc->m_projectSettings.m_totalFrames = 100;
     Edit(m_props->m_playedFrames, L"100");
     EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, 100);
+    // The row reads the project's value, not the one it was made with.
     m_ui.ExpectMessageBox(IDOK, L"from 0 to 100.");
     Edit(m_props->m_playedFrames, L"101");
-    EXPECT_EQ(Text(m_props->m_playedFrames), L"0");
+    EXPECT_EQ(Text(m_props->m_playedFrames), L"100");
     EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, 100);
 
     // A bare file name passes nothing; a path shows its file name only.
@@ -120,9 +121,10 @@ TEST_F(PropertyPanelTest, ViewEditsGoToTheDocumentOrArePutBack)
 
     Edit(m_props->m_viewWidth, L"100");
     EXPECT_EQ(view->m_projectRect.Width(), 100);
+    // A refused entry shows the view's width, not the row's first value.
     m_ui.ExpectMessageBox(IDOK, L"from 0 to 200.");
     Edit(m_props->m_viewWidth, L"9999");
-    EXPECT_EQ(Text(m_props->m_viewWidth), L"200");
+    EXPECT_EQ(Text(m_props->m_viewWidth), L"100");
     EXPECT_EQ(view->m_projectRect.Width(), 100);
 
     Edit(m_props->m_playCount, L"3");
@@ -130,8 +132,8 @@ TEST_F(PropertyPanelTest, ViewEditsGoToTheDocumentOrArePutBack)
     EXPECT_EQ(Text(m_props->m_showTime), L"0");
 
     Edit(m_props->m_viewName, L"");
-    EXPECT_EQ(Text(m_props->m_viewName), L"");
     EXPECT_FALSE(view->m_pNode->m_name.IsEmpty());
+    EXPECT_EQ(Text(m_props->m_viewName), view->m_pNode->m_name);
 }
 
 TEST_F(PropertyPanelTest, ClickingTheLockBoxLocksTheViewAndMakesTheRectangleReadOnly)
@@ -287,6 +289,7 @@ TEST_F(PropertyPanelTest, LettersAndNumbersPastARowsRangeAreRefusedWithWhatTheRo
         Edit(c.row, c.typed);
         EXPECT_EQ(m_ui.PendingCount(), 0u) << CStringA(c.typed).GetString();
         EXPECT_NE(Text(c.row), CString(c.typed)) << CStringA(c.typed).GetString();
+        EXPECT_EQ(Text(c.row), before) << CStringA(c.typed).GetString();
     }
     // The message names the row.
     EXPECT_NE(m_ui.Transcript().front().Find(CString(m_props->m_width->GetName())), -1);

@@ -65,18 +65,25 @@ TEST_F(FrameStepTest, SegmentBoundaryClearsTheImageWithoutOutput)
 TEST_F(FrameStepTest, SegmentJumpsAndSeeks)
 {
     TwoSegments();
+    // A jump shows the segment's first frame, reported as the frame of the
+    // show it is (the same number a seek to it reports), and goes on after it.
     m_engine->NextSegment();
     EXPECT_EQ(1, m_engine->GetSegmentIndex());
-    EXPECT_EQ(2, m_engine->GetRunningFrame()) << "frames before the segment, less one";
-    m_engine->StepFrame();
-    EXPECT_EQ(std::vector<int>({ 2 }), TakeFramesShown());
+    EXPECT_EQ(std::vector<int>({ 3 }), TakeFramesShown());
+    EXPECT_EQ(3, m_engine->GetShownFrame());
     EXPECT_EQ(kGreen, OutputPixel(0, 0));
+    m_engine->StepFrame();
+    EXPECT_EQ(std::vector<int>({ 4 }), TakeFramesShown());
 
     m_engine->NextSegment(); // no segment after the last: nothing changes
     EXPECT_EQ(1, m_engine->GetSegmentIndex());
+    EXPECT_TRUE(TakeFramesShown().empty());
     m_engine->PrevSegment();
     EXPECT_EQ(0, m_engine->GetSegmentIndex());
-    EXPECT_EQ(0, m_engine->GetRunningFrame());
+    EXPECT_EQ(std::vector<int>({ 0 }), TakeFramesShown());
+    EXPECT_EQ(kRed, OutputPixel(0, 0));
+    m_engine->PrevSegment(); // none before the first
+    EXPECT_TRUE(TakeFramesShown().empty());
 
     m_engine->SeekToFrame(3);
     EXPECT_EQ(std::vector<int>({ 3 }), TakeFramesShown());
@@ -132,6 +139,32 @@ TEST_F(FrameStepTest, PausedPlayResumesWhereItWas)
     m_engine->StartPlay();
     clock.Advance(40);
     EXPECT_EQ(std::vector<int>({ 2 }), TakeFramesShown());
+}
+
+// The position is the frame shown: a seek draws its frame also over a frame
+// buffer made anew (stale), and play starts with it, not at the start.
+TEST_F(FrameStepTest, PlayStartsWithTheFrameSought)
+{
+    TwoSegments();
+    fwtest::CFakeClock clock;
+    m_canvas.m_stale = TRUE;
+    m_doc.m_playState = 2;
+    m_engine->SeekToFrame(4);
+    EXPECT_FALSE(m_canvas.m_stale);
+    EXPECT_EQ(std::vector<int>({ 4 }), TakeFramesShown());
+    EXPECT_EQ(4, m_engine->GetShownFrame());
+    m_engine->StartPlay();
+    m_doc.m_playState = 0;
+    clock.Advance(40);
+    clock.Advance(40);
+    EXPECT_EQ(std::vector<int>({ 4, 5 }), TakeFramesShown());
+    EXPECT_EQ(5, m_engine->GetShownFrame());
+    // A stop puts the position back at the start.
+    m_engine->StopPlay();
+    EXPECT_EQ(0, m_engine->GetShownFrame());
+    m_engine->StartPlay();
+    clock.Advance(40);
+    EXPECT_EQ(std::vector<int>({ 0 }), TakeFramesShown());
 }
 
 TEST_F(FrameStepTest, EmptyShowDoesNotPlay)
