@@ -82,7 +82,7 @@ TEST_F(DocTest, OpenBeforeThePanelsOnlyRemembersThePathAndBindPanelsOpensIt)
     EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, 40);
     EXPECT_EQ(m_doc->m_projectSettings.m_playFrames, 40);
     EXPECT_EQ(m_doc->m_playState, PLAY_STOPPED);
-    EXPECT_EQ(m_doc->m_opening, 1);
+    EXPECT_EQ(m_doc->m_opening, 0) << "the open is over, also without a layout";
     EXPECT_EQ(m_host.m_frameColorMode, 11);
     ASSERT_EQ(m_host.m_fourColor.size(), 1u);
     EXPECT_EQ(m_host.m_fourColor[0], std::make_tuple(3, 11, 0));
@@ -145,6 +145,8 @@ TEST_F(DocTest, SaveWritesTheProjectWithTheFramesHardwareRecord)
     ASSERT_TRUE(m_doc->IsModified());
     CString path = folder.File(L"saved.LEDX");
     m_host.m_visible = FALSE; // the save caption is set even when hidden
+    // The default names are Chinese: a Western code page changes them.
+    m_ui.ExpectMessageBox(IDOK, L"\x2192");
     ASSERT_TRUE(m_doc->OnSaveDocument(path));
     EXPECT_FALSE(m_doc->IsModified());
     EXPECT_EQ(m_doc->m_playState, PLAY_STOPPED);
@@ -169,6 +171,7 @@ TEST_F(DocTest, AFailedSaveIsReportedAndLeavesTheProjectModified)
     BuildProject({ { 10 } });
     m_doc->m_projectPath = L"before.LEDX";
     CString path = folder.File(L"no such folder\\saved.LEDX");
+    m_ui.ExpectMessageBox(IDOK, L"\x2192"); // the Chinese default names
     m_ui.ExpectMessageBox(IDOK, L"Failed to save document");
     EXPECT_FALSE(m_doc->OnSaveDocument(path));
     EXPECT_TRUE(m_doc->IsModified());
@@ -182,6 +185,7 @@ TEST_F(DocTest, MergedSaveAppendsTheExtensionAndStaysMerged)
     CTempFolder folder;
     BuildProject({ { 10 } });
     m_ui.ExpectFileSave(folder.File(L"gate"));
+    m_ui.ExpectMessageBox(IDOK, L"\x2192"); // the Chinese default names
     m_doc->OnMergeSave();
     EXPECT_EQ(m_ui.m_lastFileRequest.strFilter, CString(L"Vantrel Project (*.LEDX)|*.LEDX||"));
     EXPECT_TRUE(FileExists(folder.File(L"gate.LEDX")));
@@ -191,6 +195,7 @@ TEST_F(DocTest, MergedSaveAppendsTheExtensionAndStaysMerged)
     // In another language the caption says so in that language.
     m_host.m_langTexts = true;
     m_ui.ExpectFileSave(folder.File(L"door"));
+    m_ui.ExpectMessageBox(IDOK, L"\x2192");
     m_doc->OnMergeSave();
     EXPECT_EQ(m_host.m_captions.back(), CString(L"door.LEDX(ITEM_TITLE 280)-Vantrel"));
     m_host.m_langTexts = false;
@@ -198,9 +203,11 @@ TEST_F(DocTest, MergedSaveAppendsTheExtensionAndStaysMerged)
     // A name that already carries the extension after its first character,
     // in any case, is kept.
     m_ui.ExpectFileSave(folder.File(L"x.LEDX.bak"));
+    m_ui.ExpectMessageBox(IDOK, L"\x2192");
     m_doc->OnMergeSave();
     EXPECT_TRUE(FileExists(folder.File(L"x.LEDX.bak")));
     m_ui.ExpectFileSave(folder.File(L"lower.ledx"));
+    m_ui.ExpectMessageBox(IDOK, L"\x2192");
     m_doc->OnMergeSave();
     EXPECT_EQ(m_doc->GetPathName().Right(10), CString(L"lower.ledx"));
     EXPECT_FALSE(FileExists(folder.File(L"lower.ledx.LEDX")));
@@ -216,6 +223,7 @@ TEST_F(DocTest, MergedSaveThatFailsDoesNotTurnTheProjectMerged)
     CTempFolder folder;
     BuildProject({ { 10 } });
     m_ui.ExpectFileSave(folder.File(L"missing\\gate.LEDX"));
+    m_ui.ExpectMessageBox(IDOK, L"\x2192");
     m_ui.ExpectMessageBox(IDOK, L"Failed to save document");
     m_doc->OnMergeSave();
     EXPECT_EQ(m_doc->m_projectSettings.m_withResource, 0);

@@ -7,6 +7,7 @@
 
 #include "color_template.h"
 #include "effect_editors_resource.h"
+#include "project_names_code_page.h"
 #include "property_panel.h"
 #include "resource.h"
 #include "show_messages.h"
@@ -57,6 +58,9 @@ TEST_P(EditorCancel, TheSegmentMadeForTheProgramGoesAgainAndTheSavedProjectStays
         SCOPED_TRACE(c.name);
         if (c.segmentSelected && doc->m_segments.GetSize() == 0)
             doc->NewSegment(TRUE, TRUE);
+        // Names a Western code page cannot hold are shown before the save.
+        if (!NamesChangedBySave(doc->m_segments).empty())
+            ui.ExpectMessageBox(IDOK, L"\x2192");
         ASSERT_TRUE(doc->OnSaveDocument(path));
         ASSERT_FALSE(doc->IsModified());
         NodeInfo* segmentNode = nullptr;
