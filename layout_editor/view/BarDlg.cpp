@@ -642,3 +642,8 @@ bool CBarDlg::AskLayoutQuestion(int key)
     return AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", key), GetLangText(L"LAYOUT", 162), MB_YESNO)
         == IDYES;
 }
+
+bool CBarDlg::AgreeToEndHistory(const CLayoutData& model, int key)
+{
+    return model.GetStepCount() == 0 || AskLayoutQuestion(key);
+}

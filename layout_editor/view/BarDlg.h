@@ -121,6 +121,10 @@ protected:
     virtual void TrackContextMenu(CMenu* popup, CPoint screenPoint);
     // A question with LAYOUT text `key`, caption LAYOUT 162, Yes and No.
     bool AskLayoutQuestion(int key);
+    // Before a change of controllers, which the history cannot undo: with
+    // steps in the history the user is asked (question `key`) whether it
+    // may end; true when it may, or when there is none.
+    bool AgreeToEndHistory(const CLayoutData& model, int key);
 
     // What a command acts on: the view, the document's layout and the port
     // or controller of the item; false when there is none.

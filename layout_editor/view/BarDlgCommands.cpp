@@ -27,6 +27,11 @@
 
 namespace {
 
+// Adding or inserting controllers ends the history; lowering the
+// controller count does too, and removes the last controllers' lamps.
+constexpr int kAddControllersQuestion = 1114;
+constexpr int kLowerCountQuestion = 1115;
+
 // The port (or controller) the command concerns; -1 for an item of another kind.
 int PortOfItem(int itemData)
 {
@@ -401,6 +406,8 @@ void CBarDlg::OnCardInsert()
             L"Solvane", MB_OK);
         return;
     }
+    if (!AgreeToEndHistory(*target.model, kAddControllersQuestion))
+        return;
     const int first = InsertControllers(*target.model, target.view->m_settings, target.index, n);
     AfterStructureChange();
     if (first >= 0)
@@ -503,6 +510,8 @@ void CBarDlg::OnAddController()
         TellNoRoomForControllers();
         return;
     }
+    if (!AgreeToEndHistory(*target.model, kAddControllersQuestion))
+        return;
     const int first = AppendControllers(*target.model, target.view->m_settings, 1);
     AfterStructureChange();
     if (first >= 0)
@@ -522,8 +531,22 @@ void CBarDlg::OnSetControllerCount()
     dlg.m_nMaxCount = std::max(dlg.m_nCount, (kMaxLayoutPorts - std::max(others, 0)) / perController);
     if (dlg.DoModal() != IDOK)
         return;
-    if (dlg.m_nCount > ControllerCount(target.view->m_settings) && RefuseNewControllers(*this, target.view->m_settings))
+    const int old = ControllerCount(target.view->m_settings);
+    if (dlg.m_nCount > old && RefuseNewControllers(*this, target.view->m_settings))
         return;
+    if (dlg.m_nCount > old && !AgreeToEndHistory(*target.model, kAddControllersQuestion))
+        return;
+    // Lowering the count takes the last controllers' lamps with them, and
+    // the history cannot give them back: asked whenever lamps or steps
+    // would be lost.
+    if (dlg.m_nCount < old && dlg.m_nCount >= 1) {
+        bool lamps = false;
+        const int from = FirstPortOfController(target.view->m_settings, dlg.m_nCount);
+        for (int p = std::max(from, 0); p < target.model->GetPortCount() && !lamps; ++p)
+            lamps = target.model->GetPort(p).GetCount() > 0;
+        if ((lamps || target.model->GetStepCount() > 0) && !AskLayoutQuestion(kLowerCountQuestion))
+            return;
+    }
     SetControllerCount(*target.model, target.view->m_settings, dlg.m_nCount);
     AfterStructureChange();
 }

@@ -67,6 +67,36 @@ void CPannexView::OnEditCut()
     CopySelection(true);
 }
 
+namespace {
+
+// A paste is one undo step, or, when it added controllers, leaves the
+// history empty, however it ends.
+class CPasteHistory {
+public:
+    CPasteHistory(CLayoutData& model, bool endsHistory)
+        : m_model(model)
+        , m_endsHistory(endsHistory)
+    {
+        if (!m_endsHistory)
+            m_model.BeginJoinedStep();
+    }
+    ~CPasteHistory()
+    {
+        if (m_endsHistory)
+            m_model.ClearUndoHistory();
+        else
+            m_model.EndJoinedStep();
+    }
+    CPasteHistory(const CPasteHistory&) = delete;
+    CPasteHistory& operator=(const CPasteHistory&) = delete;
+
+private:
+    CLayoutData& m_model;
+    bool m_endsHistory;
+};
+
+} // namespace
+
 void CPannexView::PasteBars(int first, int mode)
 {
     CLayoutData* model = GetModel();
@@ -89,10 +119,16 @@ void CPannexView::PasteBars(int first, int mode)
         return;
     }
     int n = model->GetPortCount();
+    bool endsHistory = false;
     // When no controller can be added for the rest, what fits is pasted.
     if (n - first < span && !RefuseNewControllers(*this, m_settings)) {
         if (AfxGetUiHost().MessageBox(QuestionOwner(*this), GetLangText(L"LAYOUT", 173), L"Solvane", MB_YESNO)
             == IDYES) {
+            // Added controllers are no undo step, so the history ends before
+            // them, and the paste is no step either: its undo would give the
+            // new controllers empty, a layout the user never had.
+            model->ClearUndoHistory();
+            endsHistory = true;
             const int perController = std::max(m_settings.m_portsPerController, 1);
             const int needed = span - std::max(n - first, 0);
             AppendControllers(*model, m_settings, (needed + perController - 1) / perController);
@@ -103,7 +139,7 @@ void CPannexView::PasteBars(int first, int mode)
     if (first >= n)
         return;
     // Emptying the target ports and filling them is undone as one step.
-    const CJoinedStep step(*model);
+    const CPasteHistory history(*model, endsHistory);
     if (mode == 0) {
         for (int t = first; t < std::min(first + span, n); ++t)
             model->ClearPortPoints(t);

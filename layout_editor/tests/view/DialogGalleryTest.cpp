@@ -28,6 +28,7 @@
 #include "LampSelectDlgs.h"
 #include "LampTypeList.h"
 #include "LayoutLangText.h"
+#include "fw_message_picture.h"
 #include "PixLightBarDlg.h"
 #include "ProjInfoDlg.h"
 #include "ProjLightBoxDlg.h"
@@ -242,9 +243,21 @@ void OpenEveryDialog(CPannexSession& s, int language)
     if (CBarDlg* panel = GetListPanel()) {
         panel->m_dlgBatchCard.ShowWindow(SW_SHOW);
         SaveWindow(panel->m_dlgBatchCard.m_hWnd, GalleryFolder() + L"\\batch_controllers" + tag + L".bmp");
+        // Locked: the buttons that change the layout greyed.
+        fwtest::SendCommand(*s.Frame(), ID_EDIT_LOCK_LAYOUT);
+        SaveWindow(panel->m_dlgBatchCard.m_hWnd, GalleryFolder() + L"\\batch_controllers_locked" + tag + L".bmp");
+        fwtest::SendCommand(*s.Frame(), ID_EDIT_LOCK_LAYOUT);
         panel->m_dlgBatchCard.ShowWindow(SW_HIDE);
     }
     s.Frame()->ShowWindow(SW_SHOW);
+    // The questions of the commands that end the undo history, in the real
+    // box.
+    for (int key : { 165, 166, 167, 173, 1114, 1115 }) {
+        CString name;
+        name.Format(L"\\question_%d", key);
+        fwtest::SaveMessageBoxPictureSoon(GalleryFolder() + name + tag + L".bmp", IDNO);
+        ::MessageBoxW(s.Frame()->m_hWnd, GetLangText(L"LAYOUT", key), GetLangText(L"LAYOUT", 162), MB_YESNO);
+    }
     {
         // The main window with lamps copied: the copy floats over them,
         // and the template list shows a saved template.

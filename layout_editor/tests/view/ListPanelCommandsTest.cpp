@@ -336,8 +336,10 @@ TEST_F(ListPanelTest, BatchClearIsOneStepAndKeepsChecks)
     batch.ShowWindow(SW_HIDE);
     batch.ShowWindow(SW_SHOW);
     EXPECT_EQ(batch.m_lbControllers.GetCheck(2), BST_CHECKED);
-    // A controller added elsewhere: every entry is new and unchecked.
+    // A controller added elsewhere (which ends the history of the clear,
+    // once the user agrees): every entry is new and unchecked.
     batch.ShowWindow(SW_HIDE);
+    m_ui.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 1114));
     Command(Tree().GetRootItem(), ID_ROOT_ADD_CARD);
     batch.ShowWindow(SW_SHOW);
     EXPECT_EQ(batch.m_lbControllers.GetCount(), 4);

@@ -187,6 +187,102 @@ TEST_F(UndoWholeTest, ReversesAndSwapsAreUndoSteps)
     EXPECT_EQ(Walk(oracle), "");
 }
 
+// What each language's question says when a command ends the history.
+const wchar_t* const kHistoryEnds[] = { L"the undo history ends here", L"撤销记录到此结束", L"復原記錄到此結束",
+    L"l'historique d'annulation s'arrête ici" };
+
+TEST_F(UndoWholeTest, ControllerAndPortChangesEndTheHistoryOnlyOnceTheUserAgrees)
+{
+    const int language = GetLangTextLanguage();
+    SetLangTextLanguage(1);
+    auto countTo = [this](LPCWSTR count) {
+        CDriveNext drive([count](CDialog& dlg) {
+            fwtest::SetItemText(dlg, IDC_CARD_FIRST, count);
+            fwtest::ClickButton(dlg, IDOK);
+        });
+        Command(Tree().GetRootItem(), ID_ROOT_CARD_COUNT);
+    };
+    struct Row {
+        const char* name;
+        // Gives the command; its question is answered by the test before.
+        std::function<void()> command;
+        // No to the question still pastes what fits, as one step.
+        bool changesOnNo = false;
+    };
+    const Row rows[] = {
+        { "delete port", [this] { Command(PortItem(1), ID_PORT_DELETE); } },
+        { "delete controller", [this] { Command(ControllerItem(1), ID_CARD_DELETE); } },
+        { "batch delete",
+            [this] {
+                fwtest::SendCommand(m_panel, ID_ROOT_BATCH);
+                CBatchCardDlg& batch = m_panel.m_dlgBatchCard;
+                batch.m_lbControllers.SetCheck(1, BST_CHECKED);
+                fwtest::ClickButton(batch, IDC_BATCH_DELETE);
+                batch.ShowWindow(SW_HIDE);
+            } },
+        { "lower the controller count", [countTo] { countTo(L"2"); } },
+        { "raise the controller count", [countTo] { countTo(L"4"); } },
+        { "add controller", [this] { Command(Tree().GetRootItem(), ID_ROOT_ADD_CARD); } },
+        { "insert controller",
+            [this] {
+                CDriveNext drive([](CDialog& dlg) {
+                    fwtest::SetItemText(dlg, IDC_INPUT_VALUE, L"1");
+                    fwtest::ClickButton(dlg, IDOK);
+                });
+                Command(ControllerItem(1), ID_CARD_INSERT);
+            } },
+        { "insert port", [this] { Command(PortItem(1), ID_PORT_INSERT); } },
+        // The first controller's two ports pasted over the last port: one
+        // port short.
+        { "paste that adds a controller",
+            [this] {
+                Command(ControllerItem(0), ID_CARD_COPY);
+                Command(PortItem(5), ID_PORT_PASTE);
+            },
+            true },
+    };
+    for (const Row& row : rows) {
+        for (const int answer : { IDNO, IDYES }) {
+            SCOPED_TRACE(std::string(row.name) + (answer == IDYES ? " yes" : " no"));
+            BuildGrid(20, 20, { 2, 2, 2 }, { 3, 3, 3, 3, 3, 3 });
+            View().m_settings.m_allowOverlap = 1;
+            CUndoOracle oracle(Model());
+            WireLamp(0, 9, 9);
+            oracle.Record();
+            const undooracle::LayoutState before = StateOf(Model());
+            m_ui.ExpectMessageBox(answer, kHistoryEnds[0]);
+            row.command();
+            EXPECT_EQ(m_ui.PendingCount(), 0u);
+            if (answer == IDNO) {
+                // The history and, but for the paste of what fits, the
+                // layout are kept.
+                EXPECT_EQ(StateOf(Model()) == before, !row.changesOnNo);
+                EXPECT_EQ(Model().GetStepCount(), row.changesOnNo ? 2 : 1);
+                oracle.Record();
+                EXPECT_EQ(Walk(oracle), "");
+                continue;
+            }
+            // The history ended before the change: no undo gives a layout
+            // the user never had.
+            EXPECT_FALSE(StateOf(Model()) == before);
+            EXPECT_EQ(Model().GetStepCount(), 0);
+            oracle.Record();
+            EXPECT_EQ(Walk(oracle), "");
+            // Wiring after it is undone as usual, back to this layout.
+            WireLamp(0, 15, 15);
+            oracle.Record();
+            EXPECT_EQ(Walk(oracle), "");
+        }
+    }
+    // Every language's question says so.
+    for (int lang : { 1, 2, 3, 4 }) {
+        SetLangTextLanguage(lang);
+        for (int key : { 165, 166, 167, 173, 1114, 1115 })
+            EXPECT_NE(GetLangText(L"LAYOUT", key).Find(kHistoryEnds[lang - 1]), -1) << lang << " " << key;
+    }
+    SetLangTextLanguage(language);
+}
+
 TEST_F(UndoWholeTest, ClearingWiringIsOneStepOrNothing)
 {
     struct Row {
