@@ -33,11 +33,14 @@ struct CFrameFree {
 };
 
 // One picture of the queue: decoded by the thread, converted to 32-bit BGRA
-// (rows top-down) by the caller that takes it.
+// (rows top-down) by the caller that takes it, or by the thread already when
+// the caller had a picture to draw meanwhile.
 struct CFrameRecord {
     // The decoded picture until it is converted. The caller converts it
     // while the thread decodes the next one: converting on the thread too
-    // left the caller idle and made the thread the whole frame's time.
+    // left the caller idle and made the thread the whole frame's time. Where
+    // the thread is ahead (small pictures), it converts while the caller
+    // draws the picture before, and the caller only draws.
     std::unique_ptr<AVFrame, CFrameFree> decoded;
     std::unique_ptr<uint8_t[]> pixels;
     size_t size = 0;
@@ -74,7 +77,8 @@ struct SPlayerState {
     const AVCodecParameters* streamCodecParameters = nullptr;
     AVCodecContext* codecContext = nullptr;
     const AVCodec* decoder = nullptr;
-    CKeptScaler scaler;
+    CKeptScaler scaler; // the caller's (player lock)
+    CKeptScaler threadScaler; // the decoding thread's own
     bool open = false;
     int pictureWidth = 0; // size of the queued pictures, fixed at open (each decoded picture is scaled to it)
     int pictureHeight = 0;
@@ -170,12 +174,13 @@ private:
     // A record holding a reference to the picture, for the caller to
     // convert; false for a picture the scaler cannot take.
     static bool KeepForConverting(const AVFrame* decoded, CFrameRecord& record);
-    // Converts a taken record's picture (player lock held); false when it
-    // could not be, which shows the picture before again.
+    // Converts a taken record's picture (player lock held), unless the
+    // thread did; false when it could not be, which shows the picture
+    // before again.
     bool Convert(CFrameRecord& record);
     // The picture in BGRA at the queue's size, in a spare record's pixels if
     // one is left.
-    bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
+    bool ScaleInto(const AVFrame* decoded, CKeptScaler& scaler, CFrameRecord& record);
     // Stretches a picture onto the target (player lock held).
     void Show(const CFrameRecord& record);
     // Forgets the picture drawn last (after a seek it is not the one before
@@ -265,6 +270,9 @@ private:
     // Steps of placed pictures that could not be queued (the next queued
     // picture repeats the one before for them).
     int64_t m_unqueuedSteps = 0;
+    // The queue held a picture when this wake-up began: the caller has one
+    // to draw, and the thread converts the next itself.
+    bool m_convertHere = false;
     // Set by the decoding thread when no further picture will come without a
     // seek; cleared by a seek request. Read by callers waiting for a picture.
     std::atomic<bool> m_inputDone { false };

@@ -105,6 +105,7 @@ void CFramePlayer::ThreadMain()
             }
         }
         if (seeked || queued < 2) {
+            m_convertHere = !seeked && queued > 0;
             // At the end of the input there is nothing to wait for: sleep
             // until a caller wakes the thread again (a seek or a stop).
             if (DecodeOne(decoded, packet) != DecodeResult::EndOfFile)
@@ -117,6 +118,7 @@ void CFramePlayer::ThreadMain()
     av_packet_free(&packet);
     av_packet_free(&m_held);
     av_frame_free(&m_before);
+    s.threadScaler.Free();
     {
         // Callers waiting for a picture stop waiting: no more will come.
         std::lock_guard<CTimedLock> lock(m_state->queueLock);
@@ -316,7 +318,7 @@ bool CFramePlayer::PictureIsScalable(const AVFrame* decoded)
         && decoded->data[0] != nullptr && format != AV_PIX_FMT_NONE && sws_isSupportedInput(format) > 0;
 }
 
-bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
+bool CFramePlayer::ScaleInto(const AVFrame* decoded, CKeptScaler& kept, CFrameRecord& record)
 {
     SPlayerState& s = *m_state;
     const int width = s.pictureWidth;
@@ -324,8 +326,7 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
     if (!PictureIsScalable(decoded))
         return false;
     // Re-made whenever the size or format of the pictures changes.
-    SwsContext* scaler
-        = s.scaler.For(decoded->format, decoded->width, decoded->height, width, height, s.outputPixelFormat);
+    SwsContext* scaler = kept.For(decoded->format, decoded->width, decoded->height, width, height, s.outputPixelFormat);
     if (scaler == nullptr)
         return false;
 
@@ -375,8 +376,10 @@ bool CFramePlayer::KeepForConverting(const AVFrame* decoded, CFrameRecord& recor
 
 bool CFramePlayer::Convert(CFrameRecord& record)
 {
+    if (!record.decoded)
+        return record.pixels != nullptr; // converted by the thread
     const std::unique_ptr<AVFrame, CFrameFree> decoded = std::move(record.decoded);
-    return decoded && ScaleInto(decoded.get(), record);
+    return ScaleInto(decoded.get(), m_state->scaler, record);
 }
 
 bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn)
@@ -388,6 +391,10 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, c
         m_unqueuedSteps += repeatsBefore + 1;
         return false;
     }
+    // A picture that does not convert here is left to the caller, whose
+    // conversion fails alike and shows the picture before.
+    if (m_convertHere && ScaleInto(record.decoded.get(), s.threadScaler, record))
+        record.decoded.reset();
     record.repeatsBefore = repeatsBefore + m_unqueuedSteps;
     CFrameRecord before;
     if (standIn != nullptr && KeepForConverting(standIn, before))

@@ -103,7 +103,7 @@ void CFramePlayer::DrawNext(bool count)
             }
         }
     }
-    const bool taken = record.decoded != nullptr;
+    const bool taken = record.decoded != nullptr || record.pixels != nullptr;
     // Room in the queue: the decoding thread goes on at once. The wake-up of
     // Forward may have found the queue still full and been spent, and the
     // thread would then sit idle while this picture is drawn.

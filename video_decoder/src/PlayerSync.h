@@ -6,12 +6,36 @@
 // mutexes and condition variables (events and semaphores underneath) take a
 // trip to the Wine server whenever the two threads meet, some tenths of a
 // millisecond a frame.
+//
+// The waits that the two threads make once a picture first look for a short
+// while before they sleep: the other side mostly answers within tens of
+// microseconds, and a sleeper woken instead costs a system call on each side
+// and waits for a processor again, which on a busy machine is far longer.
 #pragma once
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+
+// How long a waiter looks before it sleeps.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(100);
+
+// Looks at done() until it holds or kSpinBeforeSleep has passed; its answer.
+template <class Done> bool SpinFor(Done done)
+{
+    const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (done())
+                return true;
+            YieldProcessor();
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return done();
+    }
+}
 
 // A lock that can be waited for with a time-out (std::unique_lock and
 // std::lock_guard take it as they take CTimedLock).
@@ -87,28 +111,36 @@ public:
     CAutoResetEvent(const CAutoResetEvent&) = delete;
     CAutoResetEvent& operator=(const CAutoResetEvent&) = delete;
 
+    // Only a waiter that sleeps is woken: one still looking sees the flag.
     void Set()
     {
+        if (m_signalled.exchange(true))
+            return;
         AcquireSRWLockExclusive(&m_lock);
-        m_signalled = true;
+        const bool wake = m_sleeping;
         ReleaseSRWLockExclusive(&m_lock);
-        WakeConditionVariable(&m_changed);
+        if (wake)
+            WakeConditionVariable(&m_changed);
     }
 
     // Waits without a time-out and resets the event.
     void Wait()
     {
+        if (SpinFor([this] { return m_signalled.exchange(false); }))
+            return;
         AcquireSRWLockExclusive(&m_lock);
-        while (!m_signalled)
+        m_sleeping = true;
+        while (!m_signalled.exchange(false))
             SleepConditionVariableSRW(&m_changed, &m_lock, INFINITE, 0);
-        m_signalled = false;
+        m_sleeping = false;
         ReleaseSRWLockExclusive(&m_lock);
     }
 
 private:
     SRWLOCK m_lock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_changed = CONDITION_VARIABLE_INIT;
-    bool m_signalled = false;
+    std::atomic<bool> m_signalled { false };
+    bool m_sleeping = false; // m_lock
 };
 
 // A count of changes that a waiter can wait past. The waiter reads the count
@@ -121,37 +153,40 @@ public:
     CChangeSignal(const CChangeSignal&) = delete;
     CChangeSignal& operator=(const CChangeSignal&) = delete;
 
-    uint64_t Count()
-    {
-        AcquireSRWLockShared(&m_lock);
-        const uint64_t count = m_count;
-        ReleaseSRWLockShared(&m_lock);
-        return count;
-    }
+    uint64_t Count() { return m_count.load(); }
 
     void Notify()
     {
         AcquireSRWLockExclusive(&m_lock);
         ++m_count;
+        const bool wake = m_sleepers > 0;
         ReleaseSRWLockExclusive(&m_lock);
-        WakeAllConditionVariable(&m_changed);
+        if (wake)
+            WakeAllConditionVariable(&m_changed);
     }
 
     // Waits until the count has moved past seen or the deadline has come.
     void WaitPast(uint64_t seen, std::chrono::steady_clock::time_point deadline)
     {
+        if (SpinFor([this, seen] { return m_count.load() != seen; }))
+            return;
         AcquireSRWLockExclusive(&m_lock);
-        while (m_count == seen) {
+        ++m_sleepers;
+        while (m_count.load() == seen) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 break;
             SleepConditionVariableSRW(&m_changed, &m_lock, static_cast<DWORD>(left.count()), 0);
         }
+        --m_sleepers;
         ReleaseSRWLockExclusive(&m_lock);
     }
 
 private:
     SRWLOCK m_lock = SRWLOCK_INIT;
     CONDITION_VARIABLE m_changed = CONDITION_VARIABLE_INIT;
-    uint64_t m_count = 0;
+    // Changed under m_lock, so that a sleeper's look and sleep are one step
+    // against Notify; read without it while looking.
+    std::atomic<uint64_t> m_count { 0 };
+    int m_sleepers = 0; // m_lock
 };
