@@ -182,26 +182,45 @@ struct OfflineRuns : ::testing::Test {
         }
         doc.SetModifiedFlag(FALSE);
     }
+
+    CString TinyLayoutPath() const { return folder.Path() + L"TF\\tiny.lpx"; }
+
+    // The frame shown with its library loaded, holding the tiny layout, and
+    // the project of BuildProject on it; null where a step failed (and said
+    // so).
+    CViewpanel* StartTinyProject(CShellSession& s)
+    {
+        if (s.m_frame == nullptr || s.Doc() == nullptr) {
+            ADD_FAILURE() << "no frame or document";
+            return nullptr;
+        }
+        s.m_frame->ShowWindow(SW_SHOWNORMAL);
+        EXPECT_TRUE(s.WaitForLibraryLoader());
+        auto* player = dynamic_cast<CViewpanel*>(s.Doc()->m_pViewPanel);
+        if (player == nullptr) {
+            ADD_FAILURE() << "no player panel";
+            return nullptr;
+        }
+        const CString layout = TinyLayoutPath();
+        const std::vector<BYTE> layoutBytes = showtest::TinyLayoutBytes();
+        WriteFileBytes(layout, layoutBytes.data(), layoutBytes.size());
+        if (LEDSetLayout(s.m_frame->GetScreen(), layout) != 0) {
+            ADD_FAILURE() << "the library refused the tiny layout";
+            return nullptr;
+        }
+        BuildProject(*s.Doc(), layout);
+        return player;
+    }
 };
 
 TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
 {
     CShellSession s(services);
-    ASSERT_NE(s.m_frame, nullptr);
-    CMainFrame& frame = *s.m_frame;
-    frame.ShowWindow(SW_SHOWNORMAL);
-    ASSERT_TRUE(s.WaitForLibraryLoader());
-    CDornelDoc* doc = s.Doc();
-    ASSERT_NE(doc, nullptr);
-    auto* player = dynamic_cast<CViewpanel*>(doc->m_pViewPanel);
+    CViewpanel* const player = StartTinyProject(s);
     ASSERT_NE(player, nullptr);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* const doc = s.Doc();
     CCanvasContainer& engine = player->GetEngine();
-
-    const CString layout = folder.Path() + L"TF\\tiny.lpx";
-    const std::vector<BYTE> layoutBytes = showtest::TinyLayoutBytes();
-    WriteFileBytes(layout, layoutBytes.data(), layoutBytes.size());
-    ASSERT_EQ(LEDSetLayout(frame.GetScreen(), layout), 0);
-    BuildProject(*doc, layout);
 
     RunCase current {};
     CDialogInitHook hook([&current](CDialog& live) {
@@ -235,7 +254,7 @@ TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
                 frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_NEW, 0), 0);
                 fwtest::PumpPending();
                 ASSERT_EQ(doc->m_segments.GetSize(), 0);
-                BuildProject(*doc, layout);
+                BuildProject(*doc, TinyLayoutPath());
             }
             // A new output folder, with what a crashed run left and a file
             // of the user's.
@@ -286,19 +305,10 @@ TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
 TEST_F(OfflineRuns, GenerateIsRefusedWhileAnEditorIsOpenAndTheEditorWaitsForTheDialog)
 {
     CShellSession s(services);
-    ASSERT_NE(s.m_frame, nullptr);
-    CMainFrame& frame = *s.m_frame;
-    frame.ShowWindow(SW_SHOWNORMAL);
-    ASSERT_TRUE(s.WaitForLibraryLoader());
-    CDornelDoc* doc = s.Doc();
-    ASSERT_NE(doc, nullptr);
-    auto* player = dynamic_cast<CViewpanel*>(doc->m_pViewPanel);
+    CViewpanel* const player = StartTinyProject(s);
     ASSERT_NE(player, nullptr);
-    const CString layout = folder.Path() + L"TF\\tiny.lpx";
-    const std::vector<BYTE> layoutBytes = showtest::TinyLayoutBytes();
-    WriteFileBytes(layout, layoutBytes.data(), layoutBytes.size());
-    ASSERT_EQ(LEDSetLayout(frame.GetScreen(), layout), 0);
-    BuildProject(*doc, layout);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* const doc = s.Doc();
 
     frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ADD_SCAN_LINE, 0), 0);
     CEffectEditor* const editor = doc->m_pScanLineEditor;
@@ -365,22 +375,11 @@ TEST_F(OfflineRuns, TheQuestionWhetherToStopIsAskedInTheUsersLanguageWhileTheRun
     folder.WriteSoftConf(L"Vantrel", L"1036");
     CQuestionHost host;
     CShellSession s(services);
-    ASSERT_NE(s.m_frame, nullptr);
-    CMainFrame& frame = *s.m_frame;
-    frame.ShowWindow(SW_SHOWNORMAL);
-    ASSERT_TRUE(s.WaitForLibraryLoader());
-    CDornelDoc* doc = s.Doc();
-    ASSERT_NE(doc, nullptr);
-    auto* player = dynamic_cast<CViewpanel*>(doc->m_pViewPanel);
+    CViewpanel* const player = StartTinyProject(s);
     ASSERT_NE(player, nullptr);
+    CMainFrame& frame = *s.m_frame;
     CCanvasContainer& engine = player->GetEngine();
     host.m_engine = &engine;
-
-    const CString layout = folder.Path() + L"TF\\tiny.lpx";
-    const std::vector<BYTE> layoutBytes = showtest::TinyLayoutBytes();
-    WriteFileBytes(layout, layoutBytes.data(), layoutBytes.size());
-    ASSERT_EQ(LEDSetLayout(frame.GetScreen(), layout), 0);
-    BuildProject(*doc, layout);
 
     CDialogInitHook hook([](CDialog& live) {
         auto* dialog = dynamic_cast<CDlgHardSet*>(&live);
