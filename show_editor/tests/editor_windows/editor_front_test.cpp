@@ -332,8 +332,9 @@ TEST_P(EditorFront, AnEditorOpenedFromTheToolbarWhileTheAnimationBrowserIsOpenLa
     CRect shelfRect;
     ::GetWindowRect(shelf, &shelfRect);
     fwtest::ClickAt({ shelfRect.left + 40, shelfRect.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2 });
-    PumpFor(800);
-    ASSERT_EQ(::GetForegroundWindow(), shelf) << "the click did not reach the browser";
+    // On a loaded machine the activation can take longer than a fixed pause.
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == shelf; }, 5000))
+        << "the click did not reach the browser";
     press(ID_COLOR_PLUS_BUTTON);
     EXPECT_EQ(doc->m_pColorPlusEditor, nullptr) << "a second editor opened";
     EXPECT_EQ(::GetForegroundWindow(), shown) << "the open editor was not activated";
