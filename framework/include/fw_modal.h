@@ -28,6 +28,10 @@ private:
     HWND m_hWndFocus = nullptr;
 };
 
+// Whether hWnd is disabled by a modal loop of the calling thread that runs
+// now (and not by anything else).
+BOOL AFXAPI AfxIsDisabledForModalLoop(HWND hWnd);
+
 // Whether message asks a disabled top-level window for a command of its
 // menu, accelerators or buttons, or to close. The user cannot give these to
 // a disabled window; one that still comes was queued before the loop began

@@ -2,6 +2,8 @@
 #include "afxwin.h"
 #include "fw_modal.h"
 
+#include <algorithm>
+
 namespace {
 struct CCollect {
     std::vector<HWND>* pWindows;
@@ -19,6 +21,8 @@ BOOL CALLBACK CollectEnabled(HWND hWnd, LPARAM lParam)
         collect->pWindows->push_back(hWnd);
     return TRUE;
 }
+// The windows the thread's running loops have disabled, innermost last.
+thread_local std::vector<const std::vector<HWND>*> t_loops;
 } // namespace
 
 CModalState::CModalState()
@@ -29,10 +33,20 @@ CModalState::CModalState()
     ::EnumThreadWindows(::GetCurrentThreadId(), &CollectEnabled, reinterpret_cast<LPARAM>(&collect));
     for (HWND hWnd : m_disabled)
         ::EnableWindow(hWnd, FALSE);
+    t_loops.push_back(&m_disabled);
+}
+
+BOOL AFXAPI AfxIsDisabledForModalLoop(HWND hWnd)
+{
+    for (const std::vector<HWND>* disabled : t_loops)
+        if (std::find(disabled->begin(), disabled->end(), hWnd) != disabled->end())
+            return TRUE;
+    return FALSE;
 }
 
 CModalState::~CModalState()
 {
+    std::erase(t_loops, &m_disabled);
     for (auto it = m_disabled.rbegin(); it != m_disabled.rend(); ++it)
         if (::IsWindow(*it))
             ::EnableWindow(*it, TRUE);

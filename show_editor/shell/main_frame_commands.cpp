@@ -194,16 +194,23 @@ void CMainFrame::ApplyOpenedLayout(const CString& layoutPath)
         return;
     CShellServices& services = ShellServices();
     CDornelDoc* doc = GetActiveDornelDoc();
-    if (services.SetLayout(m_screen, layoutPath) == 0) {
+    const int result = services.SetLayout(m_screen, layoutPath);
+    if (result == 0) {
         if (doc == nullptr || doc->TakeLayout(layoutPath, services.GetPixFilePath(m_screen)))
             return;
         // Too large a grid: the document has told the user.
-        ClearScreenLayout();
+        ReleaseScreenLayout();
         return;
     }
     // The screen still holds the previous project's layout, which the
-    // preview and the off-line output would use for this project.
-    ClearScreenLayout();
+    // preview and the off-line output would use for this project. The
+    // project's own layout bytes stay: a save stores them as they came.
+    ReleaseScreenLayout();
+    if (result != kLayoutNotTaken) {
+        // A reason of its own (too large a grid, too many ports a controller).
+        LayoutResultUsable(result, layoutPath);
+        return;
+    }
     const CString format = HintText(kHintOpenedLayoutUnusable,
         L"The layout saved in %s cannot be read: it is cut short or damaged. The project was opened without a "
         L"layout; import one with Layout > Import Layout before generating off-line files.");
@@ -375,7 +382,7 @@ void CMainFrame::OnClearLayout()
     ClearScreenLayout();
 }
 
-void CMainFrame::ClearScreenLayout()
+void CMainFrame::ReleaseScreenLayout()
 {
     ShellServices().ClearLayout(m_screen);
     if (HMENU bar = ::GetMenu(m_hWnd)) {
@@ -384,6 +391,11 @@ void CMainFrame::ClearScreenLayout()
     }
     if (m_wndToolBar.GetSafeHwnd() != nullptr)
         m_wndToolBar.SendMessage(TB_ENABLEBUTTON, ID_OFFLINE_BUTTON, MAKELPARAM(TRUE, 0));
+}
+
+void CMainFrame::ClearScreenLayout()
+{
+    ReleaseScreenLayout();
     if (CDornelDoc* doc = GetActiveDornelDoc()) {
         doc->ClearLayout();
         doc->ZoomOut();

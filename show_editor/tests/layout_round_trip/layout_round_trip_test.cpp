@@ -10,6 +10,7 @@
 #include "../shell/shell_test_support.h"
 
 #include "Corvane.h"
+#include "fw_modal.h"
 #include "fw_process_windows.h"
 #include "project_file.h"
 #include "project_file_io.h"
@@ -67,7 +68,10 @@ class COwnerCheckingHost : public fwtest::CScriptedUiHost {
 public:
     int MessageBox(HWND hWndOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) override
     {
-        m_reachableOwners.push_back(hWndOwner != nullptr && ::IsWindowEnabled(hWndOwner) && ::IsWindowVisible(hWndOwner)
+        // The box's own loop has disabled the owner as every modal loop does;
+        // a window disabled before the box came stays a fault.
+        m_reachableOwners.push_back(hWndOwner != nullptr
+            && (::IsWindowEnabled(hWndOwner) || AfxIsDisabledForModalLoop(hWndOwner)) && ::IsWindowVisible(hWndOwner)
             && ::GetForegroundWindow() == hWndOwner);
         return CScriptedUiHost::MessageBox(hWndOwner, lpszText, lpszCaption, nType);
     }
@@ -428,7 +432,7 @@ TEST_F(LayoutRoundTrip, AProjectWhoseLayoutCannotBeReadOpensSaysSoAndKeepsItsByt
     const CString damaged = folder.Path() + L"damaged.lpx";
     WriteFileBytes(damaged, cut);
     ui.ExpectFileOpen({ WriteProjectWithLayout(L"damaged.LEDX", damaged) });
-    ui.ExpectMessageBox(IDOK, L"cannot be read as a layout");
+    ui.ExpectMessageBox(IDOK, L"The layout saved in damaged.LEDX cannot be read");
     fwtest::SendCommand(*frame, ID_FILE_OPEN);
     EXPECT_EQ(ui.PendingCount(), 0u);
     const CString unpacked = doc->m_projectSettings.m_layoutFile;

@@ -648,7 +648,8 @@ TEST_F(FrameFixture, AnOpenedProjectWhoseLayoutCannotBeReadOpensWithoutOne)
     EXPECT_EQ(host.PendingCount(), 0u);
     EXPECT_EQ(doc->m_projectPath, project);
     EXPECT_TRUE(services.Called(L"ClearLayout 3"));
-    EXPECT_TRUE(doc->m_projectSettings.m_layoutFile.IsEmpty());
+    // The project's own layout bytes stay for its next save.
+    EXPECT_FALSE(doc->m_projectSettings.m_layoutFile.IsEmpty());
     EXPECT_TRUE(doc->m_pixPath.IsEmpty());
     EXPECT_EQ(doc->m_pixels.GetSize(), 0);
     EXPECT_EQ(doc->m_segments.GetSize(), 1);
