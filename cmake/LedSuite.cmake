@@ -1,17 +1,22 @@
 # Helpers shared by every component.
 #
 # ls_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LOCALE <locale>]
-#             [TIMEOUT <seconds>] [LABELS <labels...>] [SHARED_CONFIG] [FOCUS])
+#             [TIMEOUT <seconds>] [LABELS <labels...>] [SHARED_CONFIG] [EXCHANGE]
+#             [FOCUS])
 #   A GoogleTest executable run by ctest under Wine (the cross-compiling
 #   emulator). LOCALE pins the ANSI code page of the test process
 #   (en_US.UTF-8 gives 1252 and is the default, zh_CN.GBK gives 936).
 #   SHARED_CONFIG marks a test that writes settings files of the program
 #   folder (bin/Config, bin/Lang): such tests never run at the same time.
+#   EXCHANGE marks a test that lets the real controller library write its
+#   exchange files (bin/TF/LEDScreen1.lpx and .pix) and reads them back:
+#   such tests, too, never run at the same time. Other tests keep their
+#   files in the program folder's TF under names of their own process.
 #   FOCUS marks a test that needs the keyboard focus, or moves or reads the
 #   pointer: such tests run one at a time in a session of their own (see
 #   ls_test_needs_focus).
 function(ls_add_test name)
-  cmake_parse_arguments(T "SHARED_CONFIG;FOCUS" "LOCALE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SHARED_CONFIG;EXCHANGE;FOCUS" "LOCALE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LOCALE)
     set(T_LOCALE en_US.UTF-8)
   endif()
@@ -28,6 +33,9 @@ function(ls_add_test name)
   endif()
   if(T_SHARED_CONFIG)
     set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK program_folder_settings)
+  endif()
+  if(T_EXCHANGE)
+    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK program_folder_exchange)
   endif()
   if(T_FOCUS)
     ls_test_needs_focus(${name})

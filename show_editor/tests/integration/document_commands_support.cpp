@@ -2,6 +2,8 @@
 // program.
 #include "document_commands_support.h"
 
+#include "ExeFolder.h"
+
 #include <cstring>
 
 namespace doccommands {
@@ -10,6 +12,20 @@ void DocumentCommands::SetUp()
 {
     ASSERT_TRUE(folder.CopyShippedLanguages());
     folder.WriteSoftConf(L"Vantrel", L"1033");
+}
+
+void DocumentCommands::TearDown()
+{
+    const CString unpacked = GetExeFolder() + L"\\TF\\" + LayoutStem();
+    ::DeleteFileW(unpacked + L".lpx");
+    ::DeleteFileW(unpacked + L".pix");
+}
+
+CString LayoutStem()
+{
+    CString stem;
+    stem.Format(L"LEDScreen1_%lu", ::GetCurrentProcessId());
+    return stem;
 }
 
 void BuildProject(CDornelDoc& doc, const std::vector<std::vector<int>>& lengths)
@@ -48,8 +64,8 @@ void Click(CDornelDoc& doc, const NodeInfo* node)
 
 void SaveLayout(const shelltest::CTempProgramFolder& folder, shelltest::CFakeServices& services, const char* text)
 {
-    services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
-    services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
+    services.m_pixPath = folder.Path() + L"TF\\" + LayoutStem() + L".pix";
+    services.m_lpxPath = folder.Path() + L"TF\\" + LayoutStem() + L".lpx";
     ::CreateDirectoryW(folder.Path() + L"TF", nullptr);
     HANDLE pix = ::CreateFileW(services.m_pixPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(pix, INVALID_HANDLE_VALUE);

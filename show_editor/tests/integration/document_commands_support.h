@@ -19,6 +19,8 @@ struct DocumentCommands : ::testing::Test {
     fwtest::CScriptedUiHost ui;
 
     void SetUp() override;
+    // The layouts an opened project unpacked into the program folder.
+    void TearDown() override;
 };
 
 // A colour effect of the given played length, with a pass length that no
@@ -43,8 +45,14 @@ template <class Dialog> bool Is(CDialog& live)
 // Selects a node as a click in the tree does.
 void Click(CDornelDoc& doc, const NodeInfo* node);
 
+// The name the tests' layouts go by. It is this process's own: a project
+// that carries its layout unpacks it into the program folder's TF, which
+// test programs running at the same time share (the controller library
+// itself writes LEDScreen1 there).
+CString LayoutStem();
+
 // What the layout editor leaves behind when it saved: the pixel map (text)
-// in the program folder's TF, where the controller library says it is.
+// in the test folder's TF, where the controller library says it is.
 void SaveLayout(const shelltest::CTempProgramFolder& folder, shelltest::CFakeServices& services, const char* text);
 
 } // namespace doccommands

@@ -274,7 +274,7 @@ void BuildEveryKindOfProgram(DocumentCommands& test, CShellSession& s, CFakeServ
 // controller library finds it once the layout is bound to the screen.
 CString UnpackedPixPath()
 {
-    return GetExeFolder() + L"\\TF\\LEDScreen1.pix";
+    return GetExeFolder() + L"\\TF\\" + doccommands::LayoutStem() + L".pix";
 }
 
 // File > Open as the user chooses it; told is a message the open shows.
