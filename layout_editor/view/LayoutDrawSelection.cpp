@@ -12,11 +12,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
 // What the kept pictures show besides the selection: the view's geometry
-// and options, and the model's size.
-struct PaintKey {
+// and options, and the model's size. Outside the anonymous namespace, as
+// the view's SelectionBase holds one.
+struct SelectionPaintKey {
     double zoom = 0;
     int layout[4] = {};
     int width = 0, height = 0;
@@ -26,13 +25,15 @@ struct PaintKey {
     int align = 0, lines = 0, numbers = 0;
     HDC background = nullptr;
 
-    bool operator==(const PaintKey& o) const
+    bool operator==(const SelectionPaintKey& o) const
     {
         return zoom == o.zoom && std::equal(layout, layout + 4, o.layout) && width == o.width && height == o.height
             && model == o.model && ports == o.ports && used == o.used && lamps == o.lamps && align == o.align
             && lines == o.lines && numbers == o.numbers && background == o.background;
     }
 };
+
+namespace {
 
 // The cells whose lamps may draw into a box of client pixels: a lamp's
 // centre lies within its cell, its lines between such centres.
@@ -44,10 +45,10 @@ CRect CellsUnder(const LayoutPaintGeometry& g, const CRect& box)
         cell(box.bottom - g.L.top) + 3);
 }
 
-PaintKey MakeKey(const CLayoutData& model, const LayoutPaintGeometry& g, int width, int height, int lines, int numbers,
-    HDC background)
+SelectionPaintKey MakeKey(const CLayoutData& model, const LayoutPaintGeometry& g, int width, int height, int lines,
+    int numbers, HDC background)
 {
-    PaintKey key;
+    SelectionPaintKey key;
     key.zoom = g.z;
     key.layout[0] = g.L.left;
     key.layout[1] = g.L.top;
@@ -70,7 +71,7 @@ PaintKey MakeKey(const CLayoutData& model, const LayoutPaintGeometry& g, int wid
 } // namespace
 
 struct CPannexView::SelectionBase {
-    PaintKey key;
+    SelectionPaintKey key;
     bool complete = false; // both pictures are of the key's state
     std::unique_ptr<CViewPicture> under; // the layout's own picture
     std::unique_ptr<CViewPicture> lines; // the same with the connection lines

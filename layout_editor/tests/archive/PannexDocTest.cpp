@@ -173,8 +173,6 @@ protected:
     CLayoutProjectSettings m_sourceSettings;
 };
 
-} // namespace
-
 TEST_F(PannexDocTest, OpensTheCurrentFormatAndLeavesTheFileAsItWas)
 {
     CTempPath path(L"current");
@@ -571,3 +569,5 @@ TEST_F(PannexDocTest, IsCreatedThroughItsRuntimeClass)
     doc->SetModifiedFlag(FALSE);
     EXPECT_FALSE(doc->IsModified());
 }
+
+} // namespace

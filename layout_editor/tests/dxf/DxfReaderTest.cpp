@@ -380,8 +380,6 @@ TEST_F(DxfReaderTest, ThreeDimensionalReadingNumbersPortsAndLeavesThemEmpty)
     }
 }
 
-} // namespace
-
 TEST_F(DxfReaderTest, MorePortsPerControllerThanAllowedAreRefusedBeforeTheLayoutChanges)
 {
     DxfDrawing d;
@@ -469,3 +467,5 @@ TEST_F(DxfReaderTest, GridLargerThanTheSuiteLoadsIsRefusedBeforeTheLayoutChanges
         EXPECT_EQ((std::vector<WORD> { 4, 4 }), r.controllers) << c.name;
     }
 }
+
+} // namespace

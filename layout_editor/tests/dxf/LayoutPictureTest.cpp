@@ -60,20 +60,20 @@ TEST(LayoutPictureTest, LampPixels)
     EXPECT_EQ(pixels, b.substr(54));
 }
 
-std::vector<std::wstring> g_messages;
-void RecordMessage(LPCWSTR text, LPCWSTR caption)
+std::vector<std::wstring> g_pictureMessages;
+void RecordPictureMessage(LPCWSTR text, LPCWSTR caption)
 {
-    g_messages.emplace_back(std::wstring(text) + L"|" + (caption ? caption : L"(app)"));
+    g_pictureMessages.emplace_back(std::wstring(text) + L"|" + (caption ? caption : L"(app)"));
 }
 
 TEST(LayoutPictureTest, FailedPictureKeepsTheTargetAndTellsTheUser)
 {
-    const LayoutMessageHandler previous = SetLayoutMessageHandler(&RecordMessage);
-    g_messages.clear();
+    const LayoutMessageHandler previous = SetLayoutMessageHandler(&RecordPictureMessage);
+    g_pictureMessages.clear();
     CLayoutData layout;
     ExportLayoutBmp(layout, L"Z:\\no\\such\\folder\\x.bmp");
-    ASSERT_EQ(1u, g_messages.size());
-    EXPECT_NE(std::wstring::npos, g_messages[0].find(L"|Solvane"));
+    ASSERT_EQ(1u, g_pictureMessages.size());
+    EXPECT_NE(std::wstring::npos, g_pictureMessages[0].find(L"|Solvane"));
     // Sizes that do not fit the header are refused before anything is written.
     ScratchFile file(L".bmp");
     file.Write("old");
@@ -86,7 +86,7 @@ TEST(LayoutPictureTest, FailedPictureKeepsTheTargetAndTellsTheUser)
     layout.m_width = 2;
     layout.m_height = 2;
     ExportLayoutBmp(layout, file);
-    EXPECT_EQ(L"OK|(app)", g_messages.back());
+    EXPECT_EQ(L"OK|(app)", g_pictureMessages.back());
     EXPECT_EQ(54u + 16u, file.Read().size());
     SetLayoutMessageHandler(previous);
 }

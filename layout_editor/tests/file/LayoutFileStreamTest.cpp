@@ -249,14 +249,14 @@ TEST_F(LayoutFileStream, ASinkThatRefusesAPieceStopsTheWrite)
     }
 }
 
-struct RecordedMessage {
+struct StreamMessage {
     CString text;
 };
-std::vector<RecordedMessage> g_messages;
+std::vector<StreamMessage> g_streamMessages;
 
-void RecordMessage(LPCWSTR text, LPCWSTR)
+void RecordStreamMessage(LPCWSTR text, LPCWSTR)
 {
-    g_messages.push_back({ text });
+    g_streamMessages.push_back({ text });
 }
 
 // Saves with room on the disk for `room` bytes only, over a file of other
@@ -267,8 +267,8 @@ void ExpectSaveWithoutRoomKeepsThePreviousFile(
 {
     const std::vector<BYTE> previous(3000, 0x5A);
     ASSERT_TRUE(WriteFileBytes(path, previous));
-    g_messages.clear();
-    const LayoutMessageHandler before = SetLayoutMessageHandler(&RecordMessage);
+    g_streamMessages.clear();
+    const LayoutMessageHandler before = SetLayoutMessageHandler(&RecordStreamMessage);
     CReplacingFile::SetWriteBudgetForTests(static_cast<long long>(room));
     const LayoutWriteResult result = WriteLayoutFile(model, path, settings, kSmallKey);
     CReplacingFile::SetWriteBudgetForTests(-1);
@@ -277,8 +277,8 @@ void ExpectSaveWithoutRoomKeepsThePreviousFile(
     EXPECT_EQ(result, LayoutWriteResult::NotCreated);
     EXPECT_EQ(FileBytes(path), previous);
     EXPECT_EQ(::GetFileAttributesW(AfxReplacementTempPath(path)), INVALID_FILE_ATTRIBUTES);
-    ASSERT_EQ(g_messages.size(), 1u);
-    EXPECT_EQ(g_messages[0].text, GetLangText(L"LAYOUT", 168));
+    ASSERT_EQ(g_streamMessages.size(), 1u);
+    EXPECT_EQ(g_streamMessages[0].text, GetLangText(L"LAYOUT", 168));
 }
 
 TEST_F(LayoutFileStream, AWriteThatFailsMidwayKeepsThePreviousFileAndLeavesNoTemporary)

@@ -10,10 +10,10 @@
 
 namespace {
 
-using Cells = std::vector<std::pair<int, int>>;
+using ResetCells = std::vector<std::pair<int, int>>;
 
 // One used port holding the lamps at the cells, in a 100 x 20 layout.
-void MakeLayout(CLayoutData& model, const Cells& cells)
+void MakeLayout(CLayoutData& model, const ResetCells& cells)
 {
     ASSERT_TRUE(model.ResetPorts(1, 64, L"RGB", 0));
     model.m_width = 100;
@@ -29,9 +29,9 @@ void MakeLayout(CLayoutData& model, const Cells& cells)
     model.RebuildUsedPorts();
 }
 
-Cells CellsOf(const CLayoutData& model)
+ResetCells CellsOf(const CLayoutData& model)
 {
-    Cells out;
+    ResetCells out;
     const LayoutPort& port = model.GetPort(0);
     for (int i = 0; i < port.GetCount(); ++i)
         out.emplace_back(port.GetPoint(i).x, port.GetPoint(i).y);
@@ -51,7 +51,7 @@ CLPoint Ref(int lamp, double w)
 TEST(ThreeDResetTest, EmptyListsChangeNothing)
 {
     CLayoutData model;
-    const Cells cells = { { 10, 0 }, { 20, 5 }, { 30, 19 } };
+    const ResetCells cells = { { 10, 0 }, { 20, 5 }, { 30, 19 } };
     MakeLayout(model, cells);
     const std::vector<CLPoint> none;
     ShiftBand(model, none, none, 1, 20, 5);
@@ -70,11 +70,11 @@ TEST(ThreeDResetTest, HorizontalCorrectionsActOnTheBandOnly)
         int from;
         int to;
         int op; // 0 shift, 1 stretch, 2 scale, 3 step
-        Cells expected;
+        ResetCells expected;
     };
     // Lamps at rows 0, 1, 2, 3; lamps 0 and 2 in the first list (weight
     // 10), lamps 1 and 3 in the second (weight 10).
-    const Cells start = { { 50, 0 }, { 50, 1 }, { 50, 2 }, { 50, 3 } };
+    const ResetCells start = { { 50, 0 }, { 50, 1 }, { 50, 2 }, { 50, 3 } };
     const Case cases[] = {
         { "shift rows 2..3", 2, 3, 0, { { 50, 0 }, { 53, 1 }, { 53, 2 }, { 50, 3 } } },
         { "shift a single row", 3, 3, 0, { { 50, 0 }, { 50, 1 }, { 53, 2 }, { 50, 3 } } },
@@ -111,7 +111,7 @@ TEST(ThreeDResetTest, HorizontalCorrectionsActOnTheBandOnly)
 TEST(ThreeDResetTest, ZeroWeightAndStaleEntriesChangeNothing)
 {
     CLayoutData model;
-    const Cells cells = { { 50, 0 }, { 50, 1 } };
+    const ResetCells cells = { { 50, 0 }, { 50, 1 } };
     MakeLayout(model, cells);
     StretchBand(model, { Ref(0, 0) }, { Ref(1, 0) }, 1, 2, 9.0, false);
     // Entries past the lamps or the used ports name nothing.
@@ -130,9 +130,9 @@ TEST(ThreeDResetTest, VerticalStretchesCropToTheLampsAndRefuseUndefinedCases)
         int angle;
         bool step;
         int height; // -1: refused
-        Cells expected;
+        ResetCells expected;
     };
-    const Cells start = { { 1, 5 }, { 2, 9 }, { 3, 12 } };
+    const ResetCells start = { { 1, 5 }, { 2, 9 }, { 3, 12 } };
     const Case cases[] = {
         { "angle 0 crops", 1, 20, 0, false, 8, { { 1, 0 }, { 2, 4 }, { 3, 7 } } },
         { "r0 = dr = 0 crops", 1, 20, 0, true, 8, { { 1, 0 }, { 2, 4 }, { 3, 7 } } },
@@ -175,7 +175,7 @@ TEST(ThreeDResetTest, VerticalStretchesPastTheLargestGridOfTheSuiteChangeNothing
         { "no ratio at all", 100, std::numeric_limits<double>::quiet_NaN(), kStretchGridTooLarge },
         { "a layout wider than the suite's grid", 4097, 0.0, kStretchGridTooLarge },
     };
-    const Cells start = { { 1, 0 }, { 2, 19 } };
+    const ResetCells start = { { 1, 0 }, { 2, 19 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLayoutData model;
@@ -187,13 +187,13 @@ TEST(ThreeDResetTest, VerticalStretchesPastTheLargestGridOfTheSuiteChangeNothing
             EXPECT_EQ(model.m_height, 20);
             continue;
         }
-        EXPECT_EQ(CellsOf(model), (Cells { { 1, 0 }, { 2, c.height - 1 } }));
+        EXPECT_EQ(CellsOf(model), (ResetCells { { 1, 0 }, { 2, c.height - 1 } }));
         EXPECT_EQ(model.m_height, c.height);
     }
     // The proportional stretch the same way: at 89 degrees the 99 rows
     // between the two lamps become about 5672.
     CLayoutData model;
-    const Cells tall = { { 1, 0 }, { 2, 99 } };
+    const ResetCells tall = { { 1, 0 }, { 2, 99 } };
     MakeLayout(model, tall);
     EXPECT_EQ(VerticalProportionalStretch(model, 100, 100, 1, 100, 89), kStretchGridTooLarge);
     EXPECT_EQ(CellsOf(model), tall);
@@ -217,7 +217,7 @@ TEST(ThreeDResetTest, PresetStretchMovesListedLampsOnly)
     lists.left1.push_back(Ref(1, 0)); // weight 0: only the shift moves it
     lists.right2.push_back(Ref(2, 0));
     ApplyPresetStretch(model, lists);
-    EXPECT_EQ(CellsOf(model), (Cells { { 10, 0 }, { 309, 1 }, { 645, 2 } }));
+    EXPECT_EQ(CellsOf(model), (ResetCells { { 10, 0 }, { 309, 1 }, { 645, 2 } }));
 }
 
 TEST(ThreeDResetTest, AVerticalStretchIsOneUndoStepThatUndoAllAndRedoAllGiveBackExactly)
@@ -236,13 +236,13 @@ TEST(ThreeDResetTest, AVerticalStretchIsOneUndoStepThatUndoAllAndRedoAllGiveBack
             lamp.m_normY = (lamp.y + 0.5) / model.m_height;
             ASSERT_EQ(AddPointToPort(model, 0, false, lamp), 1) << c.name;
         }
-        const Cells original = CellsOf(model);
+        const ResetCells original = CellsOf(model);
         ASSERT_EQ(original.size(), 11u);
         const int steps = model.GetStepCount();
         const int height = c.proportional ? VerticalProportionalStretch(model, 100, 20, 3, 8, 40)
                                           : VerticalStepStretch(model, 100, 20, 3, 8, 0.2, 0.05);
         ASSERT_GT(height, 0) << c.name;
-        const Cells stretched = CellsOf(model);
+        const ResetCells stretched = CellsOf(model);
         ASSERT_NE(stretched, original) << c.name;
         EXPECT_EQ(model.m_height, height) << c.name;
         EXPECT_EQ(model.GetStepCount(), steps + 1) << c.name;
@@ -278,9 +278,9 @@ TEST(ThreeDResetTest, AVerticalStretchWhoseStepCannotBeKeptEmptiesTheHistory)
     const int height = VerticalProportionalStretch(model, 100, 20, 1, 20, 0);
     SetEditMemoryFailureForTests(false);
     EXPECT_EQ(height, 7);
-    EXPECT_EQ(CellsOf(model), (Cells { { 5, 0 }, { 5, 3 }, { 5, 6 } }));
+    EXPECT_EQ(CellsOf(model), (ResetCells { { 5, 0 }, { 5, 3 }, { 5, 6 } }));
     // No older step is left to undo onto the moved lamps.
     EXPECT_EQ(model.GetStepCount(), 0);
     EXPECT_FALSE(model.UndoStep());
-    EXPECT_EQ(CellsOf(model), (Cells { { 5, 0 }, { 5, 3 }, { 5, 6 } }));
+    EXPECT_EQ(CellsOf(model), (ResetCells { { 5, 0 }, { 5, 3 }, { 5, 6 } }));
 }

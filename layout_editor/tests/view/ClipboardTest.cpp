@@ -48,8 +48,6 @@ std::vector<CPoint> Row(int y, int from, int to)
     return cells;
 }
 
-} // namespace
-
 TEST_F(ClipboardTest, CopyFloatsOverTheCopiedLampsAndCutTakesThemAwayAsOneStep)
 {
     Put(0, { { 10, 5 }, { 12, 7 }, { 11, 6 } });
@@ -473,3 +471,5 @@ TEST_F(ClipboardTest, TheDraggedCopysOutlineFollowsAZoomDuringTheDrag)
         EXPECT_FALSE(view.m_dragRectShown) << align;
     }
 }
+
+} // namespace

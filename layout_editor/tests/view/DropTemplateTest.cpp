@@ -50,8 +50,6 @@ struct DropTest : EditFixture {
     }
 };
 
-} // namespace
-
 TEST_F(DropTest, TheFirstLampGoesToTheDropCellFromItsCorner)
 {
     struct Case {
@@ -285,3 +283,5 @@ TEST_F(DropTest, HostileGridsAndGapsPlaceNothingOffTheLayout)
         }
     }
 }
+
+} // namespace

@@ -105,8 +105,6 @@ protected:
     ScratchFile m_drawing { L".dxf" };
 };
 
-} // namespace
-
 TEST_F(PannexDxfTest, DrawingOnTheCommandLineOpensWithItsLampsColouredAndFitted)
 {
     fwtest::CScriptedUiHost host;
@@ -441,3 +439,5 @@ TEST_F(PannexDxfTest, PictureAndReportCommandsWriteTheirFiles)
     EXPECT_NE(body.Find(L"端口2 连接灯具数量: 2\r\n"), -1);
     EXPECT_EQ(host.PendingCount(), 0u);
 }
+
+} // namespace

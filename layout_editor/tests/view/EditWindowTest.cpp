@@ -321,8 +321,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(PannexPageEdgeTest, NoEditPutsALampOffThePage)
 {
     struct Case {
@@ -424,3 +422,5 @@ TEST_F(PannexPageEdgeTest, NoEditPutsALampOffThePage)
                 EXPECT_TRUE(Model().GetPort(p).GetPoint(i).IsOnGrid(20, 10)) << p << " " << i;
     }
 }
+
+} // namespace

@@ -52,8 +52,6 @@ struct EditsKeepLayoutReadable : EditFixture {
     }
 };
 
-} // namespace
-
 TEST_F(EditsKeepLayoutReadable, AFileWithOddNormalisedPositionsOpensMovesAndUndoesOnItsCells)
 {
     // Written with AlignToGrid off: one lamp's normalised position lies in
@@ -232,3 +230,5 @@ TEST_F(EditsKeepLayoutReadable, UndoAndRedoOfAStretchTakeTheEditorsGridHeightAlo
     EXPECT_EQ(LayoutHeight, 7);
     EXPECT_EQ(LayoutWidth, 20);
 }
+
+} // namespace

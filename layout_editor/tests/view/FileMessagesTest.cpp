@@ -102,8 +102,6 @@ struct HeldFile {
     HANDLE handle;
 };
 
-} // namespace
-
 TEST_P(PannexFileMessages, ALayoutThatIsNotOpenedSaysWhichFileAndWhy)
 {
     CPannexSession& s = *session;
@@ -217,3 +215,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, PannexFileMessages,
     ::testing::Values(Language { 1, L"en", false }, Language { 4, L"fr", false }, Language { 2, L"zh", true },
         Language { 3, L"tw", true }),
     [](const ::testing::TestParamInfo<Language>& info) { return std::string(CStringA(info.param.tag).GetString()); });
+
+} // namespace

@@ -42,8 +42,6 @@ protected:
     CFileKeeper m_other { GetConfigFolder() + L"other.ini" };
 };
 
-} // namespace
-
 TEST_F(PannexFrameTest, AutoSaveWaitsForTheIntervalAndIsNotReported)
 {
     fwtest::CScriptedUiHost host;
@@ -456,3 +454,5 @@ TEST_F(PannexFrameTest, SizesBeyondTheModelEndTheStartUpWithAMessage)
     }
     SetLangTextLanguage(2);
 }
+
+} // namespace

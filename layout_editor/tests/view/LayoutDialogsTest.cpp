@@ -74,8 +74,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(LayoutDialogsTest, GammaShowsIdentityForANewCurveAndOkClampsIntoTheNextSlot)
 {
     fwtest::CScriptedUiHost host;
@@ -637,3 +635,5 @@ TEST_F(LayoutDialogsTest, CoordinateTipPaintsBlueTextOnTheTransparentKey)
     ::DeleteObject(dib);
     tip.DestroyWindow();
 }
+
+} // namespace

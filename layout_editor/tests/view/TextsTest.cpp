@@ -8,6 +8,7 @@
 #include "LayoutLangText.h"
 #include "PannexMenus.h"
 #include "PannexResource.h"
+#include "PannexTestUtil.h"
 #include "fw_testing.h"
 
 namespace {
@@ -29,13 +30,6 @@ CString ItemText(HMENU menu, UINT item, BOOL byPosition)
     info.cch = 64;
     ::GetMenuItemInfoW(menu, item, byPosition, &info);
     return buffer;
-}
-
-CString TempFile(LPCWSTR name)
-{
-    WCHAR temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    return CString(temp) + name;
 }
 
 } // namespace
@@ -114,7 +108,7 @@ TEST(PannexTexts, LanguageFilesByIdAndTheirTexts)
 
 TEST(PannexTexts, AboutBoxContentFromTheSettingsFile)
 {
-    const CString path = TempFile(L"pannex_abt_test.lgo");
+    const CString path = pannextest::TempFile(L"pannex_abt_test.lgo");
     ::DeleteFileW(path);
     AboutContent empty = ReadAboutContent(path, 1);
     EXPECT_EQ(empty.caption, L"About ");
