@@ -14,7 +14,7 @@
 using fwtest::CScriptedUiHost;
 
 namespace {
-std::string ReadAll(const CString& path)
+std::string ReadPelloxFile(const CString& path)
 {
     std::string data;
     HANDLE h = ::CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -28,7 +28,7 @@ std::string ReadAll(const CString& path)
     return data;
 }
 
-std::string AsBytes(const CStringA& s)
+std::string PelloxBytes(const CStringA& s)
 {
     return std::string(s.GetString(), static_cast<size_t>(s.GetLength()));
 }
@@ -84,7 +84,7 @@ TEST_F(PelloxDialog, StartsWithUcs512AndThreeThreeAndWritesThem)
         fwtest::ClickButton(live, IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(ReadAll(path), AsBytes(BuildDmxAddressFile(2, 3, 3)));
+    EXPECT_EQ(ReadPelloxFile(path), PelloxBytes(BuildDmxAddressFile(2, 3, 3)));
     ASSERT_EQ(host.Transcript().size(), 2u);
     EXPECT_EQ(host.Transcript()[0], L"FileSave: QVPELLOX");
     EXPECT_EQ(host.Transcript()[1], L"ShellOpen: " + folder);
@@ -111,7 +111,7 @@ TEST_F(PelloxDialog, ChosenValuesReplaceAnExistingFile)
         fwtest::ClickButton(live, IDC_GENERATE);
         live.EndDialog(IDCANCEL);
     });
-    EXPECT_EQ(ReadAll(path), AsBytes(BuildDmxAddressFile(0, 1, 512)));
+    EXPECT_EQ(ReadPelloxFile(path), PelloxBytes(BuildDmxAddressFile(0, 1, 512)));
     EXPECT_EQ(dlg.m_nFixtureNumber, 1);
     EXPECT_EQ(dlg.m_nChannels, 512);
 }

@@ -103,6 +103,13 @@ std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path)
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::uint16_t FoldedChecksum(std::uint32_t sum)
+{
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return std::uint16_t(sum);
+}
+
 std::vector<std::uint8_t> CLogCapture::DayFile(int year, int month, int day) const
 {
     return ReadFileBytes(DayPath(year, month, day));

@@ -43,6 +43,10 @@ SYSTEMTIME At(int year, int month, int day, int hour, int minute, int second);
 
 std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path);
 
+// A 32-bit sum of 16-bit words folded to 16 bits, the carries added back in
+// (as the IP and UDP checksums are).
+std::uint16_t FoldedChecksum(std::uint32_t sum);
+
 struct FakeAdapter {
     std::string ip;
     std::string mask;

@@ -32,13 +32,6 @@ void PutBytes(Bytes& b, std::size_t at, const Bytes& v)
     std::copy(v.begin(), v.end(), b.begin() + std::ptrdiff_t(at));
 }
 
-std::uint16_t Folded(std::uint32_t sum)
-{
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    return std::uint16_t(sum);
-}
-
 const Bytes kSenderMac { 0x02, 0x11, 0x22, 0x33, 0x44, 0x55 };
 Bytes ControllerMac(int k)
 {
@@ -64,7 +57,7 @@ Bytes Slot(int controller, const Bytes& payload1472)
     sum += 12345 + 12345 + 1500;
     for (std::size_t i = 0; i < payload1472.size(); i += 2)
         sum += (std::uint32_t(payload1472[i]) << 8) | (i + 1 < payload1472.size() ? payload1472[i + 1] : 0);
-    const std::uint16_t udpSum = std::uint16_t(~Folded(sum));
+    const std::uint16_t udpSum = std::uint16_t(~FoldedChecksum(sum));
     PutBytes(s, 34, { 0x30, 0x39, 0x30, 0x39, 0x05, 0xDC, std::uint8_t(udpSum >> 8), std::uint8_t(udpSum) });
     PutBytes(s, 42, payload1472);
     return s;

@@ -4,6 +4,7 @@
 // padded commands; and the blocks are the ones Netrove sends live.
 #include "PortBlocks.h"
 #include "StoredPackets.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,6 @@ std::uint32_t Sum(const std::uint8_t* p, std::size_t n, std::uint32_t sum = 0)
         sum += std::uint32_t(p[n - 1]) << 8;
     return sum;
 }
-std::uint16_t Folded(std::uint32_t sum)
-{
-    while (sum >> 16)
-        sum = (sum & 0xFFFF) + (sum >> 16);
-    return std::uint16_t(sum);
-}
 
 // The UDP checksum verifies: pseudo-header + UDP header (with the stored
 // checksum) + everything after byte 28 sums to 0xFFFF.
@@ -54,7 +49,7 @@ void ExpectUdpChecksumValid(const std::uint8_t* d, int length)
     std::uint32_t sum = Sum(pseudo, 12);
     sum = Sum(d + 20, 8, sum);
     sum = Sum(d + 28, std::size_t(length - 28), sum);
-    EXPECT_EQ(Folded(sum), 0xFFFF);
+    EXPECT_EQ(corvane_test::FoldedChecksum(sum), 0xFFFF);
 }
 
 TEST(StoredPackets, OneBlockDatagramLaidOutByHand)
@@ -164,7 +159,7 @@ TEST(StoredPackets, ScramblingByteTravelsInIdentificationAndRestoresPayload)
         const std::uint8_t r = d[5];
         EXPECT_LT(r, 255);
         seen += r != 0;
-        EXPECT_EQ(Folded(Sum(d, 20)), 0xFFFF); // header checksum covers r
+        EXPECT_EQ(corvane_test::FoldedChecksum(Sum(d, 20)), 0xFFFF); // header checksum covers r
         ExpectUdpChecksumValid(d, length);
         Bytes payload(d + 28, d + length);
         for (std::uint8_t& b : payload)

@@ -7,13 +7,6 @@ namespace fwtest {
 
 namespace {
 
-CString ClassOf(HWND wnd)
-{
-    WCHAR name[64] = L"";
-    ::GetClassNameW(wnd, name, 64);
-    return name;
-}
-
 CString TextOf(HWND wnd)
 {
     const int length = ::GetWindowTextLengthW(wnd);
@@ -188,7 +181,7 @@ void CheckOne(HWND control, std::vector<CCutLabel>& cut)
     ::ReleaseDC(control, dc);
 }
 
-BOOL CALLBACK OneChild(HWND child, LPARAM cut)
+BOOL CALLBACK OneLabelChild(HWND child, LPARAM cut)
 {
     CheckOne(child, *reinterpret_cast<std::vector<CCutLabel>*>(cut));
     return TRUE;
@@ -200,7 +193,7 @@ std::vector<CCutLabel> FindCutLabels(HWND wnd)
 {
     std::vector<CCutLabel> cut;
     if (wnd != nullptr && ::IsWindow(wnd))
-        ::EnumChildWindows(wnd, OneChild, reinterpret_cast<LPARAM>(&cut));
+        ::EnumChildWindows(wnd, OneLabelChild, reinterpret_cast<LPARAM>(&cut));
     return cut;
 }
 

@@ -7,6 +7,13 @@
 
 namespace fwtest {
 
+CString ClassOf(HWND wnd)
+{
+    WCHAR name[64] = L"";
+    ::GetClassNameW(wnd, name, 64);
+    return name;
+}
+
 namespace {
 
 constexpr int kTextBuffer = 2048;
@@ -22,13 +29,6 @@ void Add(std::vector<CShownText>& texts, const CString& where, const CString& te
 {
     if (!text.IsEmpty())
         texts.push_back({ where, text, id, nullptr, nullptr });
-}
-
-CString ClassOf(HWND wnd)
-{
-    WCHAR name[64] = L"";
-    ::GetClassNameW(wnd, name, 64);
-    return name;
 }
 
 // Owner-drawn items without strings hold data, not texts (and so does the
@@ -227,7 +227,7 @@ struct ChildWalk {
     std::vector<CShownText>* texts;
 };
 
-BOOL CALLBACK OneChild(HWND child, LPARAM walk)
+BOOL CALLBACK OneShownChild(HWND child, LPARAM walk)
 {
     // Hidden controls too: a window shows them in another of its states.
     OneWindow(child, false, *reinterpret_cast<ChildWalk*>(walk)->texts);
@@ -271,7 +271,7 @@ std::vector<CShownText> CollectShownTexts(HWND wnd)
         return texts;
     OneWindow(wnd, true, texts);
     ChildWalk walk { &texts };
-    ::EnumChildWindows(wnd, OneChild, reinterpret_cast<LPARAM>(&walk));
+    ::EnumChildWindows(wnd, OneShownChild, reinterpret_cast<LPARAM>(&walk));
     return texts;
 }
 

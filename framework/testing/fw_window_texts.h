@@ -37,4 +37,7 @@ bool HoldsChinese(const CString& text);
 // The text in UTF-8, for failure messages that name what a window showed.
 std::string Utf8(const CString& text);
 
+// The window class name of wnd.
+CString ClassOf(HWND wnd);
+
 } // namespace fwtest

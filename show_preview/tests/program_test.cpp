@@ -156,8 +156,6 @@ struct TaviskProgram : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(TaviskProgram, TheLeftPaneWidensByItsEdgeAndOpensAgainAtThatWidth)
 {
     const CString name = L"OFF001 night rehearsal of the harbour bridge show, full length.arm";
@@ -467,3 +465,5 @@ TEST_F(TaviskProgram, AWidenedPaneLeavesNoLineWhereAGroupBoxEdgeWas)
         EXPECT_EQ(stale, 0) << dx;
     }
 }
+
+} // namespace

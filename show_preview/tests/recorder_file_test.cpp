@@ -46,8 +46,6 @@ COLORREF FramePixel(int f, int x, int y)
     return RGB(p[2], p[1], p[0]);
 }
 
-} // namespace
-
 TEST_F(CRecordedShowTest, PlaysOnItsOwnLayoutCopy)
 {
     for (bool scrambled : { false, true }) {
@@ -91,3 +89,5 @@ TEST_F(CRecordedShowTest, PlaysOnItsOwnLayoutCopy)
         EXPECT_FALSE(preview::ReadShowFrame(path, geometry, 3, frame));
     }
 }
+
+} // namespace

@@ -11,7 +11,7 @@ using namespace preview;
 
 namespace {
 
-constexpr std::size_t kBlock = 1048576;
+constexpr std::size_t kShowFileBlock = 1048576;
 
 // Two ports of three outputs; the largest output is 512 bytes.
 TestShow TwoPortShow(int frames)
@@ -62,14 +62,14 @@ TEST(ShowFile, GeometryOfATwoPortFile)
     EXPECT_EQ(geometry.largestOutputLength, 512);
     EXPECT_EQ(geometry.framesEnd, bytes.size() - 13 - 10);
     EXPECT_TRUE(std::equal(a.begin(), a.end(), bytes.begin()));
-    EXPECT_TRUE(std::equal(b.begin(), b.end(), bytes.begin() + kBlock));
+    EXPECT_TRUE(std::equal(b.begin(), b.end(), bytes.begin() + kShowFileBlock));
     ASSERT_EQ(frame0.size(), geometry.FrameBytes());
-    EXPECT_TRUE(std::equal(frame0.begin(), frame0.end(), bytes.begin() + 2 * kBlock));
+    EXPECT_TRUE(std::equal(frame0.begin(), frame0.end(), bytes.begin() + 2 * kShowFileBlock));
     EXPECT_EQ(frame0[0], 'Q'); // the frame header
 
     std::vector<BYTE> frame;
     ASSERT_TRUE(ReadShowFrame(path, geometry, 2, frame));
-    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), bytes.begin() + 2 * kBlock + 2 * geometry.FrameBytes()));
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), bytes.begin() + 2 * kShowFileBlock + 2 * geometry.FrameBytes()));
     EXPECT_FALSE(ReadShowFrame(path, geometry, 3, frame)); // the layout copy is no frame
 
     std::vector<BYTE> layout;
@@ -132,9 +132,11 @@ TEST(ShowFile, HostileFilesAreRefused)
     const Case cases[] = {
         { "empty", {}, ShowOpenResult::Broken },
         { "inside block A", std::vector<BYTE>(good.begin(), good.begin() + 5000), ShowOpenResult::Broken },
-        { "inside block B", std::vector<BYTE>(good.begin(), good.begin() + kBlock + 100), ShowOpenResult::Broken },
-        { "no frame", std::vector<BYTE>(good.begin(), good.begin() + 2 * kBlock), ShowOpenResult::Broken },
-        { "half a frame", std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(2 * kBlock + frameSize / 2)),
+        { "inside block B", std::vector<BYTE>(good.begin(), good.begin() + kShowFileBlock + 100),
+            ShowOpenResult::Broken },
+        { "no frame", std::vector<BYTE>(good.begin(), good.begin() + 2 * kShowFileBlock), ShowOpenResult::Broken },
+        { "half a frame",
+            std::vector<BYTE>(good.begin(), good.begin() + static_cast<long>(2 * kShowFileBlock + frameSize / 2)),
             ShowOpenResult::Broken },
         { "frame size 0", withSectors(0), ShowOpenResult::Broken },
         { "frame size without a slot", withSectors(3), ShowOpenResult::Broken },
@@ -173,7 +175,7 @@ TEST(ShowFile, FrameCountIsCutToTheFramesInTheFile)
 
 TEST(ShowFile, TrailerRules)
 {
-    const ULONGLONG length = 2 * kBlock + 4096 + 50 + 10;
+    const ULONGLONG length = 2 * kShowFileBlock + 4096 + 50 + 10;
     auto trailer = [](std::uint32_t layout, const char* text) {
         std::vector<BYTE> bytes(10);
         for (int i = 0; i < 4; ++i)
@@ -187,7 +189,7 @@ TEST(ShowFile, TrailerRules)
     EXPECT_EQ(FramesEndFromTrailer(trailer(50, "LAYOUX").data(), length), length); // wrong text
     EXPECT_EQ(FramesEndFromTrailer(trailer(0xFFFFFFFF, "LAYOUT").data(), length), length); // absurd length
     EXPECT_EQ(FramesEndFromTrailer(trailer(4096 + 51, "LAYOUT").data(), length), length); // into block B
-    EXPECT_EQ(FramesEndFromTrailer(trailer(4096 + 50, "LAYOUT").data(), length), 2 * kBlock);
+    EXPECT_EQ(FramesEndFromTrailer(trailer(4096 + 50, "LAYOUT").data(), length), 2 * kShowFileBlock);
 
     // A file whose trailer is wrong has no layout copy; its frames still open.
     CScratchFolder folder;

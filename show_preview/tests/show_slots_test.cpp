@@ -12,7 +12,7 @@ using namespace preview;
 
 namespace {
 
-constexpr std::size_t kBlock = 1048576;
+constexpr std::size_t kSlotsBlock = 1048576;
 
 // A frame (header sector and slots) of these slots.
 std::vector<BYTE> FrameOf(const std::vector<TestSlot>& slots, int& sectors)
@@ -29,7 +29,7 @@ std::vector<BYTE> FrameOf(const std::vector<TestSlot>& slots, int& sectors)
 std::vector<BYTE> CommandBlockOf(const TestShow& show)
 {
     const std::vector<BYTE> file = ShowBytes(show);
-    return std::vector<BYTE>(file.begin() + kBlock, file.begin() + 2 * kBlock);
+    return std::vector<BYTE>(file.begin() + kSlotsBlock, file.begin() + 2 * kSlotsBlock);
 }
 
 TestSlot DataSlot(int port, std::vector<TestChunk> chunks, BYTE k = 0)

@@ -89,8 +89,6 @@ protected:
     void SetUp() override { av_log_set_level(AV_LOG_QUIET); }
 };
 
-} // namespace
-
 TEST_F(KeptScalerTest, TheScalerIsKeptWhileThePicturesKeepTheirSizeAndFormat)
 {
     for (const PictureCase& c : kPictures) {
@@ -164,3 +162,5 @@ TEST_F(KeptScalerTest, AConversionWritesNoFurtherThanTheSlackPastThePicture)
         }
     }
 }
+
+} // namespace

@@ -16,7 +16,7 @@ using namespace clipgen;
 
 namespace {
 
-constexpr int kFrames = 40; // four clusters of ten blocks at 25 fps: 40 ms a frame
+constexpr int kStepFrames = 40; // four clusters of ten blocks at 25 fps: 40 ms a frame
 constexpr int kFps = 25;
 constexpr int kJump = 32767; // the furthest ahead of its cluster a block's time code can be, in ms
 
@@ -45,7 +45,7 @@ SClip Avi(const char* name, std::vector<int> damaged)
 
 std::vector<uint8_t> Build(const SClip& clip)
 {
-    std::vector<std::vector<uint8_t>> jpegs = FlatJpegs(16, 16, kFrames);
+    std::vector<std::vector<uint8_t>> jpegs = FlatJpegs(16, 16, kStepFrames);
     for (int i : clip.damaged)
         Scramble(jpegs[size_t(i)]);
     if (clip.avi)
@@ -62,11 +62,11 @@ std::vector<uint8_t> Build(const SClip& clip)
     return file;
 }
 
-// Frames 0 .. kFrames - 1 in order, without the given ones.
+// Frames 0 .. kStepFrames - 1 in order, without the given ones.
 std::vector<int> InOrder(std::vector<int> without = {})
 {
     std::vector<int> frames;
-    for (int i = 0; i < kFrames; ++i) {
+    for (int i = 0; i < kStepFrames; ++i) {
         if (std::find(without.begin(), without.end(), i) == without.end())
             frames.push_back(i);
     }
@@ -205,20 +205,20 @@ TEST_F(StepsTest, ASeekPlacesPicturesAsSteppingDoesAroundOneRetimedBlock)
         { "at its neighbour's time", -1 }, // the block before it; the first block takes the second's
     };
     for (const Retiming& retiming : retimings) {
-        for (int block = 0; block < kFrames; ++block) {
+        for (int block = 0; block < kStepFrames; ++block) {
             const int frames = block == 0 && retiming.frames == -1 ? 1 : retiming.frames;
             const std::string name = "block " + std::to_string(block) + " " + retiming.name;
             const int handle = Open(Mkv(name.c_str(), {}, { { block, (block % 10 + frames) * kFrameMs } }));
             const std::vector<int> stepped = Step(handle);
             EXPECT_EQ(stepped, InOrder()) << name;
-            for (int to = 1; to <= kFrames; ++to) {
+            for (int to = 1; to <= kStepFrames; ++to) {
                 const std::string where = name + ", seek to " + std::to_string(to);
                 m_canvas.Fill({ 0, 0, 0 });
                 FFmpegFileSeekTo(handle, to, TRUE);
                 EXPECT_EQ(Shown(), stepped[size_t(to - 1)]) << where;
                 // The seek drew its step's picture uncounted: forwards go on
                 // from the next.
-                for (int step = to + 1; step <= to + 2 && step <= kFrames; ++step)
+                for (int step = to + 1; step <= to + 2 && step <= kStepFrames; ++step)
                     EXPECT_EQ(Forward(handle), stepped[size_t(step - 1)]) << where << ", step " << step;
             }
             FFmpegFileClose(handle);
@@ -236,12 +236,12 @@ TEST_F(StepsTest, ASeekRightAfterTheOpenShowsWhatSteppingShows)
         Mkv("block 0 at block 1's time", {}, { { 0, 40 } }),
     };
     for (const SClip& clip : clips) {
-        for (int to : { 1, 2, 3, 9, 10, 11, 25, kFrames }) {
+        for (int to : { 1, 2, 3, 9, 10, 11, 25, kStepFrames }) {
             const std::string where = std::string(clip.name) + ", seek to " + std::to_string(to);
             const int handle = Open(clip);
             FFmpegFileSeekTo(handle, to, TRUE);
             EXPECT_EQ(Shown(), to - 1) << where;
-            if (to < kFrames) {
+            if (to < kStepFrames) {
                 EXPECT_EQ(Forward(handle), to) << where;
             }
             FFmpegFileClose(handle);

@@ -12,7 +12,7 @@ namespace {
 
 const Color kWhite { 255, 255, 255 };
 const Color kBlack { 0, 0, 0 };
-const Color kRed { 255, 0, 0 };
+const Color kSceneRed { 255, 0, 0 };
 const Color kBlue { 0, 0, 255 };
 
 struct Player {
@@ -60,7 +60,7 @@ TEST(FlossarScene, LinearGradientRunsAcrossAndPadsBeyond)
     m.Background(kWhite);
     Shape s;
     // Red to blue over x = 10..110 px; the shape reaches 0..120 px.
-    s.Rect(0, 0, 2400, 400, s.Linear(GradientOver(200, 2200, 200), { { 0, kRed }, { 255, kBlue } }));
+    s.Rect(0, 0, 2400, 400, s.Linear(GradientOver(200, 2200, 200), { { 0, kSceneRed }, { 255, kBlue } }));
     m.Shape(1, s);
     PlaceAt(m, 1, 1);
     m.ShowFrame();
@@ -79,7 +79,7 @@ TEST(FlossarScene, LinearGradientRunsAcrossAndPadsBeyond)
 TEST(FlossarScene, RadialGradientFromCentreToRim)
 {
     Movie m(100, 100);
-    m.Background(kRed);
+    m.Background(kSceneRed);
     Shape s;
     // White in the middle to black at radius 40 px, on an 80 x 80 square.
     const double scale = 800.0 / 16384.0;
@@ -103,7 +103,7 @@ TEST(FlossarScene, SpriteInsideASpritePlaysItsOwnTimeline)
     Movie m(100, 40);
     m.Background(kWhite);
     Shape square;
-    square.Rect(0, 0, 200, 200, square.Solid(kRed));
+    square.Rect(0, 0, 200, 200, square.Solid(kSceneRed));
     m.Shape(1, square);
     // Sprite 10: the square at x = 0 px on its frame 1, at x = 20 px on frame 2.
     Place first;
@@ -160,7 +160,7 @@ TEST(FlossarScene, ClipLayerMasksTheDepthsUpToItsClipDepth)
     mask.Circle(1000, 600, 400, mask.Solid(kBlack)); // radius 20 px at (50, 30)
     m.Shape(1, mask);
     Shape red;
-    red.Rect(0, 0, 2000, 1200, red.Solid(kRed));
+    red.Rect(0, 0, 2000, 1200, red.Solid(kSceneRed));
     m.Shape(2, red);
     Shape blue;
     blue.Rect(0, 0, 200, 1200, blue.Solid(kBlue));
@@ -185,7 +185,7 @@ TEST(FlossarScene, ClipLayerMasksTheDepthsUpToItsClipDepth)
 TEST(FlossarScene, FocalGradientMovesItsCentreColour)
 {
     Movie m(100, 100);
-    m.Background(kRed);
+    m.Background(kSceneRed);
     Shape s;
     const double scale = 800.0 / 16384.0; // radius 40 px around (50, 50)
     s.Circle(1000, 1000, 800, s.Focal(ScaleAt(scale, scale, 1000, 1000), { { 0, kWhite }, { 255, kBlack } }, 0.5));
@@ -210,7 +210,7 @@ TEST(FlossarScene, LineStylesOfTheFourthShapeVersion)
     m.Background(kWhite);
     Shape s;
     const int solid = s.Line(80, kBlue);
-    const int graded = s.GradientLine(80, ScaleAt(0.01, 0.01, 600, 600), { { 0, kRed }, { 255, kBlack } });
+    const int graded = s.GradientLine(80, ScaleAt(0.01, 0.01, 600, 600), { { 0, kSceneRed }, { 255, kBlack } });
     s.Style(-1, -1, solid);
     s.MoveTo(200, 200);
     s.LineTo(1000, 200);
@@ -236,7 +236,7 @@ TEST(FlossarScene, ThirdPlacementTagWithAClassName)
     Movie m(40, 40);
     m.Background(kWhite);
     Shape square;
-    square.Rect(0, 0, 200, 200, square.Solid(kRed));
+    square.Rect(0, 0, 200, 200, square.Solid(kSceneRed));
     m.Shape(1, square);
     Place p;
     p.charId = 1;
