@@ -43,8 +43,6 @@ struct CancelCase {
     bool segmentSelected;
 };
 
-} // namespace
-
 TEST_P(EditorCancel, TheSegmentMadeForTheProgramGoesAgainAndTheSavedProjectStaysUnmodified)
 {
     const CancelCase cases[] = {
@@ -134,3 +132,5 @@ TEST_P(EditorCancel, TheSegmentMadeForTheProgramGoesAgainAndTheSavedProjectStays
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EditorCancel, ::testing::Values(kLanguages[0], kLanguages[2]),
     [](const ::testing::TestParamInfo<ShownLanguage>& info) { return std::string(info.param.name); });
+
+} // namespace

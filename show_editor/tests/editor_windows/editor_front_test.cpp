@@ -121,8 +121,6 @@ struct EditorCase {
     std::function<void(EditorWindows&)> prepare;
 };
 
-} // namespace
-
 TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsItBack)
 {
     auto image = [](EditorWindows& t) { t.ui.ExpectFileOpen({ t.folder.Path() + L"pic01.png" }); };
@@ -418,3 +416,5 @@ TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBring
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EditorFront, ::testing::ValuesIn(kLanguages),
     [](const ::testing::TestParamInfo<ShownLanguage>& info) { return std::string(info.param.name); });
+
+} // namespace

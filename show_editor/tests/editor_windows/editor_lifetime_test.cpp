@@ -274,8 +274,6 @@ struct EditorLifetime : mediatest::MediaSession {
     int whileUp = 0;
 };
 
-} // namespace
-
 TEST_F(EditorLifetime, EveryPathThatReplacesOrFreesTheProjectFirstEndsEveryEditorAsItsCancelDoes)
 {
     for (const PathCase& p : kPaths) {
@@ -417,8 +415,6 @@ TEST_F(EditorLifetime, ACancelledPathLeavesTheEditorOpenAndPlaying)
         MakeModifiedProject();
     }
 }
-
-namespace {
 
 using Kind = fwtest::CScriptedUiHost::Kind;
 
@@ -576,8 +572,6 @@ const std::pair<const char*, RaiseMainChild> kMainChildren[] = {
         } },
 };
 
-} // namespace
-
 // A box, picker or dialog of an editor leaves no window of the program to
 // end the editor (or free its project) under the handler that waits for it.
 TEST_F(EditorLifetime, NoPathEndsAnEditorWhileItsBoxOrPickerIsUp)
@@ -620,3 +614,5 @@ TEST_F(EditorLifetime, NoEditorEndsWhileAQuestionOrDialogOfTheMainWindowIsUp)
         }
     }
 }
+
+} // namespace

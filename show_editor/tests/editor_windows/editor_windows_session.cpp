@@ -14,15 +14,7 @@ const ShownLanguage kLanguages[3] = {
     { L"2052", "SimplifiedChinese", L"_chs" },
 };
 
-namespace {
-
-CString GalleryFolder()
-{
-    const wchar_t* folder = _wgetenv(L"VANTREL_GALLERY");
-    return folder != nullptr ? CString(folder) : CString();
-}
-
-} // namespace
+using mediatest::GalleryFolder;
 
 void EditorWindows::SetUp()
 {

@@ -46,6 +46,11 @@ CManagerPanel* Tree(CDornelDoc& doc)
     return dynamic_cast<CManagerPanel*>(doc.m_pTreePanel);
 }
 
+CPropertypanel* Properties(CDornelDoc& doc)
+{
+    return dynamic_cast<CPropertypanel*>(doc.m_pPropertyPanel);
+}
+
 void ShowMainWindow(shelltest::CShellSession& s)
 {
     s.m_frame->ShowWindow(SW_SHOW);

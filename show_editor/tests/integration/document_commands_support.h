@@ -8,6 +8,7 @@
 
 #include "../support/program_builders.h"
 #include "program_color_effect.h"
+#include "property_panel.h"
 #include "tree_panel.h"
 
 #include <vector>
@@ -32,6 +33,8 @@ using showtest::NewEffect;
 void BuildProject(CDornelDoc& doc, const std::vector<std::vector<int>>& lengths);
 
 CManagerPanel* Tree(CDornelDoc& doc);
+// The program's property panel.
+CPropertypanel* Properties(CDornelDoc& doc);
 
 // The main window shown at 1000 x 640, with what its start posted handled
 // (the language change that hides the property panel's node pages).

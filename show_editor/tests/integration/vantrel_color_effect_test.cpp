@@ -17,22 +17,17 @@
 
 using shelltest::ProgramFixture;
 
+using shelltest::Choose;
+
 namespace {
 
-ColorTemplate* Template(std::initializer_list<COLORREF> colours)
+ColorTemplate* GradientTemplate(std::initializer_list<COLORREF> colours)
 {
     auto* made = new ColorTemplate;
     made->m_changeMode = ColorTemplate::CHANGE_GRADIENT;
     for (COLORREF colour : colours)
         made->m_colors.Add(colour);
     return made;
-}
-
-void Choose(CWnd& dialog, int id, int index)
-{
-    HWND combo = ::GetDlgItem(dialog.m_hWnd, id);
-    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
 struct ColorEffectEditor : ProgramFixture {
@@ -46,7 +41,7 @@ struct ColorEffectEditor : ProgramFixture {
         for (INT_PTR i = 0; i < doc->m_colourTemplateThumbs.GetSize(); ++i)
             delete doc->m_colourTemplateThumbs.GetAt(i);
         doc->m_colourTemplateThumbs.RemoveAll();
-        doc->m_colourTemplates.Add(Template({ RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) }));
+        doc->m_colourTemplates.Add(GradientTemplate({ RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) }));
     }
     void TearDown() override
     {
@@ -70,8 +65,6 @@ struct ColorEffectEditor : ProgramFixture {
             3000);
     }
 };
-
-} // namespace
 
 TEST_F(ColorEffectEditor, TooFewColoursSayHowManyStepsTheStyleNeedsAndHowManyThereAre)
 {
@@ -145,3 +138,5 @@ TEST_F(ColorEffectEditor, TheFirstStripCountsTheStepsOfTheStyleTheEditorOpensWit
     EXPECT_TRUE(editor->StripBar().m_bTooShort);
     EXPECT_EQ(editor->StripBar().m_strMessage, expected);
 }
+
+} // namespace

@@ -25,6 +25,7 @@ using doccommands::BuildProject;
 using doccommands::Click;
 using doccommands::DocumentCommands;
 using doccommands::NewEffect;
+using doccommands::Properties;
 using doccommands::SaveLayout;
 using doccommands::ShowMainWindow;
 using doccommands::Tree;
@@ -93,11 +94,6 @@ const RowEdit kViewEdits[] = {
     { PROP_SHOW_TIME, L"2" },
     { PROP_TIME_BASE, nullptr },
 };
-
-CPropertypanel* Properties(CDornelDoc& doc)
-{
-    return dynamic_cast<CPropertypanel*>(doc.m_pPropertyPanel);
-}
 
 // The status bar's text as it is drawn.
 CString StatusText(CShellSession& s)

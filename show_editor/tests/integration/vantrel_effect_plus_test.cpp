@@ -21,14 +21,9 @@ using shelltest::CFakeServices;
 using shelltest::CShellSession;
 using shelltest::CTempProgramFolder;
 
-namespace {
+using shelltest::Choose;
 
-void Choose(CWnd& dialog, int id, int index)
-{
-    HWND combo = ::GetDlgItem(dialog.m_hWnd, id);
-    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
+namespace {
 
 void Notify(CWnd& dialog, int id, UINT notice)
 {
@@ -130,8 +125,6 @@ struct PlusEditor : shelltest::ProgramFixture {
         return fwtest::PumpUntil([&] { return editor.Snapshots().GetSize() == count; }, 3000);
     }
 };
-
-} // namespace
 
 TEST_F(PlusEditor, APaletteColourBecomesAnItemAndOkAddsTheProgram)
 {
@@ -748,3 +741,5 @@ TEST_F(PlusEditor, StepsAndRepeatsTypedPastAnyCountProposeWhatAProgramPlaysAtMos
     EXPECT_EQ(ui.PendingCount(), 0u);
     EXPECT_EQ(editor->Sequence().m_items.GetSize(), 0);
 }
+
+} // namespace

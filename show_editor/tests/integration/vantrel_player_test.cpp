@@ -15,6 +15,7 @@
 
 using doccommands::BuildProject;
 using doccommands::DocumentCommands;
+using doccommands::Properties;
 using doccommands::SaveLayout;
 using doccommands::ShowMainWindow;
 using shelltest::CFakeServices;
@@ -25,11 +26,6 @@ namespace {
 CViewpanel* Player(CDornelDoc& doc)
 {
     return dynamic_cast<CViewpanel*>(doc.m_pViewPanel);
-}
-
-CPropertypanel* Properties(CDornelDoc& doc)
-{
-    return dynamic_cast<CPropertypanel*>(doc.m_pPropertyPanel);
 }
 
 // The engine's output image, which the preview window shows, summed up.

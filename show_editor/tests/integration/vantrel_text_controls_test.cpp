@@ -36,8 +36,6 @@ CString FirstTreeLabel(CDornelDoc& doc)
     return tree->GetTree().GetItemText(tree->GetTree().GetRootItem());
 }
 
-} // namespace
-
 TEST_F(TextControls, RenamingFromTheTreeRunsTheInputDialogAndMarksTheProject)
 {
     CFakeServices services;
@@ -139,3 +137,5 @@ TEST_F(TextControls, TheProgramsHostAsksForACountUnderItsOwnCaption)
     EXPECT_EQ(caption, CString(L"Input Number"));
     EXPECT_EQ(shown, CString(L"1"));
 }
+
+} // namespace

@@ -24,14 +24,9 @@ using shelltest::CFakeServices;
 using shelltest::CShellSession;
 using shelltest::CTempProgramFolder;
 
-namespace {
+using shelltest::Choose;
 
-void Choose(CWnd& dialog, int id, int index)
-{
-    HWND combo = ::GetDlgItem(dialog.m_hWnd, id);
-    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
+namespace {
 
 void TypeInto(CWnd& dialog, int id, LPCWSTR text, UINT notice)
 {
@@ -116,8 +111,6 @@ struct WordsEditor : shelltest::ProgramFixture {
         EXPECT_TRUE(fwtest::PumpUntil([&] { return doc->m_pWordsEditor == nullptr; }, 3000));
     }
 };
-
-} // namespace
 
 TEST_F(WordsEditor, DurationsBecomeFramesAndTheRepeatCountMultipliesThem)
 {
@@ -441,8 +434,6 @@ TEST_F(WordsEditor, FontDialogAndSizeBoxSetTheFontRecord)
     EXPECT_TRUE(std::isfinite(words->m_pTexture->m_zoomFactor));
 }
 
-namespace {
-
 // The selection of an edit box: first and one past the last character.
 std::pair<int, int> Selected(HWND box)
 {
@@ -474,8 +465,6 @@ void Key(HWND box, UINT key, wchar_t character, bool ctrl = false)
     keys[VK_CONTROL] = 0;
     ::SetKeyboardState(keys);
 }
-
-} // namespace
 
 TEST_F(WordsEditor, ThePromptIsACueThatTypingReplacesAndCtrlASelectsTheWholeText)
 {
@@ -701,3 +690,5 @@ TEST_F(WordsEditor, AnEditedTextCountsTheOtherProgramsOfItsView)
     EXPECT_EQ(player->GetTimeText(), CString(L"00:00:00/1111:06:37"));
     EXPECT_EQ(ui.PendingCount(), 0u);
 }
+
+} // namespace

@@ -62,8 +62,6 @@ void CollectCutNames(CMFCPropertyGridCtrl& grid, CMFCPropertyGridProperty* row, 
 
 class PropertyNames : public ::testing::TestWithParam<PanelLanguage> { };
 
-} // namespace
-
 TEST_P(PropertyNames, EveryRowShowsItsWholeNameAtThePanelsFirstWidth)
 {
     CTempProgramFolder folder;
@@ -128,3 +126,5 @@ TEST_P(PropertyNames, EveryRowShowsItsWholeNameAtThePanelsFirstWidth)
 
 INSTANTIATE_TEST_SUITE_P(Shipped, PropertyNames, ::testing::ValuesIn(kPanelLanguages),
     [](const ::testing::TestParamInfo<PanelLanguage>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -461,8 +461,6 @@ protected:
     CTempProgramFolder m_folder;
 };
 
-} // namespace
-
 // Every window, editor and message the program's commands open finds its
 // texts in the language file, and outside Chinese none of them shows a
 // Chinese text: the main window with its menus, toolbar, tree and property
@@ -732,8 +730,6 @@ TEST_P(VantrelLanguages, TextsWithAnEnglishFallbackComeFromTheLanguageFile)
 INSTANTIATE_TEST_SUITE_P(Shipped, VantrelLanguages, ::testing::ValuesIn(kLanguages),
     [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
 
-namespace {
-
 // Keys as standard strings: the map needs their value order.
 using TextKey = std::pair<std::wstring, std::wstring>;
 using LanguageFile = std::map<TextKey, CString>;
@@ -779,8 +775,6 @@ struct ShippedFolder {
     LPCWSTR folder;
     std::vector<LPCWSTR> files;
 };
-
-} // namespace
 
 // Every text that one language of a folder has, the others have too, and the
 // English, French and Korean texts hold no Chinese.
@@ -862,3 +856,5 @@ TEST_P(VantrelLanguages, TheCustomColourDialogSpeaksTheLanguage)
             EXPECT_FALSE(fwtest::HoldsChinese(label)) << CStringA(label).GetString();
     }
 }
+
+} // namespace

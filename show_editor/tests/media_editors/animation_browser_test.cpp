@@ -92,8 +92,6 @@ struct AnimationBrowser : MediaSession {
     }
 };
 
-} // namespace
-
 TEST_F(AnimationBrowser, AFolderPageShowsItsAnimationsAndOkImportsTheChosenOne)
 {
     const CString anims = MakeFolder(L"anims");
@@ -397,3 +395,5 @@ TEST(FolderScan, OnlyAnimationFilesThatOpenGiveThumbnails)
     DrawFolderAnimations(folder, listed, stopped, &stop);
     EXPECT_TRUE(stopped.m_items.empty());
 }
+
+} // namespace

@@ -41,8 +41,6 @@ struct ImageShow : MediaSession {
     }
 };
 
-} // namespace
-
 TEST_F(ImageShow, ThreeImagesAtTheStartDurationsMake372FramesAndOkAddsThem)
 {
     CDlgImageShow* editor = Open(Images(3));
@@ -386,3 +384,5 @@ TEST_F(ImageShow, AShowLongerThanTheProjectHasRoomForIsRefusedAtOk)
     EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 100000000 - 300 + 297);
     EXPECT_EQ(ui.PendingCount(), 0u);
 }
+
+} // namespace

@@ -22,12 +22,6 @@ using namespace mediatest;
 
 namespace {
 
-CString GalleryFolder()
-{
-    const wchar_t* folder = _wgetenv(L"VANTREL_GALLERY");
-    return folder != nullptr ? CString(folder) : CString();
-}
-
 struct MediaGallery : MediaSession {
     // Opens each media editor in its states, showing each window to look.
     void Visit(const std::function<void(LPCWSTR name, HWND wnd)>& look)
@@ -88,8 +82,6 @@ struct MediaGalleryChinese : MediaGallery {
     LPCWSTR Language() const override { return L"2052"; }
 };
 
-} // namespace
-
 TEST_F(MediaGallery, English)
 {
     if (GalleryFolder().IsEmpty())
@@ -104,8 +96,6 @@ TEST_F(MediaGalleryChinese, Chinese)
     Shoot(L"zh");
 }
 
-namespace {
-
 struct MediaLanguage : MediaGallery, ::testing::WithParamInterface<LPCWSTR> {
     void SetUp() override
     {
@@ -114,8 +104,6 @@ struct MediaLanguage : MediaGallery, ::testing::WithParamInterface<LPCWSTR> {
     }
     LPCWSTR Language() const override { return GetParam(); }
 };
-
-} // namespace
 
 TEST_P(MediaLanguage, ShowsNoChinese)
 {
@@ -138,3 +126,5 @@ TEST_P(MediaLanguage, ShowsNoChinese)
 
 INSTANTIATE_TEST_SUITE_P(OutsideChinese, MediaLanguage, ::testing::Values(L"1033", L"1036", L"1042"),
     [](const ::testing::TestParamInfo<LPCWSTR>& info) { return std::string(CStringA(info.param).GetString()); });
+
+} // namespace

@@ -6,6 +6,8 @@
 #include "tree_panel.h"
 #include "vantrel_doc_host.h"
 
+#include <cstdlib>
+
 namespace mediatest {
 
 void MediaSession::TearDown()
@@ -114,13 +116,6 @@ void MediaSession::SelectProgram(int index) const
     doc->m_pSelectedNode = program->m_pNode;
 }
 
-void Choose(CWnd& dialog, int id, int index)
-{
-    HWND combo = ::GetDlgItem(dialog.m_hWnd, id);
-    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-    ::SendMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-}
-
 void Type(CWnd& dialog, int id, LPCWSTR text, UINT notice)
 {
     HWND box = ::GetDlgItem(dialog.m_hWnd, id);
@@ -133,6 +128,12 @@ void Type(CWnd& dialog, int id, LPCWSTR text, UINT notice)
 int ItemInt(CWnd& dialog, int id)
 {
     return _wtoi(fwtest::GetItemText(dialog, id));
+}
+
+CString GalleryFolder()
+{
+    const wchar_t* folder = _wgetenv(L"VANTREL_GALLERY");
+    return folder != nullptr ? CString(folder) : CString();
 }
 
 } // namespace mediatest

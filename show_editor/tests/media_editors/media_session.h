@@ -31,11 +31,13 @@ struct MediaSession : shelltest::ProgramFixture {
     bool TreeShows(const Program* program) const;
 };
 
-// Sets a combo box's selection and tells its parent, as the user does.
-void Choose(CWnd& dialog, int id, int index);
+using shelltest::Choose;
 // Types text into an edit or an editable combo box; notice is the control's
 // change notification (EN_CHANGE, CBN_EDITCHANGE).
 void Type(CWnd& dialog, int id, LPCWSTR text, UINT notice);
 int ItemInt(CWnd& dialog, int id);
+// The folder named by VANTREL_GALLERY, where pictures of the windows go;
+// empty when unset.
+CString GalleryFolder();
 
 } // namespace mediatest

@@ -31,12 +31,6 @@ using namespace mediatest;
 
 namespace {
 
-CString GalleryFolder()
-{
-    const wchar_t* folder = _wgetenv(L"VANTREL_GALLERY");
-    return folder != nullptr ? CString(folder) : CString();
-}
-
 struct Language {
     LPCWSTR windows; // [Soft] Lang
     LPCWSTR tag;
@@ -70,8 +64,6 @@ struct RefusalMessageGallery : MediaSession, ::testing::WithParamInterface<Langu
         }
     }
 };
-
-} // namespace
 
 TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguage)
 {
@@ -208,3 +200,5 @@ INSTANTIATE_TEST_SUITE_P(Languages, RefusalMessageGallery,
     ::testing::Values(Language { L"1033", L"en", false }, Language { L"1036", L"fr", false },
         Language { L"2052", L"zh", true }, Language { L"1028", L"tw", true }, Language { L"1042", L"ko", false }),
     [](const ::testing::TestParamInfo<Language>& info) { return std::string(CStringA(info.param.tag).GetString()); });
+
+} // namespace

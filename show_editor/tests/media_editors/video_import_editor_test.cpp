@@ -32,8 +32,6 @@ struct VideoImport : MediaSession {
     }
 };
 
-} // namespace
-
 TEST_F(VideoImport, ANewProgramFromA250FrameClipIsAddedAndPlays)
 {
     const CString clip = WriteClip(L"clip.avi", 250);
@@ -488,3 +486,5 @@ TEST_F(VideoImport, EditIsOfferedOnlyForASelectedProgram)
         EXPECT_EQ((state & MF_GRAYED) == 0, c.enabled) << c.enabled;
     }
 }
+
+} // namespace

@@ -737,8 +737,6 @@ TEST_F(FrameFixture, DropDownMenusAreRelabelledCopies)
     EXPECT_EQ(s.m_frame->LoadDropDownMenu(ID_OFFLINE_BUTTON, none), nullptr);
 }
 
-} // namespace
-
 // File > Exit is enabled and closes the program the way its close box does:
 // with unsaved changes it asks first, and Cancel keeps everything open.
 TEST_F(FrameFixture, ExitClosesThroughTheSaveQuestion)
@@ -897,3 +895,5 @@ TEST_F(FrameFixture, TheFileDialogsSpeakTheProgramsLanguage)
         EXPECT_EQ(host.PendingCount(), 0u);
     }
 }
+
+} // namespace

@@ -300,4 +300,11 @@ ProgramVideo* AddVideoFrames(CDornelDoc& doc, ProgramView& view, int frames)
     return video;
 }
 
+void Choose(CWnd& dialog, int id, int index)
+{
+    HWND combo = ::GetDlgItem(dialog.m_hWnd, id);
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessageW(dialog.m_hWnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
 } // namespace shelltest

@@ -189,5 +189,7 @@ HTREEITEM ItemOf(CTreeCtrl& tree, const NodeInfo* node, HTREEITEM from = TVI_ROO
 // Appends a video program of that many played frames to the project's view
 // and counts the view and its segment again.
 ProgramVideo* AddVideoFrames(CDornelDoc& doc, ProgramView& view, int frames);
+// Sets a combo box's selection and tells its parent, as the user does.
+void Choose(CWnd& dialog, int id, int index);
 
 } // namespace shelltest
