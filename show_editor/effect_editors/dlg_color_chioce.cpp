@@ -21,7 +21,7 @@ constexpr LPCWSTR kStyleNames[] = { L"变色", L"闪烁", L"上移", L"下移", 
     L"水平扩展", L"水平收缩", L"左上移", L"右上移", L"左下移", L"右下移", L"矩形扩展", L"矩形收缩", L"圆形扩展",
     L"圆形收缩", L"菱形扩展", L"菱形收缩" };
 constexpr LPCWSTR kZooms[] = { L"5%", L"10%", L"15%", L"25%", L"33%", L"50%", L"66%", L"100%", L"150%", L"200%" };
-constexpr LPCWSTR kSpeeds[]
+constexpr LPCWSTR kColorSpeeds[]
     = { L"0.10x", L"0.20x", L"0.33x", L"0.50x", L"0.75x", L"1.00x", L"2.00x", L"3.00x", L"4.00x", L"5.00x" };
 constexpr LPCWSTR kFadeNames[] = { L"NONE", L"1S", L"2S", L"3S", L"5S", L"10S" };
 constexpr int kFadeSeconds[] = { 0, 1, 2, 3, 5, 10 };
@@ -198,7 +198,7 @@ void CDlgColorChioce::FillLists()
         box->SetCurSel(0);
     }
     for (CComboBox* box : { &m_startSpeedBox, &m_endSpeedBox }) {
-        FillCombo(*box, kSpeeds, 10);
+        FillCombo(*box, kColorSpeeds, 10);
         box->SetCurSel(5);
     }
     for (CComboBox* box : { &m_fadeInBox, &m_fadeOutBox }) {

@@ -291,7 +291,7 @@ void FillList(CComboBox& box, const ListItem (&items)[N], const CEffectEditorDia
         box.SetCurSel(selection);
 }
 
-void FillNumbers(CComboBox& box, int first, int last, int step, LPCWSTR format)
+void WordsFillNumbers(CComboBox& box, int first, int last, int step, LPCWSTR format)
 {
     box.ResetContent();
     for (int value = first; value <= last; value += step) {
@@ -347,13 +347,13 @@ BOOL CDlgColorFullWords::OnInitDialog()
     m_strokeBox.SetCurSel(0);
     m_textureAnimBox.SetCurSel(7); // up-right
     for (CComboBox* box : { &m_enterTimeBox, &m_showTimeBox, &m_leaveTimeBox })
-        FillNumbers(*box, 1, 10, 1, L"%d");
+        WordsFillNumbers(*box, 1, 10, 1, L"%d");
     m_enterTimeBox.SetWindowText(L"1.5S");
     m_showTimeBox.SetWindowText(L"2.0S");
     m_leaveTimeBox.SetWindowText(L"1.5S");
-    FillNumbers(m_strokeWidthBox, 1, 20, 1, L"%d");
+    WordsFillNumbers(m_strokeWidthBox, 1, 20, 1, L"%d");
     m_strokeWidthBox.SetCurSel(0);
-    FillNumbers(m_textureSpeedBox, 0, 10, 1, L"%d");
+    WordsFillNumbers(m_textureSpeedBox, 0, 10, 1, L"%d");
     m_textureSpeedBox.SetCurSel(1);
     m_fontSizeBox.ResetContent();
     for (int height : FontSizeHeights(m_dotsPerInch)) {
@@ -362,9 +362,9 @@ BOOL CDlgColorFullWords::OnInitDialog()
         m_fontSizeBox.AddString(text);
     }
     ShowFontSize();
-    FillNumbers(m_textWidthBox, 10, 300, 10, L"%d%%");
+    WordsFillNumbers(m_textWidthBox, 10, 300, 10, L"%d%%");
     m_textWidthBox.SetCurSel(9); // 100%
-    FillNumbers(m_spacingBox, 0, 10, 1, L"%d");
+    WordsFillNumbers(m_spacingBox, 0, 10, 1, L"%d");
     m_spacingBox.SetCurSel(0);
     FillDirectionLists();
     CheckDlgButton(IDC_CW_REVERSE, BST_UNCHECKED);

@@ -21,7 +21,7 @@ constexpr LPCWSTR kShapes[] = { L"矩形", L"圆形", L"球形" };
 constexpr int kPaletteIds[7] = { IDC_EP_PALETTE0, IDC_EP_PALETTE1, IDC_EP_PALETTE2, IDC_EP_PALETTE3, IDC_EP_PALETTE4,
     IDC_EP_PALETTE5, IDC_EP_PALETTE6 };
 
-void FillNumbers(CWnd& dialog, int id, int last)
+void PlusFillNumbers(CWnd& dialog, int id, int last)
 {
     HWND combo = ::GetDlgItem(dialog.m_hWnd, id);
     ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
@@ -259,7 +259,7 @@ void CDlgEffectPlus::FillLists()
     m_transition = 16;
     for (int id : { IDC_EP_REPEAT, IDC_EP_STEP, IDC_EP_HTILES, IDC_EP_VTILES, IDC_EP_BLOCK_WIDTH, IDC_EP_BLOCK_HEIGHT,
              IDC_EP_INTERVAL, IDC_EP_BLOCK_COUNT })
-        FillNumbers(*this, id, 10);
+        PlusFillNumbers(*this, id, 10);
     FillTexts(*this, IDC_EP_MIRROR, { kMirrors[0], kMirrors[1], kMirrors[2], kMirrors[3] });
     for (int id : { IDC_EP_FADE_IN, IDC_EP_FADE_OUT }) {
         FillTexts(

@@ -24,7 +24,7 @@ struct TimeBox {
     LPCWSTR start;
     LPCWSTR fallback; // what a negative typed time becomes
 };
-constexpr TimeBox kTimeBoxes[] = {
+constexpr TimeBox kImageTimeBoxes[] = {
     { IDC_IMS_ENTER_TIME, L"1.50S", L"1.50S" },
     { IDC_IMS_STAY_TIME, L"1.50S", L"1.50S" },
     { IDC_IMS_LEAVE_TIME, L"2.00S", L"1.5S" },
@@ -55,7 +55,7 @@ void Select(HWND dialog, int id, int index)
     ::SendDlgItemMessageW(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
-double LeadingNumber(HWND dialog, int id)
+double ImageLeadingNumber(HWND dialog, int id)
 {
     wchar_t text[64] = L"";
     ::GetDlgItemTextW(dialog, id, text, 64);
@@ -165,7 +165,7 @@ void CDlgImageShow::FillLists()
     FillBox(m_hWnd, IDC_IMS_IMAGE_ALIGN, kPlacements, 4, 0);
     FillBox(m_hWnd, IDC_IMS_ENTER_EFFECT, kEffects, 5, 1);
     FillBox(m_hWnd, IDC_IMS_LEAVE_EFFECT, kEffects, 5, 1);
-    for (const TimeBox& box : kTimeBoxes) {
+    for (const TimeBox& box : kImageTimeBoxes) {
         HWND combo = ::GetDlgItem(m_hWnd, box.id);
         ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
         for (int i = 1; i <= 10; ++i) {
@@ -286,9 +286,9 @@ bool CDlgImageShow::BuildImageShowProgram()
     show->m_imageAlign = Selection(m_hWnd, IDC_IMS_IMAGE_ALIGN);
     show->m_enterEffect = Selection(m_hWnd, IDC_IMS_ENTER_EFFECT);
     show->m_leaveEffect = Selection(m_hWnd, IDC_IMS_LEAVE_EFFECT);
-    show->m_enterTime = static_cast<float>(LeadingNumber(m_hWnd, IDC_IMS_ENTER_TIME));
-    show->m_showingTime = static_cast<float>(LeadingNumber(m_hWnd, IDC_IMS_STAY_TIME));
-    show->m_leaveTime = static_cast<float>(LeadingNumber(m_hWnd, IDC_IMS_LEAVE_TIME));
+    show->m_enterTime = static_cast<float>(ImageLeadingNumber(m_hWnd, IDC_IMS_ENTER_TIME));
+    show->m_showingTime = static_cast<float>(ImageLeadingNumber(m_hWnd, IDC_IMS_STAY_TIME));
+    show->m_leaveTime = static_cast<float>(ImageLeadingNumber(m_hWnd, IDC_IMS_LEAVE_TIME));
     const int rate = m_pDoc != nullptr ? m_pDoc->m_projectSettings.m_frameRate : 25;
     show->m_enterFrames = DurationFrames(show->m_enterTime, rate);
     show->m_showingFrames = DurationFrames(show->m_showingTime, rate);
@@ -373,8 +373,8 @@ void CDlgImageShow::OnTimeTyped(UINT)
 
 void CDlgImageShow::OnTimeLeft(UINT nID)
 {
-    const double seconds = LeadingNumber(m_hWnd, static_cast<int>(nID));
-    for (const TimeBox& box : kTimeBoxes) {
+    const double seconds = ImageLeadingNumber(m_hWnd, static_cast<int>(nID));
+    for (const TimeBox& box : kImageTimeBoxes) {
         if (box.id == static_cast<int>(nID))
             SetDlgItemText(box.id, seconds < 0.0 ? CString(box.fallback) : SecondsText(seconds));
     }

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr LPCWSTR kDirections[] = { L"水平向右扫描", L"垂直向下扫描", L"水平向左扫描", L"垂直向上扫描" };
-constexpr LPCWSTR kSpeeds[] = { L"0.10x", L"0.20x", L"0.50x", L"1.00x" };
+constexpr LPCWSTR kScanSpeeds[] = { L"0.10x", L"0.20x", L"0.50x", L"1.00x" };
 constexpr COLORREF kBackground = RGB(0, 0, 0);
 constexpr COLORREF kScanColor = RGB(255, 0, 0);
 
@@ -76,7 +76,7 @@ BOOL CDlgScanLine::OnInitDialog()
     m_scanButton.SetColor(kScanColor);
     m_scanButton.EnableOtherButton(otherColours);
     m_speedBox.ResetContent();
-    for (LPCWSTR speed : kSpeeds)
+    for (LPCWSTR speed : kScanSpeeds)
         m_speedBox.AddString(speed);
     m_speedBox.SetCurSel(3);
     m_directionBox.ResetContent();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr LPCWSTR kSpeeds[] = { L"0.10x", L"0.20x", L"0.33x", L"0.50x", L"0.75x", L"1.00x", L"2.00x", L"3.00x" };
+constexpr LPCWSTR kVideoSpeeds[] = { L"0.10x", L"0.20x", L"0.33x", L"0.50x", L"0.75x", L"1.00x", L"2.00x", L"3.00x" };
 constexpr LPCWSTR kFades[] = { L"NONE", L"1S", L"2S", L"3S", L"5S", L"10S" };
 constexpr int kFadeSeconds[] = { 0, 1, 2, 3, 5, 10 };
 constexpr int kTilesPerRow = 4;
@@ -125,7 +125,7 @@ BOOL CDlgVideoChioce::OnInitDialog()
         box->SetCurSel(0);
     }
     for (CComboBox* box : { &m_startSpeedBox, &m_endSpeedBox }) {
-        for (LPCWSTR speed : kSpeeds)
+        for (LPCWSTR speed : kVideoSpeeds)
             box->AddString(speed);
         SelectComboPrefix(*box, L"1.00x");
     }

@@ -12,17 +12,17 @@
 
 namespace {
 
-const wchar_t* const kSpeeds[]
+const wchar_t* const kFlickerSpeeds[]
     = { L"0.10x", L"0.20x", L"0.33x", L"0.50x", L"0.75x", L"1.00x", L"2.00x", L"3.00x", L"4.00x", L"5.00x" };
 constexpr COLORREF kStartStarColor = 0x00FFFF;
 
-double LeadingNumber(const CString& text)
+double FlickerLeadingNumber(const CString& text)
 {
     return _wtof(text);
 }
 
 // Fills a combo box with the numbers first..last ("%d" or "%03d").
-void FillNumbers(CComboBox& box, int first, int last, int step, LPCTSTR format)
+void FlickerFillNumbers(CComboBox& box, int first, int last, int step, LPCTSTR format)
 {
     box.ResetContent();
     for (int n = first; n <= last; n += step) {
@@ -95,22 +95,22 @@ BOOL CDlgFlickerDot::OnInitDialog()
     m_backSwatch.Invalidate();
     m_starSwatch.Invalidate();
     m_speedBox.ResetContent();
-    for (LPCWSTR speed : kSpeeds)
+    for (LPCWSTR speed : kFlickerSpeeds)
         m_speedBox.AddString(speed);
     m_speedBox.SetCurSel(5);
-    FillNumbers(m_starCountBox, 10, 100, 10, L"%d");
+    FlickerFillNumbers(m_starCountBox, 10, 100, 10, L"%d");
     SelectText(m_starCountBox, L"50");
     m_shapeBox.ResetContent();
     m_shapeBox.AddString(L"圆形");
     m_shapeBox.AddString(L"矩形");
     m_shapeBox.SetCurSel(0);
     Localize();
-    FillNumbers(m_sizeBox, 1, 10, 1, L"%d");
+    FlickerFillNumbers(m_sizeBox, 1, 10, 1, L"%d");
     SelectText(m_sizeBox, L"8");
-    FillNumbers(m_playTimeBox, 1, 10, 1, L"%d");
+    FlickerFillNumbers(m_playTimeBox, 1, 10, 1, L"%d");
     m_playTimeBox.SetWindowText(L"3.5S");
-    FillNumbers(m_brightFromBox, 0, 255, 1, L"%03d");
-    FillNumbers(m_brightToBox, 0, 255, 1, L"%03d");
+    FlickerFillNumbers(m_brightFromBox, 0, 255, 1, L"%03d");
+    FlickerFillNumbers(m_brightToBox, 0, 255, 1, L"%03d");
     SelectText(m_brightFromBox, L"000");
     SelectText(m_brightToBox, L"255");
 
@@ -172,13 +172,13 @@ bool CDlgFlickerDot::ApplyToWorkingCopy()
     star->m_backgroundColor = m_backSwatch.m_color;
     star->m_starColor = m_starSwatch.m_color;
     m_speedBox.GetWindowText(text);
-    star->m_speed = static_cast<float>(LeadingNumber(text));
+    star->m_speed = static_cast<float>(FlickerLeadingNumber(text));
     m_starCountBox.GetWindowText(text);
     // A negative or absurd count would make the lists below unbounded.
     int count = _wtoi(text);
     star->m_starCount = count < 0 ? 0 : (count > 100000 ? 100000 : count);
     m_playTimeBox.GetWindowText(text);
-    star->m_playTime = static_cast<float>(LeadingNumber(text));
+    star->m_playTime = static_cast<float>(FlickerLeadingNumber(text));
     star->m_shape = static_cast<BYTE>(m_shapeBox.GetCurSel() > 0 ? m_shapeBox.GetCurSel() : 0);
     m_sizeBox.GetWindowText(text);
     // Kept in 8 bits first, so that no value ends as a zero size.

@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr int kTimeBoxes[] = { IDC_CW_ENTER_TIME, IDC_CW_SHOW_TIME, IDC_CW_LEAVE_TIME };
+constexpr int kWordsTimeBoxes[] = { IDC_CW_ENTER_TIME, IDC_CW_SHOW_TIME, IDC_CW_LEAVE_TIME };
 constexpr int kTimeLabels[] = { IDC_CW_ENTER_TIME_LABEL, IDC_CW_SHOW_TIME_LABEL, IDC_CW_LEAVE_TIME_LABEL };
 
 int TimeBoxIndex(int id)
 {
     for (int i = 0; i < 3; ++i)
-        if (kTimeBoxes[i] == id)
+        if (kWordsTimeBoxes[i] == id)
             return i;
     return -1;
 }
@@ -77,7 +77,7 @@ void CDlgColorFullWords::AcceptFieldTexts()
 {
     GetDlgItemText(IDC_CW_REPEAT, m_acceptedRepeat);
     for (int i = 0; i < 3; ++i)
-        GetDlgItemText(kTimeBoxes[i], m_acceptedTime[i]);
+        GetDlgItemText(kWordsTimeBoxes[i], m_acceptedTime[i]);
 }
 
 void CDlgColorFullWords::RebuildWithinLimit(int id)

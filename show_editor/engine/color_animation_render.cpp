@@ -19,8 +19,6 @@ using namespace colorrender;
 
 namespace {
 
-constexpr int kStepWidth = 256;
-
 // A pass whose position stops short of its end never finishes; its count
 // stops here instead of looping for ever.
 constexpr int kMaxPassFrames = 10'000'000;
@@ -391,7 +389,7 @@ int CCColorAnimationRender::DrawColorChange(CDC* pDC, const ProgramColorEffect& 
     const std::vector<DWORD> row = m_strips->TemplateGradient(*colorTemplate, length);
     COLORREF color = RGB(0, 0, 0);
     if (!row.empty())
-        color = ColorOfPixel(row[static_cast<size_t>(x)]);
+        color = colorrender::ColorOfPixel(row[static_cast<size_t>(x)]);
     FillColor(pDC, clip, color);
     return 1;
 }

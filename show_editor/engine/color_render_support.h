@@ -12,6 +12,9 @@
 
 namespace colorrender {
 
+// The strip pixels of one colour step.
+constexpr int kStepWidth = 256;
+
 // A width x height 32-bit DIB selected into a memory DC of its own. Pixels are
 // 0x00RRGGBB; rows are kept top-down in memory order via Row().
 class CRenderSurface {

@@ -9,7 +9,7 @@
 
 namespace {
 
-CRect ClipOf(CDC* pDC)
+CRect EffectsClipOf(CDC* pDC)
 {
     CRect clip(0, 0, 0, 0);
     pDC->GetClipBox(&clip);
@@ -40,8 +40,8 @@ int DrawCellRange(CDC* pView, CDC* pText, const ProgramColorFulWords& program, i
     const int n = program.m_text.GetLength();
     if (n == 0 || pView == nullptr || pText == nullptr)
         return 0;
-    const CRect view = ClipOf(pView);
-    const CRect text = ClipOf(pText);
+    const CRect view = EffectsClipOf(pView);
+    const CRect text = EffectsClipOf(pText);
     const WordsLayout layout = HorizontalWordsLayout(view, text, program);
     for (int i = std::max(from, 0); i < std::min(to, n); ++i) {
         const int xi = x + i * layout.step;
@@ -59,8 +59,8 @@ void DrawFallingCell(
     // Only an existing cell can fall, and only over a fall of some frames.
     if (k < 1 || k > n || per <= 0)
         return;
-    const CRect view = ClipOf(pView);
-    const CRect text = ClipOf(pText);
+    const CRect view = EffectsClipOf(pView);
+    const CRect text = EffectsClipOf(pText);
     const WordsLayout layout = HorizontalWordsLayout(view, text, program);
     const int i = k - 1;
     StretchCell(pView, pText, text, layout, i, x + i * layout.step, y0 + (y1 - y0) * f / per);
@@ -79,8 +79,8 @@ int ClampToInt(double value)
 // random places of the area, the generator seeded with the area's width.
 void Scatter(CDC* pView, CDC* pText, int size, CRect area, int cols, int rows)
 {
-    const CRect view = ClipOf(pView);
-    const CRect text = ClipOf(pText);
+    const CRect view = EffectsClipOf(pView);
+    const CRect text = EffectsClipOf(pText);
     if (area.IsRectEmpty())
         return;
     CRect meet;
@@ -161,7 +161,7 @@ int ScatterFragmentsIn(
     const int ef = program.m_enterFrames;
     if (blockSize <= 0 || ef <= 0)
         return 1;
-    const CRect text = ClipOf(pText);
+    const CRect text = EffectsClipOf(pText);
     const int cols = blockSize * (frame * (h / blockSize) / ef);
     const int rows = blockSize * (frame * (text.Height() / blockSize) / ef);
     Scatter(pView, pText, blockSize, area, cols, rows);
@@ -176,7 +176,7 @@ int ScatterFragmentsOut(CDC* pView, CDC* pText, int blockSize, const ProgramColo
     const int lf = program.m_leaveFrames;
     if (blockSize <= 0 || lf <= 0)
         return 1;
-    const CRect text = ClipOf(pText);
+    const CRect text = EffectsClipOf(pText);
     const int cols = blockSize * ((h / blockSize) * (lf - leaveFrame) / lf);
     const int rows = blockSize * ((text.Height() / blockSize) * (lf - leaveFrame) / lf);
     Scatter(pView, pText, blockSize, area, cols, rows);
@@ -191,8 +191,8 @@ int DrawWordsEnter(CDC* pView, CDC* pText, const ProgramColorFulWords& program, 
     const int ef = program.m_enterFrames;
     if (ef <= 0)
         return 1;
-    const CRect view = ClipOf(pView);
-    const CRect text = ClipOf(pText);
+    const CRect view = EffectsClipOf(pView);
+    const CRect text = EffectsClipOf(pText);
     const WordsLayout layout = HorizontalWordsLayout(view, text, program);
     const int t = layout.restX;
     const int yc = layout.restY;
@@ -237,7 +237,7 @@ int DrawWordsShow(CDC* pView, CDC* pText, const ProgramColorFulWords& program, i
 {
     if (program.m_text.IsEmpty() || pView == nullptr || pText == nullptr)
         return 0;
-    const WordsLayout layout = HorizontalWordsLayout(ClipOf(pView), ClipOf(pText), program);
+    const WordsLayout layout = HorizontalWordsLayout(EffectsClipOf(pView), EffectsClipOf(pText), program);
     const int effect = program.m_showWordEffect;
     if (effect == WORDS_SHOW_STILL || (effect == WORDS_SHOW_FLASH && (frame - program.m_enterFrames) % 4 == 0))
         DrawWordCells(pView, pText, program, layout.restX, layout.restY);
@@ -252,8 +252,8 @@ int DrawWordsScroll(CDC* pText, CDC* pView, const ProgramColorFulWords& program,
     // A program without a pass has nowhere to scroll to.
     if (program.m_orgFrames == 0)
         return 1;
-    const CRect view = ClipOf(pView);
-    const CRect text = ClipOf(pText);
+    const CRect view = EffectsClipOf(pView);
+    const CRect text = EffectsClipOf(pText);
     const WordsLayout layout = HorizontalWordsLayout(view, text, program);
     const int travel = text.Width() * program.m_textWidth / 100 + (text.Width() / n) / 2 + n * program.m_textSpacing
         - view.left + view.right;
@@ -272,8 +272,8 @@ int DrawWordsLeave(CDC* pView, CDC* pText, const ProgramColorFulWords& program, 
     const int lf = program.m_leaveFrames;
     if (lf <= 0)
         return 1;
-    const CRect view = ClipOf(pView);
-    const CRect text = ClipOf(pText);
+    const CRect view = EffectsClipOf(pView);
+    const CRect text = EffectsClipOf(pText);
     const WordsLayout layout = HorizontalWordsLayout(view, text, program);
     const int t = layout.restX;
     const int yc = layout.restY;

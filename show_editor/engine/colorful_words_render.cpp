@@ -19,7 +19,7 @@ namespace {
 constexpr int kLargeFontHeight = 96;
 constexpr int kTextureFontHeight = -48;
 
-CRect ClipOf(CDC* pDC)
+CRect RenderClipOf(CDC* pDC)
 {
     CRect clip(0, 0, 0, 0);
     pDC->GetClipBox(&clip);
@@ -110,7 +110,7 @@ int DrawWords(CCColorAnimationRender& renderer, const ProgramColorFulWords& prog
     if (program.m_text.IsEmpty() || pDC == nullptr)
         return 0;
     const WordsPrimitives& draw = vertical ? kVertical : kHorizontal;
-    const CRect view = ClipOf(pDC);
+    const CRect view = RenderClipOf(pDC);
     const int stroke = WordsStrokeWidth(program);
     const CSize extent = draw.extent(program.m_font, program.m_text, stroke);
     FillBlack(pDC, view);
@@ -172,7 +172,7 @@ int DrawWordsTexture(const CString& text, const LOGFONTW& font, int stroke, int 
     if (!small.IsValid())
         return 0;
     const int result = renderer.RenderColorEffect(small.DC(), nFrame, *texture);
-    const CRect clip = ClipOf(pDC);
+    const CRect clip = RenderClipOf(pDC);
     const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
     pDC->StretchBlt(clip.left, clip.top, clip.Width(), clip.Height(), small.DC(), 0, 0, size.cx, size.cy, SRCCOPY);
     pDC->SetStretchBltMode(oldMode);

@@ -82,7 +82,7 @@ int StrokeOffsetCount(int strokeType)
     return strokeType == 2 ? 2 : 8;
 }
 
-CRect ClipOf(CDC* pDC)
+CRect TextClipOf(CDC* pDC)
 {
     CRect clip(0, 0, 0, 0);
     pDC->GetClipBox(&clip);
@@ -123,7 +123,7 @@ int DrawPlain(const CString& text, const LOGFONTW& font, int stroke, COLORREF te
     if (text.IsEmpty() || pDC == nullptr)
         return 0;
     const CString order = WordsInOrder(text, reverse);
-    const CRect clip = ClipOf(pDC);
+    const CRect clip = TextClipOf(pDC);
     if (!(background == RGB(255, 255, 255) && stroke != 0))
         pDC->FillSolidRect(&clip, background);
     const CWordsFontSelection selection(pDC->GetSafeHdc(), font);
@@ -141,7 +141,7 @@ int DrawMask(const CString& text, const LOGFONTW& font, int stroke, BOOL reverse
     if (text.IsEmpty() || pDC == nullptr)
         return 0;
     const CString order = WordsInOrder(text, reverse);
-    const CRect clip = ClipOf(pDC);
+    const CRect clip = TextClipOf(pDC);
     const CWordsFontSelection selection(pDC->GetSafeHdc(), font);
     pDC->SetTextColor(RGB(0, 0, 0));
     pDC->SetBkMode(TRANSPARENT);
@@ -175,7 +175,7 @@ int DrawStroke(const CString& text, int stroke, int strokeType, COLORREF backgro
     if (text.IsEmpty() || pDC == nullptr)
         return 0;
     const CString order = WordsInOrder(text, reverse);
-    const CRect clip = ClipOf(pDC);
+    const CRect clip = TextClipOf(pDC);
     pDC->FillSolidRect(&clip, background);
     const int offsets = StrokeOffsetCount(strokeType);
     {

@@ -4,7 +4,7 @@
 
 namespace {
 
-CRect ClipOf(CDC* pDC)
+CRect VerticalClipOf(CDC* pDC)
 {
     CRect clip(0, 0, 0, 0);
     pDC->GetClipBox(&clip);
@@ -46,8 +46,8 @@ int DrawWordColumnUp(CDC* pView, CDC* pText, const ProgramColorFulWords& program
         return 0;
     if (y <= 0)
         return 1;
-    const CRect view = ClipOf(pView);
-    const CRect text = ClipOf(pText);
+    const CRect view = VerticalClipOf(pView);
+    const CRect text = VerticalClipOf(pText);
     const WordsColumnLayout layout = VerticalWordsLayout(view, text, program);
     for (int i = program.m_text.GetLength() - 1; i >= 0; --i) {
         y -= layout.cellHeight + program.m_textSpacing;
@@ -63,10 +63,10 @@ int DrawWordColumnDown(CDC* pView, CDC* pText, const ProgramColorFulWords& progr
 {
     if (!CanDraw(pView, pText, program))
         return 0;
-    const CRect view = ClipOf(pView);
+    const CRect view = VerticalClipOf(pView);
     if (y >= view.bottom)
         return 1;
-    const CRect text = ClipOf(pText);
+    const CRect text = VerticalClipOf(pText);
     const WordsColumnLayout layout = VerticalWordsLayout(view, text, program);
     const int n = program.m_text.GetLength();
     for (int i = 0; i < n; ++i) {
@@ -86,8 +86,8 @@ int DrawWordsEnterVertical(CDC* pView, CDC* pText, const ProgramColorFulWords& p
     const int ef = program.m_enterFrames;
     if (ef <= 0)
         return 1;
-    const CRect view = ClipOf(pView);
-    const WordsColumnLayout layout = VerticalWordsLayout(view, ClipOf(pText), program);
+    const CRect view = VerticalClipOf(pView);
+    const WordsColumnLayout layout = VerticalWordsLayout(view, VerticalClipOf(pText), program);
     if (program.m_enterEffect == WORDS_EFFECT_MOVE_DOWN)
         DrawWordColumnUp(pView, pText, program, layout.x, frame * layout.restBottom / ef);
     else if (program.m_enterEffect == WORDS_EFFECT_MOVE_UP)
@@ -104,7 +104,7 @@ int DrawWordsShowVertical(CDC* pView, CDC* pText, const ProgramColorFulWords& pr
         = effect == WORDS_SHOW_STILL || (effect == WORDS_SHOW_FLASH && (frame - program.m_enterFrames) % 4 == 0);
     if (!visible)
         return 1;
-    const WordsColumnLayout layout = VerticalWordsLayout(ClipOf(pView), ClipOf(pText), program);
+    const WordsColumnLayout layout = VerticalWordsLayout(VerticalClipOf(pView), VerticalClipOf(pText), program);
     // The column rests where its enter effect brought it.
     if (program.m_enterEffect == WORDS_EFFECT_MOVE_DOWN)
         DrawWordColumnUp(pView, pText, program, layout.x, layout.restBottom);
@@ -120,8 +120,8 @@ int DrawWordsLeaveVertical(CDC* pView, CDC* pText, const ProgramColorFulWords& p
     const int lf = program.m_leaveFrames;
     if (lf <= 0)
         return 1;
-    const CRect view = ClipOf(pView);
-    const WordsColumnLayout layout = VerticalWordsLayout(view, ClipOf(pText), program);
+    const CRect view = VerticalClipOf(pView);
+    const WordsColumnLayout layout = VerticalWordsLayout(view, VerticalClipOf(pText), program);
     const int a = frame - program.m_enterFrames - program.m_showWordFrames;
     const int g = layout.restBottom;
     const int d = layout.restTop;

@@ -87,7 +87,8 @@ int DrawFlickerStars(CDC* pDC, CEFlickerStar& stars)
             const bool finishing = phase + advance > kFlickerPhaseCycle;
             const int b = Brightness(phase, stars.m_minBrightness, stars.m_maxBrightness);
             StartPoint& star = stars.m_startPoints.ElementAt(i);
-            const Gdiplus::ARGB color = (static_cast<Gdiplus::ARGB>(b) << 24) | (PixelOf(star.m_color) & 0x00FFFFFF);
+            const Gdiplus::ARGB color
+                = (static_cast<Gdiplus::ARGB>(b) << 24) | (colorrender::PixelOf(star.m_color) & 0x00FFFFFF);
             if (graphics)
                 DrawStar(graphics.get(), star, stars.m_size, stars.m_shape == 0, color);
             if (finishing) {

@@ -8,7 +8,7 @@
 
 namespace {
 
-CRect ClipBoxOf(CDC* pDC)
+CRect ImageClipBoxOf(CDC* pDC)
 {
     CRect clip(0, 0, 0, 0);
     pDC->GetClipBox(&clip);
@@ -62,7 +62,7 @@ CRect DrawImageInRect(CDC* pDC, int placement, const CString& path)
 {
     if (pDC == nullptr)
         return CRect(0, 0, 0, 0);
-    const CRect clip = ClipBoxOf(pDC);
+    const CRect clip = ImageClipBoxOf(pDC);
     if (path.IsEmpty()) {
         FillBlack(pDC, clip);
         return CRect(0, 0, 0, 0);
@@ -111,7 +111,7 @@ void DrawImageFileToDC(CDC* pDC, const CString& path)
 {
     if (pDC == nullptr)
         return;
-    const CRect clip = ClipBoxOf(pDC);
+    const CRect clip = ImageClipBoxOf(pDC);
     if (path.IsEmpty()) {
         FillBlack(pDC, clip);
         return;

@@ -21,8 +21,6 @@ using namespace colorrender;
 
 namespace {
 
-constexpr int kStepWidth = 256;
-
 // The quarter turn nearest to an angle in radians: 0 for 0 degrees, 1 for 90,
 // 2 for 180, 3 for 270.
 int QuarterTurn(double angle)

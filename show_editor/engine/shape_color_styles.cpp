@@ -28,8 +28,6 @@ using namespace colorrender;
 
 namespace {
 
-constexpr int kStepWidth = 256;
-
 enum ShapeKind {
     SHAPE_RECTANGLE = 0,
     SHAPE_CIRCLE = 1, // a circle around the whole view
@@ -546,7 +544,7 @@ std::vector<ShapeStop> BuildShapeStops(const ColorTemplateList& templates, int p
         return result;
     const BlendStops stops = BuildStops(strip.surface.Row(0) + position % kStepWidth, length, forward);
     for (size_t i = 0; i < stops.colors.size(); ++i)
-        result.push_back({ ColorOfPixel(stops.colors[i]), stops.positions[i] });
+        result.push_back({ colorrender::ColorOfPixel(stops.colors[i]), stops.positions[i] });
     return result;
 }
 

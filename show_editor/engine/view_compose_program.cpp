@@ -16,7 +16,7 @@
 
 namespace {
 
-CRect ClipOf(CDC* pDC)
+CRect ComposeClipOf(CDC* pDC)
 {
     CRect clip(0, 0, 0, 0);
     pDC->GetClipBox(&clip);
@@ -28,7 +28,7 @@ void DriveVideo(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q
 {
     if (q == 0 || video->m_decoderHandle < 0) {
         decoders.VideoClose(video->m_decoderHandle);
-        const CRect clip = ClipOf(pDC);
+        const CRect clip = ComposeClipOf(pDC);
         const int handle = decoders.VideoOpen(video->m_filePath, pDC->GetSafeHdc(), 0, 0, clip.Width(), clip.Height(),
             video->m_marginLeft, video->m_marginTop, video->m_marginRight, video->m_marginBottom);
         if (handle < 0) {
@@ -57,7 +57,7 @@ void DriveSwf(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q, 
             // its decoder open: close it rather than leak it.
             if (video->m_decoderHandle >= 0)
                 decoders.SwfClose(video->m_decoderHandle);
-            const CRect clip = ClipOf(pDC);
+            const CRect clip = ComposeClipOf(pDC);
             video->m_decoderHandle
                 = decoders.SwfOpen(video->m_filePath, pDC->GetSafeHdc(), 0, 0, clip.Width(), clip.Height());
             if (video->m_orgFrames > 1) {
@@ -79,7 +79,7 @@ void DriveTol(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q, 
 {
     if (q == 0 || video->m_decoderHandle < 0) {
         decoders.TolClose(video->m_decoderHandle);
-        const CRect clip = ClipOf(pDC);
+        const CRect clip = ComposeClipOf(pDC);
         const int handle = decoders.TolOpen(video->m_filePath, pDC->GetSafeHdc(), 0, 0, clip.Width(), clip.Height());
         if (handle < 0) {
             video->m_decoderHandle = -1;
@@ -110,7 +110,7 @@ void DrawImageShowFrame(ProgramImageShow* show, CDC* pDC, long long k)
         i = 0;
     const UINT j = static_cast<UINT>(k % framesPerImage);
 
-    const CRect clip = ClipOf(pDC);
+    const CRect clip = ComposeClipOf(pDC);
     pDC->FillSolidRect(&clip, show->m_backgroundKind == 1 ? show->m_backgroundColor : RGB(0, 0, 0));
     if (show->m_backgroundKind == 2)
         DrawImageInRect(pDC, show->m_backgroundAlign, show->m_backgroundImage);

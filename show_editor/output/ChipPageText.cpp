@@ -9,7 +9,7 @@
 
 namespace {
 
-bool IsOneOf(const CString& name, std::initializer_list<const wchar_t*> names)
+bool IsPageNameOneOf(const CString& name, std::initializer_list<const wchar_t*> names)
 {
     for (const wchar_t* n : names)
         if (name == n)
@@ -89,7 +89,7 @@ std::vector<CString> GrayListEntries(const CString& chipName, const CString& uni
 
 bool ShowsFullGray(const CString& chipName)
 {
-    return IsOneOf(chipName,
+    return IsPageNameOneOf(chipName,
         { L"QV-SLX15", L"QV-SLX16", L"QV-VTM16", L"UCS512C", L"BDW512", L"SM16803P", L"SM16804P", L"UCS512C4" });
 }
 

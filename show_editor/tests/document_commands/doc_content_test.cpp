@@ -48,8 +48,6 @@ protected:
     CTempFolder m_folder;
 };
 
-} // namespace
-
 TEST_F(ContentTest, AnAddInAnEmptyProjectMakesSegmentOneWithAView)
 {
     BindFakePanels();
@@ -379,3 +377,5 @@ TEST_F(ContentTest, ShowMakerReturnsToTheProjectList)
     EXPECT_EQ(m_host.CountCalls(L"ShowMaker"), 1u);
     EXPECT_EQ(m_doc->m_listSelector, 1);
 }
+
+} // namespace

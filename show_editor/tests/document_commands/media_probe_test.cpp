@@ -120,8 +120,6 @@ bool Near(DWORD pixel, clipgen::Rgb c, int tolerance = 24)
     return std::abs(r - c.r) <= tolerance && std::abs(g - c.g) <= tolerance && std::abs(b - c.b) <= tolerance;
 }
 
-} // namespace
-
 TEST(MediaKind, FollowsTheLastExtensionWithoutRegardToCase)
 {
     EXPECT_EQ(MediaKindOfPath(L"C:\\a\\logo.swf"), MEDIA_FILE_SWF);
@@ -318,3 +316,5 @@ TEST_F(DocTest, AddingAGeneratedSwfOpensTheImportWithItsThumbnail)
     const clipgen::Rgb wanted = clipgen::FrameColour(3);
     EXPECT_EQ(centre, RGB(wanted.r, wanted.g, wanted.b));
 }
+
+} // namespace

@@ -59,8 +59,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(ColorEffectValues, StepsFillsAndUnitNumbers)
 {
     ColorTemplateList list;
@@ -332,3 +330,5 @@ TEST_F(ColorEditorTest, TheMenuPickerAppendsThePickedFile)
     AfxSetDialogInitHook(nullptr);
     EXPECT_EQ(Chosen(editor), (std::vector<std::vector<COLORREF>> { { kBlue, kBlue, kRed } }));
 }
+
+} // namespace

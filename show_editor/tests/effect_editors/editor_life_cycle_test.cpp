@@ -39,8 +39,6 @@ void End(CWnd& dialog, Ending ending)
     }
 }
 
-} // namespace
-
 TEST_F(LifeCycleTest, EveryEndingOfEitherEditorPostsItsNoticeAndGivesTheProjectBack)
 {
     struct Case {
@@ -215,3 +213,5 @@ TEST_F(LifeCycleTest, EditingOpensTheEditorOfTheProgramsKindAndChangesItInPlace)
     EXPECT_EQ(scan->m_style, 23);
     EXPECT_EQ(m_doc->m_editSegment, -1);
 }
+
+} // namespace

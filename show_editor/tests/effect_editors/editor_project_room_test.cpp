@@ -35,8 +35,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ProjectRoomTest, OkRefusesAProgramTheProjectHasNoRoomFor)
 {
     AddLibraryTemplate(0, { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) });
@@ -96,3 +94,5 @@ TEST_F(ProjectRoomTest, OkRefusesAProgramTheProjectHasNoRoomFor)
         EXPECT_EQ(m_doc->m_projectSettings.m_totalFrames, kMaxFrameCount) << c.name;
     }
 }
+
+} // namespace

@@ -20,8 +20,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ScanLineTest, FramesFollowDirectionAndSpeedOnTheCanvas)
 {
     CDlgScanLine* editor = Open();
@@ -113,3 +111,5 @@ TEST_F(ScanLineTest, AnEditedScanLineWithoutTwoColoursKeepsTheDefaultsItLacks)
     EXPECT_EQ(scan->m_templates.GetAt(0)->m_colors.GetSize(), 2);
     EXPECT_EQ(scan->m_orgFrames, 250);
 }
+
+} // namespace

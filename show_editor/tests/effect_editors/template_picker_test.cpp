@@ -37,8 +37,6 @@ BEGIN_MESSAGE_MAP(CSnapOwner, CWnd)
 ON_MESSAGE(WM_SNAPSHOT_PICKED, OnPicked)
 END_MESSAGE_MAP()
 
-} // namespace
-
 TEST_F(PickerTest, FiveFilesGiveFiveTilesInTwoColumnsAndTheFifthPicksIndexFour)
 {
     for (int i = 0; i < 5; ++i)
@@ -137,3 +135,5 @@ TEST_F(PickerTest, TheCustomColourDialogShowsTheFirstTextureAndMovesItsSlider)
         fwtest::ClickButton(live, IDOK);
     });
 }
+
+} // namespace

@@ -117,8 +117,6 @@ void TypeValue(CDialog& d, int id, LPCTSTR text)
     d.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_KILLFOCUS), reinterpret_cast<LPARAM>(box));
 }
 
-} // namespace
-
 TEST_F(FlickerDotTest, StartValuesGiveFiftyStarsOfOneColourAndEightySevenFrames)
 {
     CDlgFlickerDot* dlg = Open();
@@ -338,3 +336,5 @@ TEST_F(FlickerDotTest, APlayTimeLongerThanTheProjectHasRoomForIsRefusedAtOk)
     ASSERT_EQ(m_doc.m_pFlickerEditor, nullptr);
     EXPECT_EQ(m_doc.m_projectSettings.m_totalFrames, 100000000);
 }
+
+} // namespace

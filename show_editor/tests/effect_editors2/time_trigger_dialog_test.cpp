@@ -162,8 +162,6 @@ void CheckRow(CDialog& d, int row, bool on)
     ListView_SetCheckState(List(d), row, on ? TRUE : FALSE);
 }
 
-} // namespace
-
 TEST_F(TimeTriggerTest, AFreshRecordShowsNowAndOkStoresWhatWasShown)
 {
     SegmentTimePlay record = Fresh();
@@ -448,3 +446,5 @@ TEST_F(TimeTriggerTest, TheDocumentCopiesTheScheduleBackOnlyOnOk)
     EXPECT_EQ(stored.m_gpsMode, 1);
     EXPECT_EQ(stored.m_holidayStart[0], Local(2026, 1, 1));
 }
+
+} // namespace

@@ -2,6 +2,7 @@
 // pixel values worked out by hand.
 #include "color_strips.h"
 #include "engine_test_support.h"
+#include "renderers1/colour_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,8 @@ using enginetest::Show;
 
 namespace {
 
-const COLORREF kMarker = RGB(1, 2, 3);
-
-ColorTemplate* MakeTemplate(int mode, std::initializer_list<COLORREF> colors)
-{
-    auto* t = new ColorTemplate;
-    t->m_changeMode = mode;
-    for (COLORREF c : colors)
-        t->m_colors.Add(c);
-    return t;
-}
+using colourtest::kMarker;
+using colourtest::MakeTemplate;
 
 ColorTemplateEx* MakeStop(int mode, int width, std::initializer_list<COLORREF> colors)
 {

@@ -3,6 +3,7 @@
 // constant-alpha blend and the text-size estimate.
 #include "drawing_helpers.h"
 #include "engine_test_support.h"
+#include "renderers1/colour_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,10 @@ using enginetest::Show;
 
 namespace {
 
-const COLORREF kMarker = RGB(1, 2, 3);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
+using colourtest::kBlue;
+using colourtest::kGreen;
+using colourtest::kMarker;
+using colourtest::kRed;
 const COLORREF kYellow = RGB(255, 255, 0);
 
 CString QuadrantImage(const wchar_t* name, int w, int h, ImageFormat format = ImageFormat::Png)

@@ -2,6 +2,7 @@
 // 256-pixel steps, the gradient dot, and strips drawn on several threads.
 #include "color_strips.h"
 #include "engine_test_support.h"
+#include "renderers1/colour_test_util.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,13 @@ using enginetest::Show;
 
 namespace {
 
-const COLORREF kMarker = RGB(1, 2, 3);
+using colourtest::kBlue;
+using colourtest::kGreen;
+using colourtest::kMarker;
+using colourtest::kRed;
+using colourtest::MakeTemplate;
 const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-
-ColorTemplate* MakeTemplate(int mode, std::initializer_list<COLORREF> colors)
-{
-    auto* t = new ColorTemplate;
-    t->m_changeMode = mode;
-    for (COLORREF c : colors)
-        t->m_colors.Add(c);
-    return t;
-}
 
 struct Templates {
     ~Templates() { FreeColorTemplates(list); }

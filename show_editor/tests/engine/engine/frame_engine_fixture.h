@@ -5,6 +5,7 @@
 
 #include "frame_engine.h"
 #include "proj_set.h"
+#include "show_messages.h"
 #include "show_model.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,22 @@
 #include <vector>
 
 namespace enginetest {
+
+// Pixels (0x00RRGGBB) the tests' programs show.
+constexpr DWORD kRed = 0xFF0000;
+constexpr DWORD kGreen = 0x00FF00;
+
+// A window that keeps the first parameter of every WM_RECORD_PROGRESS.
+class CProgressWindow : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_RECORD_PROGRESS)
+            m_progress.push_back(static_cast<int>(wParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<int> m_progress;
+};
 
 class CFakeDocument : public CEngineDocument {
 public:

@@ -15,21 +15,6 @@
 namespace enginetest {
 namespace {
 
-constexpr DWORD kRed = 0xFF0000;
-constexpr DWORD kGreen = 0x00FF00;
-
-// A window that keeps the first parameter of every WM_RECORD_PROGRESS.
-class CProgressWindow : public CWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_RECORD_PROGRESS)
-            m_progress.push_back(static_cast<int>(wParam));
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<int> m_progress;
-};
-
 class FrameExportTest : public EngineFixture {
 protected:
     void TwoSegments(int first = 3, int second = 2)

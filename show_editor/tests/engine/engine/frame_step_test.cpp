@@ -8,9 +8,6 @@
 namespace enginetest {
 namespace {
 
-constexpr DWORD kRed = 0xFF0000;
-constexpr DWORD kGreen = 0x00FF00;
-
 class FrameStepTest : public EngineFixture {
 protected:
     // Two segments of three frames: red, then green.

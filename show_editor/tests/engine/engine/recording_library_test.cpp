@@ -15,18 +15,6 @@
 namespace enginetest {
 namespace {
 
-// A window that keeps the first parameter of every WM_RECORD_PROGRESS.
-class CProgressWindow : public CWnd {
-public:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_RECORD_PROGRESS)
-            m_progress.push_back(static_cast<int>(wParam));
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<int> m_progress;
-};
-
 class RecordingLibraryTest : public EngineFixture {
 protected:
     void SetUp() override

@@ -8,8 +8,6 @@
 namespace enginetest {
 namespace {
 
-constexpr DWORD kRed = 0xFF0000;
-constexpr DWORD kGreen = 0x00FF00;
 constexpr DWORD kBlue = 0x0000FF;
 
 TEST(ViewProgramCover, ProgramsPlayOneAfterAnotherAndRepeat)

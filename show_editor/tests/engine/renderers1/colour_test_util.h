@@ -13,6 +13,9 @@ namespace colourtest {
 
 const COLORREF kMarker = RGB(1, 2, 3);
 const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kGreen = RGB(0, 255, 0);
+const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF A = RGB(0, 64, 255);
 const COLORREF B = RGB(255, 64, 0);
 const COLORREF C = RGB(0, 255, 0);

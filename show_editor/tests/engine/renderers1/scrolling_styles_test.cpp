@@ -20,7 +20,7 @@ struct Expect {
     COLORREF color;
 };
 
-void Render(Canvas& canvas, const ProgramColorEffect& effect, UINT frame, float speedScale = 1.0f)
+void ScrollRender(Canvas& canvas, const ProgramColorEffect& effect, UINT frame, float speedScale = 1.0f)
 {
     CCColorAnimationRender renderer;
     renderer.m_speedScale = speedScale;
@@ -46,7 +46,7 @@ TEST(StripMove, EachDirectionShowsThePositionAtItsStartingEdge)
     for (const Case& c : cases) {
         auto effect = MakeAbc(c.style);
         Canvas canvas(16, 8, kMarker);
-        Render(canvas, *effect, 10);
+        ScrollRender(canvas, *effect, 10);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 16; ++x)
                 ASSERT_EQ(canvas.At(x, y), Abc(10 + c.index(x, y)))
@@ -60,13 +60,13 @@ TEST(StripMove, WindowWrapsRoundTheTemplatesAndRestartsPastTheEnd)
     // Position 500 lies in the B->C step; the strip goes on with template 0
     // (A->B) after it, 12 pixels into the view.
     Canvas wrap(16, 2, kMarker);
-    Render(wrap, *effect, 500);
+    ScrollRender(wrap, *effect, 500);
     for (int x = 0; x < 16; ++x)
         EXPECT_EQ(wrap.At(x, 1), x < 12 ? Mix(B, C, 244 + x) : Mix(A, B, x - 12)) << x;
 
     // Past the end (position 600 of 512): template 0 again, shifted by 600 mod 256.
     Canvas past(16, 2, kMarker);
-    Render(past, *effect, 600);
+    ScrollRender(past, *effect, 600);
     for (int x = 0; x < 16; ++x)
         EXPECT_EQ(past.At(x, 0), Mix(A, B, 88 + x)) << x;
 
@@ -75,7 +75,7 @@ TEST(StripMove, WindowWrapsRoundTheTemplatesAndRestartsPastTheEnd)
     AddTemplate(*two, ColorTemplate::CHANGE_GRADIENT, { A, B });
     AddTemplate(*two, ColorTemplate::CHANGE_SOLID, { C });
     Canvas edge(16, 2, kMarker);
-    Render(edge, *two, 256);
+    ScrollRender(edge, *two, 256);
     EXPECT_TRUE(AllPixels(edge, C)) << Show(edge.At(0, 0));
 }
 
@@ -83,12 +83,12 @@ TEST(StripMove, SpeedScaleMultipliesTheAdvance)
 {
     auto effect = MakeAbc(COLOR_STYLE_MOVE_LEFT);
     Canvas canvas(16, 2, kMarker);
-    Render(canvas, *effect, 10, 2.0f);
+    ScrollRender(canvas, *effect, 10, 2.0f);
     EXPECT_EQ(canvas.At(0, 0), Abc(20));
     EXPECT_EQ(canvas.At(15, 1), Abc(35));
     // The colour change does not use the scale.
     effect->m_style = COLOR_STYLE_CHANGE;
-    Render(canvas, *effect, 10, 2.0f);
+    ScrollRender(canvas, *effect, 10, 2.0f);
     EXPECT_EQ(canvas.At(0, 0), Abc(10));
 }
 
@@ -99,19 +99,19 @@ TEST(StripMove, ZoomWidensEveryStep)
     auto effect = MakeEffect(COLOR_STYLE_MOVE_LEFT, 2.0f);
     AddTemplate(*effect, ColorTemplate::CHANGE_SOLID, { A, B });
     Canvas canvas(600, 2, kMarker);
-    Render(canvas, *effect, 0);
+    ScrollRender(canvas, *effect, 0);
     EXPECT_EQ(canvas.At(0, 0), A);
     EXPECT_EQ(canvas.At(500, 0), A);
     EXPECT_EQ(canvas.At(515, 1), B);
     EXPECT_EQ(canvas.At(599, 1), B);
     // Frame 100 moves the colours 100 view pixels (50 strip pixels).
-    Render(canvas, *effect, 100);
+    ScrollRender(canvas, *effect, 100);
     EXPECT_EQ(canvas.At(400, 0), A);
     EXPECT_EQ(canvas.At(415, 0), B);
 
     auto gradient = MakeAbc(COLOR_STYLE_MOVE_UP, 2.0f);
     Canvas tall(2, 16, kMarker);
-    Render(tall, *gradient, 0);
+    ScrollRender(tall, *gradient, 0);
     for (int y = 0; y < 16; ++y)
         EXPECT_TRUE(Near(tall.At(1, y), Abc(y / 2), 4)) << y << ": " << Show(tall.At(1, y));
 }
@@ -123,7 +123,7 @@ TEST(StripExpandShrink, HalvesMirrorEachOtherAlongTheirAxis)
         auto flat = MakeEffect(style);
         AddTemplate(*flat, ColorTemplate::CHANGE_SOLID, { D });
         Canvas canvas(15, 9, kMarker);
-        Render(canvas, *flat, 7);
+        ScrollRender(canvas, *flat, 7);
         EXPECT_TRUE(AllPixels(canvas, D)) << style;
     }
 
@@ -134,7 +134,7 @@ TEST(StripExpandShrink, HalvesMirrorEachOtherAlongTheirAxis)
             const int w = vertical ? 6 : size;
             const int h = vertical ? size : 6;
             Canvas canvas(w, h, kMarker);
-            Render(canvas, *effect, 40);
+            ScrollRender(canvas, *effect, 40);
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const COLORREF mirrored = vertical ? canvas.At(x, h - 1 - y) : canvas.At(w - 1 - x, y);
@@ -153,7 +153,7 @@ TEST(StripExpandShrink, OutwardStartsAtTheEdgesInwardAtTheMiddle)
     auto effect = MakeEffect(COLOR_STYLE_EXPAND_HORIZONTAL);
     AddTemplate(*effect, ColorTemplate::CHANGE_SOLID, { A, B });
     Canvas outward(16, 4, kMarker);
-    Render(outward, *effect, 128);
+    ScrollRender(outward, *effect, 128);
     for (int x : { 0, 1, 2, 13, 14, 15 })
         EXPECT_EQ(outward.At(x, 2), A) << x;
     for (int x : { 5, 6, 7, 8, 9, 10 })
@@ -161,7 +161,7 @@ TEST(StripExpandShrink, OutwardStartsAtTheEdgesInwardAtTheMiddle)
 
     effect->m_style = COLOR_STYLE_SHRINK_HORIZONTAL;
     Canvas inward(16, 4, kMarker);
-    Render(inward, *effect, 128);
+    ScrollRender(inward, *effect, 128);
     for (int x : { 0, 1, 2, 13, 14, 15 })
         EXPECT_EQ(inward.At(x, 1), B) << x;
     for (int x : { 5, 6, 7, 8, 9, 10 })
@@ -169,7 +169,7 @@ TEST(StripExpandShrink, OutwardStartsAtTheEdgesInwardAtTheMiddle)
 
     effect->m_style = COLOR_STYLE_EXPAND_VERTICAL;
     Canvas vertical(4, 16, kMarker);
-    Render(vertical, *effect, 128);
+    ScrollRender(vertical, *effect, 128);
     EXPECT_EQ(vertical.At(1, 0), A);
     EXPECT_EQ(vertical.At(1, 15), A);
     EXPECT_EQ(vertical.At(1, 7), B);
@@ -180,7 +180,7 @@ TEST(StripExpandShrink, OutwardStartsAtTheEdgesInwardAtTheMiddle)
     auto three = MakeEffect(COLOR_STYLE_EXPAND_VERTICAL);
     AddTemplate(*three, ColorTemplate::CHANGE_SOLID, { A, B, C });
     Canvas wide(600, 12, kMarker);
-    Render(wide, *three, 0);
+    ScrollRender(wide, *three, 0);
     EXPECT_EQ(wide.At(300, 0), A);
     EXPECT_EQ(wide.At(300, 5), C);
     EXPECT_EQ(wide.At(300, 6), C);
@@ -206,7 +206,7 @@ TEST(StripDiagonal, ColoursTravelTowardTheNamedCorner)
         auto effect = MakeEffect(c.style);
         AddTemplate(*effect, ColorTemplate::CHANGE_SOLID, { A, B });
         Canvas canvas(16, 16, kMarker);
-        Render(canvas, *effect, 245);
+        ScrollRender(canvas, *effect, 245);
         const int sx = c.toward.x == 0 ? 1 : -1;
         const int sy = c.toward.y == 0 ? 1 : -1;
         EXPECT_TRUE(Near(canvas.At(c.toward.x + 2 * sx, c.toward.y + 2 * sy), A, 8))
@@ -224,7 +224,7 @@ TEST(StripDiagonal, FlippedStylesAreMirrorImagesOfTheUpperLeft)
 {
     auto base = MakeAbc(COLOR_STYLE_UPPER_LEFT);
     Canvas upperLeft(12, 9, kMarker);
-    Render(upperLeft, *base, 33);
+    ScrollRender(upperLeft, *base, 33);
     const struct {
         int style;
         bool flipX, flipY;
@@ -236,7 +236,7 @@ TEST(StripDiagonal, FlippedStylesAreMirrorImagesOfTheUpperLeft)
     for (const auto& c : cases) {
         auto effect = MakeAbc(c.style);
         Canvas canvas(12, 9, kMarker);
-        Render(canvas, *effect, 33);
+        ScrollRender(canvas, *effect, 33);
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 12; ++x)
                 ASSERT_EQ(canvas.At(x, y), upperLeft.At(c.flipX ? 11 - x : x, c.flipY ? 8 - y : y))
@@ -268,14 +268,14 @@ TEST(StripExpandShrink, EdgesAndMiddleOfA200By50View)
     // the middle columns come near the end of the first step.
     auto effect = MakeAbc(COLOR_STYLE_EXPAND_HORIZONTAL);
     Canvas canvas(200, 50, kMarker);
-    Render(canvas, *effect, 0);
+    ScrollRender(canvas, *effect, 0);
     EXPECT_TRUE(Near(canvas.At(0, 10), A, 4)) << Show(canvas.At(0, 10));
     EXPECT_TRUE(Near(canvas.At(199, 10), A, 4)) << Show(canvas.At(199, 10));
     EXPECT_TRUE(Near(canvas.At(99, 10), Abc(253), 6)) << Show(canvas.At(99, 10));
     EXPECT_EQ(canvas.At(99, 10), canvas.At(100, 40));
 
     effect->m_style = COLOR_STYLE_EXPAND_VERTICAL;
-    Render(canvas, *effect, 0);
+    ScrollRender(canvas, *effect, 0);
     EXPECT_TRUE(Near(canvas.At(50, 0), A, 4)) << Show(canvas.At(50, 0));
     EXPECT_TRUE(Near(canvas.At(150, 49), A, 4)) << Show(canvas.At(150, 49));
     // k = 1 from the width: 25 rows show the whole first step.

@@ -30,7 +30,7 @@ void ExpectStops(const std::vector<ShapeStop>& actual, const std::vector<Stop>& 
     }
 }
 
-void Render(Canvas& canvas, const ProgramColorEffect& effect, UINT frame)
+void ShapeRender(Canvas& canvas, const ProgramColorEffect& effect, UINT frame)
 {
     CCColorAnimationRender renderer;
     ASSERT_EQ(renderer.RenderColorEffect(canvas.dc(), frame, effect), 1);
@@ -82,7 +82,7 @@ TEST(ShapeStyles, OneColourFillsTheWholeView)
         auto effect = MakeEffect(style);
         AddTemplate(*effect, ColorTemplate::CHANGE_SOLID, { D });
         Canvas canvas(20, 10, kMarker);
-        Render(canvas, *effect, 5);
+        ShapeRender(canvas, *effect, 5);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 20; ++x)
                 ASSERT_TRUE(Near(canvas.At(x, y), D, 2)) << style << " at " << x << "," << y << Show(canvas.At(x, y));
@@ -97,7 +97,7 @@ TEST(ShapeStyles, ExpandShowsThePositionAtTheOutlineShrinkAtTheCentre)
         auto effect = MakeEffect(style);
         AddTemplate(*effect, ColorTemplate::CHANGE_SOLID, { A, B });
         Canvas canvas(40, 20, kMarker);
-        Render(canvas, *effect, 200);
+        ShapeRender(canvas, *effect, 200);
         const bool expand = style % 2 == 0;
         const COLORREF centre = canvas.At(20, 10);
         EXPECT_TRUE(Near(centre, expand ? B : A, 12)) << style << ": " << Show(centre);
@@ -120,7 +120,7 @@ TEST(ShapeStyles, ExpandShowsThePositionAtTheOutlineShrinkAtTheCentre)
         auto effect = MakeEffect(e.style);
         AddTemplate(*effect, ColorTemplate::CHANGE_SOLID, { A, B });
         Canvas canvas(40, 20, kMarker);
-        Render(canvas, *effect, 200);
+        ShapeRender(canvas, *effect, 200);
         EXPECT_TRUE(Near(canvas.At(e.edge.x, e.edge.y), e.color, 12))
             << e.style << ": " << Show(canvas.At(e.edge.x, e.edge.y));
     }
@@ -142,8 +142,8 @@ TEST(ShapeStyles, AsThePositionGrowsTheColoursMove)
         AddTemplate(*effect, ColorTemplate::CHANGE_SOLID, { A, B });
         Canvas early(40, 20, kMarker);
         Canvas late(40, 20, kMarker);
-        Render(early, *effect, 100);
-        Render(late, *effect, 200);
+        ShapeRender(early, *effect, 100);
+        ShapeRender(late, *effect, 200);
         EXPECT_GT(countColor(late, B), countColor(early, B)) << style;
     }
 }
@@ -156,7 +156,7 @@ TEST(ShapeStyles, RectangleGoldenOn8By4)
     auto effect = MakeEffect(COLOR_STYLE_RECTANGLE_EXPAND);
     AddTemplate(*effect, ColorTemplate::CHANGE_SOLID, { A, B });
     Canvas canvas(8, 4, kMarker);
-    Render(canvas, *effect, 200);
+    ShapeRender(canvas, *effect, 200);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(canvas.At(x, y), x == 0 || x == 7 ? A : B) << x << "," << y;
@@ -164,7 +164,7 @@ TEST(ShapeStyles, RectangleGoldenOn8By4)
     // Shrinking: B@0, B@199/256, A@200/256, A@1; positions 0.125 (outer
     // columns), 0.25 (rows 0 and 3), 0.375, 0.625 and 0.75 (middle) are all B.
     effect->m_style = COLOR_STYLE_RECTANGLE_SHRINK;
-    Render(canvas, *effect, 200);
+    ShapeRender(canvas, *effect, 200);
     EXPECT_TRUE(AllPixels(canvas, B));
 }
 
@@ -188,7 +188,7 @@ TEST(ShapeStyles, OutlinesOfA200By100View)
     for (const Case& c : cases) {
         auto effect = MakeAbc(c.style);
         Canvas canvas(200, 100, kMarker);
-        Render(canvas, *effect, 0);
+        ShapeRender(canvas, *effect, 0);
         const bool expand = c.style % 2 == 0;
         const int pixel = static_cast<int>(c.t * 256);
         const COLORREF expected = Abc(expand ? pixel : 255 - pixel);
@@ -215,7 +215,7 @@ TEST(ShapeStyles, PicturesArePinned)
         for (const SIZE& size : sizes) {
             for (UINT frame : { 0u, 37u, 200u }) {
                 Canvas canvas(size.cx, size.cy, kMarker);
-                Render(canvas, *effect, frame);
+                ShapeRender(canvas, *effect, frame);
                 for (int y = 0; y < size.cy; ++y)
                     for (int x = 0; x < size.cx; ++x)
                         pixels.push_back(canvas.Raw(x, y));

@@ -14,28 +14,28 @@ using enginetest::Canvas;
 namespace {
 
 // Made before a test seeds the generator: making it reseeds.
-const CEffectPlusRender& Renderer()
+const CEffectPlusRender& BlockRenderer()
 {
     static const CEffectPlusRender renderer;
     return renderer;
 }
 
-void Draw(Canvas& canvas, ProgramColorEffectPlus& item, UINT frame)
+void BlockDraw(Canvas& canvas, ProgramColorEffectPlus& item, UINT frame)
 {
-    DrawColorPlusStyle(canvas.dc(), item, frame, &Renderer());
+    DrawColorPlusStyle(canvas.dc(), item, frame, &BlockRenderer());
 }
 
-void Draw(Canvas& canvas, int style, UINT frame, int band = 1)
+void BlockDraw(Canvas& canvas, int style, UINT frame, int band = 1)
 {
     auto item = MakeLineItem(style);
     item->m_bandWidth = band;
-    Draw(canvas, *item, frame);
+    BlockDraw(canvas, *item, frame);
 }
 
 // The next n values of the C runtime generator from seed.
 std::vector<int> RandValues(unsigned seed, int n)
 {
-    Renderer();
+    BlockRenderer();
     std::srand(seed);
     std::vector<int> values;
     for (int i = 0; i < n; ++i)
@@ -70,7 +70,7 @@ TEST(PlusBlockStyles, RandomBlocksArePlacedAndColouredFromTheGenerator)
     // First call: three blocks, each from three calls in the order x, y, phase.
     std::srand(77);
     Canvas canvas(8, 6, kMarker);
-    Draw(canvas, *item, 0);
+    BlockDraw(canvas, *item, 0);
     ASSERT_EQ(blocks->m_blocks.GetSize(), 3);
     std::vector<RandomElement> first;
     for (int i = 0; i < 3; ++i) {
@@ -94,7 +94,7 @@ TEST(PlusBlockStyles, RandomBlocksArePlacedAndColouredFromTheGenerator)
     // Later calls create no blocks; lowering the count keeps drawing all three.
     blocks->m_dotCount = 1;
     for (int call = 0; call < 5; ++call)
-        Draw(canvas, *item, 0);
+        BlockDraw(canvas, *item, 0);
     EXPECT_EQ(blocks->m_blocks.GetSize(), 3);
     int lit = 0;
     for (int y = 0; y < 6; ++y)
@@ -115,7 +115,7 @@ TEST(PlusBlockStyles, ABlockWhosePhaseRunsOutMovesOnTheNextCall)
     const std::vector<int> r = RandValues(5, 2);
     std::srand(5);
     Canvas canvas(8, 6, kMarker);
-    Draw(canvas, *item, 0);
+    BlockDraw(canvas, *item, 0);
     EXPECT_TRUE(Matches(canvas, [](int x, int y) { return x == 3 && y == 2 ? L0 : kBlack; }));
     EXPECT_EQ(blocks->m_blocks[0].m_x, r[0] % 8);
     EXPECT_EQ(blocks->m_blocks[0].m_y, r[1] % 6);
@@ -133,13 +133,13 @@ TEST(PlusBlockStyles, BreathingBlocksShowTheLineOnceThenStayDark)
     Canvas canvas(6, 5, kMarker);
     const COLORREF expected[] = { L0, L1, L2, L3, kBlack, kBlack };
     for (int call = 0; call < 6; ++call) {
-        Draw(canvas, *item, 0);
+        BlockDraw(canvas, *item, 0);
         EXPECT_TRUE(Matches(
             canvas, [&](int x, int y) { return x >= 1 && x <= 2 && y >= 1 && y <= 2 ? expected[call] : kBlack; }))
             << "call " << call;
     }
     EXPECT_EQ(blocks->m_blocks[0].m_phase, 6);
-    Draw(canvas, *item, 0); // phase 6 >= span: placed anew, drawn in L0 at the old place
+    BlockDraw(canvas, *item, 0); // phase 6 >= span: placed anew, drawn in L0 at the old place
     EXPECT_EQ(canvas.At(1, 1), L0);
     EXPECT_EQ(blocks->m_blocks[0].m_phase, 1);
 }
@@ -149,12 +149,12 @@ TEST(PlusBlockStyles, RandomBlocksDeterminismAndOddSettings)
     // The same generator state gives the same blocks and the same pictures.
     auto picture = [](unsigned seed, int shape) {
         auto item = BlocksItem(0, shape, 6, 4, 3);
-        Renderer();
+        BlockRenderer();
         std::srand(seed);
         std::vector<std::vector<COLORREF>> frames;
         for (int call = 0; call < 4; ++call) {
             Canvas canvas(12, 9, kMarker);
-            Draw(canvas, *item, 0);
+            BlockDraw(canvas, *item, 0);
             for (int y = 0; y < 9; ++y)
                 frames.push_back(canvas.Row(y));
         }
@@ -167,23 +167,23 @@ TEST(PlusBlockStyles, RandomBlocksDeterminismAndOddSettings)
     // Lighting type 2 leaves the canvas black (and creates the blocks).
     auto other = BlocksItem(2, 0, 3, 3);
     Canvas canvas(8, 6, kMarker);
-    Draw(canvas, *other, 0);
+    BlockDraw(canvas, *other, 0);
     EXPECT_TRUE(AllPixels(canvas, kBlack));
     // An unknown shape draws nothing and keeps the phases.
     auto shapeless = BlocksItem(0, 7, 2, 100);
-    Draw(canvas, *shapeless, 0);
+    BlockDraw(canvas, *shapeless, 0);
     EXPECT_TRUE(AllPixels(canvas, kBlack));
     const int phase = shapeless->GetRandomAnimation()->m_blocks[0].m_phase;
-    Draw(canvas, *shapeless, 0);
+    BlockDraw(canvas, *shapeless, 0);
     EXPECT_EQ(shapeless->GetRandomAnimation()->m_blocks[0].m_phase, phase);
     // A change span of 0 (never stored by the editor) does not divide by zero.
     auto spanless = BlocksItem(0, 0, 2, 0);
-    Draw(canvas, *spanless, 0);
+    BlockDraw(canvas, *spanless, 0);
     EXPECT_EQ(spanless->GetRandomAnimation()->m_blocks.GetSize(), 2);
     // Without its record the style draws nothing at all.
     auto bare = MakeLineItem(PLUS_STYLE_RANDOM_BLOCKS);
     Canvas untouched(4, 4, kMarker);
-    Draw(untouched, *bare, 0);
+    BlockDraw(untouched, *bare, 0);
     EXPECT_TRUE(AllPixels(untouched, kMarker));
 }
 
@@ -193,7 +193,7 @@ TEST(PlusBlockStyles, SnakeDownAndUpTheColumns)
     // bottom two cells; the newest (row 3 of band 1) shows line pixel 0 and
     // the first (row 0 of band 0) line pixel 6.
     Canvas canvas(6, 5, kMarker);
-    Draw(canvas, PLUS_STYLE_SNAKE_LEFT, 7, 2);
+    BlockDraw(canvas, PLUS_STYLE_SNAKE_LEFT, 7, 2);
     EXPECT_EQ(canvas.At(2, 3), L0);
     EXPECT_EQ(canvas.At(3, 3), L0);
     EXPECT_EQ(canvas.At(2, 4), L1);
@@ -233,7 +233,7 @@ TEST(PlusBlockStyles, SnakeDownAndUpTheColumns)
         for (int band : { 1, 2, 3 })
             for (UINT f : { 0u, 1u, 4u, 9u, 17u, 40u }) {
                 Canvas snake(7, 5, kMarker);
-                Draw(snake, c.style, f, band);
+                BlockDraw(snake, c.style, f, band);
                 ASSERT_TRUE(Matches(snake,
                     [&](int x, int y) {
                         const long long p = c.cell(x, y, 7, 5, band);
@@ -243,8 +243,8 @@ TEST(PlusBlockStyles, SnakeDownAndUpTheColumns)
             }
     // A band width of 0 or less counts as 1.
     Canvas zero(4, 3, kMarker), one(4, 3, kMarker);
-    Draw(zero, PLUS_STYLE_SNAKE_TOP, 6, 0);
-    Draw(one, PLUS_STYLE_SNAKE_TOP, 6, 1);
+    BlockDraw(zero, PLUS_STYLE_SNAKE_TOP, 6, 0);
+    BlockDraw(one, PLUS_STYLE_SNAKE_TOP, 6, 1);
     for (int y = 0; y < 3; ++y)
         EXPECT_EQ(zero.Row(y), one.Row(y));
 }
@@ -275,7 +275,7 @@ TEST(PlusBlockStyles, FixtureScanRunsAlongEveryPort)
     // F = 1, 2, 3, 4, 5 light the 4-lamp chain up to lamps 0, 1, 2, 3, 0.
     const int heads[] = { 0, 1, 2, 3, 0 };
     for (UINT f = 1; f <= 5; ++f) {
-        Draw(canvas, *item, f);
+        BlockDraw(canvas, *item, f);
         const int k = heads[f - 1];
         for (int j = 0; j <= k; ++j)
             EXPECT_EQ(canvas.At(j, 0), Lp(k - j)) << "F " << f << " lamp " << j;
@@ -293,7 +293,7 @@ TEST(PlusBlockStyles, FixtureScanRunsAlongEveryPort)
 
     // At F = 3 lamps 0, 1, 2 show L2, L1, L0 and lamp 3 is not reached.
     Canvas fresh(5, 3, kMarker);
-    Draw(fresh, *item, 3);
+    BlockDraw(fresh, *item, 3);
     EXPECT_EQ(fresh.At(0, 0), L2);
     EXPECT_EQ(fresh.At(1, 0), L1);
     EXPECT_EQ(fresh.At(2, 0), L0);
@@ -302,6 +302,6 @@ TEST(PlusBlockStyles, FixtureScanRunsAlongEveryPort)
     // Without the map nothing is drawn.
     auto bare = MakeLineItem(PLUS_STYLE_FIXTURE_SCAN);
     Canvas untouched(5, 3, kMarker);
-    Draw(untouched, *bare, 3);
+    BlockDraw(untouched, *bare, 3);
     EXPECT_TRUE(AllPixels(untouched, kMarker));
 }

@@ -11,22 +11,22 @@ using enginetest::Canvas;
 
 namespace {
 
-const CEffectPlusRender& Renderer()
+const CEffectPlusRender& LineRenderer()
 {
     static const CEffectPlusRender renderer;
     return renderer;
 }
 
-void Draw(Canvas& canvas, const ProgramColorEffectPlus& item, UINT frame)
+void LineDraw(Canvas& canvas, const ProgramColorEffectPlus& item, UINT frame)
 {
     ProgramColorEffectPlus& editable = const_cast<ProgramColorEffectPlus&>(item);
-    DrawColorPlusStyle(canvas.dc(), editable, frame, &Renderer());
+    DrawColorPlusStyle(canvas.dc(), editable, frame, &LineRenderer());
 }
 
-void Draw(Canvas& canvas, int style, UINT frame)
+void LineDraw(Canvas& canvas, int style, UINT frame)
 {
     auto item = MakeLineItem(style);
-    Draw(canvas, *item, frame);
+    LineDraw(canvas, *item, frame);
 }
 
 } // namespace
@@ -36,13 +36,13 @@ TEST(PlusLineStyles, ColourChangeAndFlash)
     Canvas canvas(3, 2, kMarker);
     // Code 0 fills with line pixel F (the renderer passes the item frame less one).
     for (UINT f : { 0u, 1u, 5u, 6u }) {
-        Draw(canvas, PLUS_STYLE_CHANGE, f);
+        LineDraw(canvas, PLUS_STYLE_CHANGE, f);
         EXPECT_TRUE(AllPixels(canvas, Lp(f))) << "F " << f;
     }
     // Code 1: black on even F, line pixel F div 2 on odd F.
     const COLORREF flash[] = { kBlack, L0, kBlack, L1, kBlack, L2, kBlack, L3, kBlack, L0 };
     for (UINT f = 0; f < 10; ++f) {
-        Draw(canvas, PLUS_STYLE_FLASH, f);
+        LineDraw(canvas, PLUS_STYLE_FLASH, f);
         EXPECT_TRUE(AllPixels(canvas, flash[f])) << "F " << f;
     }
 }
@@ -51,14 +51,14 @@ TEST(PlusLineStyles, HorizontalScrollEntersAtTheRightEdge)
 {
     // 10 wide, W = 4. F = 3: columns 9, 8, 7 show line pixels 2, 1, 0.
     Canvas canvas(10, 2, kMarker);
-    Draw(canvas, PLUS_STYLE_MOVE_LEFT, 3);
+    LineDraw(canvas, PLUS_STYLE_MOVE_LEFT, 3);
     EXPECT_EQ(canvas.At(9, 0), L2);
     EXPECT_EQ(canvas.At(8, 1), L1);
     EXPECT_EQ(canvas.At(7, 0), L0);
     for (int x = 0; x < 7; ++x)
         EXPECT_EQ(canvas.At(x, 1), kBlack) << x;
     // F = 12: every column lit, column 9 in line pixel 3.
-    Draw(canvas, PLUS_STYLE_MOVE_LEFT, 12);
+    LineDraw(canvas, PLUS_STYLE_MOVE_LEFT, 12);
     EXPECT_EQ(canvas.At(9, 0), L3);
     EXPECT_TRUE(Matches(canvas, [](int x, int) { return AtDepth(9 - x, 12); }));
 }
@@ -83,7 +83,7 @@ TEST(PlusLineStyles, StraightScrollsFollowTheDepthRule)
     for (const Case& c : cases)
         for (UINT f : { 0u, 1u, 2u, 3u, 6u, 9u, 13u, 40u, 1001u }) {
             Canvas canvas(7, 5, kMarker);
-            Draw(canvas, c.style, f);
+            LineDraw(canvas, c.style, f);
             ASSERT_TRUE(Matches(canvas, [&](int x, int y) { return AtDepth(c.depth(x, y), f); }))
                 << "style " << c.style << " F " << f;
         }
@@ -93,16 +93,16 @@ TEST(PlusLineStyles, PartEdgeCases)
 {
     // Code 2 at F = 1 lights only the bottom row, in line pixel 0.
     Canvas tall(4, 5, kMarker);
-    Draw(tall, PLUS_STYLE_MOVE_UP, 1);
+    LineDraw(tall, PLUS_STYLE_MOVE_UP, 1);
     EXPECT_TRUE(Matches(tall, [](int, int y) { return y == 4 ? L0 : kBlack; }));
     // Code 10 on 4 x 3 at F = 2 lights only the bottom-right pixel (depth 1).
     Canvas small(4, 3, kMarker);
-    Draw(small, PLUS_STYLE_DIAGONAL, 2);
+    LineDraw(small, PLUS_STYLE_DIAGONAL, 2);
     EXPECT_TRUE(Matches(small, [](int x, int y) { return x == 3 && y == 2 ? L0 : kBlack; }));
     // F = 0 draws black for every moving code.
     for (int style : { 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 19, 25, 26, 27, 28, 31, 32, 33, 34, 35, 37, 38 }) {
         Canvas canvas(6, 6, kMarker);
-        Draw(canvas, style, 0);
+        LineDraw(canvas, style, 0);
         EXPECT_TRUE(AllPixels(canvas, kBlack)) << "style " << style;
     }
 }
@@ -128,7 +128,7 @@ TEST(PlusLineStyles, SplitAndMeetAtTheCentreLines)
     for (const Case& c : cases)
         for (UINT f : { 1u, 2u, 3u, 4u, 7u, 22u }) {
             Canvas canvas(c.w, c.h, kMarker);
-            Draw(canvas, c.style, f);
+            LineDraw(canvas, c.style, f);
             ASSERT_TRUE(Matches(canvas, [&](int x, int y) { return AtDepth(c.depth(x, y), f); }))
                 << "style " << c.style << " F " << f;
         }
@@ -141,7 +141,7 @@ TEST(PlusLineStyles, OddSplitsStretchTheHalfOntoTheLargerPart)
     // flipped: the entry row meets the middle row from both sides, the edges
     // stay black.
     Canvas rows(3, 7, kMarker);
-    Draw(rows, PLUS_STYLE_SPLIT_VERTICAL, 2);
+    LineDraw(rows, PLUS_STYLE_SPLIT_VERTICAL, 2);
     EXPECT_EQ(rows.At(1, 0), kBlack);
     EXPECT_EQ(rows.At(1, 1), L0);
     EXPECT_EQ(rows.At(1, 2), L1);
@@ -151,7 +151,7 @@ TEST(PlusLineStyles, OddSplitsStretchTheHalfOntoTheLargerPart)
     // they are stretched onto columns 0 .. 3 (the middle one kept), then the
     // right three are flipped in place.
     Canvas columns(7, 3, kMarker);
-    Draw(columns, PLUS_STYLE_SPLIT_HORIZONTAL, 2);
+    LineDraw(columns, PLUS_STYLE_SPLIT_HORIZONTAL, 2);
     EXPECT_EQ(columns.At(0, 1), kBlack);
     EXPECT_EQ(columns.At(3, 1), L1);
     EXPECT_EQ(columns.At(4, 1), L1);
@@ -181,7 +181,7 @@ TEST(PlusLineStyles, DiagonalQuadrantsAndFans)
     for (const Case& c : cases)
         for (UINT f : { 1u, 2u, 3u, 5u, 9u, 30u }) {
             Canvas canvas(c.w, c.h, kMarker);
-            Draw(canvas, c.style, f);
+            LineDraw(canvas, c.style, f);
             ASSERT_TRUE(Matches(canvas, [&](int x, int y) { return AtDepth(c.depth(x, y), f); }))
                 << "style " << c.style << " F " << f;
         }
@@ -193,8 +193,8 @@ TEST(PlusLineStyles, QuadrantsWithFansOverlayAfterTheDelay)
     for (UINT f : { 1u, 2u, 3u }) {
         Canvas fans(8, 6, kMarker);
         Canvas quadrants(8, 6, kMarker);
-        Draw(fans, PLUS_STYLE_QUADRANTS_FANS, f);
-        Draw(quadrants, PLUS_STYLE_QUADRANTS_OUT, f);
+        LineDraw(fans, PLUS_STYLE_QUADRANTS_FANS, f);
+        LineDraw(quadrants, PLUS_STYLE_QUADRANTS_OUT, f);
         for (int y = 0; y < 6; ++y)
             ASSERT_EQ(fans.Row(y), quadrants.Row(y)) << "F " << f;
     }
@@ -202,7 +202,7 @@ TEST(PlusLineStyles, QuadrantsWithFansOverlayAfterTheDelay)
     // F - 3 are laid over code 18 wherever they are lit.
     for (UINT f : { 4u, 5u, 7u, 12u }) {
         Canvas canvas(8, 6, kMarker);
-        Draw(canvas, PLUS_STYLE_QUADRANTS_FANS, f);
+        LineDraw(canvas, PLUS_STYLE_QUADRANTS_FANS, f);
         const long long later = f - 3;
         ASSERT_TRUE(Matches(canvas,
             [&](int x, int y) {
@@ -221,13 +221,13 @@ TEST(PlusLineStyles, InterlacedScrolls)
     // Code 37: even rows from code 5 (entering left), odd rows from code 4.
     for (UINT f : { 1u, 3u, 8u }) {
         Canvas canvas(6, 4, kMarker);
-        Draw(canvas, PLUS_STYLE_INTERLACED_ROWS, f);
+        LineDraw(canvas, PLUS_STYLE_INTERLACED_ROWS, f);
         ASSERT_TRUE(Matches(canvas, [&](int x, int y) { return AtDepth(y % 2 == 0 ? x : 5 - x, f); })) << f;
     }
     // Code 38: even columns from code 3 (entering at the top), odd ones from code 2.
     for (UINT f : { 1u, 3u, 8u }) {
         Canvas canvas(4, 6, kMarker);
-        Draw(canvas, PLUS_STYLE_INTERLACED_COLUMNS, f);
+        LineDraw(canvas, PLUS_STYLE_INTERLACED_COLUMNS, f);
         ASSERT_TRUE(Matches(canvas, [&](int x, int y) { return AtDepth(x % 2 == 0 ? y : 5 - y, f); })) << f;
     }
 }
@@ -241,9 +241,9 @@ TEST(PlusLineStyles, RandomStreaks)
         const long long k = ((j % 8) + 8) % 8;
         return k < 3 ? kLine[k] : L3;
     };
-    ASSERT_EQ(Renderer().RandomValue(0), 304);
-    ASSERT_EQ(Renderer().RandomValue(3), 38);
-    ASSERT_EQ(Renderer().RandomValue(6), 856);
+    ASSERT_EQ(LineRenderer().RandomValue(0), 304);
+    ASSERT_EQ(LineRenderer().RandomValue(3), 38);
+    ASSERT_EQ(LineRenderer().RandomValue(6), 856);
     const int offset[] = { 1, 0, 0, 0, 0, 0, 4 };
     const int w = 6, h = 7;
     // A streak row's column x lies at depth (w + M - o - 1) - x.
@@ -253,11 +253,11 @@ TEST(PlusLineStyles, RandomStreaks)
     };
     for (UINT f : { 0u, 1u, 3u, 6u, 9u, 25u }) {
         Canvas left(w, h, kMarker);
-        Draw(left, *item, f);
+        LineDraw(left, *item, f);
         ASSERT_TRUE(Matches(left, [&](int x, int y) { return y % 3 == 0 ? streak(x, y, f, w) : kBlack; })) << f;
         item->m_style = PLUS_STYLE_STREAKS_RIGHT;
         Canvas right(w, h, kMarker);
-        Draw(right, *item, f);
+        LineDraw(right, *item, f);
         ASSERT_TRUE(Matches(right, [&](int x, int y) { return y % 3 == 0 ? streak(5 - x, y, f, w) : kBlack; })) << f;
         item->m_style = PLUS_STYLE_STREAKS_LEFT;
     }
@@ -266,14 +266,14 @@ TEST(PlusLineStyles, RandomStreaks)
     for (UINT f : { 1u, 4u, 9u, 30u }) {
         Canvas up(h, w, kMarker);
         item->m_style = PLUS_STYLE_STREAKS_UP;
-        Draw(up, *item, f);
+        LineDraw(up, *item, f);
         ASSERT_TRUE(Matches(up, [&](int x, int y) {
             const int i = h - 1 - x;
             return i % 3 == 0 ? streak(y, i, f, w) : kBlack;
         })) << f;
         Canvas down(h, w, kMarker);
         item->m_style = PLUS_STYLE_STREAKS_DOWN;
-        Draw(down, *item, f);
+        LineDraw(down, *item, f);
         ASSERT_TRUE(Matches(down, [&](int x, int y) {
             const int i = h - 1 - x;
             return i % 3 == 0 ? streak(w - 1 - y, i, f, w) : kBlack;
@@ -289,11 +289,11 @@ TEST(PlusLineStyles, StreakPieceEndingAtOneDrawsOneMoreCopy)
     // would leave black: it shows line pixel -1, the last one (L3).
     auto item = MakeItem(PLUS_STYLE_STREAKS_LEFT, { { L0, 1 }, { L1, 1 }, { L2, 1 }, { L3, 5 } });
     Canvas canvas(6, 4, kMarker);
-    Draw(canvas, *item, 10);
+    LineDraw(canvas, *item, 10);
     EXPECT_EQ(canvas.At(0, 3), L3);
     EXPECT_EQ(canvas.At(1, 3), L0); // depth 9: line pixel 0
     // One frame earlier the piece ends at x = 2: column 0 of row 3 stays black.
-    Draw(canvas, *item, 9);
+    LineDraw(canvas, *item, 9);
     EXPECT_EQ(canvas.At(0, 3), kBlack);
     EXPECT_EQ(canvas.At(1, 3), kBlack);
     EXPECT_EQ(canvas.At(2, 3), L0);
@@ -310,13 +310,13 @@ TEST(PlusLineStyles, EmptyLineAndDegenerateCanvases)
                 continue;
             item->m_style = style;
             Canvas canvas(5, 4, kMarker);
-            Draw(canvas, *item, 7);
+            LineDraw(canvas, *item, 7);
             EXPECT_TRUE(AllPixels(canvas, kBlack)) << "style " << style;
         }
     // Codes 20 to 24 and above 43 draw nothing at all.
     for (int style : { -1, 20, 21, 22, 23, 24, 44, 1000 }) {
         Canvas canvas(5, 4, kMarker);
-        Draw(canvas, style, 7);
+        LineDraw(canvas, style, 7);
         EXPECT_TRUE(AllPixels(canvas, kMarker)) << "style " << style;
     }
     // Tiny canvases: every code draws without failing, and what the line
@@ -326,7 +326,7 @@ TEST(PlusLineStyles, EmptyLineAndDegenerateCanvases)
         for (int style = 0; style <= 43; ++style)
             for (UINT f : { 0u, 1u, 5u, 100000u }) {
                 Canvas canvas(size.cx, size.cy, kMarker);
-                Draw(canvas, style, f);
+                LineDraw(canvas, style, f);
                 if (style == PLUS_STYLE_RANDOM_BLOCKS || style == PLUS_STYLE_FIXTURE_SCAN
                     || (style >= 20 && style <= 24))
                     continue;

@@ -16,7 +16,6 @@ using namespace wordstest;
 
 namespace {
 
-const COLORREF kPrefill = RGB(1, 2, 3);
 const COLORREF kGreen = RGB(0, 200, 0);
 
 // A colour-change texture of one solid colour: every frame shows that colour.

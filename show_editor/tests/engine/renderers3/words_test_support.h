@@ -19,6 +19,8 @@ namespace wordstest {
 const COLORREF kBackground = RGB(10, 20, 200);
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
+// What a canvas holds before the renderer draws on it.
+const COLORREF kPrefill = RGB(1, 2, 3);
 // Colours of the cells of synthetic text images.
 const COLORREF kCells[6]
     = { RGB(250, 0, 0), RGB(0, 250, 0), RGB(250, 250, 0), RGB(0, 250, 250), RGB(250, 0, 250), RGB(120, 60, 30) };

@@ -19,7 +19,6 @@ namespace {
 
 const COLORREF kInk = RGB(255, 255, 0);
 const COLORREF kRing = RGB(0, 200, 0);
-const COLORREF kPrefill = RGB(1, 2, 3);
 
 // Extent of U+4F60 in the font, measured the way the renderer must.
 CSize Glyph(const LOGFONTW& font)
