@@ -103,11 +103,11 @@ protected:
     void OnImportDxf();
     void OnEditLayout();
     void OnClearLayout();
+    // The controller library's screen forgets its layout and the off-line
+    // output is greyed; the project keeps its own layout.
+    void ReleaseScreenLayout();
     // The screen and the project without a layout, the off-line output
     // unavailable.
-    // The controller library's screen forgets its layout and the off-line
-    // output is greyed; ClearScreenLayout also drops the project's layout.
-    void ReleaseScreenLayout();
     void ClearScreenLayout();
     void ReadBackLayout();
     // Runs start, which waits for the layout editor, unless an editor runs

@@ -16,9 +16,8 @@ void DocumentCommands::SetUp()
 
 void DocumentCommands::TearDown()
 {
-    const CString unpacked = GetExeFolder() + L"\\TF\\" + LayoutStem();
-    ::DeleteFileW(unpacked + L".lpx");
-    ::DeleteFileW(unpacked + L".pix");
+    ::DeleteFileW(UnpackedLayoutPath(L".lpx"));
+    ::DeleteFileW(UnpackedLayoutPath(L".pix"));
 }
 
 CString LayoutStem()
@@ -26,6 +25,11 @@ CString LayoutStem()
     CString stem;
     stem.Format(L"LEDScreen1_%lu", ::GetCurrentProcessId());
     return stem;
+}
+
+CString UnpackedLayoutPath(LPCWSTR extension)
+{
+    return GetExeFolder() + L"\\TF\\" + LayoutStem() + extension;
 }
 
 void BuildProject(CDornelDoc& doc, const std::vector<std::vector<int>>& lengths)

@@ -53,6 +53,10 @@ void Click(CDornelDoc& doc, const NodeInfo* node);
 // test programs running at the same time share (the controller library
 // itself writes LEDScreen1 there).
 CString LayoutStem();
+// Where an opened project unpacks its layout (extension ".lpx") and its map
+// (".pix"), and so where the controller library finds the map once the
+// layout is bound to the screen.
+CString UnpackedLayoutPath(LPCWSTR extension);
 
 // What the layout editor leaves behind when it saved: the pixel map (text)
 // in the test folder's TF, where the controller library says it is.

@@ -6,7 +6,6 @@
 // project's length, file or layout changed.
 #include "document_commands_support.h"
 
-#include "ExeFolder.h"
 #include "ce_flicker_star.h"
 #include "panel_resource.h"
 #include "player_panel.h"
@@ -29,6 +28,7 @@ using doccommands::Properties;
 using doccommands::SaveLayout;
 using doccommands::ShowMainWindow;
 using doccommands::Tree;
+using doccommands::UnpackedLayoutPath;
 using shelltest::CFakeServices;
 using shelltest::CShellSession;
 using shelltest::ItemOf;
@@ -266,13 +266,6 @@ void BuildEveryKindOfProgram(DocumentCommands& test, CShellSession& s, CFakeServ
     doc.RefreshPanels();
 }
 
-// Where an opened project's layout map is unpacked, and so where the
-// controller library finds it once the layout is bound to the screen.
-CString UnpackedPixPath()
-{
-    return GetExeFolder() + L"\\TF\\" + doccommands::LayoutStem() + L".pix";
-}
-
 // File > Open as the user chooses it; told is a message the open shows.
 void OpenThroughTheMenu(CShellSession& s, fwtest::CScriptedUiHost& ui, const CString& path, LPCWSTR told = nullptr)
 {
@@ -329,7 +322,7 @@ TEST_F(DocumentCommands, AProjectOpenedAndClosedAtOnceAsksNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CFakeServices services;
-        services.m_pixPath = UnpackedPixPath();
+        services.m_pixPath = UnpackedLayoutPath(L".pix");
         CShellSession s(services);
         CDornelDoc* doc = s.Doc();
         ASSERT_NE(doc, nullptr);
@@ -400,7 +393,7 @@ TEST_F(DocumentCommands, OnlyAnOpenThatChangedTheProjectsSizeLeavesItModifiedAnd
             ExitThroughTheMenu(s, ui);
         }
         CFakeServices services;
-        services.m_pixPath = UnpackedPixPath();
+        services.m_pixPath = UnpackedLayoutPath(L".pix");
         CShellSession s(services);
         CDornelDoc* doc = s.Doc();
         ASSERT_NE(doc, nullptr);
