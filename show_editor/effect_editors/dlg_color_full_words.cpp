@@ -574,9 +574,9 @@ BOOL CDlgColorFullWords::BuildWordsProgram()
     words->m_enterTime = LeadingNumber(BoxText(m_enterTimeBox));
     words->m_showWordTime = LeadingNumber(BoxText(m_showTimeBox));
     words->m_leaveTime = LeadingNumber(BoxText(m_leaveTimeBox));
-    words->m_enterFrames = DurationFrames(words->m_enterTime, frameRate);
-    words->m_showWordFrames = DurationFrames(words->m_showWordTime, frameRate);
-    words->m_leaveFrames = DurationFrames(words->m_leaveTime, frameRate);
+    words->m_enterFrames = WordsDurationFrames(words->m_enterTime, frameRate);
+    words->m_showWordFrames = WordsDurationFrames(words->m_showWordTime, frameRate);
+    words->m_leaveFrames = WordsDurationFrames(words->m_leaveTime, frameRate);
     if (words->m_enterTime + words->m_showWordTime + words->m_leaveTime == 0.0f)
         previewable = FALSE;
 

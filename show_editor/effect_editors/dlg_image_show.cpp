@@ -80,7 +80,7 @@ CString ImageFileNames(const CStringArray& paths)
     return names;
 }
 
-int DurationFrames(double seconds, int frameRate)
+int ImageShowDurationFrames(double seconds, int frameRate)
 {
     if (!(seconds > 0.0) || frameRate <= 0)
         return 0;
@@ -290,9 +290,9 @@ bool CDlgImageShow::BuildImageShowProgram()
     show->m_showingTime = static_cast<float>(ImageLeadingNumber(m_hWnd, IDC_IMS_STAY_TIME));
     show->m_leaveTime = static_cast<float>(ImageLeadingNumber(m_hWnd, IDC_IMS_LEAVE_TIME));
     const int rate = m_pDoc != nullptr ? m_pDoc->m_projectSettings.m_frameRate : 25;
-    show->m_enterFrames = DurationFrames(show->m_enterTime, rate);
-    show->m_showingFrames = DurationFrames(show->m_showingTime, rate);
-    show->m_leaveFrames = DurationFrames(show->m_leaveTime, rate);
+    show->m_enterFrames = ImageShowDurationFrames(show->m_enterTime, rate);
+    show->m_showingFrames = ImageShowDurationFrames(show->m_showingTime, rate);
+    show->m_leaveFrames = ImageShowDurationFrames(show->m_leaveTime, rate);
     const long long perImage
         = static_cast<long long>(show->m_enterFrames) + show->m_showingFrames + show->m_leaveFrames;
     // Counted in full; the program keeps what a project can hold, and OK

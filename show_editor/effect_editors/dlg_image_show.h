@@ -65,4 +65,4 @@ CString ImageFileNames(const CStringArray& paths);
 // Frames of a duration at a frame rate: truncated towards zero, but 1 for a
 // positive duration shorter than one frame; 0 for none, a negative or an
 // unreadable one; at most one million.
-int DurationFrames(double seconds, int frameRate);
+int ImageShowDurationFrames(double seconds, int frameRate);

@@ -17,7 +17,7 @@ float LeadingNumber(const CString& text)
     return static_cast<float>(value);
 }
 
-int DurationFrames(float seconds, int frameRate)
+int WordsDurationFrames(float seconds, int frameRate)
 {
     // In single precision, as the durations are kept: 0.1 s at 30 frames per
     // second is 3 frames, not 4.

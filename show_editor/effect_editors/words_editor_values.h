@@ -15,7 +15,7 @@
 float LeadingNumber(const CString& text);
 
 // Frames of a duration at a frame rate: ceil(seconds x rate), never below 0.
-int DurationFrames(float seconds, int frameRate);
+int WordsDurationFrames(float seconds, int frameRate);
 
 // The factor that makes one travel of a texture of the style across a
 // width x height canvas take passFrames frames, from the 256-pixel colour

@@ -142,6 +142,7 @@ class CCanvas {
 public:
     CCanvas(int width, int height)
         : m_width(width)
+        , m_height(height)
     {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -161,8 +162,12 @@ public:
         ::DeleteObject(m_bitmap);
     }
     CDC* Dc() { return &m_dc; }
+    // CLR_INVALID outside the canvas: a test may look where a label clipped
+    // at the edge would have been.
     COLORREF At(int x, int y) const
     {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return CLR_INVALID;
         ::GdiFlush();
         const DWORD v = m_bits[y * m_width + x];
         return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
@@ -170,6 +175,7 @@ public:
 
 private:
     int m_width;
+    int m_height;
     CDC m_dc;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;

@@ -227,7 +227,7 @@ TEST(ImageShowValues, DurationsBecomeFramesAtTheRate)
     const Case cases[] = { { 1.5, 25, 37 }, { 2.0, 25, 50 }, { 0.01, 25, 1 }, { 0.0, 25, 0 }, { -1.0, 25, 0 },
         { 1.0, 0, 0 }, { 1e12, 25, 1000000 } };
     for (const Case& c : cases)
-        EXPECT_EQ(DurationFrames(c.seconds, c.rate), c.frames) << c.seconds;
+        EXPECT_EQ(ImageShowDurationFrames(c.seconds, c.rate), c.frames) << c.seconds;
 }
 
 TEST_F(ImageShow, ChoosingImagesRestartsNothingAndOkCountsThem)

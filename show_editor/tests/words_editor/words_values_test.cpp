@@ -37,7 +37,7 @@ TEST(WordsValues, LeadingNumbersAndFrames)
     } frames[] = { { 1.5f, 25, 38 }, { 2.0f, 25, 50 }, { 0.0f, 25, 0 }, { 0.1f, 30, 3 }, { -1.0f, 25, 0 },
         { 1e12f, 25, 1000000000 } };
     for (const auto& f : frames)
-        EXPECT_EQ(DurationFrames(f.seconds, f.rate), f.frames) << f.seconds;
+        EXPECT_EQ(WordsDurationFrames(f.seconds, f.rate), f.frames) << f.seconds;
 }
 
 TEST(WordsValues, TextureSpeedFactorByStyle)
