@@ -52,7 +52,7 @@ unsigned U16(const Bytes& b, std::size_t at)
     return b[at] | (unsigned(b[at + 1]) << 8);
 }
 
-bool ReadShowFile(const std::wstring& path, ShowFile& show)
+bool ReadRecordedShow(const std::wstring& path, ShowFile& show)
 {
     const Bytes file = ReadFileBytes(path);
     if (file.size() < 2 * kBlock) {

@@ -49,6 +49,6 @@ unsigned U16(const Bytes& b, std::size_t at);
 
 // Parses the file; a failed expectation is reported through gtest and
 // parsing stops where the file is inconsistent.
-bool ReadShowFile(const std::wstring& path, ShowFile& show);
+bool ReadRecordedShow(const std::wstring& path, ShowFile& show);
 
 } // namespace corvane_test

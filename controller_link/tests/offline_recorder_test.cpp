@@ -244,7 +244,7 @@ TEST_F(OfflineFile, TinyScreenThreeFramesByteForByte)
 
     // And a player reads it back.
     ShowFile show;
-    ASSERT_TRUE(ReadShowFile(path, show));
+    ASSERT_TRUE(ReadRecordedShow(path, show));
     EXPECT_EQ(show.frames, 3u);
     ASSERT_EQ(show.frameList.size(), 3u);
     EXPECT_EQ(show.frameList[2].slotPorts, (std::vector<int> { 1, 2 }));
@@ -267,7 +267,7 @@ TEST_F(OfflineFile, NoFramesNoScheduleNoPasswordAndNoLayoutCopy)
     ASSERT_EQ(LEDRecordingStop(s), 0);
 
     ShowFile show;
-    ASSERT_TRUE(ReadShowFile(path, show));
+    ASSERT_TRUE(ReadRecordedShow(path, show));
     const Bytes& a = show.blockA;
     EXPECT_EQ(a[0], 33); // 1000 / 30
     EXPECT_EQ(U32(a, 4), 0u);

@@ -104,7 +104,7 @@ std::vector<BYTE> Extract(PortOutput& port, const std::vector<BYTE>& frame, int 
     return std::vector<BYTE>(out, out + port.m_mapLength);
 }
 
-CLPoint At(int x, int y, BYTE formatOverride = 0, BYTE masked = 0)
+CLPoint LampAt(int x, int y, BYTE formatOverride = 0, BYTE masked = 0)
 {
     CLPoint lamp(x, y);
     lamp.m_lampFormat = formatOverride;
@@ -115,7 +115,7 @@ CLPoint At(int x, int y, BYTE formatOverride = 0, BYTE masked = 0)
 // Grid 4 x 2: pixel = x + 4 y.
 TEST(PortOutputMap, SendsRedGreenBlueAfterTheDataOffset)
 {
-    const CLPoint lamps[] = { At(1, 0), At(2, 1), At(0, 0) };
+    const CLPoint lamps[] = { LampAt(1, 0), LampAt(2, 1), LampAt(0, 0) };
     PortOutput port;
     ASSERT_TRUE(port.BuildPortOutputMap(lamps, 3, Formats({ L"RGB" }), 0, 2, 4, 2));
     EXPECT_EQ(port.m_mapLength, 11);
@@ -128,7 +128,8 @@ TEST(PortOutputMap, SendsRedGreenBlueAfterTheDataOffset)
 
 TEST(PortOutputMap, MaskedAndOutsideLampsReadTheZeroPad)
 {
-    const CLPoint lamps[] = { At(0, 0), At(1, 0, 0, 1), At(4, 0), At(-1, 1), At(0, 2), At(3, 1) };
+    const CLPoint lamps[]
+        = { LampAt(0, 0), LampAt(1, 0, 0, 1), LampAt(4, 0), LampAt(-1, 1), LampAt(0, 2), LampAt(3, 1) };
     PortOutput port;
     ASSERT_TRUE(port.BuildPortOutputMap(lamps, 6, Formats({ L"RGBW" }), 0, 0, 4, 2));
     std::vector<BYTE> frame = NumberedFrame(4, 2);
@@ -140,7 +141,7 @@ TEST(PortOutputMap, MaskedAndOutsideLampsReadTheZeroPad)
 TEST(PortOutputMap, LampOverrideUsesItsOwnChannelOrderForItsUnit)
 {
     // The port's format is entry 1 ("RGB"); the second lamp names entry 2.
-    const CLPoint lamps[] = { At(0, 0), At(1, 0, 2), At(2, 0) };
+    const CLPoint lamps[] = { LampAt(0, 0), LampAt(1, 0, 2), LampAt(2, 0) };
     PortOutput port;
     ASSERT_TRUE(port.BuildPortOutputMap(lamps, 3, Formats({ L"RGB", L"GRB" }), 0, 0, 4, 1));
     EXPECT_EQ(Extract(port, NumberedFrame(4, 1)),
@@ -152,7 +153,7 @@ TEST(PortOutputMap, IncompleteLastUnitReadsBlack)
     // Two pixels per unit: 5 lamps make three units, the last with one pixel.
     std::vector<CLPoint> lamps;
     for (int i = 0; i < 5; ++i)
-        lamps.push_back(At(i, 0));
+        lamps.push_back(LampAt(i, 0));
     PortOutput port;
     ASSERT_TRUE(port.BuildPortOutputMap(lamps.data(), 5, Formats({ L"R1G1B1R2G2B2" }), 0, 0, 8, 1));
     EXPECT_EQ(port.m_mapLength, 18);
@@ -165,7 +166,7 @@ TEST(PortOutputMap, IncompleteLastUnitReadsBlack)
 TEST(PortOutputMap, UnitsReachingFarPastTheLampsReadBlack)
 {
     // A pixel number far beyond the port's lamps, and pixel 0.
-    const CLPoint lamps[] = { At(0, 0), At(1, 0) };
+    const CLPoint lamps[] = { LampAt(0, 0), LampAt(1, 0) };
     PortOutput port;
     ASSERT_TRUE(port.BuildPortOutputMap(lamps, 2, Formats({ L"R1B40", L"R0W" }), 0, 0, 2, 1));
     EXPECT_EQ(Extract(port, NumberedFrame(2, 1), 1), (std::vector<BYTE> { Red(0), 0 }));
@@ -176,7 +177,7 @@ TEST(PortOutputMap, UnitsReachingFarPastTheLampsReadBlack)
 
 TEST(PortOutputMap, WhiteAndFifthColourFollowTheirSwitches)
 {
-    const CLPoint lamps[] = { At(1, 0), At(0, 0) };
+    const CLPoint lamps[] = { LampAt(1, 0), LampAt(0, 0) };
     PortOutput port;
     ASSERT_TRUE(port.BuildPortOutputMap(lamps, 2, Formats({ L"RGBWNY" }), 0, 0, 2, 1));
     const std::vector<BYTE> frame = NumberedFrame(2, 1);
@@ -195,7 +196,7 @@ std::vector<CLPoint> Row(int from, int count, int dx, int y)
 {
     std::vector<CLPoint> lamps;
     for (int i = 0; i < count; ++i)
-        lamps.push_back(At(from + i * dx, y));
+        lamps.push_back(LampAt(from + i * dx, y));
     return lamps;
 }
 
@@ -207,10 +208,10 @@ TEST(PortOutputMap, LongPortsTakeWhatTheMapNamesByteForByte)
     constexpr int kHeight = 8;
     std::vector<CLPoint> column;
     for (int y = 0; y < kHeight; ++y)
-        column.push_back(At(3, y));
+        column.push_back(LampAt(3, y));
     std::vector<CLPoint> broken = Row(0, 16, 1, 2); // masked, outside and overridden lamps inside a row
     broken[5].m_masked = 1;
-    broken[9] = At(40, 2);
+    broken[9] = LampAt(40, 2);
     broken[12].m_lampFormat = 2;
     std::vector<CLPoint> snake = Row(0, 16, 1, 4);
     const std::vector<CLPoint> back = Row(15, 16, -1, 5);
@@ -265,7 +266,7 @@ TEST(PortOutputMap, LongPortsTakeWhatTheMapNamesByteForByte)
 
 TEST(PortOutputMap, GammaCurvesThenBrightnessApplyByChannel)
 {
-    const CLPoint lamps[] = { At(0, 0), At(1, 0) };
+    const CLPoint lamps[] = { LampAt(0, 0), LampAt(1, 0) };
     PortOutput port;
     ASSERT_TRUE(port.BuildPortOutputMap(lamps, 2, Formats({ L"RGB" }), 0, 1, 2, 1));
     std::vector<BYTE> brightness(kPortOutputTableSize, 100);
@@ -299,11 +300,11 @@ TEST(PortOutputMap, GammaCurvesThenBrightnessApplyByChannel)
 
 TEST(PortOutputMap, RefusesEmptyPortsUnlistedFormatsAndOverlongOutputs)
 {
-    const CLPoint lamp[] = { At(0, 0, 3) };
+    const CLPoint lamp[] = { LampAt(0, 0, 3) };
     PortOutput port;
     EXPECT_FALSE(port.BuildPortOutputMap(lamp, 0, Formats({ L"RGB" }), 0, 0, 2, 1));
     EXPECT_FALSE(port.BuildPortOutputMap(lamp, 1, Formats({ L"RGB", L"GRB" }), 0, 0, 2, 1)); // override 3
-    const CLPoint plain[] = { At(0, 0) };
+    const CLPoint plain[] = { LampAt(0, 0) };
     EXPECT_FALSE(port.BuildPortOutputMap(plain, 1, Formats({ L"RGB" }), 1, 0, 2, 1)); // format index 1
     EXPECT_FALSE(port.BuildPortOutputMap(plain, 1, Formats({ L"RGB" }), 0, 65533, 2, 1)); // 65536 bytes
     EXPECT_TRUE(port.BuildPortOutputMap(plain, 1, Formats({ L"RGB" }), 0, 65532, 2, 1));
@@ -357,10 +358,10 @@ TEST(PortOutputMap, PiecesCutAnywhereAreThoseBytesOfTheWholeOutput)
     snake.insert(snake.end(), back.begin(), back.end());
     std::vector<CLPoint> column;
     for (int y = 0; y < kHeight; ++y)
-        column.push_back(At(7, y));
+        column.push_back(LampAt(7, y));
     std::vector<CLPoint> broken = Row(0, 30, 1, 2);
     broken[5].m_masked = 1;
-    broken[17] = At(-3, 2);
+    broken[17] = LampAt(-3, 2);
     broken[22].m_lampFormat = 2;
     const struct {
         const char* name;
@@ -428,7 +429,7 @@ TEST(PortOutputMap, PiecesCutAnywhereAreThoseBytesOfTheWholeOutput)
 
 TEST(PortOutputMap, ClearFreesTheMap)
 {
-    const CLPoint lamps[] = { At(0, 0) };
+    const CLPoint lamps[] = { LampAt(0, 0) };
     PortOutput port;
     ASSERT_TRUE(port.BuildPortOutputMap(lamps, 1, Formats({ L"RGB" }), 0, 0, 1, 1));
     port.Clear();

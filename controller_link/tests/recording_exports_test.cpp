@@ -59,7 +59,7 @@ TEST_F(RecordingExports, ResultsTable)
     for (const ResultCase& c : cases)
         EXPECT_EQ(c.call(m_folder.Path()), c.expected) << c.what;
     ShowFile show;
-    ASSERT_TRUE(ReadShowFile(Path(L"a.arm"), show));
+    ASSERT_TRUE(ReadRecordedShow(Path(L"a.arm"), show));
     EXPECT_EQ(show.frames, 2u);
 }
 
@@ -101,7 +101,7 @@ TEST_F(RecordingExports, FilesSplitAtTheSizeLimitLikeTheMainProgram)
         wchar_t name[32];
         swprintf(name, 32, L"OFF%03d.arm", n);
         ShowFile show;
-        ASSERT_TRUE(ReadShowFile(Path(name), show));
+        ASSERT_TRUE(ReadRecordedShow(Path(name), show));
         EXPECT_EQ(show.frames, n < 3 ? 293u : 700u - 2 * 293u) << n;
         ASSERT_FALSE(show.frameList.empty());
         // Every file goes on where the last one stopped.
@@ -123,7 +123,7 @@ TEST_F(RecordingExports, StartOverAnOpenRecordingClosesItWithDefaults)
     ASSERT_EQ(LEDRecordingInit(1, Path(L"second.arm").c_str(), 25), 0);
 
     ShowFile show;
-    ASSERT_TRUE(ReadShowFile(Path(L"first.arm"), show));
+    ASSERT_TRUE(ReadRecordedShow(Path(L"first.arm"), show));
     const Bytes& a = show.blockA;
     EXPECT_EQ(show.frames, 1u);
     EXPECT_EQ(a[8], 1);
@@ -158,7 +158,7 @@ TEST_F(RecordingExports, TemporarySenderGoesAndSyncComesBackAtTheStop)
     ASSERT_EQ(LEDRecordingStop(PlainSettings(cards)), 0);
     EXPECT_EQ(screen->m_sender, own);
     ShowFile show;
-    ASSERT_TRUE(ReadShowFile(Path(L"s.arm"), show));
+    ASSERT_TRUE(ReadRecordedShow(Path(L"s.arm"), show));
     ASSERT_FALSE(show.commands.empty());
     EXPECT_EQ(show.commands[0].sourceMac, (std::array<std::uint8_t, 6> { 0x02, 0x11, 0x22, 0x33, 0x44, 0x55 }));
 }
@@ -179,7 +179,7 @@ TEST_F(RecordingExports, FourColourModeDerivesWhiteIntoTheFrame)
         return Bytes { p[2], p[1], p[0], std::min({ p[0], p[1], p[2] }) };
     };
     ShowFile show;
-    ASSERT_TRUE(ReadShowFile(Path(L"w.arm"), show));
+    ASSERT_TRUE(ReadRecordedShow(Path(L"w.arm"), show));
     ASSERT_EQ(show.frameList.size(), 1u);
     Bytes port2 = rgbw(0, 1);
     const Bytes second = rgbw(3, 1);
@@ -203,7 +203,7 @@ TEST_F(RecordingExports, ScrambledFramesReadBackThroughTheirByte)
     ASSERT_EQ(LEDRecordingStop(PlainSettings(cards)), 0);
 
     ShowFile show;
-    ASSERT_TRUE(ReadShowFile(Path(L"x.arm"), show));
+    ASSERT_TRUE(ReadRecordedShow(Path(L"x.arm"), show));
     ASSERT_EQ(show.frameList.size(), 8u);
     int scrambled = 0;
     for (int f = 0; f < 8; ++f) {
@@ -249,7 +249,7 @@ TEST_F(RecordingExports, FrameFromADeviceContextScaledToTheScreen)
     DeleteDC(dc);
 
     ShowFile show;
-    ASSERT_TRUE(ReadShowFile(Path(L"dc.arm"), show));
+    ASSERT_TRUE(ReadRecordedShow(Path(L"dc.arm"), show));
     ASSERT_EQ(show.frameList.size(), 1u);
     const std::uint8_t* p = tiny.data() + (2 + 0) * 4;
     EXPECT_EQ(show.frameList[0].ports[1][1], (Bytes { p[2], p[1], p[0] }));

@@ -134,7 +134,7 @@ void ParseBody(CArchive& ar, LayoutArchiveContents& c)
 
 // Fills a new model from the contents; each port's lamps move into it.
 // Throws std::bad_alloc when memory runs out.
-void BuildModel(LayoutArchiveContents& c, CLayoutData& model)
+void BuildArchiveModel(LayoutArchiveContents& c, CLayoutData& model)
 {
     model.m_width = c.width;
     model.m_height = c.height;
@@ -165,7 +165,7 @@ void BuildModel(LayoutArchiveContents& c, CLayoutData& model)
 }
 
 // The view's project settings and the editor-wide values of the contents.
-void ApplySettings(const LayoutArchiveContents& c, ILayoutFileView& view)
+void ApplyArchiveSettings(const LayoutArchiveContents& c, ILayoutFileView& view)
 {
     CLayoutProjectSettings& settings = view.GetLayoutSettings();
     settings.m_doubleSided = c.doubleSided;
@@ -204,7 +204,7 @@ void ApplySettings(const LayoutArchiveContents& c, ILayoutFileView& view)
 
 // The lamps the model would keep (the ports cut to the layout's capacity):
 // how many, and where they lie.
-KeptLampCheck CheckKeptLamps(const LayoutArchiveContents& c)
+KeptLampCheck CheckArchiveKeptLamps(const LayoutArchiveContents& c)
 {
     KeptLampCheck check;
     const size_t slotCapacity = static_cast<size_t>(std::min(c.pointsPerPort, kMaxPortPoints));
@@ -257,13 +257,13 @@ LayoutReadResult ReadLayoutArchive(ILayoutFileView* view, CArchive& ar, CLayoutD
     const LayoutReadResult result = ParseLayoutArchive(ar, contents);
     if (result != LayoutReadResult::Ok)
         return result;
-    const KeptLampCheck kept = CheckKeptLamps(contents);
+    const KeptLampCheck kept = CheckArchiveKeptLamps(contents);
     if (const LayoutReadResult verdict = JudgeKeptLamps(kept, details); verdict != LayoutReadResult::Ok)
         return verdict;
     // The layout is built aside and replaces the open one only when whole.
     try {
         CLayoutData loaded;
-        BuildModel(contents, loaded);
+        BuildArchiveModel(contents, loaded);
         loaded.m_templateKind = model.m_templateKind;
         loaded.m_modified = model.m_modified;
         model.TakeLoaded(loaded);
@@ -275,7 +275,7 @@ LayoutReadResult ReadLayoutArchive(ILayoutFileView* view, CArchive& ar, CLayoutD
     }
     if (details != nullptr)
         details->lampsOffGrid = kept.offGrid;
-    ApplySettings(contents, *view);
+    ApplyArchiveSettings(contents, *view);
     // The model has the new size already: the view only takes it over.
     view->ResizeLayout(contents.width, contents.height);
     model.ReserveForEditsLater();

@@ -113,7 +113,7 @@ private:
 
 // Fills a new model (its ports with their lamps and tables, the grid size)
 // from a parsed file. Throws std::bad_alloc when memory runs out.
-void BuildModel(const BYTE* data, const LayoutFileContents& c, CLayoutData& model)
+void BuildFileModel(const BYTE* data, const LayoutFileContents& c, CLayoutData& model)
 {
     model.m_width = c.width;
     model.m_height = c.height;
@@ -160,7 +160,7 @@ void BuildModel(const BYTE* data, const LayoutFileContents& c, CLayoutData& mode
 }
 
 // The view's project settings and the editor-wide values of a parsed file.
-void ApplySettings(const LayoutFileContents& c, ILayoutFileView& view)
+void ApplyFileSettings(const LayoutFileContents& c, ILayoutFileView& view)
 {
     CLayoutProjectSettings& settings = view.GetLayoutSettings();
     settings.m_controllers.SetSize(static_cast<INT_PTR>(c.controllers.size()));
@@ -202,7 +202,7 @@ void ApplySettings(const LayoutFileContents& c, ILayoutFileView& view)
 
 // The lamps the model would keep (as BuildModel cuts the ports): how many,
 // and where they lie. Only their cells are read.
-KeptLampCheck CheckKeptLamps(const BYTE* data, const LayoutFileContents& c)
+KeptLampCheck CheckFileKeptLamps(const BYTE* data, const LayoutFileContents& c)
 {
     KeptLampCheck check;
     const int slotCapacity = std::min(c.pointsPerPort, kMaxPortPoints);
@@ -379,7 +379,7 @@ LayoutReadResult ReadLayoutBytes(
     const LayoutReadResult result = ParseLayoutBytes(data, size, contents, false);
     if (result != LayoutReadResult::Ok)
         return result;
-    const KeptLampCheck kept = CheckKeptLamps(data, contents);
+    const KeptLampCheck kept = CheckFileKeptLamps(data, contents);
     if (const LayoutReadResult verdict = JudgeKeptLamps(kept, details); verdict != LayoutReadResult::Ok)
         return verdict;
 
@@ -387,7 +387,7 @@ LayoutReadResult ReadLayoutBytes(
     // whole file is in memory.
     try {
         CLayoutData loaded;
-        BuildModel(data, contents, loaded);
+        BuildFileModel(data, contents, loaded);
         // The template kind comes from the file only for a template preview;
         // the modified state is the caller's.
         loaded.m_templateKind = view != nullptr ? model.m_templateKind : contents.templateKind;
@@ -400,7 +400,7 @@ LayoutReadResult ReadLayoutBytes(
         details->lampsOffGrid = kept.offGrid;
     if (view == nullptr)
         return LayoutReadResult::Ok;
-    ApplySettings(contents, *view);
+    ApplyFileSettings(contents, *view);
     // The model has the new size already: the view only takes it over.
     view->ResizeLayout(contents.width, contents.height);
     // A layout opened for editing: room for the first edits is set aside

@@ -34,7 +34,7 @@ struct TemplateContents {
     std::vector<TemplatePort> ports;
 };
 
-void Parse(CArchive& ar, TemplateContents& c)
+void ParseTemplate(CArchive& ar, TemplateContents& c)
 {
     BYTE header[kArchiveHeaderSize];
     if (ar.Read(header, kArchiveHeaderSize) != kArchiveHeaderSize)
@@ -112,7 +112,7 @@ void Parse(CArchive& ar, TemplateContents& c)
 
 // The lamps the model would keep (each port cut to its stored capacity and
 // to the template's points per port): how many, and where they lie.
-KeptLampCheck CheckKeptLamps(const TemplateContents& c)
+KeptLampCheck CheckTemplateKeptLamps(const TemplateContents& c)
 {
     KeptLampCheck check;
     const int slotCapacity = std::min(c.pointsPerPort, kMaxPortPoints);
@@ -157,7 +157,7 @@ LayoutReadResult LoadTemplateArchive(CArchive& ar, CLayoutData& model, int& grou
 {
     TemplateContents contents;
     try {
-        Parse(ar, contents);
+        ParseTemplate(ar, contents);
     } catch (const CArchiveRefused&) {
         return LayoutReadResult::Corrupt;
     } catch (const CArchiveSideTooLarge&) {
@@ -172,7 +172,7 @@ LayoutReadResult LoadTemplateArchive(CArchive& ar, CLayoutData& model, int& grou
         e->Delete();
         return LayoutReadResult::Corrupt;
     }
-    const KeptLampCheck kept = CheckKeptLamps(contents);
+    const KeptLampCheck kept = CheckTemplateKeptLamps(contents);
     if (const LayoutReadResult verdict = JudgeKeptLamps(kept, details); verdict != LayoutReadResult::Ok)
         return verdict;
     try {

@@ -163,7 +163,7 @@ RECT ControlRect(HWND dialog, int id)
     return r;
 }
 
-void Line(HDC dc, int x1, int y1, int x2, int y2)
+void ActionLine(HDC dc, int x1, int y1, int x2, int y2)
 {
     ::MoveToEx(dc, x1, y1, nullptr);
     ::LineTo(dc, x2, y2);
@@ -193,19 +193,19 @@ void CActionFastDlg::DrawGuide(HDC dc)
     auto font = reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0));
     HGDIOBJ oldFont = font != nullptr ? ::SelectObject(dc, font) : nullptr;
     const int y = (w.top + w.bottom) / 2;
-    Line(dc, left, y, w.left, y);
-    Line(dc, w.right, y, right, y);
-    Line(dc, left, top + 3, left, w.bottom - 3);
-    Line(dc, right, top + 3, right, w.bottom - 3);
+    ActionLine(dc, left, y, w.left, y);
+    ActionLine(dc, w.right, y, right, y);
+    ActionLine(dc, left, top + 3, left, w.bottom - 3);
+    ActionLine(dc, right, top + 3, right, w.bottom - 3);
     // The dimension words in the chosen language, like the other labels.
     const CString widthWord = LangTextOr(L"LAYOUT", 95, L"Width");
     const CString heightWord = LangTextOr(L"LAYOUT", 96, L"Height");
     ::TextOutW(dc, w.left, w.bottom + 3, widthWord, widthWord.GetLength());
     const int x = right;
-    Line(dc, x, top, x, h.top);
-    Line(dc, x, h.bottom, x, bottom);
-    Line(dc, h.left + 10, top, h.right - 10, top);
-    Line(dc, h.left + 10, bottom - 1, h.right - 10, bottom - 1);
+    ActionLine(dc, x, top, x, h.top);
+    ActionLine(dc, x, h.bottom, x, bottom);
+    ActionLine(dc, h.left + 10, top, h.right - 10, top);
+    ActionLine(dc, h.left + 10, bottom - 1, h.right - 10, bottom - 1);
     SIZE text = {};
     ::GetTextExtentPoint32W(dc, heightWord, heightWord.GetLength(), &text);
     ::TextOutW(dc, h.left - text.cx - 4, h.top + 1, heightWord, heightWord.GetLength());

@@ -69,7 +69,7 @@ void NumberAt(HDC dc, const Geometry& g, const CLPoint& p, int n)
     Text(dc, sq.left + (sq.right - sq.left) / 2 - 12, sq.top + (sq.bottom - sq.top) / 2 - 10, Number(n));
 }
 
-CString PortLabel(const CPannexView& view, int port)
+CString DrawnPortLabel(const CPannexView& view, int port)
 {
     int controller = 0;
     int number = 0;
@@ -136,7 +136,7 @@ void Circle(HDC dc, const CRect& r)
     ::Ellipse(dc, r.left, r.top, r.right, r.bottom);
 }
 
-void Line(HDC dc, CPoint a, CPoint b)
+void LayoutLine(HDC dc, CPoint a, CPoint b)
 {
     ::MoveToEx(dc, a.x, a.y, nullptr);
     ::LineTo(dc, b.x, b.y);
@@ -152,7 +152,7 @@ CRect BlockRect(const Geometry& g, const CRect& b)
 void FillBlock(HDC dc, const CRect& r, COLORREF colour)
 {
     if (r.Width() == 0 || r.Height() == 0) {
-        Line(dc, r.TopLeft(), r.BottomRight());
+        LayoutLine(dc, r.TopLeft(), r.BottomRight());
         return;
     }
     HBRUSH brush = ::CreateSolidBrush(colour);
@@ -328,7 +328,7 @@ void DrawFloatingGrid(HDC dc, const Geometry& g, const CRect& client, const CLay
     if (m.IsValidPort(view.m_currentPort) && m.GetPort(view.m_currentPort).GetCount() > 0) {
         const LayoutPort& port = m.GetPort(view.m_currentPort);
         const CLPoint& last = port.GetPoint(port.GetCount() - 1);
-        Line(dc, CPoint(static_cast<int>(g.cx + g.z * last.x), static_cast<int>(g.cy + g.z * last.y)),
+        LayoutLine(dc, CPoint(static_cast<int>(g.cx + g.z * last.x), static_cast<int>(g.cy + g.z * last.y)),
             CPoint(static_cast<int>(g.cx + g.z * cell.x), static_cast<int>(g.cy + g.z * cell.y)));
     }
 }
@@ -597,7 +597,7 @@ void CPannexView::PaintLayout(CDC& memDC, CLayoutData& model)
     for (int u = 0; u < used; ++u) {
         const int portIndex = model.GetUsedPort(u);
         if (const CRect* box = PortLabelBox(portIndex))
-            Text(dc, box->left, box->top, PortLabel(*this, portIndex));
+            Text(dc, box->left, box->top, DrawnPortLabel(*this, portIndex));
     }
 
     // 10. Lamp numbers, or else layer numbers.
@@ -696,7 +696,7 @@ void CPannexView::PaintLayout(CDC& memDC, CLayoutData& model)
         CScopedObject pen(dc, ::CreatePen(PS_SOLID, 1, current != nullptr ? current->m_colour : kRed));
         const CPoint first = g.Centre(m_previewBuffer[0]);
         if (current != nullptr && current->GetCount() > 0)
-            Line(dc, g.Centre(current->GetPoint(current->GetCount() - 1)), first);
+            LayoutLine(dc, g.Centre(current->GetPoint(current->GetCount() - 1)), first);
         ::MoveToEx(dc, first.x, first.y, nullptr);
         for (int k = 1; k < previewCount; ++k) {
             const CPoint c = g.Centre(m_previewBuffer[static_cast<size_t>(k)]);
@@ -716,13 +716,13 @@ void CPannexView::PaintSelectedLabels(HDC dc, const CLayoutData& model) const
     for (size_t k = 0; k < selectedCount; ++k) {
         const int portIndex = model.m_selectedPorts[k];
         if (const CRect* box = PortLabelBox(portIndex)) {
-            Text(dc, box->left, box->top, PortLabel(*this, portIndex));
+            Text(dc, box->left, box->top, DrawnPortLabel(*this, portIndex));
         } else if (const CRect* wanted = SelectedLabelBox(portIndex)) {
             // Where the other labels left it no room it covers them, so
             // that it can be read.
             const int mode = ::SetBkMode(dc, OPAQUE);
             const COLORREF back = ::SetBkColor(dc, RGB(0, 0, 0));
-            Text(dc, wanted->left, wanted->top, PortLabel(*this, portIndex));
+            Text(dc, wanted->left, wanted->top, DrawnPortLabel(*this, portIndex));
             ::SetBkColor(dc, back);
             ::SetBkMode(dc, mode);
         }
@@ -757,7 +757,7 @@ void CPannexView::PlacePortLabels(HDC dc, const CLayoutData& model, const Layout
             continue;
         ports.push_back(portIndex);
         wanted.emplace_back(
-            LabelAnchor(g, model.GetPort(portIndex).GetPoint(0)), measure.Extent(PortLabel(*this, portIndex)));
+            LabelAnchor(g, model.GetPort(portIndex).GetPoint(0)), measure.Extent(DrawnPortLabel(*this, portIndex)));
     }
     const CRect client(0, 0, m_clientWidth, m_clientHeight);
     const std::vector<CRect> placed = PlaceLabels(wanted, client);
@@ -836,7 +836,7 @@ void CPannexView::PaintTopLayers(HDC dc, CLayoutData& model, const LayoutPaintGe
             for (int i = 1; i < port.GetCount(); ++i) {
                 if (!selected(k, i) || !selected(k, i - 1))
                     continue;
-                Line(dc, g.Centre(port.GetPoint(i - 1)), g.Centre(port.GetPoint(i)));
+                LayoutLine(dc, g.Centre(port.GetPoint(i - 1)), g.Centre(port.GetPoint(i)));
             }
         }
     }
@@ -862,13 +862,13 @@ void CPannexView::PaintTopLayers(HDC dc, CLayoutData& model, const LayoutPaintGe
         for (INT_PTR i = 0; i < m_settings.m_hRulers.GetSize(); ++i) {
             const int r = m_settings.m_hRulers.GetAt(i);
             const int y = static_cast<int>((r - 1) * g.z + g.cy);
-            Line(dc, CPoint(0, y), CPoint(cw, y));
+            LayoutLine(dc, CPoint(0, y), CPoint(cw, y));
             Text(dc, g.L.left - 30, y - 15, Number(r));
         }
         for (INT_PTR i = 0; i < m_settings.m_vRulers.GetSize(); ++i) {
             const int c = m_settings.m_vRulers.GetAt(i);
             const int x = static_cast<int>((c - 1) * g.z + g.cx);
-            Line(dc, CPoint(x, 0), CPoint(x, ch));
+            LayoutLine(dc, CPoint(x, 0), CPoint(x, ch));
             Text(dc, x + 2, g.L.top - 30, Number(c));
         }
     }

@@ -133,7 +133,7 @@ void CMainFrame::LocalizeMenus()
     CMenu* menu = GetMenu();
     if (menu == nullptr)
         return;
-    LocalizeMainMenu(*menu, [this](int key) { return GetLangText(L"LAYOUT", key); });
+    LocalizeMainMenu(menu->GetSafeHmenu(), [this](int key) { return GetLangText(L"LAYOUT", key); });
     DrawMenuBar();
     if (IListPanel* panel = GetListPanel())
         panel->LocalizeLabels();

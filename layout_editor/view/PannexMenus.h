@@ -16,10 +16,6 @@ using LayoutTextFn = std::function<CString(int key)>;
 // the first popup that is missing.
 // Returns the number of entries relabelled.
 int LocalizeMainMenu(HMENU menu, const LayoutTextFn& text);
-inline int LocalizeMainMenu(CMenu& menu, const LayoutTextFn& text)
-{
-    return LocalizeMainMenu(menu.GetSafeHmenu(), text);
-}
 
 // Relabels the view's edit menu (the first popup of menu 119) in place by
 // command id; its "scene" popup by position. Returns the number relabelled.

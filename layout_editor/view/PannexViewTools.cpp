@@ -18,7 +18,7 @@
 
 namespace {
 
-bool HasSelection(const CLayoutData* model)
+bool ModelHasSelection(const CLayoutData* model)
 {
     return model != nullptr && !model->m_selectedPorts.empty();
 }
@@ -81,7 +81,7 @@ void CPannexView::OnInsert()
 void CPannexView::OnRotate()
 {
     CLayoutData* model = GetModel();
-    if (!HasSelection(model))
+    if (!ModelHasSelection(model))
         return;
     m_rotationArmed = 1;
     m_rotationRunning = 0;
@@ -92,7 +92,7 @@ void CPannexView::OnRotate()
 
 void CPannexView::OnStraighten()
 {
-    if (!HasSelection(GetModel()))
+    if (!ModelHasSelection(GetModel()))
         return;
     m_straightenArmed = 1;
     m_straightenAnchor = m_currentCell;
@@ -133,7 +133,7 @@ int CPannexView::DuplicateSelectedLamps(int n)
 void CPannexView::OnOverlapPoints()
 {
     CLayoutData* model = GetModel();
-    if (!HasSelection(model))
+    if (!ModelHasSelection(model))
         return;
     CString text = L"1";
     if (!AskText(this, GetLangText(L"LAYOUT", 1052), text))
@@ -148,7 +148,7 @@ void CPannexView::OnOverlapPoints()
 void CPannexView::SetSelectedMasked(BYTE masked)
 {
     CLayoutData* model = GetModel();
-    if (!HasSelection(model))
+    if (!ModelHasSelection(model))
         return;
     const int changed = ForEachSelectedLamp(*model, [masked](CLPoint& lamp) {
         const bool differs = lamp.m_masked != masked;
@@ -175,7 +175,7 @@ void CPannexView::OnShowLamps()
 void CPannexView::SetSelectedLayer(int layer)
 {
     CLayoutData* model = GetModel();
-    if (!HasSelection(model) || layer < 0)
+    if (!ModelHasSelection(model) || layer < 0)
         return;
     const BYTE value = static_cast<BYTE>(layer & 0xFF);
     if (ForEachSelectedLamp(*model,
@@ -190,7 +190,7 @@ void CPannexView::SetSelectedLayer(int layer)
 
 void CPannexView::OnLayer()
 {
-    if (!HasSelection(GetModel()))
+    if (!ModelHasSelection(GetModel()))
         return;
     CString text = L"0";
     if (!AskText(this, GetLangText(L"LAYOUT", 1053), text))
@@ -202,7 +202,7 @@ void CPannexView::OnLayer()
 void CPannexView::SetSelectedLampType(int typeIndex)
 {
     CLayoutData* model = GetModel();
-    if (!HasSelection(model) || typeIndex < 0)
+    if (!ModelHasSelection(model) || typeIndex < 0)
         return;
     int changed = 0;
     for (int port : SelectedPortsInOrder(*model)) {
@@ -221,7 +221,7 @@ void CPannexView::SetSelectedLampType(int typeIndex)
 
 void CPannexView::OnChangeLampType()
 {
-    if (!HasSelection(GetModel()))
+    if (!ModelHasSelection(GetModel()))
         return;
     CSelectLightBarDlg dlg(this);
     dlg.m_nSelected = 0;
@@ -234,7 +234,7 @@ void CPannexView::OnChangeLampType()
 void CPannexView::ReverseSelectedRuns()
 {
     CLayoutData* model = GetModel();
-    if (!HasSelection(model))
+    if (!ModelHasSelection(model))
         return;
     std::vector<LampRun> runs;
     for (int port : SelectedPortsInOrder(*model)) {
@@ -261,7 +261,7 @@ void CPannexView::OnReverseLamps()
 
 void CPannexView::OnUpdateSelectionTool(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(HasSelection(GetModel()));
+    pCmdUI->Enable(ModelHasSelection(GetModel()));
 }
 
 void CPannexView::OnUpdateLayoutEdit(CCmdUI* pCmdUI)
@@ -271,5 +271,5 @@ void CPannexView::OnUpdateLayoutEdit(CCmdUI* pCmdUI)
 
 void CPannexView::OnUpdateSelectionEdit(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(!LayoutLock && HasSelection(GetModel()));
+    pCmdUI->Enable(!LayoutLock && ModelHasSelection(GetModel()));
 }

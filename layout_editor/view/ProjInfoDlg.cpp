@@ -13,7 +13,7 @@
 
 namespace {
 
-CString Line(int key, LPCWSTR fallback, long long value)
+CString InfoLine(int key, LPCWSTR fallback, long long value)
 {
     CString line;
     line.Format(L"%s: %lld", LangTextOr(L"LAYOUT", key, fallback).GetString(), value);
@@ -48,11 +48,11 @@ BOOL CProjInfoDlg::OnInitDialog()
     if (view != nullptr && doc != nullptr) {
         const ProjectInfoCounts counts = CountProjectInfo(
             doc->GetLayout(), view->GetLayoutSettings().m_controllers, LayoutWidth, LayoutHeight, LampTypeList);
-        m_strControllers = Line(178, L"工程中使用的有效控制器个数", counts.controllersInUse);
-        m_strLamps = Line(179, L"画布区域内,布置灯具的总点数", counts.lampsOnCanvas);
-        m_strOverlaps = Line(180, L"画布区域内,坐标重叠的点数", counts.overlappingCells);
-        m_strChannels = Line(181, L"工程中,有效总通道数", counts.totalChannels);
-        m_strVacant = Line(182, L"工程中,总的空位通道数", counts.vacantChannels);
+        m_strControllers = InfoLine(178, L"工程中使用的有效控制器个数", counts.controllersInUse);
+        m_strLamps = InfoLine(179, L"画布区域内,布置灯具的总点数", counts.lampsOnCanvas);
+        m_strOverlaps = InfoLine(180, L"画布区域内,坐标重叠的点数", counts.overlappingCells);
+        m_strChannels = InfoLine(181, L"工程中,有效总通道数", counts.totalChannels);
+        m_strVacant = InfoLine(182, L"工程中,总的空位通道数", counts.vacantChannels);
         m_counted = true;
     }
     CDialogEx::OnInitDialog();

@@ -5,7 +5,7 @@ IMPLEMENT_DYNAMIC(CShadeButton, CButton)
 
 namespace {
 
-void Line(HDC dc, COLORREF colour, std::initializer_list<POINT> points)
+void ShadeLine(HDC dc, COLORREF colour, std::initializer_list<POINT> points)
 {
     HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ old = ::SelectObject(dc, pen);
@@ -349,13 +349,13 @@ void CShadeButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
             DrawBorder(pDC, r);
     } else if (!kFlat) {
         HDC dc = lpDIS->hDC;
-        Line(
+        ShadeLine(
             dc, ::GetSysColor(COLOR_BTNHIGHLIGHT), { { r.left, r.bottom - 1 }, { r.left, r.top }, { r.right, r.top } });
-        Line(dc, ::GetSysColor(COLOR_3DLIGHT),
+        ShadeLine(dc, ::GetSysColor(COLOR_3DLIGHT),
             { { r.left + 1, r.bottom - 1 }, { r.left + 1, r.top + 1 }, { r.right, r.top + 1 } });
-        Line(dc, ::GetSysColor(COLOR_3DDKSHADOW),
+        ShadeLine(dc, ::GetSysColor(COLOR_3DDKSHADOW),
             { { r.left, r.bottom - 1 }, { r.right - 1, r.bottom - 1 }, { r.right - 1, r.top - 1 } });
-        Line(dc, ::GetSysColor(COLOR_BTNSHADOW),
+        ShadeLine(dc, ::GetSysColor(COLOR_BTNSHADOW),
             { { r.left + 1, r.bottom - 2 }, { r.right - 2, r.bottom - 2 }, { r.right - 2, r.top } });
     } else if (m_hover && kDrawBorder) {
         DrawBorder(pDC, r);

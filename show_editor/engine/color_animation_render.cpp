@@ -23,7 +23,7 @@ namespace {
 // stops here instead of looping for ever.
 constexpr int kMaxPassFrames = 10'000'000;
 
-int ClampToInt(long long value)
+int ClampWideToInt(long long value)
 {
     if (value > INT_MAX)
         return INT_MAX;
@@ -60,7 +60,7 @@ int CCColorAnimationRender::TemplateLength(const ColorTemplate* colorTemplate)
     // count -256 pixels and pull every later template backwards).
     if (colors <= 0)
         return 0;
-    return ClampToInt(colors * kStepWidth);
+    return ClampWideToInt(colors * kStepWidth);
 }
 
 int CCColorAnimationRender::StripLength(const ColorTemplateList& templates, INT_PTR count)
@@ -70,7 +70,7 @@ int CCColorAnimationRender::StripLength(const ColorTemplateList& templates, INT_
     long long length = 0;
     for (INT_PTR i = 0; i < count; ++i)
         length += TemplateLength(templates.GetAt(i));
-    return ClampToInt(length);
+    return ClampWideToInt(length);
 }
 
 void CCColorAnimationRender::FollowRamp(Ramp& ramp, UINT frame)

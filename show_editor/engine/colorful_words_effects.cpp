@@ -66,7 +66,7 @@ void DrawFallingCell(
     StretchCell(pView, pText, text, layout, i, x + i * layout.step, y0 + (y1 - y0) * f / per);
 }
 
-int ClampToInt(double value)
+int ClampRealToInt(double value)
 {
     if (value >= static_cast<double>(INT_MAX))
         return INT_MAX;
@@ -260,7 +260,7 @@ int DrawWordsScroll(CDC* pText, CDC* pView, const ProgramColorFulWords& program,
     const float distance = static_cast<float>(travel) * static_cast<float>(static_cast<unsigned>(frame))
         / static_cast<float>(static_cast<unsigned>(program.m_orgFrames));
     const double x = static_cast<double>(view.right) - std::ceil(static_cast<double>(distance)) - view.left;
-    DrawWordCells(pView, pText, program, ClampToInt(x), layout.restY);
+    DrawWordCells(pView, pText, program, ClampRealToInt(x), layout.restY);
     return 1;
 }
 

@@ -26,7 +26,7 @@ CRect RenderClipOf(CDC* pDC)
     return clip;
 }
 
-void FillBlack(CDC* pDC, const CRect& rect)
+void FillWordsBlack(CDC* pDC, const CRect& rect)
 {
     pDC->FillSolidRect(&rect, RGB(0, 0, 0));
 }
@@ -113,7 +113,7 @@ int DrawWords(CCColorAnimationRender& renderer, const ProgramColorFulWords& prog
     const CRect view = RenderClipOf(pDC);
     const int stroke = WordsStrokeWidth(program);
     const CSize extent = draw.extent(program.m_font, program.m_text, stroke);
-    FillBlack(pDC, view);
+    FillWordsBlack(pDC, view);
     {
         CWordsImage text(extent.cx, extent.cy);
         CWordsImage work(extent.cx, extent.cy);

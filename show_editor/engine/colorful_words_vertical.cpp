@@ -16,7 +16,7 @@ bool CanDraw(CDC* pView, CDC* pText, const ProgramColorFulWords& program)
     return !program.m_text.IsEmpty() && pView != nullptr && pText != nullptr;
 }
 
-void StretchCell(CDC* pView, CDC* pText, const CRect& text, const WordsColumnLayout& layout, int i, int x, int y)
+void StretchColumnCell(CDC* pView, CDC* pText, const CRect& text, const WordsColumnLayout& layout, int i, int x, int y)
 {
     pView->StretchBlt(x, y, layout.displayWidth, layout.cellHeight, pText, text.left, text.top + i * layout.cellHeight,
         text.Width(), layout.cellHeight, SRCCOPY);
@@ -52,7 +52,7 @@ int DrawWordColumnUp(CDC* pView, CDC* pText, const ProgramColorFulWords& program
     for (int i = program.m_text.GetLength() - 1; i >= 0; --i) {
         y -= layout.cellHeight + program.m_textSpacing;
         if (y < view.bottom)
-            StretchCell(pView, pText, text, layout, i, x, y);
+            StretchColumnCell(pView, pText, text, layout, i, x, y);
         if (y < 1)
             break;
     }
@@ -71,7 +71,7 @@ int DrawWordColumnDown(CDC* pView, CDC* pText, const ProgramColorFulWords& progr
     const int n = program.m_text.GetLength();
     for (int i = 0; i < n; ++i) {
         if (y < view.bottom && view.top < y + 2 * layout.cellHeight)
-            StretchCell(pView, pText, text, layout, i, x, y);
+            StretchColumnCell(pView, pText, text, layout, i, x, y);
         y += layout.cellHeight + program.m_textSpacing;
         if (y >= view.bottom)
             break;

@@ -113,7 +113,7 @@ void PutRun(DWORD* row, int width, const CColorLine& line, long long start, long
         row[start + j] = line.Pixel(j);
 }
 
-void Diagonal(CDC* pDC, const CColorLine& line, UINT frame)
+void DiagonalLine(CDC* pDC, const CColorLine& line, UINT frame)
 {
     const CSize size = CanvasSize(pDC);
     CPlusSurface image(size.cx, size.cy);
@@ -182,7 +182,7 @@ void Quadrants(CDC* pDC, const CColorLine& line, UINT frame, bool inward)
     CPlusSurface quarter(w2, h2);
     if (!quarter.IsValid())
         return;
-    Diagonal(quarter.DC(), line, frame);
+    DiagonalLine(quarter.DC(), line, frame);
     if (inward) {
         FlipCanvasHorizontal(quarter.DC());
         FlipCanvasVertical(quarter.DC());
@@ -206,7 +206,7 @@ void FanHorizontal(CDC* pDC, const CColorLine& line, UINT frame, bool fromLeft)
     CPlusSurface half(w, h2);
     if (!half.IsValid())
         return;
-    Diagonal(half.DC(), line, frame);
+    DiagonalLine(half.DC(), line, frame);
     if (fromLeft)
         FlipCanvasHorizontal(half.DC());
     PutSurface(pDC, half);
@@ -226,7 +226,7 @@ void FanVertical(CDC* pDC, const CColorLine& line, UINT frame, bool fromTop)
     CPlusSurface half(w2, h);
     if (!half.IsValid())
         return;
-    Diagonal(half.DC(), line, frame);
+    DiagonalLine(half.DC(), line, frame);
     if (fromTop)
         FlipCanvasVertical(half.DC());
     PutSurface(pDC, half);
@@ -301,7 +301,7 @@ void Interlaced(CDC* pDC, const CColorLine& line, UINT frame, bool columns)
     ::BitBlt(pDC->GetSafeHdc(), 0, 0, w, h, other.DC()->GetSafeHdc(), 0, 0, SRCPAINT);
 }
 
-void FillColor(CDC* pDC, COLORREF color)
+void FillWhole(CDC* pDC, COLORREF color)
 {
     if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
         return;
@@ -319,13 +319,13 @@ void FillColor(CDC* pDC, COLORREF color)
 void DrawPlusColorChange(CDC* pDC, const ProgramColorEffectPlus& item, UINT frame)
 {
     const CColorLine line(item);
-    FillColor(pDC, line.Color(frame));
+    FillWhole(pDC, line.Color(frame));
 }
 
 void DrawPlusFlash(CDC* pDC, const ProgramColorEffectPlus& item, UINT frame)
 {
     const CColorLine line(item);
-    FillColor(pDC, frame % 2 == 1 ? line.Color(frame / 2) : RGB(0, 0, 0));
+    FillWhole(pDC, frame % 2 == 1 ? line.Color(frame / 2) : RGB(0, 0, 0));
 }
 
 void DrawPlusMoveHorizontal(CDC* pDC, const ProgramColorEffectPlus& item, UINT frame, bool half)
@@ -340,7 +340,7 @@ void DrawPlusMoveVertical(CDC* pDC, const ProgramColorEffectPlus& item, UINT fra
 
 void DrawPlusDiagonal(CDC* pDC, const ProgramColorEffectPlus& item, UINT frame)
 {
-    Diagonal(pDC, CColorLine(item), frame);
+    DiagonalLine(pDC, CColorLine(item), frame);
 }
 
 void DrawPlusRandomStreaksHorizontal(
@@ -415,18 +415,18 @@ void DrawPlusLineStyle(
         MirrorCanvasHorizontal(nullptr, pDC, TRUE);
         break;
     case PLUS_STYLE_DIAGONAL:
-        Diagonal(pDC, line, frame);
+        DiagonalLine(pDC, line, frame);
         break;
     case PLUS_STYLE_DIAGONAL_FLIP_X:
-        Diagonal(pDC, line, frame);
+        DiagonalLine(pDC, line, frame);
         FlipCanvasHorizontal(pDC);
         break;
     case PLUS_STYLE_DIAGONAL_FLIP_Y:
-        Diagonal(pDC, line, frame);
+        DiagonalLine(pDC, line, frame);
         FlipCanvasVertical(pDC);
         break;
     case PLUS_STYLE_DIAGONAL_FLIP_XY:
-        Diagonal(pDC, line, frame);
+        DiagonalLine(pDC, line, frame);
         FlipCanvasHorizontal(pDC);
         FlipCanvasVertical(pDC);
         break;

@@ -15,7 +15,7 @@ CRect ImageClipBoxOf(CDC* pDC)
     return clip;
 }
 
-void FillBlack(CDC* pDC, const CRect& rect)
+void FillImageBlack(CDC* pDC, const CRect& rect)
 {
     ::FillRect(pDC->GetSafeHdc(), &rect, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
 }
@@ -64,7 +64,7 @@ CRect DrawImageInRect(CDC* pDC, int placement, const CString& path)
         return CRect(0, 0, 0, 0);
     const CRect clip = ImageClipBoxOf(pDC);
     if (path.IsEmpty()) {
-        FillBlack(pDC, clip);
+        FillImageBlack(pDC, clip);
         return CRect(0, 0, 0, 0);
     }
     gdip::Image image = gdip::LoadImageFile(path);
@@ -113,7 +113,7 @@ void DrawImageFileToDC(CDC* pDC, const CString& path)
         return;
     const CRect clip = ImageClipBoxOf(pDC);
     if (path.IsEmpty()) {
-        FillBlack(pDC, clip);
+        FillImageBlack(pDC, clip);
         return;
     }
     gdip::Image image = gdip::LoadImageFile(path);

@@ -11,7 +11,7 @@ namespace {
 
 using Cells = std::vector<std::pair<int, int>>;
 
-int Import(const DxfDrawing& d, CLayoutData& layout, DxfReader& reader, int mode, WORD firstEntry = 8)
+int ImportWith(const DxfDrawing& d, CLayoutData& layout, DxfReader& reader, int mode, WORD firstEntry = 8)
 {
     ScratchFile file(L".dxf");
     file.Write(d.Build());
@@ -42,7 +42,7 @@ TEST_F(DxfBuildersTest, RingGoesRoundOnceWithoutOverlapMode)
 {
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(Ring(), layout, reader, DxfReader::kEndpointMode));
+    ASSERT_EQ(0, ImportWith(Ring(), layout, reader, DxfReader::kEndpointMode));
     EXPECT_EQ((Cells { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 0, 0 }, { 0, 1 } }), PortCells(layout, 0));
 }
 
@@ -51,7 +51,7 @@ TEST_F(DxfBuildersTest, RingEndsBeforeTheRepeatInOverlapMode)
     CLayoutData layout;
     DxfReader reader;
     reader.m_overlapMode = 1;
-    ASSERT_EQ(0, Import(Ring(), layout, reader, DxfReader::kEndpointMode));
+    ASSERT_EQ(0, ImportWith(Ring(), layout, reader, DxfReader::kEndpointMode));
     EXPECT_EQ((Cells { { 0, 1 }, { 1, 1 }, { 1, 0 }, { 0, 0 } }), PortCells(layout, 0));
     // The closing line stays free.
     EXPECT_FALSE(reader.GetLines().back().used);
@@ -69,7 +69,7 @@ TEST_F(DxfBuildersTest, EndpointChainTakesTheFirstLineInFileOrder)
     d.Circle(0, 0, 1);
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kEndpointMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kEndpointMode));
     // (0,0) -> (2,0) -> (2,4); from (2,4) nothing goes on.
     EXPECT_EQ((Cells { { 0, 2 }, { 1, 2 }, { 1, 0 } }), PortCells(layout, 0));
     EXPECT_TRUE(reader.GetLines()[1].used);
@@ -84,7 +84,7 @@ TEST_F(DxfBuildersTest, LeaderToALoneLampGivesOneLamp)
     d.Circle(0, 0, 1);
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kEndpointMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kEndpointMode));
     EXPECT_EQ((Cells { { 0, 0 } }), PortCells(layout, 0));
     EXPECT_EQ(1, layout.m_width);
     EXPECT_EQ(1, layout.m_height);
@@ -105,7 +105,7 @@ TEST_F(DxfBuildersTest, CircleModeSamplesAlongTheLines)
     d.Circle(0, 0, 1); // the start
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kCircleMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kCircleMode));
     EXPECT_DOUBLE_EQ(1.0, reader.GetRadius());
     // Path order, not file order: start, k = 3, k = 5, far end.
     EXPECT_EQ((Cells { { 0, 0 }, { 1, 0 }, { 3, 0 }, { 5, 0 } }), PortCells(layout, 0));
@@ -127,7 +127,7 @@ TEST_F(DxfBuildersTest, CircleModeFollowsLinesInPasses)
         d.Circle(x, 0, 1);
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kCircleMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kCircleMode));
     EXPECT_EQ((Cells { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 } }), PortCells(layout, 0));
 }
 
@@ -148,7 +148,7 @@ TEST_F(DxfBuildersTest, CircleModeOnAVeryLongLineTakesTheSameCircles)
     d.Circle((n - 1) * step, 0, 1); // only the skipped sample reaches it
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kCircleMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kCircleMode));
     const LayoutPort& port = layout.GetPort(0);
     ASSERT_EQ(4, port.GetCount());
     EXPECT_EQ(0, port.GetPoint(0).x);
@@ -167,7 +167,7 @@ TEST_F(DxfBuildersTest, GridShrinksToTheLamps)
     d.Wire({ { 6, 0 }, { 8, 0 }, { 10, 0 }, { 12, 0 }, { 14, 0 } });
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kEndpointMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kEndpointMode));
     EXPECT_EQ(5, layout.m_width);
     EXPECT_EQ(1, layout.m_height);
     EXPECT_EQ((Cells { { 0, 0 }, { 1, 0 }, { 2, 0 }, { 3, 0 }, { 4, 0 } }), PortCells(layout, 0));
@@ -188,7 +188,7 @@ TEST_F(DxfBuildersTest, LampsFromColumnZeroOnlyRescale)
     d.Wire({ { 0, 0 }, { 2, 0 }, { 4, 0 } });
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kEndpointMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kEndpointMode));
     EXPECT_EQ(3, layout.m_width);
     EXPECT_EQ(1, layout.m_height);
     EXPECT_EQ((Cells { { 0, 0 }, { 1, 0 }, { 2, 0 } }), PortCells(layout, 0));
@@ -204,7 +204,7 @@ TEST_F(DxfBuildersTest, SamePortNamedTwiceKeepsTheLaterChainOnce)
     d.Wire({ { 0, 4 }, { 2, 4 }, { 4, 4 } });
     CLayoutData layout;
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kEndpointMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kEndpointMode));
     EXPECT_EQ((std::vector<int> { 0 }), UsedPorts(layout));
     EXPECT_EQ((Cells { { 0, 0 }, { 1, 0 }, { 2, 0 } }), PortCells(layout, 0));
 }
@@ -223,7 +223,7 @@ TEST_F(DxfBuildersTest, ChainStopsAtTheWorkingLimitAndThePortCapacity)
     CLayoutData layout;
     layout.ResetPorts(1, 3072, CString(L"RGB"), 0);
     DxfReader reader;
-    ASSERT_EQ(0, Import(d, layout, reader, DxfReader::kEndpointMode));
+    ASSERT_EQ(0, ImportWith(d, layout, reader, DxfReader::kEndpointMode));
     EXPECT_EQ(3072, layout.GetPort(0).GetCount());
     // The chain took 4096 lamps: lines beyond that stay free.
     int used = 0;

@@ -44,7 +44,7 @@ std::vector<int> AllContents(const CLayoutData& layout)
     return out;
 }
 
-std::vector<int> ListOf(const CControllerList& list)
+std::vector<int> PortListOf(const CControllerList& list)
 {
     std::vector<int> out;
     for (INT_PTR i = 0; i < list.GetSize(); ++i)
@@ -111,7 +111,7 @@ TEST(InsertPorts, WholeControllerInTheMiddle)
 
     ASSERT_TRUE(layout.InsertPorts(1, 1, 8, 5000, kPortModeControllers, list, CString(L"RGBW"), 3));
     ASSERT_EQ(24, layout.GetPortCount());
-    EXPECT_EQ((std::vector<int> { 8, 8, 8 }), ListOf(list));
+    EXPECT_EQ((std::vector<int> { 8, 8, 8 }), PortListOf(list));
     EXPECT_EQ(Cat(Cat(Seq(0, 7), std::vector<int>(8, -1)), Seq(8, 15)), AllContents(layout));
     for (int p = 16; p < 24; ++p) { // everything travels with a copied port
         EXPECT_EQ(static_cast<COLORREF>(p - 8), layout.GetPort(p).m_colour);
@@ -137,10 +137,10 @@ TEST(InsertPorts, ControllersAtTheStartAndEnd)
     CControllerList list;
     SetList(list, { 4, 2 });
     ASSERT_TRUE(layout.InsertPorts(0, 2, 1, 10, kPortModeControllers, list, CString(L"RGB"), 0));
-    EXPECT_EQ((std::vector<int> { 1, 1, 4, 2 }), ListOf(list));
+    EXPECT_EQ((std::vector<int> { 1, 1, 4, 2 }), PortListOf(list));
     EXPECT_EQ(Cat({ -1, -1 }, Seq(0, 5)), AllContents(layout));
     ASSERT_TRUE(layout.InsertPorts(4, 1, 3, 10, kPortModeControllers, list, CString(L"RGB"), 0));
-    EXPECT_EQ((std::vector<int> { 1, 1, 4, 2, 3 }), ListOf(list));
+    EXPECT_EQ((std::vector<int> { 1, 1, 4, 2, 3 }), PortListOf(list));
     EXPECT_EQ(Cat(Cat({ -1, -1 }, Seq(0, 5)), { -1, -1, -1 }), AllContents(layout));
 }
 
@@ -152,7 +152,7 @@ TEST(InsertPorts, OnePortInPlace)
     SetList(list, { 8 });
     ASSERT_TRUE(layout.InsertPorts(2, 1, 8, 40, kPortModeShiftOne, list, CString(L"X"), 9));
     ASSERT_EQ(8, layout.GetPortCount());
-    EXPECT_EQ((std::vector<int> { 8 }), ListOf(list));
+    EXPECT_EQ((std::vector<int> { 8 }), PortListOf(list));
     EXPECT_EQ((std::vector<int> { 0, 1, -1, 2, 3, 4, 5, 6 }), AllContents(layout)); // port 7's points dropped
     for (int p = 3; p < 8; ++p) {
         const LayoutPort& port = layout.GetPort(p);
@@ -186,7 +186,7 @@ TEST(InsertPorts, RangeOfPorts)
     SetList(list, { 5 });
     ASSERT_TRUE(layout.InsertPorts(2, 3, 8, 77, kPortModeRange, list, CString(L"RGBW"), 4));
     EXPECT_EQ((std::vector<int> { 0, 1, -1, -1, -1, 2, 3, 4 }), AllContents(layout));
-    EXPECT_EQ((std::vector<int> { 5 }), ListOf(list)); // untouched
+    EXPECT_EQ((std::vector<int> { 5 }), PortListOf(list)); // untouched
     EXPECT_EQ(CString(L"RGBW"), layout.GetPort(3).m_lampFormat);
     EXPECT_EQ(4, layout.GetPort(3).m_lampFormatIndex);
     EXPECT_EQ(77, layout.GetPort(3).GetCapacity());
@@ -227,7 +227,7 @@ TEST(InsertPorts, RefusedCallsChangeNothing)
         EXPECT_FALSE(layout.InsertPorts(c.at, c.number, c.perController, 10, c.mode, list, CString(L"RGB"), 0))
             << c.name;
         EXPECT_EQ(Seq(0, c.ports - 1), AllContents(layout)) << c.name;
-        EXPECT_EQ((std::vector<int> { 8, 8 }), ListOf(list)) << c.name;
+        EXPECT_EQ((std::vector<int> { 8, 8 }), PortListOf(list)) << c.name;
         EXPECT_EQ(1, layout.GetStepCount()) << c.name;
         EXPECT_EQ(0, layout.m_modified) << c.name;
     }
@@ -254,7 +254,7 @@ TEST(RemovePorts, WholeControllers)
     CControllerList list;
     SetList(list, { 8, 4, 8 });
     ASSERT_TRUE(layout.RemovePorts(1, 1, kPortModeControllers, list));
-    EXPECT_EQ((std::vector<int> { 8, 8 }), ListOf(list));
+    EXPECT_EQ((std::vector<int> { 8, 8 }), PortListOf(list));
     EXPECT_EQ(Cat(Seq(0, 7), Seq(12, 19)), AllContents(layout));
     EXPECT_EQ(112, layout.GetPort(8).m_lampFormatIndex); // whole ports move
     EXPECT_EQ(12u, layout.GetPort(8).m_colour);
@@ -300,7 +300,7 @@ TEST(RemovePorts, RangeAndRefusals)
     SetList(list, { 8 });
     ASSERT_TRUE(layout.RemovePorts(5, 3, kPortModeRange, list));
     EXPECT_EQ(Seq(0, 4), AllContents(layout));
-    EXPECT_EQ((std::vector<int> { 8 }), ListOf(list));
+    EXPECT_EQ((std::vector<int> { 8 }), PortListOf(list));
 
     struct Case {
         const char* name;
@@ -323,7 +323,7 @@ TEST(RemovePorts, RangeAndRefusals)
         layout.m_modified = 0;
         EXPECT_FALSE(layout.RemovePorts(c.at, c.number, c.mode, list)) << c.name;
         EXPECT_EQ(Seq(0, 4), AllContents(layout)) << c.name;
-        EXPECT_EQ((std::vector<int> { 8 }), ListOf(list)) << c.name;
+        EXPECT_EQ((std::vector<int> { 8 }), PortListOf(list)) << c.name;
         EXPECT_EQ(0, layout.m_modified) << c.name;
     }
 }
@@ -422,11 +422,11 @@ TEST(LayoutScenario, LoadEditAndQueryWithAControllerList)
 
     // A third controller between the two, then the first one removed.
     ASSERT_TRUE(layout.InsertPorts(1, 1, 2, 50, kPortModeControllers, list, CString(L"RGB"), 0));
-    EXPECT_EQ((std::vector<int> { 4, 2, 4 }), ListOf(list));
+    EXPECT_EQ((std::vector<int> { 4, 2, 4 }), PortListOf(list));
     EXPECT_EQ(10, layout.GetPortCount());
     EXPECT_EQ(7u, layout.GetPort(9).m_colour);
     ASSERT_TRUE(layout.RemovePorts(0, 1, kPortModeControllers, list));
-    EXPECT_EQ((std::vector<int> { 2, 4 }), ListOf(list));
+    EXPECT_EQ((std::vector<int> { 2, 4 }), PortListOf(list));
     EXPECT_EQ(6, layout.GetPortCount());
     EXPECT_EQ((std::vector<int> { 2, 3, 4, 5 }), UsedList(layout));
     EXPECT_EQ(-1, layout.m_activePort);

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<CString> ListOf(const CStringArray& list)
+std::vector<CString> NamesOf(const CStringArray& list)
 {
     std::vector<CString> out;
     for (int i = 0; i < list.GetSize(); ++i)
@@ -49,10 +49,10 @@ TEST(ProjectSetupTest, ANewLampFormatReplacesTheDefaultOnceAndIsAppendedLater)
     list.Add(L"RGB");
     BYTE stillDefault = 1;
     EXPECT_TRUE(TakeChosenLampFormat(list, L"GRB", stillDefault));
-    EXPECT_EQ(ListOf(list), (std::vector<CString> { L"GRB" }));
+    EXPECT_EQ(NamesOf(list), (std::vector<CString> { L"GRB" }));
     EXPECT_EQ(stillDefault, 0);
     EXPECT_TRUE(TakeChosenLampFormat(list, L"RGBW", stillDefault));
-    EXPECT_EQ(ListOf(list), (std::vector<CString> { L"GRB", L"RGBW" }));
+    EXPECT_EQ(NamesOf(list), (std::vector<CString> { L"GRB", L"RGBW" }));
 
     // A first OK that keeps RGB uses up the replacement.
     list.RemoveAll();
@@ -61,7 +61,7 @@ TEST(ProjectSetupTest, ANewLampFormatReplacesTheDefaultOnceAndIsAppendedLater)
     EXPECT_FALSE(TakeChosenLampFormat(list, L"RGB", stillDefault));
     EXPECT_EQ(stillDefault, 0);
     EXPECT_TRUE(TakeChosenLampFormat(list, L"rgb", stillDefault)); // letter case counts
-    EXPECT_EQ(ListOf(list), (std::vector<CString> { L"RGB", L"rgb" }));
+    EXPECT_EQ(NamesOf(list), (std::vector<CString> { L"RGB", L"rgb" }));
 
     // More than one entry at the first OK: appended.
     stillDefault = 1;

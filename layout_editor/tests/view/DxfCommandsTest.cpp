@@ -84,7 +84,7 @@ bool VisibleStyle(HWND wnd)
     return (::GetWindowLongW(wnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-int LampCount(const CLayoutData& model)
+int ModelLampCount(const CLayoutData& model)
 {
     int n = 0;
     for (int p = 0; p < model.GetPortCount(); ++p)
@@ -132,7 +132,7 @@ TEST_F(PannexDxfTest, DrawingOnTheCommandLineOpensWithItsLampsColouredAndFitted)
     ASSERT_GE(model.GetPortCount(), 2);
     EXPECT_EQ(model.GetPort(0).GetCount(), 3);
     EXPECT_EQ(model.GetPort(1).GetCount(), 2);
-    EXPECT_EQ(LampCount(model), 5);
+    EXPECT_EQ(ModelLampCount(model), 5);
     EXPECT_EQ(model.m_width, 3);
     EXPECT_EQ(model.m_height, 3);
     EXPECT_EQ(LayoutWidth, 3);
@@ -313,7 +313,7 @@ TEST_F(PannexDxfTest, ADrawingOfTheLargestGridTheSuiteLoadsIsImported)
     const CLayoutData& model = s.Doc()->GetLayout();
     EXPECT_EQ(model.m_width, 4096);
     EXPECT_EQ(model.m_height, 4096);
-    EXPECT_EQ(LampCount(model), 3);
+    EXPECT_EQ(ModelLampCount(model), 3);
     EXPECT_EQ(host.PendingCount(), 0u);
 }
 
@@ -352,7 +352,7 @@ TEST_F(PannexDxfTest, ExportWritesTheDrawingThatImportsBack)
     CControllerList counts;
     counts.Add(8);
     ASSERT_EQ(reader.Parse(out.Path(), back, counts, DxfReader::kEndpointMode, nullptr), 0);
-    EXPECT_EQ(LampCount(back), 5);
+    EXPECT_EQ(ModelLampCount(back), 5);
 }
 
 TEST_F(PannexDxfTest, ExportSaysWhereTheDrawingWasWrittenInEveryLanguage)

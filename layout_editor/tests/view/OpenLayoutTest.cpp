@@ -77,7 +77,7 @@ struct EditorState {
     }
 };
 
-EditorState StateOf(const CPannexSession& s)
+EditorState SessionStateOf(const CPannexSession& s)
 {
     EditorState state;
     state.layout = LayoutBytes(s.Doc()->GetLayout(), s.View()->m_settings);
@@ -108,7 +108,7 @@ TEST(PannexOpenLayout, ARefusedFileByTheMenuOrARecentFileLeavesTheEditorAsItWas)
     s.Doc()->GetLayout().m_modified = 1;
     s.Doc()->SetPathName(TempFile(L"open-before.lpx"), FALSE);
     s.View()->m_pan = CPoint(7, -3);
-    const EditorState before = StateOf(s);
+    const EditorState before = SessionStateOf(s);
 
     struct Row {
         const char* name;
@@ -142,7 +142,7 @@ TEST(PannexOpenLayout, ARefusedFileByTheMenuOrARecentFileLeavesTheEditorAsItWas)
                 fwtest::SendCommand(*s.Frame(), ID_FILE_OPEN);
             }
             EXPECT_EQ(host.PendingCount(), 0u);
-            EXPECT_TRUE(StateOf(s) == before);
+            EXPECT_TRUE(SessionStateOf(s) == before);
             EXPECT_EQ(s.Doc()->GetLayout().GetPort(0).GetCount(), 1);
         }
     }

@@ -39,7 +39,7 @@ TEST(PannexTexts, MainMenuTakesItsLayoutTexts)
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
     HMENU root = menu.GetSafeHmenu();
-    EXPECT_EQ(LocalizeMainMenu(menu, KeyText), 40); // 7 popups, 33 items
+    EXPECT_EQ(LocalizeMainMenu(root, KeyText), 40); // 7 popups, 33 items
     EXPECT_EQ(ItemText(root, 0, TRUE), L"L1");
     EXPECT_EQ(ItemText(root, 1, TRUE), L"L16");
     EXPECT_EQ(ItemText(root, 2, TRUE), L"L22");

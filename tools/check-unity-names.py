@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Finds the free functions that a unity build could call in place of others.
+
+A unity build compiles the sources of a target together, so a call that one
+source makes to its own or a header's function may find, among the names
+another source of the same unit declares, an overload that fits better, and
+silently call that instead (two functions of one name that round differently
+did exactly that). A name that means two things in two sources does not
+always stop the compile; this check finds them all before it can matter.
+
+It reads the objects of a tree built source by source
+(-DLS_UNITY_BUILD=OFF), target by target: every free function a source
+defines out of line, and every one it calls elsewhere. A name is reported
+when two sources of one target use it with different parameters and the two
+have different homes (a source of the target, an inline definition, or
+another target), and at least one of them is defined in the target:
+overloads defined side by side in one source are one overload set on
+purpose. The names of member functions are not looked at: a class is one
+class in every source that sees it.
+
+Usage: check-unity-names.py <build tree built with LS_UNITY_BUILD=OFF>
+Exit status 1 when a name is reported, 2 when the tree is not such a tree.
+"""
+
+import os
+import re
+import subprocess
+import sys
+from collections import defaultdict
+
+OBJDUMP = os.environ.get("LEDSUITE_OBJDUMP", "i686-w64-mingw32-objdump")
+CXXFILT = os.environ.get("LEDSUITE_CXXFILT", "c++filt")
+
+SYMBOL = re.compile(r"\(sec\s+(-?\d+)\)\(fl [^)]*\)\(ty\s+([0-9a-f]+)\)\(scl\s+(\d+)\) \(nx \d+\) 0x[0-9a-f]+ (\S+)$")
+SECTION = re.compile(r"^\s*(\d+) (\S+)\s")
+
+
+def objects_by_target(tree):
+    """{target: [object paths]} of the tree's CMakeFiles/<target>.dir folders."""
+    targets = defaultdict(list)
+    for folder, dirs, files in os.walk(tree):
+        for name in files:
+            if not name.endswith(".obj"):
+                continue
+            if name.endswith(".cxx.obj"):
+                sys.exit(f"check-unity-names: {tree} was built as a unity build; build it with -DLS_UNITY_BUILD=OFF")
+            path = os.path.join(folder, name)
+            m = re.search(r"/CMakeFiles/([^/]+)\.dir/", path)
+            if m:
+                targets[m.group(1)].append(path)
+    return targets
+
+
+def symbols(path):
+    """(defined in .text, defined inline, referenced) mangled names of an object."""
+    sections = {}
+    for line in subprocess.run([OBJDUMP, "-h", path], capture_output=True, text=True, check=True).stdout.splitlines():
+        m = SECTION.match(line)
+        if m:
+            sections[int(m.group(1)) + 1] = m.group(2)
+    out = subprocess.run([OBJDUMP, "-t", path], capture_output=True, text=True, check=True).stdout
+    defined, inline, referenced = set(), set(), set()
+    for line in out.splitlines():
+        m = SYMBOL.search(line)
+        if not m or not m.group(4).startswith("__Z"):
+            continue
+        sec, ty, name = int(m.group(1)), int(m.group(2), 16), m.group(4)[1:]
+        if sec == 0:
+            referenced.add(name)
+        elif sec > 0 and ty == 0x20:
+            (defined if sections.get(sec) == ".text" else inline).add(name)
+    return defined, inline, referenced
+
+
+def split_function(text, namespaces):
+    """(name, parameters) of a demangled free function, or None."""
+    if "{" in text or "operator" in text or not text.endswith(")") and not text.endswith(") const"):
+        return None
+    depth, start = 0, None
+    for i, c in enumerate(text):
+        if c in "<(":
+            if c == "(" and depth == 0 and not text.startswith("(anonymous namespace)", i):
+                start = i
+                break
+            depth += 1
+        elif c in ">)":
+            depth -= 1
+    if start is None:
+        return None
+    qualified = text[:start]
+    if " " in qualified.replace("(anonymous namespace)", "") or "<" in qualified:
+        return None  # a template's return type, or a template
+    parts = qualified.replace("(anonymous namespace)", "@").split("::")
+    if any(p != "@" and p not in namespaces for p in parts[:-1]):
+        return None  # a member function
+    return parts[-1], text[start:]
+
+
+def namespace_names(root):
+    names = {"std"}
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = [d for d in dirs if d not in ("build", ".git")]
+        for name in files:
+            if name.endswith((".h", ".cpp")):
+                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                    names.update(re.findall(r"\bnamespace\s+(\w+)\s*\{", f.read()))
+    return names
+
+
+def main():
+    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        return 2
+    tree = sys.argv[1]
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    namespaces = namespace_names(root)
+    targets = objects_by_target(tree)
+    if not targets:
+        print(f"check-unity-names: no objects in {tree}", file=sys.stderr)
+        return 2
+    per_object = {path: symbols(path) for paths in targets.values() for path in paths}
+    mangled = sorted({n for s in per_object.values() for part in s for n in part})
+    demangled = dict(zip(mangled, subprocess.run([CXXFILT], input="\n".join(mangled), capture_output=True, text=True,
+                                                 check=True).stdout.splitlines()))
+    functions = {n: split_function(demangled[n], namespaces) for n in mangled}
+
+    reported = 0
+    for target, paths in sorted(targets.items()):
+        homes = defaultdict(set)  # (name, parameters) -> where it is defined
+        users = defaultdict(set)  # (name, parameters) -> sources that define or call it
+        for path in paths:
+            defined, inline, referenced = per_object[path]
+            for kind, names in (("defined", defined), ("inline", inline), ("referenced", referenced)):
+                for n in names:
+                    f = functions[n]
+                    if not f:
+                        continue
+                    users[f].add(path)
+                    if kind == "defined":
+                        homes[f].add(path)
+                    elif kind == "inline":
+                        homes[f].add("inline")
+        by_name = defaultdict(list)
+        for f in users:
+            by_name[f[0]].append(f)
+        for name, overloads in sorted(by_name.items()):
+            if len(overloads) < 2 or not any(p != "inline" for f in overloads for p in homes[f]):
+                continue
+            places = {f: frozenset(homes[f]) or frozenset(["another target"]) for f in overloads}
+            if len(set(places.values())) < 2:
+                continue
+            reported += 1
+            print(f"{target}: {name} has overloads from different places:")
+            for f in sorted(overloads):
+                where = ", ".join(sorted(os.path.relpath(p, tree) if p.startswith(tree) else p for p in places[f]))
+                used = ", ".join(sorted(os.path.basename(p) for p in users[f]))
+                print(f"  {name}{f[1]}  defined: {where}; used in: {used}")
+    if reported:
+        print(f"check-unity-names: {reported} name(s) could call another function in a unity build; give them names of "
+              "their own")
+        return 1
+    print(f"check-unity-names: the free functions of {len(targets)} targets have one meaning per name")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
