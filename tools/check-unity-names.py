@@ -6,20 +6,26 @@ source makes to its own or a header's function may find, among the names
 another source of the same unit declares, an overload that fits better, and
 silently call that instead (two functions of one name that round differently
 did exactly that). A name that means two things in two sources does not
-always stop the compile; this check finds them all before it can matter.
+always stop the compile; this check finds them. Member functions are not
+looked at: a class is one class in every source that sees it.
 
-It reads the objects of a tree built source by source
-(-DLS_UNITY_BUILD=OFF), target by target: every free function a source
+On a tree built source by source (-DLS_UNITY_BUILD=OFF) it is thorough. It
+reads the symbols of each target's objects: every free function a source
 defines out of line, and every one it calls elsewhere. A name is reported
 when two sources of one target use it with different parameters and the two
 have different homes (a source of the target, an inline definition, or
 another target), and at least one of them is defined in the target:
 overloads defined side by side in one source are one overload set on
-purpose. The names of member functions are not looked at: a class is one
-class in every source that sees it.
+purpose.
 
-Usage: check-unity-names.py <build tree built with LS_UNITY_BUILD=OFF>
-Exit status 1 when a name is reported, 2 when the tree is not such a tree.
+On a unity tree (what the test command builds) it reads each unit's debug
+information: a name is reported when the unit declares free functions of
+that name with different parameters in two of the project's own files. It
+sees the functions a unit defines or calls, so a function that a unit no
+longer calls at all goes unseen; the source-by-source check finds those.
+
+Usage: check-unity-names.py <build tree>
+Exit status 1 when a name is reported, 2 when the tree holds no objects.
 """
 
 import os
@@ -27,12 +33,16 @@ import re
 import subprocess
 import sys
 from collections import defaultdict
+from concurrent.futures import ThreadPoolExecutor
 
-OBJDUMP = os.environ.get("LEDSUITE_OBJDUMP", "i686-w64-mingw32-objdump")
+OBJDUMP = "objdump"  # the tree's own, read from its CMakeCache.txt
 CXXFILT = os.environ.get("LEDSUITE_CXXFILT", "c++filt")
 
 SYMBOL = re.compile(r"\(sec\s+(-?\d+)\)\(fl [^)]*\)\(ty\s+([0-9a-f]+)\)\(scl\s+(\d+)\) \(nx \d+\) 0x[0-9a-f]+ (\S+)$")
 SECTION = re.compile(r"^\s*(\d+) (\S+)\s")
+UNIT_TABLE_ENTRY = re.compile(r"^\s+(\d+)\s+(?:(\d+)\s+)?\(.*?\): (.*)$")
+DIE = re.compile(r"^\s*<(\d+)><[0-9a-f]+>: Abbrev Number: \d+ \((\w+)\)")
+ATTRIBUTE = re.compile(r"^\s*<[0-9a-f]+>\s+(DW_AT_\w+)\s*:\s*(.*)$")
 
 
 def objects_by_target(tree):
@@ -42,8 +52,6 @@ def objects_by_target(tree):
         for name in files:
             if not name.endswith(".obj"):
                 continue
-            if name.endswith(".cxx.obj"):
-                sys.exit(f"check-unity-names: {tree} was built as a unity build; build it with -DLS_UNITY_BUILD=OFF")
             path = os.path.join(folder, name)
             m = re.search(r"/CMakeFiles/([^/]+)\.dir/", path)
             if m:
@@ -107,18 +115,12 @@ def namespace_names(root):
     return names
 
 
-def main():
-    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
-        return 2
-    tree = sys.argv[1]
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+def check_sources(tree, targets, root):
+    """The thorough check, on the objects of a tree built source by source."""
     namespaces = namespace_names(root)
-    targets = objects_by_target(tree)
-    if not targets:
-        print(f"check-unity-names: no objects in {tree}", file=sys.stderr)
-        return 2
-    per_object = {path: symbols(path) for paths in targets.values() for path in paths}
+    with ThreadPoolExecutor(os.cpu_count()) as pool:
+        per_object = dict(zip((p for ps in targets.values() for p in ps),
+                              pool.map(symbols, (p for ps in targets.values() for p in ps))))
     mangled = sorted({n for s in per_object.values() for part in s for n in part})
     demangled = dict(zip(mangled, subprocess.run([CXXFILT], input="\n".join(mangled), capture_output=True, text=True,
                                                  check=True).stdout.splitlines()))
@@ -155,13 +157,118 @@ def main():
                 where = ", ".join(sorted(os.path.relpath(p, tree) if p.startswith(tree) else p for p in places[f]))
                 used = ", ".join(sorted(os.path.basename(p) for p in users[f]))
                 print(f"  {name}{f[1]}  defined: {where}; used in: {used}")
+    return reported
+
+
+def unit_files(path):
+    """{file number: full path} of a unit's line table."""
+    dirs, files, table = {}, {}, None
+    with subprocess.Popen([OBJDUMP, "--dwarf=rawline", path], stdout=subprocess.PIPE, text=True,
+                          errors="replace") as p:
+        for line in p.stdout:
+            if "The Directory Table" in line:
+                table = dirs
+            elif "The File Name Table" in line:
+                table = files
+            elif "Line Number Statements" in line:
+                break
+            elif table is not None:
+                m = UNIT_TABLE_ENTRY.match(line)
+                if m:
+                    table[int(m.group(1))] = (int(m.group(2) or 0), m.group(3))
+        p.stdout.read()
+    base = dirs.get(0, (0, ""))[1]
+    return {i: os.path.normpath(os.path.join(base, dirs.get(d, (0, ""))[1], name)) for i, (d, name) in files.items()}
+
+
+def unit_functions(path):
+    """(name, linkage name, file number) of the free functions a unit declares."""
+    scopes, found, current = {}, [], None
+
+    def keep():
+        if current and current.get("free") and {"name", "link"} <= current.keys() and "of" not in current:
+            found.append((current["name"], current["link"], current.get("file")))
+
+    with subprocess.Popen([OBJDUMP, "--dwarf=info", path], stdout=subprocess.PIPE, text=True, errors="replace") as p:
+        for line in p.stdout:
+            m = DIE.match(line)
+            if m:
+                keep()
+                level, tag = int(m.group(1)), m.group(2)
+                scopes[level] = tag
+                current = None
+                if tag == "DW_TAG_subprogram":
+                    outer = (scopes.get(k) for k in range(level))
+                    current = {"free": all(t in ("DW_TAG_namespace", "DW_TAG_compile_unit") for t in outer)}
+                continue
+            m = ATTRIBUTE.match(line) if current is not None else None
+            if not m:
+                continue
+            attribute, value = m.groups()
+            if attribute == "DW_AT_name":
+                current["name"] = value.split(": ")[-1].strip()
+            elif attribute == "DW_AT_linkage_name":
+                current["link"] = value.split(": ")[-1].strip()
+            elif attribute == "DW_AT_decl_file":
+                current["file"] = int(value.split()[0])
+            elif attribute in ("DW_AT_specification", "DW_AT_abstract_origin"):
+                current["of"] = True  # a definition of a declaration seen already
+        keep()
+    return found
+
+
+def check_units(tree, units, root):
+    """The check of a unity tree, unit by unit."""
+
+    def one(path):
+        files = unit_files(path)
+        by_name = defaultdict(set)
+        for name, link, number in unit_functions(path):
+            by_name[name].add((link, files.get(number, "?")))
+        lines = []
+        for name, declared in sorted(by_name.items()):
+            ours = {(link, f) for link, f in declared if f.startswith(root + os.sep)}
+            if name.startswith("operator") or len({l for l, _ in ours}) < 2 or len({f for _, f in ours}) < 2:
+                continue
+            lines.append(f"{os.path.relpath(path, tree)}: {name} is declared with other parameters in " +
+                         ", ".join(sorted({os.path.relpath(f, root) for _, f in ours})))
+        return lines
+
+    with ThreadPoolExecutor(os.cpu_count()) as pool:
+        reports = [line for lines in pool.map(one, sorted(units)) for line in lines]
+    for line in reports:
+        print(line)
+    return len(reports)
+
+
+def main():
+    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        return 2
+    tree = os.path.abspath(sys.argv[1])
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    global OBJDUMP
+    try:
+        with open(os.path.join(tree, "CMakeCache.txt"), encoding="utf-8") as cache:
+            OBJDUMP = re.search(r"^CMAKE_OBJDUMP:FILEPATH=(.*)$", cache.read(), re.M).group(1)
+    except (OSError, AttributeError):
+        print(f"check-unity-names: {tree} is not a configured build tree", file=sys.stderr)
+        return 2
+    targets = objects_by_target(tree)
+    if not targets:
+        print(f"check-unity-names: no objects in {tree}", file=sys.stderr)
+        return 2
+    units = [p for paths in targets.values() for p in paths if p.endswith(".cxx.obj")]
+    if units:
+        reported, looked = check_units(tree, units, root), f"{len(units)} units"
+    else:
+        reported, looked = check_sources(tree, targets, root), f"the sources of {len(targets)} targets"
     if reported:
         print(f"check-unity-names: {reported} name(s) could call another function in a unity build; give them names of "
               "their own")
         return 1
-    print(f"check-unity-names: the free functions of {len(targets)} targets have one meaning per name")
+    print(f"check-unity-names: the free functions of {looked} have one meaning per name")
     return 0
-
 
 if __name__ == "__main__":
     sys.exit(main())

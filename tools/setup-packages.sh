@@ -12,7 +12,7 @@ PKGS=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nas
       fonts-liberation fonts-wqy-microhei libxrender1:i386 libxcursor1:i386 libxrandr2:i386
       libxi6:i386 libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386 xvfb xauth x11-apps
       xdotool imagemagick cmake ninja-build dpkg-dev make locales git iproute2 util-linux
-      clang-format pkg-config)
+      clang-format pkg-config python3)
 
 for p in "${PKGS[@]}"; do have_pkg "$p" || need+=("$p"); done
 if [ ${#need[@]} -gt 0 ]; then

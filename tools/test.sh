@@ -57,6 +57,10 @@ if [ "$release" = 1 ]; then
 fi
 # The sandbox on a machine where no X server has ever run (no /tmp/.X11-unix).
 bash "$here/check-fresh-tmp.sh" || status=1
+# The trees compile a target's sources eight to a unit (LS_UNITY_BUILD): no
+# name may mean one function in one source and another in the next.
+echo "test: function names of the debug tree's units"
+python3 "$here/check-unity-names.py" "$build" || status=1
 sandbox "$build" "$@" || status=$?
 if [ "$release" = 1 ]; then
   echo "test: start-up check of the release build"
