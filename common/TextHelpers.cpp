@@ -46,6 +46,15 @@ int FindStringIndex(const CString& text, const CStringArray& strings)
     return -1;
 }
 
+bool EqualsAnyOf(const CString& text, std::initializer_list<LPCWSTR> texts)
+{
+    for (LPCWSTR t : texts) {
+        if (text == t)
+            return true;
+    }
+    return false;
+}
+
 void ParseTwoInts(const CString& text, int& first, int& second)
 {
     const int comma = text.Find(L',');

@@ -5,6 +5,8 @@
 
 #include <afx.h>
 
+#include <initializer_list>
+
 // The C library's wide atoi: leading blanks and one sign allowed, reading
 // stops at the first other character, no digits give 0. Digits beyond the
 // 32-bit range wrap instead of overflowing.
@@ -17,6 +19,10 @@ void SplitTokens(const CString& text, const CString& separators, CStringArray& t
 
 // Index of the first element equal to text (exact, case-sensitive), or -1.
 int FindStringIndex(const CString& text, const CStringArray& strings);
+
+// Whether text equals one of texts (exact, case-sensitive): a chip name
+// against the chips that share a setting.
+bool EqualsAnyOf(const CString& text, std::initializer_list<LPCWSTR> texts);
 
 // first = the integer before the first comma, second = the integer after it;
 // without a comma first = 0 and second = the integer of the whole text.

@@ -7,9 +7,9 @@
 #include "ConfigFile.h"
 #include "HardwareConfig.h"
 #include "SplitString.h"
+#include "TextHelpers.h"
 
 #include <cstdlib>
-#include <initializer_list>
 
 namespace {
 
@@ -22,15 +22,6 @@ CString SectionName(const CString& category, int index)
     CString section;
     section.Format(L"%s_%d", category.GetString(), index);
     return section;
-}
-
-bool IsChipNameAnyOf(const CString& name, std::initializer_list<LPCWSTR> names)
-{
-    for (LPCWSTR n : names) {
-        if (name == n)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -104,11 +95,11 @@ BOOL CChipDatabase::FindCommand(const std::vector<ChipMenuCategory>& menu, UINT 
 
 CString CChipDatabase::SearchText(const CString& chipName)
 {
-    if (IsChipNameAnyOf(chipName,
+    if (EqualsAnyOf(chipName,
             { L"UCS512", L"PC/RC-S", L"RC-Y", L"MY7221", L"TM512", L"DMX512-A2", L"SM16512", L"BDW512", L"MS512",
                 L"UCS512C", L"SM16511", L"QV-SLX15", L"QV-SLX16", L"QV-VTM16", L"UCS512C4" }))
         return L"DMX";
-    if (IsChipNameAnyOf(chipName, { L"P9813", L"P9823", L"P9883" }))
+    if (EqualsAnyOf(chipName, { L"P9813", L"P9823", L"P9883" }))
         return L"DMS";
     return chipName;
 }
@@ -191,7 +182,7 @@ BOOL ApplyChipToPage(CChipDatabase& database, const CString& chipName, ChipPageV
     page.RefreshMax = ChipRefreshRate(params, isOE, page.OePeriodSel);
     page.RefreshRate = page.RefreshMax;
 
-    if (IsChipNameAnyOf(chipName, { L"MBI6024", L"MBI6023" }))
+    if (EqualsAnyOf(chipName, { L"MBI6024", L"MBI6023" }))
         config.GclkIndex = 2;
     else if (chipName == L"MY9221")
         config.GclkIndex = 7;
@@ -205,7 +196,7 @@ BOOL ApplyChipToPage(CChipDatabase& database, const CString& chipName, ChipPageV
         page.Ucs5603HighCurrent = 0;
     } else if (chipName == L"SM16736") {
         current = 29;
-    } else if (IsChipNameAnyOf(chipName, { L"SM16803P", L"SM16804P" })) {
+    } else if (EqualsAnyOf(chipName, { L"SM16803P", L"SM16804P" })) {
         current = 15;
     }
     for (int i = 0; i < 4; ++i)

@@ -3,21 +3,9 @@
 
 #include "ConfigFile.h"
 #include "PortableMath.h"
+#include "TextHelpers.h"
 
 #include <cmath>
-#include <initializer_list>
-
-namespace {
-
-bool IsPageNameOneOf(const CString& name, std::initializer_list<const wchar_t*> names)
-{
-    for (const wchar_t* n : names)
-        if (name == n)
-            return true;
-    return false;
-}
-
-} // namespace
 
 int GrayBitsFromText(const CString& text)
 {
@@ -89,7 +77,7 @@ std::vector<CString> GrayListEntries(const CString& chipName, const CString& uni
 
 bool ShowsFullGray(const CString& chipName)
 {
-    return IsPageNameOneOf(chipName,
+    return EqualsAnyOf(chipName,
         { L"QV-SLX15", L"QV-SLX16", L"QV-VTM16", L"UCS512C", L"BDW512", L"SM16803P", L"SM16804P", L"UCS512C4" });
 }
 

@@ -4,12 +4,12 @@
 
 #include "HardwareConfig.h"
 #include "PortableMath.h"
+#include "TextHelpers.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 
 namespace {
 
@@ -37,19 +37,10 @@ void Put16(BYTE* p, uint16_t v)
     p[1] = static_cast<BYTE>(v >> 8);
 }
 
-bool IsConfigNameAnyOf(const CString& name, std::initializer_list<LPCWSTR> names)
-{
-    for (LPCWSTR n : names) {
-        if (name == n)
-            return true;
-    }
-    return false;
-}
-
 // Chips addressed over DMX send the full channel count.
 bool SendsAllChannels(const CString& name)
 {
-    return IsConfigNameAnyOf(name,
+    return EqualsAnyOf(name,
         { L"DMX512", L"YD-P", L"KT-DMX", L"MS512", L"DMX512AP", L"UCS512", L"MY7221", L"TM512", L"SM16512", L"QV-SLX15",
             L"QV-SLX16", L"QV-VTM16", L"UCS512C", L"BDW512", L"DL-DMX01", L"SM16511", L"PC-AB", L"SM16522",
             L"UCS512C4" });
@@ -104,9 +95,9 @@ void BuildParameterBlock(const HardwareConfig& cfg, BYTE* block)
     uint16_t y = 0;
 
     // The chip rules, in this order: a later rule overrides an earlier one.
-    if (IsConfigNameAnyOf(name, { L"MBI6024", L"MBI6023", L"MY9221" }))
+    if (EqualsAnyOf(name, { L"MBI6024", L"MBI6023", L"MY9221" }))
         w = Low16(w | (static_cast<int64_t>(cfg.GclkIndex) << 13));
-    if (IsConfigNameAnyOf(name, { L"TM1829", L"CX808", L"GW6230", L"GW6236" }))
+    if (EqualsAnyOf(name, { L"TM1829", L"CX808", L"GW6230", L"GW6236" }))
         w = Low16(((((cfg.CurrentA << 5) | cfg.CurrentB) << 5) | cfg.CurrentC) * 2);
     if (name == L"UCS9812") {
         const BYTE* u = cfg.Ucs9812Currents;
@@ -116,10 +107,10 @@ void BuildParameterBlock(const HardwareConfig& cfg, BYTE* block)
     }
     if (name.Find(L"DMX") >= 0 || name == L"YD-V" || name == L"PC") {
         w = 0;
-        if (IsConfigNameAnyOf(name, { L"DMX512AP", L"YD-V", L"PC" }) && cfg.AddressRouted)
+        if (EqualsAnyOf(name, { L"DMX512AP", L"YD-V", L"PC" }) && cfg.AddressRouted)
             w = 1;
     }
-    if (IsConfigNameAnyOf(name, { L"UCS512", L"MY7221" }))
+    if (EqualsAnyOf(name, { L"UCS512", L"MY7221" }))
         w = 1;
     if (name == L"TM1914") {
         switch (cfg.BackupMode) {
@@ -136,7 +127,7 @@ void BuildParameterBlock(const HardwareConfig& cfg, BYTE* block)
             break;
         }
     }
-    if (IsConfigNameAnyOf(name, { L"CX808", L"GW6230", L"GW6236" }))
+    if (EqualsAnyOf(name, { L"CX808", L"GW6230", L"GW6236" }))
         x = Low16((static_cast<int64_t>(cfg.BackupIdleHigh) * 4) | cfg.BackupMode);
     if (name == L"MBI5042") {
         // The PWM clock is divided down from the same 75 MHz base; 75/7 MHz

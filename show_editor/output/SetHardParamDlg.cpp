@@ -6,12 +6,12 @@
 #include "ConfigFile.h"
 #include "HardwareConfig.h"
 #include "current_page_runs.h"
+#include "TextHelpers.h"
 
 #include <fw_labels.h>
 #include <fw_langtext.h>
 
 #include <cmath>
-#include <initializer_list>
 
 namespace {
 
@@ -42,14 +42,6 @@ constexpr CtrlLabel kLabels[] = { { 350, L"TITLE", 100 }, { 351, L"TITLE", 101 }
 LRESULT SendItem(const CWnd& wnd, int id, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return ::SendDlgItemMessageW(wnd.m_hWnd, id, message, wParam, lParam);
-}
-
-bool IsParamNameOneOf(const CString& name, std::initializer_list<const wchar_t*> names)
-{
-    for (const wchar_t* n : names)
-        if (name == n)
-            return true;
-    return false;
 }
 
 int Trunc(double value)
@@ -378,10 +370,10 @@ void CSetHardParamDlg::ShowChipParams()
     SetDlgItemTextW(IDC_CP_CHIP, chip);
 
     ShowItem(kDmxButton,
-        IsParamNameOneOf(chip,
+        EqualsAnyOf(chip,
             { L"DMX512AP", L"UCS512", L"YD-V", L"PC/RC-S", L"MY7221", L"TM512", L"DMX512-A2", L"SM16512", L"LTDMX512",
                 L"BDW512", L"MS512", L"UCS512C", L"QV-SLX15", L"QV-SLX16", L"QV-VTM16", L"DL-DMX01", L"SM16511" }));
-    const bool gclk = IsParamNameOneOf(chip, { L"MBI6024", L"MBI6023", L"MY9221" });
+    const bool gclk = EqualsAnyOf(chip, { L"MBI6024", L"MBI6023", L"MY9221" });
     ShowItem(kGclkLabel, gclk);
     ShowItem(IDC_CP_GCLK, gclk);
     if (gclk) {
@@ -398,12 +390,12 @@ void CSetHardParamDlg::ShowChipParams()
     for (int id = 397; id <= 403; ++id)
         ShowItem(id, false);
     ShowItem(kCurrentButton,
-        IsParamNameOneOf(chip,
+        EqualsAnyOf(chip,
             { L"TM1829", L"TM1814", L"CX808", L"GW6230", L"GW6236", L"UCS5603", L"SM16736", L"SM16803P",
                 L"SM16804P" }));
-    ShowItem(IDC_CP_ADDRESS_ROUTED, IsParamNameOneOf(chip, { L"DMX512AP", L"YD-V", L"PC" }));
+    ShowItem(IDC_CP_ADDRESS_ROUTED, EqualsAnyOf(chip, { L"DMX512AP", L"YD-V", L"PC" }));
     ShowItem(kUcs9812Button, chip == L"UCS9812");
-    ShowItem(kBackupButton, IsParamNameOneOf(chip, { L"CX808", L"GW6230", L"TM1914", L"GW6236" }));
+    ShowItem(kBackupButton, EqualsAnyOf(chip, { L"CX808", L"GW6230", L"TM1914", L"GW6236" }));
     ShowItem(kPwmLabel, chip == L"MBI5042");
     ShowItem(IDC_CP_PWM_CLOCK, chip == L"MBI5042");
     ShowItem(kChipSettingsButton, chip == L"KT-DMX");
