@@ -25,7 +25,8 @@ sees the functions a unit defines or calls, so a function that a unit no
 longer calls at all goes unseen; the source-by-source check finds those.
 
 Usage: check-unity-names.py <build tree>
-Exit status 1 when a name is reported, 2 when the tree holds no objects.
+Exit status 1 when a name is reported, 2 when the tree holds no objects or a
+unit no debug information.
 """
 
 import os
@@ -45,6 +46,10 @@ DIE = re.compile(r"^\s*<(\d+)><[0-9a-f]+>: Abbrev Number: \d+ \((\w+)\)")
 ATTRIBUTE = re.compile(r"^\s*<[0-9a-f]+>\s+(DW_AT_\w+)\s*:\s*(.*)$")
 
 
+class UnreadableUnit(Exception):
+    """A unit whose debug information this check cannot read: it would see nothing and pass."""
+
+
 def objects_by_target(tree):
     """{target: [object paths]} of the tree's CMakeFiles/<target>.dir folders."""
     targets = defaultdict(list)
@@ -61,18 +66,21 @@ def objects_by_target(tree):
 
 def symbols(path):
     """(defined in .text, defined inline, referenced) mangled names of an object."""
+    out = subprocess.run([OBJDUMP, "-h", "-t", path], capture_output=True, text=True, check=True).stdout
     sections = {}
-    for line in subprocess.run([OBJDUMP, "-h", path], capture_output=True, text=True, check=True).stdout.splitlines():
+    defined, inline, referenced = set(), set(), set()
+    for line in out.splitlines():
         m = SECTION.match(line)
         if m:
             sections[int(m.group(1)) + 1] = m.group(2)
-    out = subprocess.run([OBJDUMP, "-t", path], capture_output=True, text=True, check=True).stdout
-    defined, inline, referenced = set(), set(), set()
-    for line in out.splitlines():
-        m = SYMBOL.search(line)
-        if not m or not m.group(4).startswith("__Z"):
             continue
-        sec, ty, name = int(m.group(1)), int(m.group(2), 16), m.group(4)[1:]
+        m = SYMBOL.search(line)
+        if not m:
+            continue
+        sec, ty, name = int(m.group(1)), int(m.group(2), 16), m.group(4)
+        name = name[1:] if name.startswith("__Z") else name  # 32-bit names carry one more underscore
+        if not name.startswith("_Z"):
+            continue
         if sec == 0:
             referenced.add(name)
         elif sec > 0 and ty == 0x20:
@@ -118,9 +126,9 @@ def namespace_names(root):
 def check_sources(tree, targets, root):
     """The thorough check, on the objects of a tree built source by source."""
     namespaces = namespace_names(root)
+    paths = [p for ps in targets.values() for p in ps]
     with ThreadPoolExecutor(os.cpu_count()) as pool:
-        per_object = dict(zip((p for ps in targets.values() for p in ps),
-                              pool.map(symbols, (p for ps in targets.values() for p in ps))))
+        per_object = dict(zip(paths, pool.map(symbols, paths)))
     mangled = sorted({n for s in per_object.values() for part in s for n in part})
     demangled = dict(zip(mangled, subprocess.run([CXXFILT], input="\n".join(mangled), capture_output=True, text=True,
                                                  check=True).stdout.splitlines()))
@@ -177,6 +185,8 @@ def unit_files(path):
                 if m:
                     table[int(m.group(1))] = (int(m.group(2) or 0), m.group(3))
         p.stdout.read()
+    if p.returncode != 0:
+        raise UnreadableUnit(f"{OBJDUMP} could not read the line table of {path}")
     base = dirs.get(0, (0, ""))[1]
     return {i: os.path.normpath(os.path.join(base, dirs.get(d, (0, ""))[1], name)) for i, (d, name) in files.items()}
 
@@ -214,6 +224,10 @@ def unit_functions(path):
             elif attribute in ("DW_AT_specification", "DW_AT_abstract_origin"):
                 current["of"] = True  # a definition of a declaration seen already
         keep()
+    if p.returncode != 0:
+        raise UnreadableUnit(f"{OBJDUMP} could not read the debug information of {path}")
+    if "DW_TAG_compile_unit" not in scopes.values():
+        raise UnreadableUnit(f"{path} holds no debug information (a release tree?)")
     return found
 
 
@@ -221,9 +235,12 @@ def check_units(tree, units, root):
     """The check of a unity tree, unit by unit."""
 
     def one(path):
-        files = unit_files(path)
+        functions = unit_functions(path)
+        files = unit_files(path) if functions else {}
+        if functions and not files:
+            raise UnreadableUnit(f"the line table of {path} names no files")
         by_name = defaultdict(set)
-        for name, link, number in unit_functions(path):
+        for name, link, number in functions:
             by_name[name].add((link, files.get(number, "?")))
         lines = []
         for name, declared in sorted(by_name.items()):
@@ -260,7 +277,11 @@ def main():
         return 2
     units = [p for paths in targets.values() for p in paths if p.endswith(".cxx.obj")]
     if units:
-        reported, looked = check_units(tree, units, root), f"{len(units)} units"
+        try:
+            reported, looked = check_units(tree, units, root), f"{len(units)} units"
+        except UnreadableUnit as e:
+            print(f"check-unity-names: {e}", file=sys.stderr)
+            return 2
     else:
         reported, looked = check_sources(tree, targets, root), f"the sources of {len(targets)} targets"
     if reported:
