@@ -419,7 +419,12 @@ TEST_F(DocTest, ALayoutWhoseGridIsLargerThanAProjectCanBeIsNotTaken)
         WriteText(path, text.GetString());
         return path;
     };
+    // The layout files the library writes beside the maps: their bytes
+    // become the project's with a layout taken.
     const CString layout = folder.File(L"kept.lpx");
+    WriteText(layout, "kept layout");
+    WriteText(folder.File(L"large.lpx"), "large layout");
+    WriteText(folder.File(L"long.lpx"), "long layout");
     m_doc->m_opening = 1; // no lamp count this time
     ASSERT_TRUE(m_doc->TakeLayout(layout, pixMap(L"kept.pix", 20, 10)));
     ASSERT_EQ(m_doc->m_projectSettings.m_width, 20);
@@ -441,6 +446,7 @@ TEST_F(DocTest, ALayoutWhoseGridIsLargerThanAProjectCanBeIsNotTaken)
             EXPECT_FALSE(take ? m_doc->TakeLayout(folder.File(L"large.lpx"), pix) : m_doc->LoadLayoutPixels(pix));
             EXPECT_EQ(m_ui.PendingCount(), 0u);
             EXPECT_EQ(m_doc->m_projectSettings.m_layoutFile, layout);
+            EXPECT_EQ(m_doc->m_projectSettings.m_layoutBytes, "kept layout");
             EXPECT_EQ(m_doc->m_pixPath, keptPix);
             EXPECT_EQ(m_doc->m_projectSettings.m_width, 20);
             EXPECT_EQ(m_doc->m_projectSettings.m_height, 10);
@@ -458,6 +464,7 @@ TEST_F(DocTest, ALayoutWhoseGridIsLargerThanAProjectCanBeIsNotTaken)
     EXPECT_EQ(m_doc->m_projectSettings.m_width, kMaxProjectSide);
     EXPECT_EQ(m_doc->m_projectSettings.m_height, 1);
     EXPECT_EQ(m_doc->m_projectSettings.m_layoutFile, folder.File(L"long.lpx"));
+    EXPECT_EQ(m_doc->m_projectSettings.m_layoutBytes, "long layout");
     EXPECT_EQ(m_ui.PendingCount(), 0u);
 }
 
