@@ -342,10 +342,10 @@ private:
     void ResetForNewProject();
     void SetCaption(const CString& path, BOOL onlyWhenVisible, const CString& productTitle);
     CString LangText(LPCTSTR section, int key, LPCTSTR fallback);
-    // Names the project file's code page cannot hold: the user is shown
+    // Texts the project file's code page cannot hold: the user is shown
     // which the save changes and how, and may keep the project unsaved
     // (false).
-    bool ConfirmNamesChangedBySave();
+    bool ConfirmTextsChangedBySave();
     LRESULT SendPanel(CWnd* panel, UINT message, WPARAM wParam, LPARAM lParam);
     void PostPanel(CWnd* panel, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL AllPanelsBound() const;

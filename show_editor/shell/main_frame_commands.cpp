@@ -82,6 +82,7 @@ constexpr int kLayoutNotTaken = -2;
 // the suite takes; the screen and its files are as they were.
 constexpr int kLayoutPortsTooMany = -5;
 constexpr int kHintNoLayoutSaved = 14;
+constexpr int kShowCloseEditorBeforeAvi = 41;
 
 // The program folder without its trailing backslash.
 CString ProgramFolder()
@@ -443,6 +444,12 @@ void CMainFrame::OnExportAvi()
     CDornelDoc* doc = GetActiveDornelDoc();
     if (doc == nullptr)
         return;
+    // The engine records the list it plays, which is an open editor's
+    // preview while one is open: the file would hold that, not the project.
+    if (doc->m_listSelector == 0) {
+        AfxMessageBox(GetLangText(L"SHOW", kShowCloseEditorBeforeAvi), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (doc->GetActiveSegments().GetSize() == 0) {
         ShowHint(13);
         return;

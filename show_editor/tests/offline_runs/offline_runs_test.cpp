@@ -345,6 +345,37 @@ TEST_F(OfflineRuns, GenerateIsRefusedWhileAnEditorIsOpenAndTheEditorWaitsForTheD
     EXPECT_EQ(doc->m_segments.GetSize(), 2);
 }
 
+// Export AVI with an editor open is refused as Generate is: the engine
+// records the list it plays, which is then the editor's one-segment preview,
+// not the project. Nothing is asked or started; the editor stays.
+TEST_F(OfflineRuns, ExportAviIsRefusedWhileAnEditorIsOpen)
+{
+    CShellSession s(services);
+    CViewpanel* const player = StartTinyProject(s);
+    ASSERT_NE(player, nullptr);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* const doc = s.Doc();
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ADD_SCAN_LINE, 0), 0);
+    auto* window = dynamic_cast<CDialog*>(doc->m_pScanLineEditor);
+    ASSERT_NE(window, nullptr);
+    fwtest::PumpPending();
+
+    int dialogs = 0;
+    {
+        CDialogInitHook hook([&](CDialog&) { ++dialogs; });
+        ui.ExpectMessageBox(IDOK, L"before exporting the AVI file");
+        frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EXPORT_AVI, 0), 0);
+        fwtest::PumpPending();
+    }
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(ENGINE_MODE_PREVIEW, player->GetEngine().GetMode());
+    EXPECT_NE(doc->m_pScanLineEditor, nullptr);
+
+    fwtest::ClickButton(*window, IDCANCEL);
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return doc->m_pScanLineEditor == nullptr; }, 3000));
+}
+
 // The question whether to stop is asked in the user's language (French
 // here), with the program's caption, while the run stands still: a box
 // takes its own messages while it is up, and nothing is rendered or written
