@@ -211,6 +211,17 @@ struct OfflineRuns : ::testing::Test {
         BuildProject(*s.Doc(), layout);
         return player;
     }
+
+    // The scan line editor opened from the frame's menu, its window; null
+    // when it did not open.
+    static CDialog* OpenScanLineEditor(CMainFrame& frame)
+    {
+        frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ADD_SCAN_LINE, 0), 0);
+        CDornelDoc* doc = frame.GetActiveDornelDoc();
+        auto* window = doc != nullptr ? dynamic_cast<CDialog*>(doc->m_pScanLineEditor) : nullptr;
+        fwtest::PumpPending();
+        return window;
+    }
 };
 
 TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
@@ -310,10 +321,9 @@ TEST_F(OfflineRuns, GenerateIsRefusedWhileAnEditorIsOpenAndTheEditorWaitsForTheD
     CMainFrame& frame = *s.m_frame;
     CDornelDoc* const doc = s.Doc();
 
-    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ADD_SCAN_LINE, 0), 0);
-    CEffectEditor* const editor = doc->m_pScanLineEditor;
-    auto* window = dynamic_cast<CDialog*>(editor);
+    CDialog* const window = OpenScanLineEditor(frame);
     ASSERT_NE(window, nullptr);
+    CEffectEditor* const editor = doc->m_pScanLineEditor;
     fwtest::PumpPending();
 
     int shown = 0;
@@ -355,10 +365,8 @@ TEST_F(OfflineRuns, ExportAviIsRefusedWhileAnEditorIsOpen)
     ASSERT_NE(player, nullptr);
     CMainFrame& frame = *s.m_frame;
     CDornelDoc* const doc = s.Doc();
-    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ADD_SCAN_LINE, 0), 0);
-    auto* window = dynamic_cast<CDialog*>(doc->m_pScanLineEditor);
+    CDialog* const window = OpenScanLineEditor(frame);
     ASSERT_NE(window, nullptr);
-    fwtest::PumpPending();
 
     int dialogs = 0;
     {
