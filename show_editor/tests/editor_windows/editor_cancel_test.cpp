@@ -57,7 +57,7 @@ TEST_P(EditorCancel, TheSegmentMadeForTheProgramGoesAgainAndTheSavedProjectStays
         if (c.segmentSelected && doc->m_segments.GetSize() == 0)
             doc->NewSegment(TRUE, TRUE);
         // Names a Western code page cannot hold are shown before the save.
-        if (!NamesChangedBySave(doc->m_segments).empty())
+        if (!TextsChangedBySave(doc->m_segments, doc->m_projectSettings).empty())
             ui.ExpectMessageBox(IDOK, L"\x2192");
         ASSERT_TRUE(doc->OnSaveDocument(path));
         ASSERT_FALSE(doc->IsModified());
