@@ -777,9 +777,10 @@ TEST_P(VantrelLanguages, TheWriterAndRecorderMessagesSpeakTheLanguage)
 }
 
 // The texts the code keeps an English fall-back for are the language file's:
-// the About box's second line, and the count question of a
-// configuration-only generation without controllers with its refusal. (The
-// other sweeps only see a fall-back that is Chinese.)
+// the About box's second line, the count question of a configuration-only
+// generation without controllers with its refusal, and the caption and
+// buttons of the fixed-white mode's value input. (The other sweeps only see a
+// fall-back that is Chinese.)
 TEST_P(VantrelLanguages, TextsWithAnEnglishFallbackComeFromTheLanguageFile)
 {
     CDecliningUiHost ui;
@@ -799,18 +800,29 @@ TEST_P(VantrelLanguages, TextsWithAnEnglishFallbackComeFromTheLanguageFile)
 
     CString aboutLine;
     CString countCaption;
+    CString whiteTexts[3]; // caption, OK, Cancel
     CDialogInitHook answer([&](CDialog& live) {
-        if (dynamic_cast<CAboutDlg*>(&live) != nullptr)
+        if (dynamic_cast<CAboutDlg*>(&live) != nullptr) {
             live.GetDlgItemText(IDC_ABOUT_LINE, aboutLine);
-        else if (dynamic_cast<CDlgInputString*>(&live) != nullptr)
+        } else if (dynamic_cast<CDlgInputString*>(&live) != nullptr) {
             live.GetWindowText(countCaption);
-        else
+        } else if (dynamic_cast<CNumberInputDlg*>(&live) != nullptr) {
+            live.GetWindowText(whiteTexts[0]);
+            live.GetDlgItemText(IDOK, whiteTexts[1]);
+            live.GetDlgItemText(IDCANCEL, whiteTexts[2]);
+        } else {
             return;
+        }
         live.PostMessage(WM_COMMAND, IDCANCEL, 0);
     });
     s.m_frame->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
     fwtest::PumpPending();
     EXPECT_EQ(expected(L"TITLE", 9), aboutLine);
+    s.m_frame->SendMessage(WM_COMMAND, ID_FOUR_COLOR_FIXED_WHITE, 0);
+    fwtest::PumpPending();
+    EXPECT_EQ(expected(L"ITEM_TITLE", 294), whiteTexts[0]);
+    EXPECT_EQ(expected(L"ITEM_TITLE", 33), whiteTexts[1]);
+    EXPECT_EQ(expected(L"ITEM_TITLE", 34), whiteTexts[2]);
 
     HardwareConfig config;
     OfflineGenerationChoice choice;
