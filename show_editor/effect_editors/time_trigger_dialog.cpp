@@ -239,6 +239,10 @@ BOOL CDlgTimeTrigerSetting::OnInitDialog()
     ApplyDateFormats();
     ApplyTimeFormats();
     SetPickerFormat(*this, IDC_TT_DURATION, L"HH:mm:ss");
+    // The holiday windows read like the other times, not in the system's
+    // own format (with its "AM" in every language).
+    SetPickerFormat(*this, IDC_TT_HOLIDAY_START, L"HH:mm:ss");
+    SetPickerFormat(*this, IDC_TT_HOLIDAY_END, L"HH:mm:ss");
 
     HWND list = ::GetDlgItem(m_hWnd, IDC_TT_HOLIDAY_LIST);
     ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
