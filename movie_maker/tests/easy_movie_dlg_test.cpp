@@ -9,6 +9,7 @@
 #include "Quorra.h"
 #include "QuorraApp.h"
 #include "QuorraResource.h"
+#include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
 #include "fw_langtext.h"
 #include "fw_testing.h"
@@ -467,13 +468,6 @@ TEST(EasyMovieDlg, FindsEveryTextInEveryShippedLanguage)
     TheQuorraApp().m_nLanguage = 2;
 }
 
-BOOL CALLBACK CollectDialogResource(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list)
-{
-    if (IS_INTRESOURCE(name))
-        reinterpret_cast<std::vector<UINT>*>(list)->push_back(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
-    return TRUE;
-}
-
 // In every language the program hands over, every dialog of the movie maker
 // (its dialog resources, read from the module that holds them) is shown and
 // cuts no label; outside Chinese (English, French, and Korean, which reads
@@ -491,8 +485,7 @@ TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
             const auto texts = fwtest::CollectShownTexts(dlg.GetSafeHwnd());
             shown.insert(shown.end(), texts.begin(), texts.end());
             cut += fwtest::DescribeCutLabels(fwtest::FindCutLabels(dlg.GetSafeHwnd()));
-            if (IS_INTRESOURCE(dlg.m_lpszTemplateName))
-                opened.insert(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(dlg.m_lpszTemplateName)));
+            opened.insert(fwtest::DialogResourceOf(dlg));
         };
         CScriptedUiHost host;
         host.ExpectMessageBox(IDOK); // too few colours
@@ -529,9 +522,7 @@ TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
                 << "language " << language << ", " << fwtest::Utf8(text.strWhere + L": " + text.strText);
     }
     TheQuorraApp().m_nLanguage = 2;
-    std::vector<UINT> resources;
-    ::EnumResourceNamesW(
-        ::GetModuleHandleW(nullptr), RT_DIALOG, CollectDialogResource, reinterpret_cast<LONG_PTR>(&resources));
+    const std::vector<UINT> resources = fwtest::DialogResourcesOf();
     EXPECT_FALSE(resources.empty());
     for (UINT id : resources) {
         // The sequence view is a form view inside the maker's dialog, read

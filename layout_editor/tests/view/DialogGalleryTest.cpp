@@ -46,6 +46,7 @@
 #include "ScaleSetDlg.h"
 #include "TemplateDialogs.h"
 #include "ThreeDResetDlg.h"
+#include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
 #include "fw_langtext.h"
 #include "fw_window_picture.h"
@@ -477,14 +478,13 @@ TEST(PannexLanguages, EveryDialogFindsItsTextsInEveryLanguage)
     ResetLampTypeList();
 }
 
+namespace {
+
 // The dialog resource of each framework dialog at or below wnd.
 BOOL CALLBACK NoteDialogTemplate(HWND wnd, LPARAM templates)
 {
-    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(wnd))) {
-        if (IS_INTRESOURCE(dialog->m_lpszTemplateName))
-            reinterpret_cast<std::set<UINT>*>(templates)->insert(
-                static_cast<UINT>(reinterpret_cast<ULONG_PTR>(dialog->m_lpszTemplateName)));
-    }
+    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(wnd)))
+        reinterpret_cast<std::set<UINT>*>(templates)->insert(fwtest::DialogResourceOf(*dialog));
     return TRUE;
 }
 
@@ -494,12 +494,7 @@ void NoteDialogTemplates(HWND wnd, std::set<UINT>& templates)
     ::EnumChildWindows(wnd, NoteDialogTemplate, reinterpret_cast<LPARAM>(&templates));
 }
 
-BOOL CALLBACK CollectDialogResource(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list)
-{
-    if (IS_INTRESOURCE(name))
-        reinterpret_cast<std::vector<UINT>*>(list)->push_back(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
-    return TRUE;
-}
+} // namespace
 
 // Every dialog, the list panel and the main window in every language: no
 // label is cut, and no window shows Chinese in English or French. Every
@@ -528,9 +523,7 @@ TEST(PannexLanguages, EveryLabelFitsAndSpeaksTheLanguage)
         g_seen = nullptr;
         EXPECT_TRUE(report.empty()) << "language " << language << ":" << report;
     });
-    std::vector<UINT> resources;
-    ::EnumResourceNamesW(
-        ::GetModuleHandleW(nullptr), RT_DIALOG, CollectDialogResource, reinterpret_cast<LONG_PTR>(&resources));
+    const std::vector<UINT> resources = fwtest::DialogResourcesOf();
     EXPECT_GE(resources.size(), 30u);
     std::string unseen;
     for (UINT id : resources)

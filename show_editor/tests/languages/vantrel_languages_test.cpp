@@ -20,6 +20,7 @@
 #include "media_editors_resource.h"
 #include "panel_resource.h"
 #include "screen_recorder_dlg.h"
+#include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
 #include "fw_langtext.h"
 #include "fw_window_picture.h"
@@ -218,23 +219,6 @@ const UINT kCommands[] = {
     ID_FILE_SAVE_AS,
     ID_FILE_NEW,
 };
-
-// The dialog resources of the program, read from the running module, which
-// holds the program's own.
-BOOL CALLBACK CollectDialogResource(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list)
-{
-    if (IS_INTRESOURCE(name))
-        reinterpret_cast<std::vector<UINT>*>(list)->push_back(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
-    return TRUE;
-}
-
-std::vector<UINT> ProgramDialogResources()
-{
-    std::vector<UINT> ids;
-    ::EnumResourceNamesW(
-        ::GetModuleHandleW(nullptr), RT_DIALOG, CollectDialogResource, reinterpret_cast<LONG_PTR>(&ids));
-    return ids;
-}
 
 // The dialogs that no step of the sweep opens, with the test that shows
 // them in every language instead (nullptr: none, the sweep must open it).
@@ -496,6 +480,14 @@ protected:
         AfxClearLangTextMisses();
     }
 
+    // The main window of the session in the test's language.
+    void UseLanguage(CShellSession& s) const
+    {
+        ASSERT_NE(s.m_frame, nullptr);
+        s.m_frame->LanguageId = GetParam().id;
+        s.m_frame->ApplyLanguage();
+    }
+
     // The misses of the copied shipped files (other lookups are of no concern).
     std::vector<CLangTextMiss> Misses() const
     {
@@ -574,8 +566,7 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
         for (const int button : { IDCANCEL, IDOK }) {
             const bool confirming = button == IDOK;
             CDialogInitHook answer([&](CDialog& live) {
-                if (IS_INTRESOURCE(live.m_lpszTemplateName))
-                    opened.insert(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(live.m_lpszTemplateName)));
+                opened.insert(fwtest::DialogResourceOf(live));
                 // A page inside a dialog ends with its dialog: Cancel would
                 // only hide it, and it has no picture of its own.
                 if ((live.GetStyle() & WS_CHILD) != 0)
@@ -689,7 +680,8 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
     noteStep(L"closing");
     EXPECT_TRUE(report.empty()) << Misses().size() << " texts missing in " << GetParam().name << ":" << report;
     std::string unopened;
-    for (UINT id : ProgramDialogResources()) {
+    // The running module holds the program's own dialog resources.
+    for (UINT id : fwtest::DialogResourcesOf()) {
         if (opened.count(id) == 0 && OpenedElsewhere(id) == nullptr)
             unopened += " " + std::to_string(id);
     }
@@ -716,9 +708,7 @@ TEST_P(VantrelLanguages, TheWriterAndRecorderMessagesSpeakTheLanguage)
     size_t shown = 0;
     {
         CShellSession s(services);
-        ASSERT_NE(s.m_frame, nullptr);
-        s.m_frame->LanguageId = GetParam().id;
-        s.m_frame->ApplyLanguage();
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
         CDornelDoc* doc = s.Doc();
         ASSERT_NE(doc, nullptr);
         CForeignTextWatch watch(GetParam(), nullptr);
@@ -786,9 +776,7 @@ TEST_P(VantrelLanguages, TextsWithAnEnglishFallbackComeFromTheLanguageFile)
     CDecliningUiHost ui;
     CRealDialogServices services;
     CShellSession s(services);
-    ASSERT_NE(s.m_frame, nullptr);
-    s.m_frame->LanguageId = GetParam().id;
-    s.m_frame->ApplyLanguage();
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
     CDornelDoc* doc = s.Doc();
     ASSERT_NE(doc, nullptr);
     const CString file = GetLanguageFilePath(GetParam().id);
@@ -882,6 +870,13 @@ LanguageFile ReadLanguageFile(const CString& path)
     return texts;
 }
 
+// The file's text of ITEM_TITLE key (empty when it has none).
+CString ItemTitle(const LanguageFile& file, int key)
+{
+    auto found = file.find({ L"ITEM_TITLE", std::to_wstring(key) });
+    return found != file.end() ? found->second : CString();
+}
+
 struct ShippedFolder {
     LPCWSTR folder;
     std::vector<LPCWSTR> files;
@@ -933,17 +928,12 @@ TEST_P(VantrelLanguages, TheCustomColourDialogSpeaksTheLanguage)
     CDecliningUiHost ui;
     CRealDialogServices services;
     const LanguageFile file = ReadLanguageFile(m_folder.Path() + L"Lang\\" + GetParam().file);
-    auto text = [&](int key) {
-        auto found = file.find({ L"ITEM_TITLE", std::to_wstring(key) });
-        return found != file.end() ? found->second : CString();
-    };
+    auto text = [&](int key) { return ItemTitle(file, key); };
     CString caption;
     std::vector<CString> labels;
     {
         CShellSession s(services);
-        ASSERT_NE(s.m_frame, nullptr);
-        s.m_frame->LanguageId = GetParam().id;
-        s.m_frame->ApplyLanguage();
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
         CDialogInitHook read([&](CDialog& live) {
             live.GetWindowTextW(caption);
             for (HWND child = ::GetWindow(live.m_hWnd, GW_CHILD); child != nullptr;
@@ -978,10 +968,7 @@ TEST_P(VantrelLanguages, TheTimeTriggerDialogSpeaksTheLanguage)
     CDecliningUiHost ui;
     CRealDialogServices services;
     const LanguageFile file = ReadLanguageFile(m_folder.Path() + L"Lang\\" + GetParam().file);
-    auto text = [&](int key) {
-        auto found = file.find({ L"ITEM_TITLE", std::to_wstring(key) });
-        return found != file.end() ? found->second : CString();
-    };
+    auto text = [&](int key) { return ItemTitle(file, key); };
     std::set<std::wstring> own;
     for (const auto& [key, value] : file)
         own.insert(value.GetString());
@@ -993,9 +980,7 @@ TEST_P(VantrelLanguages, TheTimeTriggerDialogSpeaksTheLanguage)
     int runs = 0;
     {
         CShellSession s(services);
-        ASSERT_NE(s.m_frame, nullptr);
-        s.m_frame->LanguageId = GetParam().id;
-        s.m_frame->ApplyLanguage();
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
         CDornelDoc* doc = s.Doc();
         ASSERT_NE(doc, nullptr);
         doc->NewSegment(TRUE, FALSE);
