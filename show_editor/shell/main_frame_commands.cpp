@@ -502,6 +502,7 @@ void CMainFrame::OnFourColor(UINT id)
     CShellServices& services = ShellServices();
     if (mode == 11) {
         CNumberInputDlg input(this);
+        input.SetTextSource([this](LPCTSTR section, int key) { return GetLangText(section, key); }, 294);
         input.m_value = doc != nullptr ? doc->m_projectSettings.m_whiteValue : 0;
         if (input.DoModal() != IDOK)
             return;
