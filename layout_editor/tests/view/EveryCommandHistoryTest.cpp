@@ -62,6 +62,7 @@ public:
     using ListPanelTest::Tree;
     using ListPanelTest::View;
     using UndoWholeTest::At;
+    using UndoWholeTest::BatchClick;
     using UndoWholeTest::Click;
     using UndoWholeTest::FastWiring;
     using UndoWholeTest::Model;
@@ -388,23 +389,10 @@ const std::vector<Row>& Rows()
         // The batch dialog's buttons.
         DRIVEN(IDC_BATCH_CLEAR, Effect::Step,
             [](T& t) {
-                fwtest::SendCommand(t.m_panel, ID_ROOT_BATCH);
-                CBatchCardDlg& batch = t.m_panel.m_dlgBatchCard;
-                batch.m_lbControllers.SetCheck(1, BST_CHECKED);
                 t.m_ui.ExpectMessageBox(IDYES);
-                fwtest::ClickButton(batch, IDC_BATCH_CLEAR);
-                fwtest::ClickButton(batch, IDC_BATCH_NONE);
-                batch.ShowWindow(SW_HIDE);
+                t.BatchClick({ 1 }, IDC_BATCH_CLEAR);
             }),
-        DRIVEN(IDC_BATCH_DELETE, Effect::EndsHistory,
-            [](T& t) {
-                fwtest::SendCommand(t.m_panel, ID_ROOT_BATCH);
-                CBatchCardDlg& batch = t.m_panel.m_dlgBatchCard;
-                batch.m_lbControllers.SetCheck(1, BST_CHECKED);
-                fwtest::ClickButton(batch, IDC_BATCH_DELETE);
-                fwtest::ClickButton(batch, IDC_BATCH_NONE);
-                batch.ShowWindow(SW_HIDE);
-            }),
+        DRIVEN(IDC_BATCH_DELETE, Effect::EndsHistory, [](T& t) { t.BatchClick({ 1 }, IDC_BATCH_DELETE); }),
         COMMAND(IDC_BATCH_LAMP_TYPE, Effect::OutsideHistory),
         COMMAND(IDC_BATCH_COLOUR, Effect::OutsideHistory),
         // The list panel's button that adds a lamp format to the project.

@@ -173,15 +173,7 @@ TEST_F(HistoryFaultsTest, TheLastControllerCannotBeDeleted)
         std::vector<int> controllers;
         std::function<void()> command;
     };
-    auto batchDelete = [this](std::vector<int> checked) {
-        fwtest::SendCommand(m_panel, ID_ROOT_BATCH);
-        CBatchCardDlg& batch = m_panel.m_dlgBatchCard;
-        for (int c : checked)
-            batch.m_lbControllers.SetCheck(c, BST_CHECKED);
-        fwtest::ClickButton(batch, IDC_BATCH_DELETE);
-        fwtest::ClickButton(batch, IDC_BATCH_NONE);
-        batch.ShowWindow(SW_HIDE);
-    };
+    auto batchDelete = [this](const std::vector<int>& checked) { BatchClick(checked, IDC_BATCH_DELETE); };
     const Row rows[] = {
         { "the only controller from the tree", { 2 }, [this] { Command(ControllerItem(0), ID_CARD_DELETE); } },
         { "every controller in the batch dialog", { 2, 2, 2 },

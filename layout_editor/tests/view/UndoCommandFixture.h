@@ -77,6 +77,18 @@ protected:
         if (refused)
             m_ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1110));
     }
+    // The batch dialog of the panel's menu: the controllers checked, then a
+    // button clicked; the dialog is left with none checked, hidden.
+    void BatchClick(const std::vector<int>& checked, int button)
+    {
+        fwtest::SendCommand(m_panel, ID_ROOT_BATCH);
+        CBatchCardDlg& batch = m_panel.m_dlgBatchCard;
+        for (int c : checked)
+            batch.m_lbControllers.SetCheck(c, BST_CHECKED);
+        fwtest::ClickButton(batch, button);
+        fwtest::ClickButton(batch, IDC_BATCH_NONE);
+        batch.ShowWindow(SW_HIDE);
+    }
     std::string Walk(const CUndoOracle& oracle)
     {
         return oracle.Walk([this] { View().OnEditUndo(); }, [this] { View().OnEditRedo(); });

@@ -146,14 +146,7 @@ TEST_F(UndoWholeTest, ControllerAndPortChangesEndTheHistoryOnlyOnceTheUserAgrees
     const Row rows[] = {
         { "delete port", [this] { Command(PortItem(1), ID_PORT_DELETE); } },
         { "delete controller", [this] { Command(ControllerItem(1), ID_CARD_DELETE); } },
-        { "batch delete",
-            [this] {
-                fwtest::SendCommand(m_panel, ID_ROOT_BATCH);
-                CBatchCardDlg& batch = m_panel.m_dlgBatchCard;
-                batch.m_lbControllers.SetCheck(1, BST_CHECKED);
-                fwtest::ClickButton(batch, IDC_BATCH_DELETE);
-                batch.ShowWindow(SW_HIDE);
-            } },
+        { "batch delete", [this] { BatchClick({ 1 }, IDC_BATCH_DELETE); } },
         { "lower the controller count", [countTo] { countTo(L"2"); } },
         { "raise the controller count", [countTo] { countTo(L"4"); } },
         { "add controller", [this] { Command(Tree().GetRootItem(), ID_ROOT_ADD_CARD); } },
