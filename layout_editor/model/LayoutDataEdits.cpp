@@ -273,13 +273,25 @@ int CLayoutData::ClearPortPoints(int port)
 {
     if (!IsValidPort(port) || GetPort(port).GetCount() == 0)
         return 0;
-    DropRedoTail(m_currentStep);
     const int n = GetPort(port).GetCount();
-    std::vector<int> all(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        all[static_cast<size_t>(i)] = i;
+    // The step's command and its room in the history are had before the
+    // first lamp goes: a clear that cannot keep its step clears nothing.
+    PortDelete part;
+    try {
+        CheckEditMemory();
+        std::vector<int> all = Spares().TakeIndexes(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            all.push_back(i);
+        part = PrepareDelete(*this, port, std::move(all));
+        ReserveStep(1);
+    } catch (const std::bad_alloc&) {
+        if (part.command)
+            part.command->Release();
+        return kDeleteRefusedNoMemory;
+    }
+    DropRedoTail(m_currentStep);
     ClearSelection();
-    RecordStep({ DeleteIndexes(*this, port, all) });
+    RecordStep({ ApplyDelete(part) });
     m_modified = 1;
     return n;
 }
