@@ -911,4 +911,44 @@ TEST_F(FrameFixture, TheFileDialogsSpeakTheProgramsLanguage)
     }
 }
 
+// The outside updater's no-update notice is a box of the system's own: while
+// it is up, the program's windows take no command, as under a box of ours.
+HWND t_updaterWindow = nullptr;
+BOOL t_updaterWindowEnabled = TRUE;
+bool t_noticeSeen = false;
+
+BOOL CALLBACK CloseNotice(HWND window, LPARAM)
+{
+    wchar_t name[16] = L"";
+    ::GetClassNameW(window, name, 16);
+    if (::IsWindowVisible(window) && wcscmp(name, L"#32770") == 0) {
+        t_noticeSeen = true;
+        ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+
+void CALLBACK LookAtNotice(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    t_updaterWindowEnabled = ::IsWindowEnabled(t_updaterWindow);
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CloseNotice, 0);
+    if (t_noticeSeen)
+        ::KillTimer(nullptr, timer);
+}
+
+TEST(ShellServices, TheUpdatersNoticeLeavesTheProgramsWindowsNoInput)
+{
+    t_updaterWindow = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+        nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(t_updaterWindow, nullptr);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &LookAtNotice);
+    CShellServices services;
+    services.ShowNoUpdate(1);
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(t_noticeSeen) << "no notice came";
+    EXPECT_FALSE(t_updaterWindowEnabled) << "the program's window took input under the notice";
+    EXPECT_TRUE(::IsWindowEnabled(t_updaterWindow));
+    ::DestroyWindow(t_updaterWindow);
+}
+
 } // namespace
