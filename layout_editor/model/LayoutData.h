@@ -168,7 +168,8 @@ public:
 
     // Deletes the lamps on the cells in use in [left, right) x [top, bottom),
     // each cell's lamp of the lowest-numbered port. Returns the number of
-    // cells in use found.
+    // cells in use found; kDeleteRefusedNoMemory, with nothing changed,
+    // when the memory of the undo step cannot be had.
     int DeletePointsInRect(int left, int top, int right, int bottom);
     // Empties one port as one undo step. Returns the number removed;
     // kDeleteRefusedNoMemory, with nothing changed, when the memory of the

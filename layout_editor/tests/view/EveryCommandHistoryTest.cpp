@@ -384,7 +384,18 @@ const std::vector<Row>& Rows()
                 });
                 t.Command(t.PortItem(0), ID_PORT_SWAP);
             }),
-        COMMAND(ID_PORT_LAMPS_PER_POINT, Effect::None),
+        // The per-lamp dialog's button gives the checked lamps another type.
+        DRIVEN(ID_PORT_LAMPS_PER_POINT, Effect::Step,
+            [](T& t) {
+                LampTypeList.Add(L"GRB");
+                t.Command(t.PortItem(1), ID_PORT_LAMPS_PER_POINT);
+                CPixLightBarDlg& lamps = t.m_panel.m_dlgPixLightBar;
+                lamps.m_list.SetCheck(0, TRUE);
+                lamps.m_list.SetCheck(2, TRUE);
+                WithDialog([](CDialog& dlg) { ::SendDlgItemMessageW(dlg.m_hWnd, IDC_SLB_LIST, LB_SETCURSEL, 1, 0); },
+                    [&lamps] { fwtest::ClickButton(lamps, IDC_ADJ_SET_BRIGHTNESS); });
+                lamps.ShowWindow(SW_HIDE);
+            }),
         DRIVEN(ID_PORT_FAST_WIRING, Effect::Step, [](T& t) { t.FastWiring(1, L"2", L"2", L"64", 10, 10); }),
         // The batch dialog's buttons.
         DRIVEN(IDC_BATCH_CLEAR, Effect::Step,

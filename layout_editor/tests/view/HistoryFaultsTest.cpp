@@ -236,6 +236,13 @@ TEST_F(HistoryFaultsTest, AClearWhoseStepCannotBeKeptClearsNothing)
                 ExpectRefusal(refused);
                 Command(PortItem(2), ID_PORT_PASTE_CROSS);
             } },
+        { "delete key on a lamp's cell",
+            [this](bool refused) {
+                Model().ClearSelection();
+                View().OnMouseMove(0, At(1, 2));
+                ExpectRefusal(refused);
+                View().OnEditDelete();
+            } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
