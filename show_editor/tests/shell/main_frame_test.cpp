@@ -938,8 +938,8 @@ void CALLBACK LookAtNotice(HWND, UINT, UINT_PTR timer, DWORD)
 
 TEST(ShellServices, TheUpdatersNoticeLeavesTheProgramsWindowsNoInput)
 {
-    t_updaterWindow = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-        nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    t_updaterWindow = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+        ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(t_updaterWindow, nullptr);
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &LookAtNotice);
     CShellServices services;
