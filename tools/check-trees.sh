@@ -35,7 +35,7 @@ for type in release debug; do
     echo "check-trees: the run command changed the settings of ${dir#"$root"/}" >&2
     status=1
   else
-    made=$(find "$dir" -newer "$work/stamp" -type f \( -name '*.obj' -o -name '*.o' -o -name '*.exe' -o -name '*.dll' -o -name '*.a' \) | head -n 10)
+    made=$(find "$dir" -newer "$work/stamp" -type f \( -name '*.obj' -o -name '*.o' -o -name '*.exe' -o -name '*.dll' -o -name '*.a' \) | head -n 10 || true)
     if [ -n "$made" ]; then
       grep -v 'so far$' "$work/out" | tail -n 5
       echo "$made"

@@ -44,32 +44,47 @@ if [ "$release" = 1 ]; then
 fi
 
 status=0
+failed=()
+# failed_step <name> <status>: remembers a failed step, so that the run ends
+# with the list of what failed instead of a bare status.
+failed_step() {
+  failed+=("$1")
+  [ "$status" -ne 0 ] || status=$2
+}
 if [ "$release" = 1 ] && [ -z "${LEDSUITE_BUILD_DIR:-}${LEDSUITE_RELEASE_BUILD_DIR:-}" ]; then
   # The run command configures and builds these very trees: it must find
   # them as they are and compile nothing.
-  bash "$here/check-trees.sh" || status=1
+  bash "$here/check-trees.sh" || failed_step "the run command's check of the trees (check-trees.sh)" 1
 fi
 if [ "$release" = 1 ]; then
   # The 32-bit DLLs' export tables against their .def files, read here
   # without running them.
   echo "test: export tables of the 32-bit release build"
-  ctest --test-dir "$root/build/release" -L exports --output-on-failure || status=1
+  ctest --test-dir "$root/build/release" -L exports --output-on-failure || failed_step "the export tables" 1
 fi
 # The sandbox on a machine where no X server has ever run (no /tmp/.X11-unix),
 # leaving the machine's /tmp as it was.
-bash "$here/check-fresh-tmp.sh" || status=1
+bash "$here/check-fresh-tmp.sh" || failed_step "the fresh /tmp check (check-fresh-tmp.sh)" 1
 # The same from a second copy of the scripts under /tmp, in a folder whose
 # name has spaces, where many people first try a project.
-bash "$here/check-elsewhere.sh" || status=1
+bash "$here/check-elsewhere.sh" || failed_step "the check from a clone elsewhere (check-elsewhere.sh)" 1
+# The compiler cache those clones share hands none of them another's paths.
+bash "$here/check-shared-cache.sh" || failed_step "the shared compiler cache check (check-shared-cache.sh)" 1
 # The trees compile a target's sources eight to a unit (LS_UNITY_BUILD): no
 # name may mean one function in one source and another in the next.
 echo "test: function names of the debug tree's units"
-python3 "$here/check-unity-names.py" "$build" || status=1
-sandbox "$build" "$@" || status=$?
+python3 "$here/check-unity-names.py" "$build" || failed_step "the unit-name check (check-unity-names.py)" 1
+sandbox "$build" "$@" || failed_step "the tests of ${build#"$root"/} (status $?)" $?
 if [ "$release" = 1 ]; then
   echo "test: start-up check of the release build"
-  sandbox "$release_build" -L startup || status=1
+  sandbox "$release_build" -L startup || failed_step "the start-up check of ${release_build#"$root"/} (status $?)" 1
   echo "test: the frame's tests on the release build"
-  sandbox "$release_build" -L release_run || status=1
+  sandbox "$release_build" -L release_run || failed_step "the frame's tests on ${release_build#"$root"/} (status $?)" 1
+fi
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test: failed:" >&2
+  printf '  %s\n' "${failed[@]}" >&2
+else
+  echo "test: every step passed"
 fi
 exit $status

@@ -11,10 +11,7 @@
 # benchmarks run a 64-bit build under 64-bit Wine (LEDSUITE_ARCH=x86_64, which
 # bench.sh chooses there; it can be set for any script).
 export LEDSUITE_CACHE=${LEDSUITE_CACHE:-$HOME/.cache/ledsuite}
-# ccache keys compiled files by their paths relative to the checkout, so a
-# fresh clone in another folder (CI's) reuses what an earlier build compiled.
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-export CCACHE_NOHASHDIR=true
+. "$(dirname "${BASH_SOURCE[0]}")/ccache-env.sh"
 if [ -z "${LEDSUITE_RUN32:-}" ]; then
   # The 32-bit loader comes with Debian's wine32 (tools/setup.sh installs it).
   if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then LEDSUITE_RUN32=native; else LEDSUITE_RUN32=emulated; fi
