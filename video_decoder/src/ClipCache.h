@@ -1,7 +1,7 @@
 // The scans of the clips opened last in this process (see ClipScan.h), so
 // that a clip opened again (a looping video program opens it at every pass)
 // finds its index as far as it was scanned. A clip is the same while its
-// path, size and time of last change are.
+// path, size, time of last change and the bytes of its head and tail are.
 #pragma once
 
 #include "ClipScan.h"

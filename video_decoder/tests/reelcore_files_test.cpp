@@ -185,4 +185,37 @@ TEST_F(FilesTest, TheFirstForwardAfterAShortWaitDrawsTheFirstFrame)
     FFmpegFileClose(handle);
 }
 
+// A clip replaced by another of the same size and the same time of last
+// change (a copy that keeps the time) is read anew: here one packet of the
+// new file is damaged, which costs it a picture.
+TEST_F(FilesTest, AFileReplacedKeepingItsSizeAndTimeIsReadAnew)
+{
+    constexpr int kClipFrames = 10;
+    std::vector<std::vector<uint8_t>> jpegs = FlatJpegs(16, 16, kClipFrames);
+    const std::wstring path = WriteClip(L"replaced.mkv", BuildMkvMjpeg(16, 16, 25, jpegs));
+    int handle = Open(path);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(FFmpegFileGetFrames(handle), kClipFrames);
+    FFmpegFileClose(handle);
+
+    FILETIME changed {};
+    const HANDLE old = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(old, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(GetFileTime(old, nullptr, nullptr, &changed));
+    CloseHandle(old);
+    Scramble(jpegs[4]);
+    WriteClip(L"replaced.mkv", BuildMkvMjpeg(16, 16, 25, jpegs));
+    const HANDLE fresh = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(fresh, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(SetFileTime(fresh, nullptr, nullptr, &changed));
+    CloseHandle(fresh);
+
+    handle = Open(path);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(FFmpegFileGetFrames(handle), kClipFrames - 1);
+    FFmpegFileSeekTo(handle, 5, TRUE);
+    EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), 5);
+    FFmpegFileClose(handle);
+}
+
 } // namespace
