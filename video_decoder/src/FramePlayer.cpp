@@ -347,10 +347,9 @@ void CFramePlayer::SeekTo(int frame, bool draw)
     if (!clip)
         return;
     int64_t target = frame < 1 ? 1 : frame;
-    // The clip is indexed as far as the target, on this thread (once per
-    // clip in the process); that also tells whether the target is past the
-    // end.
-    clip->Cover(target - 1);
+    // The clip is indexed as far as the target by the decoding thread, which
+    // also puts a target past the end on the last picture: a far seek of a
+    // long clip never holds up the caller longer than the picture wait.
     const int64_t total = clip->KnownTotal();
     if (total >= 0 && target > total)
         target = total;
@@ -368,6 +367,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
         // while it holds it, so nothing from before the seek slips in.
         ClearQueue();
         s.seekPending = true;
+        m_seekAsked = true;
         s.seekTarget = target - 1;
         m_inputDone = false;
     }
@@ -419,7 +419,9 @@ bool CFramePlayer::WaitForQueued(int milliseconds)
 
 bool CFramePlayer::WaitForPicture(int milliseconds)
 {
-    return WaitOnQueue(milliseconds, [this] { return !m_state->queue.empty() || m_inputDone || m_stopped; });
+    // While a seek's scan runs long, no picture comes soon: no wait.
+    return WaitOnQueue(
+        milliseconds, [this] { return !m_state->queue.empty() || m_inputDone || m_stopped || m_longScan; });
 }
 
 void CFramePlayer::MarkInputDone()

@@ -1,7 +1,7 @@
 // Inter-coded clips, whose pictures are decoded forward from an earlier key
 // frame (H.264, HEVC, MPEG-1, MPEG-2, MPEG-4 part 2 and MS-MPEG-4, most with
 // B-frames, a key frame every 12 or 16 pictures), clean and each with one
-// fault: stepping shows, in order, every picture that Debian's ffmpeg decodes
+// fault, small and of 720p and 1080p: stepping shows, in order, every picture that Debian's ffmpeg decodes
 // from the same file and nothing more; the length is their number; a seek to
 // any picture shows that picture, and the two steps after it the two after
 // it; a seek to any picture shows what stepping shows there. The clips and
@@ -71,6 +71,13 @@ const SCodedClip kClips[] = {
     { "h264_far_ahead_mkv", L"H264_FAR_AHEAD_MKV", L"clip.mkv", false, "h264-far-ahead.mkv" },
     // An edit list that starts at picture 5, in the middle of the first group.
     { "h264_edit_list_mp4", L"H264_EDIT_LIST_MP4", L"clip.mp4", false, "h264-edit-list.mp4" },
+    // Large pictures, damaged past the first seconds' pictures: 1280 x 720,
+    // 64 pictures, packets 44 and 53 overwritten with noise; 1920 x 1080, 48
+    // pictures, the packet after the key of picture 36 stamped before that
+    // key and packet 41 overwritten. Run as a test of their own
+    // (CMakeLists.txt), being slow to decode.
+    { "h264_720p_damaged_mkv", L"H264_720P_DAMAGED_MKV", L"clip.mkv", false, "h264-720p-damaged.mkv" },
+    { "h264_1080p_damaged_mkv", L"H264_1080P_DAMAGED_MKV", L"clip.mkv", false, "h264-1080p-damaged.mkv" },
 };
 
 // Names a clip in failure messages.
