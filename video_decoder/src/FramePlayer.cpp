@@ -368,6 +368,8 @@ void CFramePlayer::SeekTo(int frame, bool draw)
         ClearQueue();
         s.seekPending = true;
         m_seekAsked = true;
+        // Until the thread finds that this seek's scan, too, runs long.
+        m_longScan = false;
         s.seekTarget = target - 1;
         m_inputDone = false;
     }

@@ -41,7 +41,7 @@ constexpr int kMaxFallBacks = 8;
 constexpr int kMaxStalls = 64;
 // A seek's scan of the clip that takes longer than this no longer holds up
 // the caller: its picture comes when the scan and the decode are done.
-constexpr auto kLongScan = std::chrono::milliseconds(100);
+constexpr auto kLongScan = std::chrono::milliseconds(1000);
 
 bool HasPicture(const AVFrame* frame)
 {
@@ -144,6 +144,8 @@ void CFramePlayer::SeekDecoder(int64_t target)
     const std::shared_ptr<CClipScan>& clip = m_state->clip;
     const auto started = std::chrono::steady_clock::now();
     const bool covered = clip->Cover(target, [this, started] {
+        if (!m_running || m_seekAsked)
+            return true;
         if (!m_longScan && std::chrono::steady_clock::now() - started > kLongScan) {
             // The caller waiting for the seek's picture goes on meanwhile.
             {
@@ -152,7 +154,7 @@ void CFramePlayer::SeekDecoder(int64_t target)
             }
             m_state->queueChanged.Notify();
         }
-        return !m_running || m_seekAsked;
+        return false;
     });
     m_longScan = false;
     if (!covered) {

@@ -147,7 +147,10 @@ void CFramePlayer::DrawNext(bool count)
         return;
     }
 
-    if (count) {
+    // While a seek's scan runs long, steps count nothing: the pictures from
+    // the seek's target on are still to come, and a caller that counts on
+    // seeks again.
+    if (count && !m_longScan) {
         // Past the last picture the steps count on up to the clip's length;
         // while it is not known (the decoding thread finds it as it reaches
         // the end), a step counts. Counting the clip here would read it on

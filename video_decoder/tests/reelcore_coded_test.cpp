@@ -30,6 +30,7 @@ constexpr int kStepsPast = 4;
 // Never drawn by a clip: the canvas is filled with it before each step.
 constexpr Rgb kBlank { 255, 0, 255 };
 constexpr int kNothingDrawn = -2;
+constexpr int kSeeksUntilDrawn = 100;
 
 struct SCodedClip {
     const char* name;
@@ -175,9 +176,21 @@ protected:
 
     int SeekTo(int picture)
     {
-        m_canvas.Fill(kBlank);
-        FFmpegFileSeekTo(m_handle, picture, TRUE);
+        SeekUntilDrawn(picture);
         return Shown();
+    }
+
+    // A seek whose scan of the clip runs long returns before its picture is
+    // decoded, and a caller seeks again, as the frame engine does: at most
+    // kSeeksUntilDrawn times.
+    void SeekUntilDrawn(int picture)
+    {
+        for (int seek = 0; seek < kSeeksUntilDrawn; ++seek) {
+            m_canvas.Fill(kBlank);
+            FFmpegFileSeekTo(m_handle, picture, TRUE);
+            if (Shown() != kNothingDrawn)
+                return;
+        }
     }
 
     // Whether the canvas shows ffmpeg's picture `k` (0-based); else what it
@@ -310,8 +323,7 @@ TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
         targets.push_back(to);
     for (const int to : targets) {
         std::string shown;
-        m_canvas.Fill(kBlank);
-        FFmpegFileSeekTo(m_handle, to, TRUE);
+        SeekUntilDrawn(to);
         bool same = ShowsPicture(expected, size_t(to - 1), shown);
         const int counted = FFmpegFileGetFrame(m_handle);
         for (int step = to + 1; step <= to + 2 && step <= count; ++step) {
@@ -327,6 +339,29 @@ TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
     for (size_t i = 0; i < differences.size() && i < 8; ++i)
         report += "\n  " + differences[i];
     EXPECT_TRUE(differences.empty()) << differences.size() << " of " << targets.size() << " seeks differ" << report;
+}
+
+// A clip closed while half scanned (its file is let go) and opened again
+// goes on from where the scan got: every seek past that point shows
+// ffmpeg's picture there.
+TEST_P(CodedClipTest, SeeksPastWhereAClosedClipsScanGotShowFfmpegsPictures)
+{
+    const std::vector<Rgb> expected = ExpectedPictures(GetParam().source);
+    ASSERT_FALSE(expected.empty());
+    const int count = int(expected.size());
+    FFmpegFileSeekTo(m_handle, count / 2, TRUE);
+    FFmpegFileClose(m_handle);
+    m_handle = FFmpegFileOpen(m_path.c_str(), m_canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    ASSERT_GT(m_handle, 0);
+    std::string differences;
+    for (int to = count / 2 + 1; to <= count; to += 2) {
+        std::string shown;
+        SeekUntilDrawn(to);
+        if (!ShowsPicture(expected, size_t(to - 1), shown))
+            differences += "\n  seek to " + std::to_string(to) + ":" + shown;
+    }
+    EXPECT_EQ(FFmpegFileGetFrames(m_handle), count);
+    EXPECT_TRUE(differences.empty()) << "seeks that differ from ffmpeg's pictures:" << differences;
 }
 
 std::string ClipName(const testing::TestParamInfo<SCodedClip>& info)
