@@ -236,7 +236,12 @@ void CClipScan::TakeDecoded()
         const auto key = std::find_if(
             m_keysSent.begin(), m_keysSent.end(), [stamp](const auto& sent) { return sent.first == stamp; });
         if (key != m_keysSent.end()) {
-            m_index.AddKey(SKeyPicture { key->second, m_pictures, true });
+            // Only a packet the decoder, too, finds a key or an intra picture
+            // in is a place to start from: an AVI without its index calls
+            // every packet a key, and a picture decoded from one that is not
+            // lacks all that it takes from the pictures before.
+            if (m_frame->key_frame || m_frame->pict_type == AV_PICTURE_TYPE_I)
+                m_index.AddKey(SKeyPicture { key->second, m_pictures, true });
             m_keysSent.erase(key);
         }
         ++m_pictures;

@@ -31,6 +31,8 @@ constexpr int kStepsPast = 4;
 constexpr Rgb kBlank { 255, 0, 255 };
 constexpr int kNothingDrawn = -2;
 constexpr int kSeeksUntilDrawn = 100;
+// A point of the background, away from the middle block.
+constexpr int kCorner = 4;
 
 struct SCodedClip {
     const char* name;
@@ -75,8 +77,9 @@ const SCodedClip kClips[] = {
     // Large pictures, damaged past the first seconds' pictures: 1280 x 720,
     // 64 pictures, packets 44 and 53 overwritten with noise; 1920 x 1080, 48
     // pictures, the packet after the key of picture 36 stamped before that
-    // key and packet 41 overwritten. Run as a test of their own
-    // (CMakeLists.txt), being slow to decode.
+    // key and packet 41 overwritten. Run as a test of their own, in the
+    // tests against ffmpeg's pictures only (CMakeLists.txt): they are slow
+    // to decode.
     { "h264_720p_damaged_mkv", L"H264_720P_DAMAGED_MKV", L"clip.mkv", false, "h264-720p-damaged.mkv" },
     { "h264_1080p_damaged_mkv", L"H264_1080P_DAMAGED_MKV", L"clip.mkv", false, "h264-1080p-damaged.mkv" },
 };
@@ -279,6 +282,35 @@ TEST_P(CodedClipTest, SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt)
         report += "\n  " + differences[i];
     EXPECT_TRUE(differences.empty()) << differences.size() << " of " << length << " seeks differ; stepping shows "
                                      << Listed(stepped) << report;
+}
+
+// A seek shows the whole picture stepping shows there, not only its middle:
+// a picture decoded from a packet that only claims to be a key (an AVI
+// without its index calls every packet one) keeps its middle block but not
+// the background around it. Looked at in a corner.
+TEST_P(CodedClipTest, ASeekShowsTheWholePictureSteppingShows)
+{
+    const int length = FFmpegFileGetFrames(m_handle);
+    ASSERT_GT(length, 0);
+    std::vector<Rgb> corners;
+    std::vector<int> stepped;
+    for (int step = 0; step < length; ++step) {
+        stepped.push_back(Forward());
+        corners.push_back(m_canvas.At(kCorner, kCorner));
+    }
+    std::string differences;
+    for (int to = length; to >= 1; --to) {
+        if (stepped[size_t(to - 1)] == kNothingDrawn)
+            continue;
+        SeekUntilDrawn(to);
+        const Rgb corner = m_canvas.At(kCorner, kCorner);
+        if (!Near(corner, corners[size_t(to - 1)]))
+            differences += "\n  seek to " + std::to_string(to) + ": (" + std::to_string(corner.r) + ","
+                + std::to_string(corner.g) + "," + std::to_string(corner.b) + ") for ("
+                + std::to_string(corners[size_t(to - 1)].r) + "," + std::to_string(corners[size_t(to - 1)].g) + ","
+                + std::to_string(corners[size_t(to - 1)].b) + ")";
+    }
+    EXPECT_TRUE(differences.empty()) << "corners that differ from stepping's:" << differences;
 }
 
 // Step k shows the k-th picture ffmpeg decodes, and after the last one
