@@ -188,6 +188,33 @@ bool SamePicture(const CCanvas& canvas, const std::vector<uint8_t>& bgra)
     return true;
 }
 
+// The long clip tools/bench.sh made (LEDSUITE_BENCH_H264), as FFmpeg and
+// as the library open it; false, saying so, without one.
+bool LongClip(std::string& utf8, std::wstring& path)
+{
+    const char* named = std::getenv("LEDSUITE_BENCH_H264");
+    if (named == nullptr || *named == '\0') {
+        std::printf("no clip: tools/bench.sh makes it where the ffmpeg encoder is installed\n");
+        return false;
+    }
+    utf8 = named;
+    path.assign(utf8.size(), L'\0');
+    path.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), path.data(), int(path.size()))));
+    return true;
+}
+
+// The far target (from 0) in the long clip, from the container's count as
+// plain FFmpeg knows it: half a group of pictures (of ten seconds) past a
+// key frame, three quarters into the clip; -1 when it does not open.
+int FarTarget(const std::string& utf8)
+{
+    CPlainClip plain(utf8);
+    if (!plain.Open())
+        return -1;
+    const int64_t declared = plain.format->streams[plain.index]->nb_frames;
+    return int(declared / 4 * 3 / 250 * 250 + 125);
+}
+
 // Seeks to `frame` (drawing) until its picture is drawn, as the frame
 // engine seeks again when a seek whose scan runs long returns before it:
 // the seeks made, 0 when none drew.
@@ -217,27 +244,15 @@ int SeekUntilDrawn(int handle, int frame, CCanvas& canvas)
 LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
 {
     av_log_set_level(AV_LOG_QUIET);
-    const char* named = std::getenv("LEDSUITE_BENCH_H264");
-    if (named == nullptr || *named == '\0') {
-        std::printf("no clip: tools/bench.sh makes it where the ffmpeg encoder is installed\n");
+    std::string utf8;
+    std::wstring path;
+    if (!LongClip(utf8, path))
         return;
-    }
-    const std::string utf8 = named;
-    std::wstring path(utf8.size(), L'\0');
-    path.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), path.data(), int(path.size()))));
     CCanvas canvas(kWidth, kHeight);
     std::vector<uint8_t> bgra;
-    // The target from the container's count, as plain FFmpeg knows it: half
-    // a group of pictures (of ten seconds) past a key frame, three quarters
-    // into the clip.
-    int64_t declared = 0;
-    {
-        CPlainClip plain(utf8);
-        if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
-            return;
-        declared = plain.format->streams[plain.index]->nb_frames;
-    }
-    const int target = int(declared / 4 * 3 / 250 * 250 + 125);
+    const int target = FarTarget(utf8);
+    if (!bench::Check(target >= 0, "plain FFmpeg did not open the clip"))
+        return;
     bench::Times libraryOpen;
     bench::Times firstSeek;
     bench::Times librarySeek;
@@ -300,14 +315,10 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
 LS_BENCHMARK(reelcore_first_far_seek_and_length_vs_plain_decode_1080p_h264)
 {
     av_log_set_level(AV_LOG_QUIET);
-    const char* named = std::getenv("LEDSUITE_BENCH_H264");
-    if (named == nullptr || *named == '\0') {
-        std::printf("no clip: tools/bench.sh makes it where the ffmpeg encoder is installed\n");
+    std::string utf8;
+    std::wstring clip;
+    if (!LongClip(utf8, clip))
         return;
-    }
-    const std::string utf8 = named;
-    std::wstring clip(utf8.size(), L'\0');
-    clip.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), clip.data(), int(clip.size()))));
     // Names of their own beside the clip, linked to its bytes (copied where
     // links cannot be made).
     const std::wstring forSeek = clip + L".seek.mp4";
@@ -319,14 +330,9 @@ LS_BENCHMARK(reelcore_first_far_seek_and_length_vs_plain_decode_1080p_h264)
             return;
         }
     }
-    int64_t declared = 0;
-    {
-        CPlainClip plain(utf8);
-        if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
-            return;
-        declared = plain.format->streams[plain.index]->nb_frames;
-    }
-    const int target = int(declared / 4 * 3 / 250 * 250 + 125);
+    const int target = FarTarget(utf8);
+    if (!bench::Check(target >= 0, "plain FFmpeg did not open the clip"))
+        return;
     CCanvas canvas(kWidth, kHeight);
 
     bench::Stopwatch watch;
