@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Checks that the test sandbox starts on a machine where no X server has ever
-# run: in a private mount namespace whose /tmp is empty (no /tmp/.X11-unix;
-# the checkout and the cache bound back in where they lie under /tmp), the
-# sandbox starts an Xvfb as the tests do and the Xvfb takes a connection.
+# Checks the sandbox against a machine where no X server has ever run, and
+# that it leaves the machine's /tmp as it found it: in a private mount
+# namespace whose /tmp is empty (no /tmp/.X11-unix; the checkout and the
+# cache bound back in where they lie under /tmp), the sandbox starts an Xvfb
+# as the tests do, the Xvfb takes a connection, and afterwards that /tmp
+# holds exactly what it held before.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -18,6 +20,7 @@ case ${1:-} in
       sleep 0.05
     done
     display=$(head -n1 "$displayfile")
+    if [ -n "$display" ] && ! xdpyinfo -display ":$display" >/dev/null 2>&1; then display=; fi
     kill $xvfb 2>/dev/null || true
     wait $xvfb 2>/dev/null || true
     if [ -z "$display" ]; then
@@ -28,16 +31,33 @@ case ${1:-} in
     ;;
   --empty-tmp)
     # In a mount namespace of our own: an empty /tmp with what lives under
-    # the real one bound back in.
+    # the real one bound back in. mount -c hands the kernel the descriptors'
+    # links as they are: mount(8) would turn them into the paths they name,
+    # which the new /tmp has just hidden.
     exec 8<"$root" 9<"$LEDSUITE_CACHE"
     mount -t tmpfs -o mode=1777 ledsuite-fresh-tmp /tmp
-    case $root in /tmp/*) mkdir -p "$root" && mount --bind /proc/self/fd/8 "$root" ;; esac
-    case $LEDSUITE_CACHE in /tmp/*) mkdir -p "$LEDSUITE_CACHE" && mount --bind /proc/self/fd/9 "$LEDSUITE_CACHE" ;; esac
+    case $root in /tmp/*) mkdir -p "$root" && mount -c --bind /proc/self/fd/8 "$root" ;; esac
+    case $LEDSUITE_CACHE in /tmp/*) mkdir -p "$LEDSUITE_CACHE" && mount -c --bind /proc/self/fd/9 "$LEDSUITE_CACHE" ;; esac
+    exec 8<&- 9<&-
+    if [ ! -f "$here/sandbox.sh" ]; then
+      echo "fresh-tmp: the checkout is not reachable in the empty /tmp" >&2
+      exit 1
+    fi
     if [ -e /tmp/.X11-unix ]; then
       echo "fresh-tmp: /tmp is not empty" >&2
       exit 1
     fi
-    exec bash "$here/sandbox.sh" bash "$here/check-fresh-tmp.sh" --xvfb
+    # What /tmp holds, down to the bound folders (not into them).
+    listing() { find /tmp -xdev -printf '%M %u %p\n' | sort; }
+    before=$(listing)
+    bash "$here/sandbox.sh" bash "$here/check-fresh-tmp.sh" --xvfb
+    after=$(listing)
+    if [ "$before" != "$after" ]; then
+      echo "fresh-tmp: the sandbox changed the machine's /tmp:" >&2
+      diff <(echo "$before") <(echo "$after") | sed -n 's/^[<>] /  /p' >&2
+      exit 1
+    fi
+    exit 0
     ;;
 esac
 . "$here/wine-env.sh"
@@ -46,4 +66,4 @@ if [ "$(id -u)" = 0 ]; then
 else
   unshare --user --map-root-user --mount --propagation private bash "$here/check-fresh-tmp.sh" --empty-tmp
 fi
-echo "test: the sandbox starts its X server on a /tmp that never had one"
+echo "test: the sandbox starts its X server on a /tmp that never had one, from ${root}, and leaves /tmp as it was"

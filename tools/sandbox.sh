@@ -4,6 +4,8 @@
 # kernel refuses 32-bit code (LEDSUITE_RUN32=emulated, see wine-env.sh), a
 # user, mount and pid namespace whose private binfmt_misc instance sends i386
 # programs to qemu-i386. The machine's global binfmt_misc is never touched.
+# Behind the private network the sandbox also has a /tmp of its own
+# (sandbox-tmp.sh), so that the machine's /tmp is left as it was found.
 # Usage: sandbox.sh [--keep-network] <command> [arguments...]
 #   --keep-network leaves the network as it is (tools/run.sh: the program a
 #   person starts by hand).
@@ -22,13 +24,16 @@ if [ ${#net[@]} -eq 0 ]; then export LEDSUITE_SANDBOX_KEEP_NETWORK=1; else unset
 export LEDSUITE_IN_SANDBOX=1
 if [ "$LEDSUITE_RUN32" != emulated ] || [ "$LEDSUITE_ARCH" != i686 ]; then
   [ ${#net[@]} -gt 0 ] || exec "$@"
-  if [ "$(id -u)" = 0 ]; then exec unshare --net -- "$@"; else exec unshare -rn -- "$@"; fi
+  ns=(--net --mount --propagation private)
+  [ "$(id -u)" = 0 ] || ns=(--user --map-root-user "${ns[@]}")
+  exec unshare "${ns[@]}" -- bash -c 'bash "$0" && exec "$@"' "$here/sandbox-tmp.sh" "$@"
 fi
 
 : "${LEDSUITE_QEMU_I386:?wine-env.sh names qemu-i386 where 32-bit code is emulated}"
 # The i386 ELF entry: the magic and mask of Debian's qemu-user-binfmt. Flags:
 # O hands qemu the open file, P keeps argv[0], F opens qemu-i386 now, so the
 # entry works wherever the command later changes its root or mounts.
+export LEDSUITE_SANDBOX_TMP=$here/sandbox-tmp.sh
 exec unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-child "${net[@]}" bash -c '
   set -euo pipefail
   mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
@@ -36,20 +41,11 @@ exec unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-chi
     >/proc/sys/fs/binfmt_misc/register
   ip link set lo up 2>/dev/null || true
   # This pid namespace hides the process ids that X servers of other
-  # sandboxes wrote into their lock files in /tmp, so those servers look gone
-  # and one started here would take over their display and its socket. Behind
-  # the private network X servers of the sandbox keep their sockets in a
-  # folder of their own (displays of the machine are reached only through the
-  # network namespace, with --keep-network).
-  # A machine where no X server has ever run has no such folder (the first
-  # server makes it): make it as that server would, empty, everyone'"'"'s and
-  # sticky, so that the mount has its point; nothing of ours is left in it.
-  if [ -z "${LEDSUITE_SANDBOX_KEEP_NETWORK:-}" ]; then
-    [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null || [ -d /tmp/.X11-unix ] || {
-      echo "sandbox: cannot make /tmp/.X11-unix for the sandbox'"'"'s X servers" >&2
-      exit 1
-    }
-    mount -t tmpfs -o mode=1777 ledsuite-x11 /tmp/.X11-unix
-  fi
+  # sandboxes wrote into their lock files, so those servers would look gone;
+  # a /tmp of its own (sandbox-tmp.sh) gives the sandbox its own lock files
+  # and X socket folder. A person'"'"'s program (--keep-network) keeps the
+  # machine'"'"'s /tmp: it reaches the machine'"'"'s display, and what the person
+  # saves there stays.
+  [ -n "${LEDSUITE_SANDBOX_KEEP_NETWORK:-}" ] || bash "$LEDSUITE_SANDBOX_TMP"
   "$@"
 ' sandbox "$@"

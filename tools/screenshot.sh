@@ -12,8 +12,11 @@ out=$(realpath -m "$1"); delay=$2; shift 2
 . "$here/wine-env.sh"
 build=${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}
 cd "$build/bin"
+# The sandbox's /tmp is its own: the picture goes out through a descriptor
+# opened here, wherever the file is to lie.
+exec 7>"$out"
 bash "$here/sandbox.sh" bash -c '
-  delay=$1 out=$2; shift 2
+  delay=$1; shift 2
   displayfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
   xvfb=$!
@@ -25,7 +28,8 @@ bash "$here/sandbox.sh" bash -c '
   rm -f "$displayfile"
   wine explorer /desktop=LedSuite,1280x800 "$@" >/dev/null 2>&1 &
   sleep "$delay"
-  import -window root "$out"
+  import -window root png:- >&7
   wineserver -k >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true' screenshot "$delay" "$out" "$@"
+  kill "$xvfb" 2>/dev/null || true' screenshot "$delay" "$out" "$@" || { rm -f "$out"; exit 1; }
+exec 7>&-
 echo "screenshot: $out"

@@ -55,8 +55,12 @@ if [ "$release" = 1 ]; then
   echo "test: export tables of the 32-bit release build"
   ctest --test-dir "$root/build/release" -L exports --output-on-failure || status=1
 fi
-# The sandbox on a machine where no X server has ever run (no /tmp/.X11-unix).
+# The sandbox on a machine where no X server has ever run (no /tmp/.X11-unix),
+# leaving the machine's /tmp as it was.
 bash "$here/check-fresh-tmp.sh" || status=1
+# The same from a second copy of the scripts under /tmp, in a folder whose
+# name has spaces, where many people first try a project.
+bash "$here/check-elsewhere.sh" || status=1
 # The trees compile a target's sources eight to a unit (LS_UNITY_BUILD): no
 # name may mean one function in one source and another in the next.
 echo "test: function names of the debug tree's units"

@@ -38,3 +38,12 @@ BOOL AFXAPI AfxIsDisabledForModalLoop(HWND hWnd);
 // (or is sent by code that would end what the loop's caller holds), and is
 // refused.
 BOOL AFXAPI AfxIsRefusedWhileDisabled(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Our addition: dispatches one message that waits in the calling thread's
+// queue, for long work of a command that keeps its windows painted and its
+// progress shown, and only while a modal loop of the thread runs (the
+// command holds a CModalState for the work): without one the other windows
+// would take commands that free what the work reads, so nothing is
+// dispatched then. A quit request is left in the queue for the program's
+// own loop. FALSE when nothing was dispatched.
+BOOL AFXAPI AfxPumpMessageWhileModal();

@@ -86,3 +86,19 @@ BOOL AFXAPI AfxIsRefusedWhileDisabled(HWND hWnd, UINT message, WPARAM wParam, LP
     const HWND hWndTop = message == WM_COMMAND ? ::GetAncestor(hWnd, GA_ROOT) : hWnd;
     return (::GetWindowLong(hWndTop, GWL_STYLE) & WS_CHILD) == 0 && !::IsWindowEnabled(hWndTop);
 }
+
+BOOL AFXAPI AfxPumpMessageWhileModal()
+{
+    if (t_loops.empty())
+        return FALSE;
+    MSG msg;
+    if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) || msg.message == WM_QUIT)
+        return FALSE;
+    // Taken by its own number: another thread may have posted one in front
+    // of it meanwhile.
+    if (!::PeekMessage(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE))
+        return FALSE;
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+    return TRUE;
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "LampToolEdits.h"
 #include "LampTypeList.h"
 #include "LayoutSelection.h"
 #include "PortOrderEdits.h"
@@ -113,7 +114,9 @@ int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int 
 
 bool DeleteController(CLayoutData& model, CLayoutProjectSettings& settings, int c)
 {
-    if (c < 0 || c >= ControllerCount(settings) || !ControllersMatchModel(settings, model))
+    // The last controller stays: a layout without ports cannot be saved.
+    if (c < 0 || c >= ControllerCount(settings) || ControllerCount(settings) < 2
+        || !ControllersMatchModel(settings, model))
         return false;
     if (!model.RemovePorts(c, 1, kPortModeControllers, settings.m_controllers))
         return false;
@@ -369,19 +372,9 @@ int MaskPortLamps(CLayoutData& model, int p, int first, int last, bool mask)
 {
     if (!model.IsValidPort(p))
         return 0;
-    LayoutPort& port = model.GetPort(p);
-    first = std::max(first, 1);
-    last = std::min(last, port.GetCount());
-    int n = 0;
-    for (int i = first; i <= last; ++i) {
-        CLPoint& lamp = port.EditPoint(i - 1);
-        const BYTE flag = mask ? 1 : 0;
-        if (lamp.m_masked != flag) {
-            lamp.m_masked = flag;
-            ++n;
-        }
-    }
-    if (n > 0)
-        model.m_modified = 1;
-    return n;
+    PortLamps lamps { p, {} };
+    for (int i = std::max(first, 1); i <= std::min(last, model.GetPort(p).GetCount()); ++i)
+        lamps.indexes.push_back(i - 1);
+    // One undo step, as hiding from the view's menu is.
+    return SetLampFlags(model, { lamps }, LampFlag::Masked, { static_cast<BYTE>(mask ? 1 : 0) });
 }

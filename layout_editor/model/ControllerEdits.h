@@ -66,7 +66,8 @@ int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int 
 // controllers appends); refused unless NewControllersFitSuite. With random colours on, every port of the inserted
 // controllers gets one. Returns the first new port, -1 when refused.
 int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int c, int count);
-// Removes controller c with its ports. False when refused.
+// Removes controller c with its ports. False when refused, and for the last
+// controller: a layout without ports cannot be saved.
 bool DeleteController(CLayoutData& model, CLayoutProjectSettings& settings, int c);
 // Appends or removes controllers at the end until there are n. n < 1 is
 // refused (a layout without ports cannot be saved); n equal to the count
@@ -147,5 +148,6 @@ bool ReverseControllerPorts(CLayoutData& model, const CLayoutProjectSettings& se
 // Reverses every port of the used-port list whole, as one undo step.
 void ReverseUsedPorts(CLayoutData& model);
 // Masks lamps first..last (from 1) of port p; first below 1 counts as 1 and
-// last beyond the lamp count as the lamp count. Returns the number masked.
+// last beyond the lamp count as the lamp count. One undo step; returns the
+// number changed.
 int MaskPortLamps(CLayoutData& model, int p, int first, int last, bool mask);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <fw_modal.h>
 #include <fw_replacefile.h>
 
 #include "DxfProgress.h"
@@ -25,16 +26,6 @@ void AppendNumber(std::string& out, double value)
     char buffer[352];
     std::snprintf(buffer, sizeof buffer, "%3f", value);
     AppendLine(out, buffer);
-}
-
-// Keeps the window responsive while a long drawing is written.
-void PumpOneMessage()
-{
-    MSG msg;
-    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
 }
 
 } // namespace
@@ -174,7 +165,10 @@ int DxfExporter::Write(
         }
         if (progress != nullptr) {
             DxfSetProgressPos(progress, u + 1);
-            PumpOneMessage();
+            // The bar and the windows are painted while a long drawing is
+            // written; the caller's modal state keeps every command that
+            // could free the layout from running meanwhile.
+            AfxPumpMessageWhileModal();
         }
     }
     file.Write(m_closing);

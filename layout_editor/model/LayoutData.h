@@ -8,6 +8,7 @@
 
 #include <afx.h>
 
+#include <memory>
 #include <vector>
 
 #include "LayoutCommand.h"
@@ -123,6 +124,11 @@ public:
     // their change. The history takes ownership; when it is full the oldest
     // steps go. No commands: no step.
     void RecordStep(std::vector<ICLCommand*> commands);
+    // Applies the commands, made in full beforehand, and records them as
+    // one step; marks the layout modified. Throws std::bad_alloc, with
+    // nothing changed, when the step's room cannot be had. Returns the
+    // number of commands (0: no step, nothing changed).
+    int ApplyAsStep(std::vector<std::unique_ptr<ICLCommand>> made);
     // Steps recorded between these two calls become one step: a command
     // that records a step per port (the fast-wiring rectangle) is undone
     // whole. Should the history lose any of them meanwhile (emptied, or its
@@ -162,9 +168,12 @@ public:
 
     // Deletes the lamps on the cells in use in [left, right) x [top, bottom),
     // each cell's lamp of the lowest-numbered port. Returns the number of
-    // cells in use found.
+    // cells in use found; kDeleteRefusedNoMemory, with nothing changed,
+    // when the memory of the undo step cannot be had.
     int DeletePointsInRect(int left, int top, int right, int bottom);
-    // Empties one port as one undo step. Returns the number removed.
+    // Empties one port as one undo step. Returns the number removed;
+    // kDeleteRefusedNoMemory, with nothing changed, when the memory of the
+    // undo step cannot be had.
     int ClearPortPoints(int port);
     // Deletes the selected points as one undo step (every lamp of the layout
     // too) and clears the selection. Returns the number of selected points;

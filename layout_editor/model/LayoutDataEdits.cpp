@@ -91,16 +91,6 @@ ICLCommand* ApplyDelete(PortDelete& part)
     return part.command.release();
 }
 
-// Removes the listed points (ascending indexes) from the port as one
-// CDelCommand, applied at once.
-ICLCommand* DeleteIndexes(CLayoutData& layout, int port, const std::vector<int>& indexes)
-{
-    std::vector<int> positions = layout.Spares().TakeIndexes(indexes.size());
-    positions.assign(indexes.begin(), indexes.end());
-    PortDelete part = PrepareDelete(layout, port, std::move(positions));
-    return ApplyDelete(part);
-}
-
 // The candidate cells of a delete by rectangle: one bit per cell of the
 // rectangle while it is of a sane size (it stays in the cache for a million
 // lamps), else the general cell map.
@@ -170,102 +160,128 @@ private:
 
 int CLayoutData::DeletePointsInRect(int left, int top, int right, int bottom)
 {
-    DropRedoTail(m_currentStep);
-    m_modified = 1;
-    if (left >= right || top >= bottom)
-        return 0;
+    // The parts of the delete, made without changing anything; returns the
+    // number of cells in use found.
+    std::vector<PortDelete> parts;
+    auto prepare = [&]() -> int {
+        if (left >= right || top >= bottom)
+            return 0;
 
-    // Only the part of the rectangle that some lamp can lie in matters.
-    CRect rect(left, top, right, bottom);
-    bool any = false;
-    CRect all(0, 0, 0, 0);
-    for (const LayoutPort& port : m_ports) {
-        if (port.GetCount() == 0)
-            continue;
-        const CRect& b = port.GetBounds();
-        all = any ? CRect(std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
-                  std::max(all.bottom, b.bottom))
-                  : b;
-        any = true;
-    }
-    if (!any)
-        return 0;
-    rect.SetRect(std::max(rect.left, all.left), std::max(rect.top, all.top), std::min(rect.right, all.right),
-        std::min(rect.bottom, all.bottom));
-    if (rect.left >= rect.right || rect.top >= rect.bottom)
-        return 0;
-
-    // Lamps of a port inside the rectangle: a port lying wholly inside gives
-    // all of its lamps in chain order. Gathered again for each pass rather
-    // than kept for all ports at once (a pass over a chain costs less than
-    // the memory to keep it).
-    std::vector<int> inside;
-    auto gather = [&](size_t p) -> const std::vector<int>& {
-        inside.clear();
-        const LayoutPort& port = m_ports[p];
-        if (port.GetCount() == 0)
-            return inside;
-        const CRect& b = port.GetBounds();
-        if (b.left >= rect.left && b.top >= rect.top && b.right <= rect.right && b.bottom <= rect.bottom) {
-            inside.resize(static_cast<size_t>(port.GetCount()));
-            for (int i = 0; i < port.GetCount(); ++i)
-                inside[static_cast<size_t>(i)] = i;
-        } else {
-            port.CollectIndexesInRect(rect, inside);
-        }
-        return inside;
-    };
-
-    // Candidates: the cells that a port of the used list holds. A candidate
-    // then goes to the lowest-numbered port with a lamp on it, which loses
-    // its lowest-indexed lamp there; the cell is then no candidate any more.
-    // When every port with lamps is listed, each cell is a candidate from
-    // its first lamp met in port order on: marking and taking are one pass.
-    CCandidateCells candidate(rect);
-    int candidates = 0;
-    std::vector<char> listed(m_ports.size(), 0);
-    for (int p : m_usedPorts)
-        if (IsValidPort(p))
-            listed[static_cast<size_t>(p)] = 1;
-    bool allListed = true;
-    for (size_t p = 0; p < m_ports.size() && allListed; ++p)
-        allListed = listed[p] != 0 || m_ports[p].GetCount() == 0;
-    if (!allListed) {
-        for (int p : m_usedPorts) {
-            if (!IsValidPort(p))
+        // Only the part of the rectangle that some lamp can lie in matters.
+        CRect rect(left, top, right, bottom);
+        bool any = false;
+        CRect all(0, 0, 0, 0);
+        for (const LayoutPort& port : m_ports) {
+            if (port.GetCount() == 0)
                 continue;
-            for (int i : gather(static_cast<size_t>(p))) {
-                const CLPoint& point = m_ports[static_cast<size_t>(p)].GetPoint(i);
-                if (candidate.Mark(point.x, point.y))
-                    ++candidates;
+            const CRect& b = port.GetBounds();
+            all = any ? CRect(std::min(all.left, b.left), std::min(all.top, b.top), std::max(all.right, b.right),
+                      std::max(all.bottom, b.bottom))
+                      : b;
+            any = true;
+        }
+        if (!any)
+            return 0;
+        rect.SetRect(std::max(rect.left, all.left), std::max(rect.top, all.top), std::min(rect.right, all.right),
+            std::min(rect.bottom, all.bottom));
+        if (rect.left >= rect.right || rect.top >= rect.bottom)
+            return 0;
+
+        // Lamps of a port inside the rectangle: a port lying wholly inside gives
+        // all of its lamps in chain order. Gathered again for each pass rather
+        // than kept for all ports at once (a pass over a chain costs less than
+        // the memory to keep it).
+        std::vector<int> inside;
+        auto gather = [&](size_t p) -> const std::vector<int>& {
+            inside.clear();
+            const LayoutPort& port = m_ports[p];
+            if (port.GetCount() == 0)
+                return inside;
+            const CRect& b = port.GetBounds();
+            if (b.left >= rect.left && b.top >= rect.top && b.right <= rect.right && b.bottom <= rect.bottom) {
+                inside.resize(static_cast<size_t>(port.GetCount()));
+                for (int i = 0; i < port.GetCount(); ++i)
+                    inside[static_cast<size_t>(i)] = i;
+            } else {
+                port.CollectIndexesInRect(rect, inside);
+            }
+            return inside;
+        };
+
+        // Candidates: the cells that a port of the used list holds. A candidate
+        // then goes to the lowest-numbered port with a lamp on it, which loses
+        // its lowest-indexed lamp there; the cell is then no candidate any more.
+        // When every port with lamps is listed, each cell is a candidate from
+        // its first lamp met in port order on: marking and taking are one pass.
+        CCandidateCells candidate(rect);
+        int candidates = 0;
+        std::vector<char> listed(m_ports.size(), 0);
+        for (int p : m_usedPorts)
+            if (IsValidPort(p))
+                listed[static_cast<size_t>(p)] = 1;
+        bool allListed = true;
+        for (size_t p = 0; p < m_ports.size() && allListed; ++p)
+            allListed = listed[p] != 0 || m_ports[p].GetCount() == 0;
+        if (!allListed) {
+            for (int p : m_usedPorts) {
+                if (!IsValidPort(p))
+                    continue;
+                for (int i : gather(static_cast<size_t>(p))) {
+                    const CLPoint& point = m_ports[static_cast<size_t>(p)].GetPoint(i);
+                    if (candidate.Mark(point.x, point.y))
+                        ++candidates;
+                }
             }
         }
-    }
 
-    std::vector<ICLCommand*> commands;
-    std::vector<int> taken;
-    for (size_t p = 0; p < m_ports.size(); ++p) {
-        taken.clear();
-        // Chain order, or cell order with ascending indexes per cell: either
-        // way the first lamp met on a cell is the lowest-indexed one.
-        for (int i : gather(p)) {
-            const CLPoint& point = m_ports[p].GetPoint(i);
-            if (allListed ? candidate.Mark(point.x, point.y) : candidate.Take(point.x, point.y))
-                taken.push_back(i);
+        std::vector<int> taken;
+        for (size_t p = 0; p < m_ports.size(); ++p) {
+            taken.clear();
+            // Chain order, or cell order with ascending indexes per cell: either
+            // way the first lamp met on a cell is the lowest-indexed one.
+            for (int i : gather(p)) {
+                const CLPoint& point = m_ports[p].GetPoint(i);
+                if (allListed ? candidate.Mark(point.x, point.y) : candidate.Take(point.x, point.y))
+                    taken.push_back(i);
+            }
+            if (taken.empty())
+                continue;
+            if (allListed)
+                candidates += static_cast<int>(taken.size());
+            if (!std::is_sorted(taken.begin(), taken.end()))
+                std::sort(taken.begin(), taken.end());
+            CheckEditMemory();
+            std::vector<int> positions = Spares().TakeIndexes(taken.size());
+            positions.assign(taken.begin(), taken.end());
+            parts.push_back(PrepareDelete(*this, static_cast<int>(p), std::move(positions)));
         }
-        if (taken.empty())
-            continue;
-        if (allListed)
-            candidates += static_cast<int>(taken.size());
-        if (!std::is_sorted(taken.begin(), taken.end()))
-            std::sort(taken.begin(), taken.end());
-        commands.push_back(DeleteIndexes(*this, static_cast<int>(p), taken));
+        return candidates;
+    };
+
+    // The redo tail goes first: its buffers take the copies. Everything
+    // else the undo step keeps is had before a lamp goes, so a delete whose
+    // step cannot be kept leaves every lamp.
+    DropRedoTail(m_currentStep);
+    int candidates = 0;
+    try {
+        candidates = prepare();
+        ReserveStep(static_cast<int>(parts.size()));
+    } catch (const std::bad_alloc&) {
+        for (PortDelete& part : parts)
+            if (part.command)
+                part.command->Release();
+        return kDeleteRefusedNoMemory;
     }
-    if (!commands.empty()) {
-        // Point indexes have moved: the selection would name other lamps.
-        ClearSelection();
-        RecordStep(std::move(commands));
-    }
+    m_modified = 1;
+    if (parts.empty())
+        return candidates;
+    std::vector<ICLCommand*> commands;
+    commands.reserve(parts.size());
+    for (PortDelete& part : parts)
+        commands.push_back(ApplyDelete(part));
+    // Point indexes have moved: the selection would name other lamps.
+    ClearSelection();
+    RecordStep(std::move(commands));
     return candidates;
 }
 
@@ -273,13 +289,25 @@ int CLayoutData::ClearPortPoints(int port)
 {
     if (!IsValidPort(port) || GetPort(port).GetCount() == 0)
         return 0;
-    DropRedoTail(m_currentStep);
     const int n = GetPort(port).GetCount();
-    std::vector<int> all(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        all[static_cast<size_t>(i)] = i;
+    // The step's command and its room in the history are had before the
+    // first lamp goes: a clear that cannot keep its step clears nothing.
+    PortDelete part;
+    try {
+        CheckEditMemory();
+        std::vector<int> all = Spares().TakeIndexes(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            all.push_back(i);
+        part = PrepareDelete(*this, port, std::move(all));
+        ReserveStep(1);
+    } catch (const std::bad_alloc&) {
+        if (part.command)
+            part.command->Release();
+        return kDeleteRefusedNoMemory;
+    }
+    DropRedoTail(m_currentStep);
     ClearSelection();
-    RecordStep({ DeleteIndexes(*this, port, all) });
+    RecordStep({ ApplyDelete(part) });
     m_modified = 1;
     return n;
 }

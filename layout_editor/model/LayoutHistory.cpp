@@ -99,6 +99,24 @@ void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
     m_commandCursor = GetCommandCount();
 }
 
+int CLayoutData::ApplyAsStep(std::vector<std::unique_ptr<ICLCommand>> made)
+{
+    if (made.empty())
+        return 0;
+    // Everything the step needs is had before the first change.
+    ReserveStep(static_cast<int>(made.size()));
+    std::vector<ICLCommand*> commands;
+    commands.reserve(made.size());
+    DropRedoTail(m_currentStep);
+    for (std::unique_ptr<ICLCommand>& command : made) {
+        command->Redo();
+        commands.push_back(command.release());
+    }
+    RecordStep(std::move(commands));
+    m_modified = 1;
+    return static_cast<int>(made.size());
+}
+
 void CLayoutData::BeginJoinedStep()
 {
     DropRedoTail(m_currentStep);

@@ -48,25 +48,6 @@ private:
     int m_b;
 };
 
-// Applies the commands, made in full beforehand, as one step.
-int RecordApplied(CLayoutData& model, std::vector<std::unique_ptr<ICLCommand>> made)
-{
-    if (made.empty())
-        return 0;
-    // Everything the step needs is had before the first change.
-    model.ReserveStep(static_cast<int>(made.size()));
-    std::vector<ICLCommand*> commands;
-    commands.reserve(made.size());
-    model.DropRedoTail(model.m_currentStep);
-    for (std::unique_ptr<ICLCommand>& command : made) {
-        command->Redo();
-        commands.push_back(command.release());
-    }
-    model.RecordStep(std::move(commands));
-    model.m_modified = 1;
-    return static_cast<int>(made.size());
-}
-
 } // namespace
 
 int ReverseLampRuns(CLayoutData& model, const std::vector<LampRun>& runs)
@@ -78,7 +59,7 @@ int ReverseLampRuns(CLayoutData& model, const std::vector<LampRun>& runs)
             continue;
         made.push_back(std::make_unique<CReverseCommand>(model, run));
     }
-    return RecordApplied(model, std::move(made));
+    return model.ApplyAsStep(std::move(made));
 }
 
 std::vector<LampRun> WholePortRuns(const CLayoutData& model, const std::vector<int>& ports)
@@ -98,5 +79,5 @@ int SwapPortPairs(CLayoutData& model, const std::vector<std::pair<int, int>>& pa
             continue;
         made.push_back(std::make_unique<CSwapPortsCommand>(model, a, b));
     }
-    return RecordApplied(model, std::move(made));
+    return model.ApplyAsStep(std::move(made));
 }

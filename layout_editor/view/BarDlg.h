@@ -112,6 +112,9 @@ public:
     // The layout changed structurally: overlap cells, controller count,
     // tree and edit mode 0, as every structural command ends.
     void AfterStructureChange();
+    // Says so, and true, when deleting `deleted` controllers would leave
+    // the layout none.
+    bool RefuseDeletingEveryController(const CLayoutProjectSettings& settings, int deleted);
 
 protected:
     // Where the mouse is, in screen coordinates (tests replace it).

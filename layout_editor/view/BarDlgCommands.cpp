@@ -31,6 +31,8 @@ namespace {
 // controller count does too, and removes the last controllers' lamps.
 constexpr int kAddControllersQuestion = 1114;
 constexpr int kLowerCountQuestion = 1115;
+// A layout keeps one controller at least: one without ports cannot be saved.
+constexpr int kLastControllerRefusal = 1116;
 
 // The port (or controller) the command concerns; -1 for an item of another kind.
 int PortOfItem(int itemData)
@@ -93,6 +95,15 @@ CBarDlg::Target CBarDlg::LayoutTarget()
     if (view != nullptr && doc != nullptr)
         target = { view, &doc->GetLayout(), 0 };
     return target;
+}
+
+bool CBarDlg::RefuseDeletingEveryController(const CLayoutProjectSettings& settings, int deleted)
+{
+    if (deleted < ControllerCount(settings))
+        return false;
+    AfxGetUiHost().MessageBox(
+        GetSafeHwnd(), GetLangText(L"LAYOUT", kLastControllerRefusal), GetLangText(L"LAYOUT", 162), MB_OK);
+    return true;
 }
 
 void CBarDlg::AfterStructureChange()
@@ -269,7 +280,10 @@ void CBarDlg::OnPortClearWiring()
     if (!target)
         return;
     CLayoutData& model = *target.model;
-    model.ClearPortPoints(target.index);
+    if (model.ClearPortPoints(target.index) == kDeleteRefusedNoMemory) {
+        target.view->ShowDeleteRefusal();
+        return;
+    }
     model.ClearSelection();
     target.view->FindOverlapCells();
     RelabelCurrentPortItem(target.index);
@@ -449,6 +463,8 @@ void CBarDlg::OnCardClearWiring()
 
 void CBarDlg::OnCardDelete()
 {
+    if (const CPannexView* view = GetView(); view != nullptr && RefuseDeletingEveryController(view->m_settings, 1))
+        return;
     const Target target = ControllerTarget(165);
     if (!target)
         return;

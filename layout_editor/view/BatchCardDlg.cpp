@@ -191,10 +191,13 @@ void CBatchCardDlg::OnDeleteControllers()
     // buttons were greyed changes nothing either).
     if (view == nullptr || doc == nullptr || LayoutLock)
         return;
+    const std::vector<int> checked = CheckedFromLast();
+    if (checked.empty() || m_pPanel->RefuseDeletingEveryController(view->m_settings, static_cast<int>(checked.size())))
+        return;
     if (AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", 165), GetLangText(L"LAYOUT", 162), MB_YESNO)
         != IDYES)
         return;
-    for (int c : CheckedFromLast())
+    for (int c : checked)
         DeleteController(doc->GetLayout(), view->m_settings, c);
     m_pPanel->AfterStructureChange();
     FillControllers();

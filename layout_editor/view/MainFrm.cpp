@@ -392,8 +392,9 @@ bool CMainFrame::AutoSaveTick()
     // While the start's settings dialog is open (its timer runs inside the
     // dialog) the new layout has its ports but not yet their controllers:
     // nothing the user made to keep, and no file can hold it, so a save
-    // would only put its refusal over the dialog.
-    if (doc->GetLayout().GetPortCount() == 0 || !ControllersMatchModel(settings, doc->GetLayout()))
+    // would only put its refusal over the dialog. Any other layout is
+    // written, and one that cannot be is said so, never passed over.
+    if (view != nullptr && view->IsStartSetupOpen())
         return false;
     const CString target = AutoSaveTarget();
     if (m_nAutoSaveFlag != 1 || m_strAutoSaveFile.IsEmpty())

@@ -116,12 +116,16 @@ public:
     // ports and their lamps are kept, added or cut to the new controller
     // count. True when the ports were set up.
     bool SetupProject(bool fromCommand);
+    // True while the settings dialog of a new layout's start is open: the
+    // layout has its ports but not yet their controllers.
+    bool IsStartSetupOpen() const { return m_startSetupOpen; }
     // The light-box dialog and the lamp grid it fills the canvas with.
     bool SetupLightBoxProject();
     // Both dialogs live as long as the view: their lamp format rule depends
     // on the first OK of the view's life.
     CProjSetDlg m_projSetDlg;
     CProjLightBoxDlg m_lightBoxDlg;
+    bool m_startSetupOpen = false;
     CStringArray m_controllerTypes;
     // The progress window, created on first use as a child of the view.
     CProgressDlg* GetProgressDlg();
@@ -342,6 +346,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Asks before the project settings' OK drops ports that hold lamps or
+    // ends the history (new grid size, other align-to-grid setting, ports
+    // added or dropped); on Yes the history ends here, before anything
+    // changes. True when the settings may be applied.
+    bool AgreeToSettingsChange(CLayoutData& model, const CProjSetDlg& dlg);
+    // The question; on Yes the history is emptied.
+    bool AskToEndHistory(CLayoutData& model, int question);
     // The project set-up's common steps: a controller type parsed into
     // ports and channels (LAYOUT 171 when it cannot be) and the ports set up
     // for that many controllers, with lamps of the format (its index taken

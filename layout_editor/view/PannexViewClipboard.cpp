@@ -140,9 +140,22 @@ void CPannexView::PasteBars(int first, int mode)
         return;
     // Emptying the target ports and filling them is undone as one step.
     const CPasteHistory history(*model, endsHistory);
+    // A port whose clear cannot keep its undo step is left as it is, and the
+    // paste takes back what it did before: nothing is pasted.
+    const int stepsBefore = model->GetStepCount();
+    auto clear = [&](int t) {
+        if (model->ClearPortPoints(t) != kDeleteRefusedNoMemory)
+            return true;
+        while (model->GetStepCount() > stepsBefore && model->m_currentStep > stepsBefore && model->UndoStep()) { }
+        model->DropRedoTail(model->m_currentStep);
+        ShowDeleteRefusal();
+        UpdateAfterEdit();
+        return false;
+    };
     if (mode == 0) {
         for (int t = first; t < std::min(first + span, n); ++t)
-            model->ClearPortPoints(t);
+            if (!clear(t))
+                return;
     }
     // As when a port is drawn: unless wired lamps may overlap, a copied lamp
     // whose cell already holds a lamp is left out.
@@ -180,8 +193,9 @@ void CPannexView::PasteBars(int first, int mode)
                     woven.push_back(moved[static_cast<size_t>(k)]);
             }
             const int wovenCount = static_cast<int>(woven.size());
+            if (!clear(t))
+                return;
             model->SetFloatingPoints(std::move(woven), wovenCount);
-            model->ClearPortPoints(t);
             AppendFloatingPoints(
                 *model, true, t, true, true, CLPoint(0, 0), m_copyBuffer.m_width, m_copyBuffer.m_height);
         } else {

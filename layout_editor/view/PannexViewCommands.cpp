@@ -119,7 +119,10 @@ void CPannexView::OnEditDelete()
         return;
     if (model->m_selectedPorts.empty()) {
         const CLPoint& c = m_currentCell;
-        if (model->DeletePointsInRect(c.x, c.y, c.x + 1, c.y + 1) == 0)
+        const int found = model->DeletePointsInRect(c.x, c.y, c.x + 1, c.y + 1);
+        if (found == kDeleteRefusedNoMemory)
+            ShowDeleteRefusal();
+        if (found <= 0)
             return;
     } else if (model->DeleteSelection() == kDeleteRefusedNoMemory) {
         ShowDeleteRefusal();

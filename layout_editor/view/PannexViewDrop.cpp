@@ -51,9 +51,6 @@ int CPannexView::DropTemplate(bool messages, const CPoint& cell, const GridDropO
     for (INT_PTR c = 0; c < m_settings.m_controllers.GetSize() && c < controller; ++c)
         e += m_settings.m_controllers.GetAt(c);
 
-    // A drop cannot be undone, and nothing before it either.
-    model->ClearUndoHistory();
-
     const CLPoint* grid = model->GetFloatingPoints();
     const int count = model->GetFloatingCount();
     // Cells and steps are worked out in 64 bits: a grid or gap of any size
@@ -96,7 +93,11 @@ int CPannexView::DropTemplate(bool messages, const CPoint& cell, const GridDropO
         return 1;
     }
     const bool overlap = m_settings.m_allowOverlap != 0;
+    // A drop cannot be undone, and nothing before it either; a drop that
+    // places nothing (the grid does not fit, or leads nowhere) keeps the
+    // history.
     if (!options.repeat) {
+        model->ClearUndoHistory();
         PlaceTemplatePort(*model, t, overlap, true, cornerAt(x, y));
         return 1;
     }
@@ -105,6 +106,7 @@ int CPannexView::DropTemplate(bool messages, const CPoint& cell, const GridDropO
     // A direction the corner does not lead to places nothing.
     if (t >= end || (s == 2 && !bottom) || (s == 4 && !right))
         return 1;
+    model->ClearUndoHistory();
     const long long firstY = y;
     for (;;) {
         PlaceTemplatePort(*model, t, true, false, cornerAt(x, y));

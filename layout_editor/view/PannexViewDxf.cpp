@@ -5,6 +5,7 @@
 #include "PannexView.h"
 
 #include <afxdlgs.h>
+#include <fw_modal.h>
 #include <fw_uihost.h>
 
 #include <cstdlib>
@@ -151,8 +152,15 @@ void CPannexView::OnExportDxf()
         progress->ShowAndReset();
     // The exporter tells the user itself when the file cannot be written.
     const CLayoutData& model = doc->GetLayout();
-    const int written = ExportDxf(dlg.m_strPath, model, m_settings.m_controllers, dlg.m_lampNumbers != 0,
-        progress != nullptr ? progress->GetBar() : nullptr);
+    int written = 0;
+    {
+        // The export shows its progress between ports, and meanwhile the
+        // windows take no command: New or Exit would free the layout it
+        // reads, and the drawing would end short yet be reported as written.
+        CModalState modal;
+        written = ExportDxf(dlg.m_strPath, model, m_settings.m_controllers, dlg.m_lampNumbers != 0,
+            progress != nullptr ? progress->GetBar() : nullptr);
+    }
     if (progress != nullptr)
         progress->HideSoon();
     if (written == 0 && !HasUsedLamps(model))

@@ -16,6 +16,7 @@
 #include "ProjInfoDlg.h"
 #include "ProjectSetup.h"
 #include "fw_langtext.h"
+#include "fw_uihost.h"
 
 void CPannexView::OnProjectInfo()
 {
@@ -62,6 +63,30 @@ void ResizeOverview()
         frame->OnLayoutLoaded();
 }
 
+// Marks the start's settings dialog open for its lifetime.
+class CStartSetupOpen {
+public:
+    CStartSetupOpen(bool& flag, bool start)
+        : m_flag(flag)
+        , m_before(flag)
+    {
+        m_flag = m_flag || start;
+    }
+    ~CStartSetupOpen() { m_flag = m_before; }
+    CStartSetupOpen(const CStartSetupOpen&) = delete;
+    CStartSetupOpen& operator=(const CStartSetupOpen&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_before;
+};
+
+// Lowering the controllers' ports removes the last ports with their lamps
+// (the list panel's Set count asks the same); a new grid size, the other
+// align-to-grid setting or added ports end the history.
+constexpr int kDropPortsQuestion = 1115;
+constexpr int kSettingsEndHistoryQuestion = 1117;
+
 } // namespace
 
 bool CPannexView::SetupProject(bool fromCommand)
@@ -99,7 +124,16 @@ bool CPannexView::SetupProject(bool fromCommand)
 
     bool newFormat = false;
     const CString formatBefore = m_settings.m_lampFormat;
-    if (dlg.DoModal() == IDOK) {
+    INT_PTR answer = IDCANCEL;
+    {
+        const CStartSetupOpen open(m_startSetupOpen, !fromCommand);
+        answer = dlg.DoModal();
+    }
+    if (answer == IDOK && fromCommand && !AgreeToSettingsChange(*model, dlg)) {
+        ResizeOverview();
+        return false;
+    }
+    if (answer == IDOK) {
         // The dialog's OK checked every value. The ports go first: they are
         // all that could still refuse, and then nothing has changed yet.
         if (!SetUpPortsOfType(*model, dlg.m_strControllerType, dlg.m_strLampFormat, dlg.m_lampFormats,
@@ -164,6 +198,47 @@ bool CPannexView::SetupProject(bool fromCommand)
     return true;
 }
 
+bool CPannexView::AgreeToSettingsChange(CLayoutData& model, const CProjSetDlg& dlg)
+{
+    const ControllerTypeValues type
+        = ParseControllerType(dlg.m_strControllerType, GetLangText(L"LAYOUT", 169), GetLangText(L"LAYOUT", 170));
+    // A type that does not parse is refused by the set-up, which changes
+    // nothing then.
+    if (!type.ok)
+        return true;
+    PortSetup setup;
+    setup.portsPerController = type.ports;
+    setup.controllersUsed = dlg.m_nControllers;
+    const int existing = model.GetPortCount();
+    const int controllers
+        = PlannedControllers(existing, static_cast<int>(m_settings.m_controllers.GetSize()), setup, true);
+    if (controllers == 0)
+        return true;
+    const int wanted = type.ports * controllers;
+    const bool steps = model.GetStepCount() > 0;
+    if (wanted < existing) {
+        bool lamps = false;
+        for (int p = wanted; p < existing && !lamps; ++p)
+            lamps = model.GetPort(p).GetCount() > 0;
+        if (!lamps && !steps)
+            return true;
+        return AskToEndHistory(model, kDropPortsQuestion);
+    }
+    const bool endsHistory = wanted > existing || dlg.m_nWidth != model.m_width || dlg.m_nHeight != model.m_height
+        || (AlignToGrid != 0) != (dlg.m_bAlignToGrid != 0);
+    return !endsHistory || !steps || AskToEndHistory(model, kSettingsEndHistoryQuestion);
+}
+
+bool CPannexView::AskToEndHistory(CLayoutData& model, int question)
+{
+    if (AfxGetUiHost().MessageBox(
+            GetSafeHwnd(), GetLangText(L"LAYOUT", question), GetLangText(L"LAYOUT", 162), MB_YESNO)
+        != IDYES)
+        return false;
+    model.ClearUndoHistory();
+    return true;
+}
+
 bool CPannexView::SetUpPortsOfType(CLayoutData& model, const CString& typeText, const CString& lampFormat,
     const CStringArray& formats, bool allowMax, int controllers, bool fromCommand)
 {
@@ -218,7 +293,12 @@ bool CPannexView::SetupLightBoxProject()
     dlg.m_strControllerType = ControllerTypeInLanguage(m_settings.m_controllerModel);
     dlg.m_lampFormats.Copy(LampTypeList);
     dlg.m_strLampFormat = m_settings.m_lampFormat;
-    if (dlg.DoModal() != IDOK) {
+    INT_PTR answer = IDCANCEL;
+    {
+        const CStartSetupOpen open(m_startSetupOpen, true);
+        answer = dlg.DoModal();
+    }
+    if (answer != IDOK) {
         // Started in light-box mode, the layout still needs its
         // controllers: one of the chosen type, as a new layout gets them.
         model->m_width = LayoutWidth;

@@ -13,6 +13,7 @@
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
 #include "LampSelectDlgs.h"
+#include "LampToolEdits.h"
 #include "LayoutViewDialogs.h"
 #include "PortOrderEdits.h"
 
@@ -23,16 +24,24 @@ bool ModelHasSelection(const CLayoutData* model)
     return model != nullptr && !model->m_selectedPorts.empty();
 }
 
-// Calls f(lamp) for every selected lamp; returns how many changed.
-template <class F> int ForEachSelectedLamp(CLayoutData& model, F f)
+// The selected lamps, port by port in selection order.
+std::vector<PortLamps> SelectedLamps(const CLayoutData& model)
 {
-    int changed = 0;
-    for (int port : SelectedPortsInOrder(model)) {
-        LayoutPort& p = model.GetPort(port);
-        for (int i : SelectedIndexesOf(model, port))
-            changed += f(p.EditPoint(i)) ? 1 : 0;
-    }
-    return changed;
+    std::vector<PortLamps> lamps;
+    for (int port : SelectedPortsInOrder(model))
+        lamps.push_back({ port, SelectedIndexesOf(model, port) });
+    return lamps;
+}
+
+// Sets one flag of every selected lamp as one undo step; `value` gives the
+// value for a port.
+template <class F> int SetSelectedFlag(CLayoutData& model, LampFlag flag, F value)
+{
+    const std::vector<PortLamps> lamps = SelectedLamps(model);
+    std::vector<BYTE> values;
+    for (const PortLamps& chosen : lamps)
+        values.push_back(value(model.GetPort(chosen.port)));
+    return SetLampFlags(model, lamps, flag, values);
 }
 
 } // namespace
@@ -114,20 +123,8 @@ int CPannexView::DuplicateSelectedLamps(int n)
     CLayoutData* model = GetModel();
     if (model == nullptr || n < 1)
         return 0;
-    int added = 0;
-    for (int port : SelectedPortsInOrder(*model)) {
-        const std::vector<int> lamps = SelectedIndexesOf(*model, port);
-        // From the last lamp to the first, so the earlier indexes stay put;
-        // never more copies than the port has room for.
-        for (auto it = lamps.rbegin(); it != lamps.rend(); ++it) {
-            const int copies = std::min(n, model->GetPort(port).GetFreeRoom());
-            for (int k = 0; k < copies; ++k) {
-                const CLPoint copy = model->GetPort(port).GetPoint(*it);
-                added += InsertPointAt(*model, *it, copy, port);
-            }
-        }
-    }
-    return added;
+    // All copies are one undo step: an Undo takes every one of them away.
+    return DuplicateLamps(*model, SelectedLamps(*model), n);
 }
 
 void CPannexView::OnOverlapPoints()
@@ -150,14 +147,9 @@ void CPannexView::SetSelectedMasked(BYTE masked)
     CLayoutData* model = GetModel();
     if (!ModelHasSelection(model))
         return;
-    const int changed = ForEachSelectedLamp(*model, [masked](CLPoint& lamp) {
-        const bool differs = lamp.m_masked != masked;
-        lamp.m_masked = masked;
-        return differs;
-    });
-    // Hidden lamps are stored with the layout: closing asks to save.
-    if (changed > 0)
-        model->m_modified = 1;
+    // Hidden lamps are stored with the layout, and hiding is an undo step:
+    // an Undo and Redo of an earlier step must not show them again.
+    SetSelectedFlag(*model, LampFlag::Masked, [masked](const LayoutPort&) { return masked; });
 }
 
 void CPannexView::OnHideLamps()
@@ -178,14 +170,7 @@ void CPannexView::SetSelectedLayer(int layer)
     if (!ModelHasSelection(model) || layer < 0)
         return;
     const BYTE value = static_cast<BYTE>(layer & 0xFF);
-    if (ForEachSelectedLamp(*model,
-            [value](CLPoint& lamp) {
-                const bool differs = lamp.m_layer != value;
-                lamp.m_layer = value;
-                return differs;
-            })
-        > 0)
-        model->m_modified = 1;
+    SetSelectedFlag(*model, LampFlag::Layer, [value](const LayoutPort&) { return value; });
 }
 
 void CPannexView::OnLayer()
@@ -204,19 +189,10 @@ void CPannexView::SetSelectedLampType(int typeIndex)
     CLayoutData* model = GetModel();
     if (!ModelHasSelection(model) || typeIndex < 0)
         return;
-    int changed = 0;
-    for (int port : SelectedPortsInOrder(*model)) {
-        LayoutPort& p = model->GetPort(port);
-        // The port's own type is stored as 0.
-        const BYTE value = typeIndex == p.m_lampFormatIndex ? 0 : static_cast<BYTE>(std::min(typeIndex + 1, 255));
-        for (int i : SelectedIndexesOf(*model, port)) {
-            CLPoint& lamp = p.EditPoint(i);
-            changed += lamp.m_lampFormat != value ? 1 : 0;
-            lamp.m_lampFormat = value;
-        }
-    }
-    if (changed > 0)
-        model->m_modified = 1;
+    // The port's own type is stored as 0.
+    SetSelectedFlag(*model, LampFlag::LampFormat, [typeIndex](const LayoutPort& port) {
+        return typeIndex == port.m_lampFormatIndex ? BYTE { 0 } : static_cast<BYTE>(std::min(typeIndex + 1, 255));
+    });
 }
 
 void CPannexView::OnChangeLampType()

@@ -4,6 +4,7 @@
 #include "AdjustDlg.h"
 #include "CheckListRows.h"
 #include "LampSelectDlgs.h"
+#include "LampToolEdits.h"
 #include "LampTypeList.h"
 #include "LayoutData.h"
 #include "MainFrm.h"
@@ -87,15 +88,18 @@ void CPixLightBarDlg::SetFormatOfChecked(int format)
     if (model == nullptr || !model->IsValidPort(m_nPort) || format < 0 || format >= LampTypeList.GetSize()
         || format > 254)
         return;
-    LayoutPort& port = model->GetPort(m_nPort);
+    const LayoutPort& port = model->GetPort(m_nPort);
     const int rows = std::min(m_list.GetItemCount(), port.GetCount());
-    for (int i = 0; i < rows; ++i) {
-        if (!m_list.GetCheck(i))
-            continue;
-        port.EditPoint(i).m_lampFormat = static_cast<BYTE>(format == port.m_lampFormatIndex ? 0 : format + 1);
+    // The checked lamps change as one undo step; the port's own type is
+    // stored as 0.
+    PortLamps checked { m_nPort, {} };
+    for (int i = 0; i < rows; ++i)
+        if (m_list.GetCheck(i))
+            checked.indexes.push_back(i);
+    SetLampFlags(*model, { checked }, LampFlag::LampFormat,
+        { static_cast<BYTE>(format == port.m_lampFormatIndex ? 0 : format + 1) });
+    for (int i : checked.indexes)
         m_list.SetItemText(i, 1, Number(format + 1));
-    }
-    model->m_modified = 1;
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (CPannexView* view = frame != nullptr ? frame->GetPannexView() : nullptr)
         view->Redraw();

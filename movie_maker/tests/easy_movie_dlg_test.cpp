@@ -9,6 +9,8 @@
 #include "Quorra.h"
 #include "QuorraApp.h"
 #include "QuorraResource.h"
+#include "fw_dialog_resources.h"
+#include "fw_label_fit.h"
 #include "fw_langtext.h"
 #include "fw_testing.h"
 #include "fw_window_texts.h"
@@ -20,6 +22,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -464,22 +468,33 @@ TEST(EasyMovieDlg, FindsEveryTextInEveryShippedLanguage)
     TheQuorraApp().m_nLanguage = 2;
 }
 
-// Outside Chinese (English, French, and Korean, which reads the English
-// file) nothing the movie maker shows is Chinese: its dialog, the grey test,
-// the message for too few colours and that of an export that fails.
+// In every language the program hands over, every dialog of the movie maker
+// (its dialog resources, read from the module that holds them) is shown and
+// cuts no label; outside Chinese (English, French, and Korean, which reads
+// the English file) nothing it shows is Chinese: its dialog, the duration
+// input, the grey test, the message for too few colours and that of an
+// export that fails.
 TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
 {
-    for (int language : { 1, 4, 6 }) {
+    std::set<UINT> opened;
+    for (int language : { 1, 2, 3, 4, 6 }) {
         TheQuorraApp().m_nLanguage = language;
         std::vector<fwtest::CShownText> shown;
+        std::string cut;
+        auto look = [&](CDialog& dlg) {
+            const auto texts = fwtest::CollectShownTexts(dlg.GetSafeHwnd());
+            shown.insert(shown.end(), texts.begin(), texts.end());
+            cut += fwtest::DescribeCutLabels(fwtest::FindCutLabels(dlg.GetSafeHwnd()));
+            opened.insert(fwtest::DialogResourceOf(dlg));
+        };
         CScriptedUiHost host;
         host.ExpectMessageBox(IDOK); // too few colours
         host.ExpectFileSave(TempAvi(L"no such folder\\clip.avi").c_str());
         host.ExpectMessageBox(IDOK); // the file cannot be written
         RunMaker(
             [&](CEasyMovieDlg& dlg) {
-                const auto texts = fwtest::CollectShownTexts(dlg.GetSafeHwnd());
-                shown.insert(shown.end(), texts.begin(), texts.end());
+                look(dlg);
+                dlg.m_pView->GetElement(1)->pSequence->SendMessage(WM_RBUTTONDOWN, 0, 0);
                 fwtest::ClickButton(dlg, IDC_PREVIEW);
                 const auto previewing = fwtest::CollectShownTexts(dlg.GetSafeHwnd());
                 shown.insert(shown.end(), previewing.begin(), previewing.end());
@@ -492,12 +507,14 @@ TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
                 fwtest::ClickButton(dlg, IDC_EXPORT);
                 fwtest::PumpUntil([&] { return dlg.m_nMode != MAKER_EXPORTING; }, 20000);
             },
-            [&](CDialog& grey) {
-                const auto texts = fwtest::CollectShownTexts(grey.GetSafeHwnd());
-                shown.insert(shown.end(), texts.begin(), texts.end());
-                fwtest::ClickButton(grey, IDCANCEL);
+            [&](CDialog& inner) {
+                look(inner);
+                fwtest::ClickButton(inner, IDCANCEL);
             });
         EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_TRUE(cut.empty()) << "language " << language << " cuts:" << cut;
+        if (language == 2 || language == 3)
+            continue;
         for (const CString& line : host.Transcript())
             shown.push_back({ L"prompt", line });
         for (const fwtest::CShownText& text : shown)
@@ -505,6 +522,15 @@ TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
                 << "language " << language << ", " << fwtest::Utf8(text.strWhere + L": " + text.strText);
     }
     TheQuorraApp().m_nLanguage = 2;
+    const std::vector<UINT> resources = fwtest::DialogResourcesOf();
+    EXPECT_FALSE(resources.empty());
+    for (UINT id : resources) {
+        // The sequence view is a form view inside the maker's dialog, read
+        // with it.
+        if (id != IDD_SEQUENCE_VIEW) {
+            EXPECT_EQ(opened.count(id), 1u) << "dialog resource " << id << " never shown";
+        }
+    }
 }
 
 // The framework's own number checks of the dialog speak the language the

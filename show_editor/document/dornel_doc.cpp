@@ -392,9 +392,9 @@ void CDornelDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
-bool CDornelDoc::ConfirmNamesChangedBySave()
+bool CDornelDoc::ConfirmTextsChangedBySave()
 {
-    const std::vector<NameChangedBySave> changed = NamesChangedBySave(m_segments);
+    const std::vector<NameChangedBySave> changed = TextsChangedBySave(m_segments, m_projectSettings);
     if (changed.empty())
         return true;
     // A few lines name the names; the rest are counted.
@@ -408,8 +408,8 @@ bool CDornelDoc::ConfirmNamesChangedBySave()
         lines += more;
     }
     const CString prompt = LangText(L"HINT", 161,
-        L"The project file keeps names in this system's code page, which cannot hold every character of the "
-        L"names below: they will be saved, and opened again, as shown. Save anyway?");
+        L"The project file keeps names, texts and file paths in this system's code page, which cannot hold every "
+        L"character of those below: they will be saved, and opened again, as shown. Save anyway?");
     return AfxMessageBox(prompt + L"\n" + lines, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }
 
@@ -418,7 +418,7 @@ BOOL CDornelDoc::OnSaveDocument(LPCTSTR lpszPathName)
     CString path(lpszPathName);
     // Checked before anything changes: a cancelled save leaves the project
     // and its file as they were.
-    if (!ConfirmNamesChangedBySave())
+    if (!ConfirmTextsChangedBySave())
         return FALSE;
     StopPlayback();
     Host().SaveHardwareRecord(m_projectSettings.m_hardwareRecord);

@@ -123,7 +123,18 @@ public:
     // A layout the controller library has taken: its file and its pixel map
     // both become the project's, or (a grid larger than a project can be,
     // the user told) neither, and the result is false.
-    bool TakeLayout(const CString& layoutPath, const CString& pixPath);
+    // The layout's bytes become the project's own (those of layoutPath and
+    // pixPath, read now), unless keepOwnBytes: an opened project's layout
+    // keeps the bytes its file carried. False, with nothing changed, also
+    // when the layout file cannot be read (the user told).
+    bool TakeLayout(const CString& layoutPath, const CString& pixPath, bool keepOwnBytes = false);
+    // An opened project whose layout the library cannot take: it keeps its
+    // layout file name and bytes for its save, and has no lamps until a
+    // layout is taken. No output that needs a layout runs meanwhile.
+    void SetLayoutUnusable();
+    // A layout whose lamps the preview and the outputs use: the project has
+    // one and it was taken.
+    bool HasUsableLayout() const { return !m_projectSettings.m_layoutFile.IsEmpty() && !m_layoutUnusable; }
     // Tells the user that a layout's grid is larger than a project can be
     // and was not taken (HINT kHintLayoutTooLarge, naming the largest).
     void TellLayoutTooLarge();
@@ -286,6 +297,8 @@ public:
     int m_screen = 0;
     CString m_offlineFolder;
     int m_opening = 0;
+    // Set by SetLayoutUnusable, cleared when a layout is taken or cleared.
+    bool m_layoutUnusable = false;
     int m_listSelector = 2;
     CString m_projectPath;
     SegmentList m_segments;
@@ -329,10 +342,10 @@ private:
     void ResetForNewProject();
     void SetCaption(const CString& path, BOOL onlyWhenVisible, const CString& productTitle);
     CString LangText(LPCTSTR section, int key, LPCTSTR fallback);
-    // Names the project file's code page cannot hold: the user is shown
+    // Texts the project file's code page cannot hold: the user is shown
     // which the save changes and how, and may keep the project unsaved
     // (false).
-    bool ConfirmNamesChangedBySave();
+    bool ConfirmTextsChangedBySave();
     LRESULT SendPanel(CWnd* panel, UINT message, WPARAM wParam, LPARAM lParam);
     void PostPanel(CWnd* panel, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL AllPanelsBound() const;

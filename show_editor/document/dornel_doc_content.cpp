@@ -548,7 +548,7 @@ void CDornelDoc::AddProgram(Program* program)
     }
     if (m_segments.GetSize() > 0) {
         Host().EnableFileMenuItem(ID_DOC_EXPORT_AVI, TRUE);
-        if (!m_projectSettings.m_layoutFile.IsEmpty())
+        if (HasUsableLayout())
             Host().EnableFileMenuItem(ID_DOC_EXPORT_OFFLINE, TRUE);
     }
     NotifyPanel(m_pPropertyPanel);

@@ -16,6 +16,9 @@ namespace {
 
 // The message that counts the lamps of a layout just read.
 constexpr int kHintPixelCount = 90;
+// The message that no layout was saved, for a layout file that cannot be
+// read back.
+constexpr int kHintNoLayoutRead = 14;
 
 } // namespace
 
@@ -40,7 +43,29 @@ void CDornelDoc::ClearLayout()
     if (!m_pixPath.IsEmpty() && ::GetFileAttributesW(m_pixPath) != INVALID_FILE_ATTRIBUTES)
         ::DeleteFileW(m_pixPath);
     m_projectSettings.m_layoutFile.Empty();
+    m_projectSettings.m_layoutBytes.clear();
+    m_projectSettings.m_pixelMapText.clear();
+    m_projectSettings.m_layoutHeld = false;
     m_pixPath.Empty();
+    m_layoutUnusable = false;
+}
+
+void CDornelDoc::SetLayoutUnusable()
+{
+    {
+        CSingleLock lock(&m_mutex, TRUE);
+        for (INT_PTR i = 0; i < m_pixels.GetSize(); ++i)
+            delete m_pixels.GetAt(i);
+        m_pixels.RemoveAll();
+        // Emptied, not deleted: fixture-scan items point at the map.
+        FreePixPortMap(*m_pPixelMap);
+    }
+    m_pixPath.Empty();
+    m_layoutUnusable = true;
+    m_opening = 0;
+    Host().EnableFileMenuItem(ID_DOC_EXPORT_OFFLINE, FALSE);
+    // The canvas drops the dots of the layout it drew before.
+    SendPanel(m_pViewPanel, WM_CANVAS_COMMAND, CANVAS_REBUILD_DOT_MASK, 0);
 }
 
 void CDornelDoc::SetLayoutFile(const CString& path)
@@ -85,14 +110,26 @@ bool CDornelDoc::LoadLayoutPixels(const CString& pixPath)
     return true;
 }
 
-bool CDornelDoc::TakeLayout(const CString& layoutPath, const CString& pixPath)
+bool CDornelDoc::TakeLayout(const CString& layoutPath, const CString& pixPath, bool keepOwnBytes)
 {
-    // The map is read first: a layout whose grid the project cannot take
-    // leaves its file as well as its pixels as they were.
+    // The bytes and the map are read first: a layout the project cannot
+    // take leaves its file, its bytes and its pixels as they were.
+    std::string layoutBytes;
+    std::string pixelMapText;
+    if (!keepOwnBytes && !ReadLayoutFiles(layoutPath, pixPath, layoutBytes, pixelMapText)) {
+        AfxMessageBox(LangText(L"HINT", kHintNoLayoutRead, L"No layout was saved: the project keeps its old layout."),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     PixPortMap map;
     std::pair<int, int> size;
     if (!ReadLayoutPixels(pixPath, map, size))
         return false;
+    if (!keepOwnBytes) {
+        m_projectSettings.m_layoutBytes = std::move(layoutBytes);
+        m_projectSettings.m_pixelMapText = std::move(pixelMapText);
+        m_projectSettings.m_layoutHeld = true;
+    }
     SetLayoutFile(layoutPath);
     AdoptLayoutPixels(pixPath, map, size);
     return true;
@@ -152,6 +189,7 @@ void CDornelDoc::AdoptLayoutPixels(const CString& pixPath, PixPortMap& map, std:
     }
     if (m_segments.GetSize() > 0)
         Host().EnableFileMenuItem(ID_DOC_EXPORT_OFFLINE, TRUE);
+    m_layoutUnusable = false;
     SetModifiedFlag();
 
     int w = size.first;

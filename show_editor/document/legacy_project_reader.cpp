@@ -129,6 +129,10 @@ void ReadLegacyProjectFile(LegacySegmentList& segments, const CString& path, Pro
     if (root == nullptr || CountSegmentElements(root) > kMaxSegments)
         return;
     const CString folder = LegacyResourceFolder(path);
+    // The layout is the file's: what it carries, or none.
+    settings.m_layoutBytes.clear();
+    settings.m_pixelMapText.clear();
+    settings.m_layoutHeld = true;
 
     for (const XMLElement* child = root->FirstChildElement(); child != nullptr; child = child->NextSiblingElement()) {
         const char* name = child->Name();
@@ -145,6 +149,7 @@ void ReadLegacyProjectFile(LegacySegmentList& segments, const CString& path, Pro
             if (settings.m_layoutFile.IsEmpty())
                 continue;
             ::CreateDirectoryW(GetExeFolder() + L"\\TF", nullptr); // an existing folder is fine
+            (NameIs(name, "PIX") ? settings.m_pixelMapText : settings.m_layoutBytes) = DecodedText(child);
             const bool written = NameIs(name, "PIX") ? UnpackPixFile(child, settings.m_layoutFile)
                                                      : UnpackLayoutFile(child, settings.m_layoutFile);
             if (!written)

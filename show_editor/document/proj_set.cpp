@@ -20,6 +20,9 @@ void ProjSet::ResetToNewProject()
     m_layoutType = 1;
     m_backgroundImage.Empty();
     m_layoutFile.Empty();
+    m_layoutBytes.clear();
+    m_pixelMapText.clear();
+    m_layoutHeld = false;
     m_withResource = 0;
     m_colorMode = 0;
     m_whiteValue = 0;
@@ -38,6 +41,9 @@ void ProjSet::CopyFrom(const ProjSet& source)
     m_layoutType = source.m_layoutType;
     m_backgroundImage = source.m_backgroundImage;
     m_layoutFile = source.m_layoutFile;
+    m_layoutBytes = source.m_layoutBytes;
+    m_pixelMapText = source.m_pixelMapText;
+    m_layoutHeld = source.m_layoutHeld;
     m_withResource = source.m_withResource;
     m_layoutMask = source.m_layoutMask;
     m_colorMode = source.m_colorMode;

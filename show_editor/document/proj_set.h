@@ -5,6 +5,8 @@
 
 #include <afx.h>
 
+#include <string>
+
 class ProjSet : public CObject {
     DECLARE_DYNCREATE(ProjSet)
 
@@ -33,6 +35,15 @@ public:
     int m_layoutType; // dot pattern of the preview
     CString m_backgroundImage;
     CString m_layoutFile;
+    // The project's own layout and pixel-map text, as its file stores them.
+    // When held, they are what a save writes, even when empty (a project
+    // whose file carried none); the file named by m_layoutFile, which the
+    // controller library and other projects share, is never read back.
+    // Settings put together from files on disk leave them unheld, and a
+    // save reads the layout file instead.
+    std::string m_layoutBytes;
+    std::string m_pixelMapText;
+    bool m_layoutHeld = false;
     int m_withResource; // 1: the project keeps copies of its media beside itself
     int m_layoutMask = 1; // non-zero: dots only where the layout has lamps (true -1, false 0); not stored
     int m_colorMode; // four-colour mode

@@ -6,6 +6,8 @@
 
 #include <afx.h>
 
+#include <string>
+
 #include "SuiteGrid.h"
 #include "proj_set.h"
 #include "segment.h"
@@ -37,7 +39,8 @@ bool WriteProjectFile(SegmentList& segments, const CString& path, ProjSet& setti
 
 // Reads path into a fresh model and, only when the whole read succeeded,
 // appends its segments to segments, fills settings and unpacks the embedded
-// layout and pixel map into the program folder's "TF" folder. Settings the
+// layout and pixel map into the program folder's "TF" folder; the settings
+// hold the layout bytes the file carried (none when it carried none). Settings the
 // file does not name keep the caller's values. Returns -1 when the file
 // cannot be loaded, does not parse, has no root element, a negative version
 // or more content than the limits allow; 0 when it has no usable version
@@ -57,3 +60,16 @@ CString PixPathOfLayout(const CString& layoutPath);
 // component. False for an empty name, ".", "..", or one that still holds
 // "\", "/" or ":".
 bool SafeLayoutFileName(const CString& stored, CString& name);
+
+// A pixel-map file's bytes as the project file carries them: CR LF read as
+// LF, up to the first NUL.
+std::string PixelMapTextOf(const std::string& fileBytes);
+
+// Reads a layout file and its pixel map (empty when it cannot be read). False
+// when the layout file cannot be read or is empty.
+bool ReadLayoutFiles(const CString& layoutPath, const CString& pixPath, std::string& layout, std::string& pixelMap);
+
+// Writes the layout bytes the settings hold to layoutPath and their pixel
+// map beside it (a stale pixel map is removed when they have none). False
+// when they hold no layout or a file could not be written.
+bool WriteHeldLayoutFiles(const ProjSet& settings, const CString& layoutPath);

@@ -20,8 +20,9 @@ void WriteVideoProgram(CXmlStreamWriter& out, ProgramVideo* program, const CStri
 void WriteWordsProgram(CXmlStreamWriter& out, ProgramColorFulWords* program);
 // An attribute of the "ProgramView" element just opened.
 void WriteShowTimeAttribute(CXmlStreamWriter& out, double showTime);
-// Writes "LPX" and "PIX" when the layout file (and its pixel map) can be read.
-void WriteLayoutBlobs(CXmlStreamWriter& out, const CString& layoutPath);
+// Writes "LPX" and "PIX": the project's own layout bytes when the settings
+// hold them, else the layout file (and its pixel map) when it can be read.
+void WriteLayoutBlobs(CXmlStreamWriter& out, const ProjSet& settings);
 
 // Reading. Missing or empty attributes keep the documented defaults.
 void ReadProjSet(const tinyxml2::XMLElement* projectSet, ProjSet& settings, const CString& resourceFolder);
@@ -37,4 +38,6 @@ void ReadWordsProgram(const tinyxml2::XMLElement* element, ProgramColorFulWords*
 // the layout bytes unchanged, the pixel map with each LF as CR LF. Nothing
 // happens for an empty layout path. False when the file could not be written.
 bool UnpackLayoutFile(const tinyxml2::XMLElement* element, const CString& layoutPath);
+// The Base64-decoded text of an "LPX" or "PIX" element.
+std::string DecodedText(const tinyxml2::XMLElement* element);
 bool UnpackPixFile(const tinyxml2::XMLElement* element, const CString& layoutPath);

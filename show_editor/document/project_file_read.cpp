@@ -422,6 +422,10 @@ int ReadProjectFile(SegmentList& segments, const CString& path, ProjSet& setting
     const CString resourceFolder = ProjectResourceFolder(path);
     ProjSet fresh;
     CopySettings(fresh, settings);
+    // The layout is the file's: what it carries, or none.
+    fresh.m_layoutBytes.clear();
+    fresh.m_pixelMapText.clear();
+    fresh.m_layoutHeld = true;
     CReadSegments read;
     std::vector<CPendingUnpack> unpacks;
 
@@ -442,6 +446,8 @@ int ReadProjectFile(SegmentList& segments, const CString& path, ProjSet& setting
             }
         } else if (NameIs(name, "LPX") || NameIs(name, "PIX")) {
             unpacks.push_back({ child, fresh.m_layoutFile, NameIs(name, "PIX") });
+            if (!fresh.m_layoutFile.IsEmpty())
+                (NameIs(name, "PIX") ? fresh.m_pixelMapText : fresh.m_layoutBytes) = DecodedText(child);
         }
     }
     Renumber(read.list);

@@ -219,7 +219,7 @@ bool WriteProjectFile(SegmentList& segments, const CString& path, ProjSet& setti
             WriteSegment(out, segments[i], resourceFolder, withResource);
         out.Close();
         if (!settings.m_layoutFile.IsEmpty())
-            WriteLayoutBlobs(out, settings.m_layoutFile);
+            WriteLayoutBlobs(out, settings);
         out.Close();
     });
     return saved && copiesOk && merger.AllCopiesSucceeded();

@@ -52,32 +52,49 @@ void WriteBase64Text(CXmlStreamWriter& out, const std::string& bytes)
 
 } // namespace
 
-void WriteLayoutBlobs(CXmlStreamWriter& out, const CString& layoutPath)
+std::string PixelMapTextOf(const std::string& fileBytes)
+{
+    // Read as a text-mode stream reads it: CR LF as LF, up to the first NUL.
+    std::string text;
+    text.reserve(fileBytes.size());
+    for (size_t i = 0; i < fileBytes.size() && fileBytes[i] != '\0'; ++i) {
+        if (fileBytes[i] == '\r' && i + 1 < fileBytes.size() && fileBytes[i + 1] == '\n')
+            continue;
+        text.push_back(fileBytes[i]);
+    }
+    return text;
+}
+
+bool ReadLayoutFiles(const CString& layoutPath, const CString& pixPath, std::string& layout, std::string& pixelMap)
+{
+    if (!ReadWholeFile(layoutPath, layout, kMaxEmbeddedFileBytes) || layout.empty())
+        return false;
+    std::string pix;
+    pixelMap = ReadWholeFile(pixPath, pix, kMaxEmbeddedFileBytes) ? PixelMapTextOf(pix) : std::string();
+    return true;
+}
+
+void WriteLayoutBlobs(CXmlStreamWriter& out, const ProjSet& settings)
 {
     std::string layout;
-    if (!ReadWholeFile(layoutPath, layout, kMaxEmbeddedFileBytes) || layout.empty())
+    std::string pixelMap;
+    if (settings.m_layoutHeld) {
+        layout = settings.m_layoutBytes;
+        pixelMap = settings.m_pixelMapText;
+    } else if (!ReadLayoutFiles(settings.m_layoutFile, PixPathOfLayout(settings.m_layoutFile), layout, pixelMap)) {
+        return;
+    }
+    if (layout.empty())
         return;
     out.Open("LPX");
     WriteBase64Text(out, layout);
     out.Close();
-
-    std::string pix;
-    if (!ReadWholeFile(PixPathOfLayout(layoutPath), pix, kMaxEmbeddedFileBytes) || pix.empty())
+    if (pixelMap.empty())
         return;
-    // Read as a text-mode stream reads it: CR LF as LF, up to the first NUL.
-    std::string text;
-    text.reserve(pix.size());
-    for (size_t i = 0; i < pix.size() && pix[i] != '\0'; ++i) {
-        if (pix[i] == '\r' && i + 1 < pix.size() && pix[i + 1] == '\n')
-            continue;
-        text.push_back(pix[i]);
-    }
     out.Open("PIX");
-    WriteBase64Text(out, text);
+    WriteBase64Text(out, pixelMap);
     out.Close();
 }
-
-namespace {
 
 std::string DecodedText(const tinyxml2::XMLElement* element)
 {
@@ -86,8 +103,6 @@ std::string DecodedText(const tinyxml2::XMLElement* element)
         return std::string();
     return Base64Decode(text, std::strlen(text));
 }
-
-} // namespace
 
 bool UnpackLayoutFile(const tinyxml2::XMLElement* element, const CString& layoutPath)
 {
@@ -103,4 +118,18 @@ bool UnpackPixFile(const tinyxml2::XMLElement* element, const CString& layoutPat
         return true;
     const std::string bytes = DecodedText(element);
     return WriteTextFileReplacing(PixPathOfLayout(layoutPath), bytes.data(), bytes.size());
+}
+
+bool WriteHeldLayoutFiles(const ProjSet& settings, const CString& layoutPath)
+{
+    if (!settings.m_layoutHeld || settings.m_layoutBytes.empty() || layoutPath.IsEmpty())
+        return false;
+    const CString pixPath = PixPathOfLayout(layoutPath);
+    if (!AfxWriteFileReplacing(layoutPath, settings.m_layoutBytes.data(), settings.m_layoutBytes.size()))
+        return false;
+    if (settings.m_pixelMapText.empty()) {
+        ::DeleteFileW(pixPath);
+        return true;
+    }
+    return WriteTextFileReplacing(pixPath, settings.m_pixelMapText.data(), settings.m_pixelMapText.size());
 }

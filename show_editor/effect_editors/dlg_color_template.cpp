@@ -212,9 +212,9 @@ BOOL CDlgCustomColorTemplate::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_pDoc != nullptr) {
         static constexpr CtrlLabel kLabels[] = {
-            { 0, L"ITEM_TITLE", 220 },
-            { IDC_CT_GRADIENT, L"ITEM_TITLE", 221 },
-            { IDC_CT_SOLID, L"ITEM_TITLE", 222 },
+            { 0, L"ITEM_TITLE", 223 },
+            { IDC_CT_GRADIENT, L"ITEM_TITLE", 224 },
+            { IDC_CT_SOLID, L"ITEM_TITLE", 225 },
             { IDOK, L"ITEM_TITLE", 33 },
             { IDCANCEL, L"ITEM_TITLE", 34 },
         };

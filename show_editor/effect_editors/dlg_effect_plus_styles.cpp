@@ -63,7 +63,7 @@ BOOL CDlgEffectPlus::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
     if (id >= ID_EP_STYLE_FIRST && id <= ID_EP_STYLE_LAST && lParam == 0) {
-        if (id == ID_EP_STYLE_LAST && m_pDoc != nullptr && m_pDoc->m_projectSettings.m_layoutFile.IsEmpty()) {
+        if (id == ID_EP_STYLE_LAST && m_pDoc != nullptr && !m_pDoc->HasUsableLayout()) {
             // Fixture scan follows the layout's ports: without one the style stays.
             AfxMessageBox(LangText(L"SHOW", 2));
         } else {

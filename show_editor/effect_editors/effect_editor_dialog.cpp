@@ -291,6 +291,23 @@ void CEffectEditorDialog::TellAtField(int field, const CString& message)
         GotoDlgCtrl(box);
 }
 
+BOOL CEffectEditorDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'S' && ::GetKeyState(VK_CONTROL) < 0
+        && ::GetKeyState(VK_MENU) >= 0) {
+        // Saving now would write the project without the editor's program
+        // (and with the segment a new program waits in, which Cancel takes
+        // away again).
+        CString text = LangText(L"HINT", kHintSaveWaitsForEditor);
+        if (text.IsEmpty())
+            text = L"The effect editor is still open: its effect is not in the project yet. Press OK in the editor "
+                   L"(or Cancel), then save the project.";
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
 CString CEffectEditorDialog::LabelName(int label) const
 {
     CString text;

@@ -96,6 +96,11 @@ protected:
     // keeping each item's data and the selection; missing texts keep theirs.
     void LocalizeComboItems(int nID, LPCTSTR section, const int* keys, int count);
 
+    // Ctrl+S, the main window's save key, which the editor's own keys would
+    // swallow: the editor's program is not in the project until OK, so the
+    // save waits for the editor, and the user is told so.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     void OnClose();
     DECLARE_MESSAGE_MAP()
 
@@ -107,6 +112,8 @@ protected:
     const int m_dialogId;
 
 private:
+    // The language file's text (section "HINT") of a save asked in the editor.
+    static constexpr int kHintSaveWaitsForEditor = 162;
     // The window the user answers now: the editor, or a message box that
     // disables it.
     HWND WaitingPopup() const;

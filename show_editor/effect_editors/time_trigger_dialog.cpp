@@ -239,13 +239,20 @@ BOOL CDlgTimeTrigerSetting::OnInitDialog()
     ApplyDateFormats();
     ApplyTimeFormats();
     SetPickerFormat(*this, IDC_TT_DURATION, L"HH:mm:ss");
+    // The holiday windows read like the other times, not in the system's
+    // own format (with its "AM" in every language).
+    SetPickerFormat(*this, IDC_TT_HOLIDAY_START, L"HH:mm:ss");
+    SetPickerFormat(*this, IDC_TT_HOLIDAY_END, L"HH:mm:ss");
 
     HWND list = ::GetDlgItem(m_hWnd, IDC_TT_HOLIDAY_LIST);
     ListView_SetExtendedListViewStyle(list, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     LVCOLUMN column {};
     column.mask = LVCF_TEXT | LVCF_WIDTH;
     column.cx = 150;
-    column.pszText = const_cast<LPWSTR>(L"节假日");
+    CString columnTitle = Text(L"ITEM_TITLE", 287);
+    if (columnTitle.IsEmpty())
+        columnTitle = L"节假日";
+    column.pszText = const_cast<LPWSTR>(columnTitle.GetString());
     ListView_InsertColumn(list, 0, &column);
     m_filling = true;
     for (size_t i = 0; i < m_names.size(); ++i) {
@@ -282,12 +289,14 @@ void CDlgTimeTrigerSetting::ApplyTexts()
         SetWindowText(caption);
     static const Item kItems[] = {
         { IDC_TT_GROUP_SYNC, L"ITEM_TITLE", 122 },
+        { IDC_TT_GPS, L"ITEM_TITLE", 284 },
         { IDC_TT_TIMED_PLAY, L"ITEM_TITLE", 123 },
         { IDC_TT_GROUP_TIMED, L"ITEM_TITLE", 124 },
         { IDC_TT_YEAR, L"ITEM_TITLE", 125 },
         { IDC_TT_MONTH, L"ITEM_TITLE", 126 },
         { IDC_TT_DAY, L"ITEM_TITLE", 127 },
         { IDC_TT_TIME, L"ITEM_TITLE", 128 },
+        { IDC_TT_WEEKDAYS, L"ITEM_TITLE", 285 },
         { IDC_TT_LABEL_START_DATE, L"ITEM_TITLE", 129 },
         { IDC_TT_LABEL_START_TIME, L"ITEM_TITLE", 130 },
         { IDC_TT_LABEL_END_DATE, L"ITEM_TITLE", 131 },
@@ -305,6 +314,9 @@ void CDlgTimeTrigerSetting::ApplyTexts()
         { IDOK, L"ITEM_TITLE", 143 },
         { IDC_TT_CLEAR, L"ITEM_TITLE", 144 },
         { IDCANCEL, L"ITEM_TITLE", 145 },
+        { IDC_TT_GROUP_HOLIDAY, L"ITEM_TITLE", 286 },
+        // Until a holiday is chosen the line asks for one.
+        { IDC_TT_HOLIDAY_LINE, L"ITEM_TITLE", 288 },
     };
     for (const Item& item : kItems) {
         CString text = Text(item.section, item.key);

@@ -341,8 +341,22 @@ void CCanvasContainer::SeekToFrame(int frame, bool selectSegment)
         return;
     {
         CSingleLock lock(&m_document->Mutex(), TRUE);
-        if (LocateFrame(frame) == nullptr)
+        if (LocateFrame(frame) == nullptr) {
+            // A list without a frame to play (a project with nothing in it
+            // yet, as an editor's Cancel may leave it): the preview shows it
+            // dark, not the last picture it was given (the editor's
+            // preview). A position past a list's end changes nothing.
+            const SegmentList* segments = m_document->GetActiveSegments();
+            long long frames = 0;
+            for (INT_PTR s = 0; segments != nullptr && s < segments->GetSize(); ++s)
+                frames += std::max(0, segments->GetAt(s)->m_pSegmentInfo->m_totalFrames);
+            if (frames == 0 && m_mode.load() == ENGINE_MODE_PREVIEW) {
+                m_runningFrame = 0;
+                ClearOutput(RGB(0, 0, 0));
+                OutputFrame();
+            }
             return;
+        }
         if (selectSegment && m_document->GetListSelector() != 0)
             m_document->NotifySegmentPlaying(m_segmentIndex + 1);
     }

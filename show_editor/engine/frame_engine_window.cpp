@@ -370,8 +370,14 @@ void CCanvasContainer::OnLButtonDown(UINT flags, CPoint point)
         if (m_canvas->TrackerHitTest(local) != -1)
             m_document->RegionEditing() = 1;
         const int handle = m_canvas->TrackerHandleHitTest(local);
-        if (handle >= 0 && handle <= 8)
+        if (handle >= 0 && handle <= 8) {
+            const HWND self = m_hWnd;
             m_canvas->TrackHandle(handle, local, TRUE);
+            // The drag dispatches messages; should one have destroyed this
+            // window, nothing of it is touched any more.
+            if (!::IsWindow(self))
+                return;
+        }
         Invalidate();
     }
     CStatic::OnLButtonDown(flags, point);

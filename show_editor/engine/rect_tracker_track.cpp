@@ -42,6 +42,29 @@ bool SameRect(const RECT& a, const RECT& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// Whether msg asks for what the drag must not run inside its loop: a close,
+// a command, a system key (Alt+F4, a menu's letter) or the end of the
+// program. Run here, it could destroy the window the loop draws in and the
+// tracker it writes (the window owns it); instead the drag ends as Escape
+// ends it and leaves the message to the program's own loop, which runs it
+// once the drag and its callers have returned.
+bool EndsTheDrag(const MSG& msg)
+{
+    switch (msg.message) {
+    case WM_QUIT:
+    case WM_CLOSE:
+    case WM_DESTROY:
+    case WM_COMMAND:
+    case WM_SYSCOMMAND:
+        return true;
+    case WM_SYSKEYDOWN:
+        // Alt, Shift or Ctrl alone still drag; with another key they ask.
+        return msg.wParam != VK_MENU && msg.wParam != VK_SHIFT && msg.wParam != VK_CONTROL;
+    default:
+        return false;
+    }
+}
+
 void PostToParent(CWnd* window, UINT message)
 {
     HWND parent = window != nullptr ? ::GetParent(window->GetSafeHwnd()) : nullptr;
@@ -100,16 +123,19 @@ BOOL CQvRectTracker::TrackHandle(int handle, CWnd* window, CPoint point)
     bool done = false;
     while (!done) {
         MSG msg;
-        const BOOL got = ::GetMessage(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // Leave the quit request for the program's own loop.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            ::WaitMessage();
+            continue;
         }
-        if (got == -1 || ::GetCapture() != hwnd)
+        if (::GetCapture() != hwnd)
             break;
+        const bool cancel = EndsTheDrag(msg);
+        // Taken by its own number: another thread may have posted one in
+        // front of it meanwhile.
+        if (!cancel && !::PeekMessage(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE))
+            continue;
 
-        switch (msg.message) {
+        switch (cancel ? WM_CANCELMODE : msg.message) {
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP: {
             const CRect old = m_rect;
@@ -162,6 +188,7 @@ BOOL CQvRectTracker::TrackHandle(int handle, CWnd* window, CPoint point)
                 break; // other keys are swallowed while dragging
             [[fallthrough]];
         case WM_RBUTTONDOWN:
+        case WM_CANCELMODE:
             if (drawn) {
                 m_bErase = m_bFinalErase = TRUE;
                 DrawTrackerRect(&m_rect, nullptr, &dc, window);
@@ -169,8 +196,20 @@ BOOL CQvRectTracker::TrackHandle(int handle, CWnd* window, CPoint point)
             m_rect = rectStart;
             done = true;
             break;
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            // Swallowed with their key downs: the release of Alt would
+            // otherwise open the menu bar, which takes the mouse.
+            break;
         default:
             ::DispatchMessage(&msg);
+            // What the message did may have destroyed the window, and the
+            // tracker with it: nothing of either is touched any more.
+            if (!::IsWindow(hwnd))
+                return FALSE;
             break;
         }
     }

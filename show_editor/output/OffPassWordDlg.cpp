@@ -68,6 +68,22 @@ CDlgOffPassWord::CDlgOffPassWord(CWnd* parent)
 {
 }
 
+BOOL CDlgOffPassWord::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    static constexpr CtrlLabel kLabels[] = {
+        { 0, L"ITEM_TITLE", 289 },
+        { IDC_PW_ENABLED, L"ITEM_TITLE", 290 },
+        { IDC_PW_ENCRYPT, L"ITEM_TITLE", 291 },
+        { IDC_PW_DECRYPT, L"ITEM_TITLE", 292 },
+        { IDC_PW_LABEL, L"ITEM_TITLE", 293 },
+        { IDOK, L"ITEM_TITLE", 33 },
+        { IDCANCEL, L"ITEM_TITLE", 34 },
+    };
+    ApplyLabels(*this, m_text, kLabels);
+    return TRUE;
+}
+
 void CDlgOffPassWord::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
@@ -111,6 +127,7 @@ void RunOfflineEncryption(CDornelDoc& doc, CWnd* owner)
     // HINT 2 is the colour editor's "too few colours"; the password rule has
     // a text of its own.
     dlg.SetHintText(doc.Host().GetLangText(L"HINT", 20));
+    dlg.SetTextSource([&doc](LPCTSTR section, int key) { return doc.Host().GetLangText(section, key); });
     if (dlg.DoModal() != IDOK)
         return;
     if (dlg.m_action == 0) {

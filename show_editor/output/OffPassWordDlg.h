@@ -5,7 +5,11 @@
 
 #include <afxwin.h>
 
+#include "fw_labels.h"
+
 #include "output_dialogs_resource.h"
+
+#include <utility>
 
 class CDornelDoc;
 
@@ -21,14 +25,18 @@ public:
 
     // Texts of the language file (HINT 2 is shown for a short password).
     void SetHintText(const CString& text) { m_hint = text; }
+    // Where the caption and the labels come from (none: the resource's).
+    void SetTextSource(LabelTextSource text) { m_text = std::move(text); }
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnPressOk();
     DECLARE_MESSAGE_MAP()
 
 private:
     CString m_hint;
+    LabelTextSource m_text;
 };
 
 // Whether every character of the text is one byte in the ANSI code page

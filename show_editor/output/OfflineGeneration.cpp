@@ -101,7 +101,9 @@ OfflineGenerationOutcome StartOfflineGeneration(CDornelDoc& doc, HardwareConfig&
             Message(owner, LangOr(doc, L"SHOW", 1, L"No segment!"));
             return outcome;
         }
-        if (doc.m_projectSettings.m_layoutFile.IsEmpty()) {
+        // Also a project opened with a layout the library could not take:
+        // the library's screen has no lamps of this project to record.
+        if (!doc.HasUsableLayout()) {
             Message(owner, LangOr(doc, L"SHOW", 2, L"No layout file!"));
             return outcome;
         }

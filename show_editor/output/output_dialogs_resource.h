@@ -58,6 +58,7 @@
 #define IDC_PW_ENCRYPT 1165
 #define IDC_PW_DECRYPT 1166
 #define IDC_PW_PASSWORD 1167
+#define IDC_PW_LABEL 1196
 
 // AVI export options dialog.
 #define IDD_EXPORT_AVI 322

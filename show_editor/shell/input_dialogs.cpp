@@ -56,6 +56,12 @@ BOOL CNumberInputDlg::OnInitDialog()
     m_spin.SetRange32(0, 255);
     m_spin.SetBuddy(GetDlgItem(IDC_NI_VALUE));
     m_spin.SetPos32(m_value);
+    const CtrlLabel labels[] = {
+        { 0, L"ITEM_TITLE", m_captionKey },
+        { IDOK, L"ITEM_TITLE", 33 },
+        { IDCANCEL, L"ITEM_TITLE", 34 },
+    };
+    ApplyLabels(*this, m_text, labels);
     // The spin button keeps its position within its range; the edit shows
     // the value itself.
     UpdateData(FALSE);

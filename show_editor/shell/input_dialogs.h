@@ -8,7 +8,10 @@
 #include <afxcmn.h>
 #include <afxwin.h>
 
+#include "fw_labels.h"
 #include "input_dialogs_resource.h"
+
+#include <utility>
 
 class CDlgInputString : public CDialog {
     DECLARE_DYNAMIC(CDlgInputString)
@@ -44,6 +47,14 @@ public:
     // reduces it.
     int m_value = 0;
 
+    // The caption (ITEM_TITLE captionKey) and the buttons come from the
+    // source (none: the resource's texts).
+    void SetTextSource(LabelTextSource text, int captionKey)
+    {
+        m_text = std::move(text);
+        m_captionKey = captionKey;
+    }
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -51,4 +62,6 @@ protected:
 
 private:
     CSpinButtonCtrl m_spin;
+    LabelTextSource m_text;
+    int m_captionKey = 0;
 };

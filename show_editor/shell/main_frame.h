@@ -106,6 +106,13 @@ protected:
     // The controller library's screen forgets its layout and the off-line
     // output is greyed; the project keeps its own layout.
     void ReleaseScreenLayout();
+    // An opened project whose layout the screen cannot take: the screen
+    // forgets the previous project's layout and the document has no lamps.
+    void ReleaseOpenedLayout(CDornelDoc* doc);
+    // Starts the layout editor on the project's layout; on a new layout when
+    // newWithoutOne and the project has none, or when the project's layout
+    // could not be taken. The library's result.
+    int EditProjectLayout(CDornelDoc& doc, bool newWithoutOne);
     // The screen and the project without a layout, the off-line output
     // unavailable.
     void ClearScreenLayout();

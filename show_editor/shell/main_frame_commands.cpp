@@ -11,6 +11,7 @@
 #include "frame_limits.h"
 #include "input_dialogs.h"
 #include "player_panel.h"
+#include "project_file.h"
 #include "resource.h"
 #include "shell_services.h"
 
@@ -81,6 +82,7 @@ constexpr int kLayoutNotTaken = -2;
 // the suite takes; the screen and its files are as they were.
 constexpr int kLayoutPortsTooMany = -5;
 constexpr int kHintNoLayoutSaved = 14;
+constexpr int kShowCloseEditorBeforeAvi = 41;
 
 // The program folder without its trailing backslash.
 CString ProgramFolder()
@@ -194,18 +196,23 @@ void CMainFrame::ApplyOpenedLayout(const CString& layoutPath)
         return;
     CShellServices& services = ShellServices();
     CDornelDoc* doc = GetActiveDornelDoc();
-    const int result = services.SetLayout(m_screen, layoutPath);
+    // The library reads the project's own bytes, written out now: a file of
+    // that name may be another project's, or gone. A project whose file
+    // carried no layout has nothing to take.
+    int result = kLayoutNotTaken;
+    if (doc == nullptr || WriteHeldLayoutFiles(doc->m_projectSettings, layoutPath))
+        result = services.SetLayout(m_screen, layoutPath);
     if (result == 0) {
-        if (doc == nullptr || doc->TakeLayout(layoutPath, services.GetPixFilePath(m_screen)))
+        if (doc == nullptr || doc->TakeLayout(layoutPath, services.GetPixFilePath(m_screen), true))
             return;
         // Too large a grid: the document has told the user.
-        ReleaseScreenLayout();
+        ReleaseOpenedLayout(doc);
         return;
     }
     // The screen still holds the previous project's layout, which the
     // preview and the off-line output would use for this project. The
     // project's own layout bytes stay: a save stores them as they came.
-    ReleaseScreenLayout();
+    ReleaseOpenedLayout(doc);
     if (result != kLayoutNotTaken) {
         // A reason of its own (too large a grid, too many ports a controller).
         LayoutResultUsable(result, layoutPath);
@@ -216,6 +223,13 @@ void CMainFrame::ApplyOpenedLayout(const CString& layoutPath)
         L"layout; import one with Layout > Import Layout before generating off-line files.");
     const CString project = doc != nullptr ? CString(::PathFindFileNameW(doc->m_projectPath)) : CString();
     AfxMessageBox(FillFieldMessage(format, project, {}), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CMainFrame::ReleaseOpenedLayout(CDornelDoc* doc)
+{
+    ReleaseScreenLayout();
+    if (doc != nullptr)
+        doc->SetLayoutUnusable();
 }
 
 void CMainFrame::StopPlay(CDornelDoc* doc)
@@ -265,16 +279,24 @@ void CMainFrame::OnLayoutDesign()
     if (doc == nullptr)
         return;
     int result = 0;
-    const bool ran = RunLayoutEditor([&] {
-        const ProjSet& project = doc->m_projectSettings;
-        if (project.m_layoutFile.IsEmpty())
-            result
-                = ShellServices().NewLayout(m_screen, project.m_width, project.m_height, kLayoutPorts, kLayoutChannels);
-        else
-            result = ShellServices().EditLayout(m_screen);
-    });
+    const bool ran = RunLayoutEditor([&] { result = EditProjectLayout(*doc, true); });
     if (ran && LayoutResultUsable(result))
         ReadBackLayout();
+}
+
+int CMainFrame::EditProjectLayout(CDornelDoc& doc, bool newWithoutOne)
+{
+    CShellServices& services = ShellServices();
+    const ProjSet& project = doc.m_projectSettings;
+    // A project opened with a layout the library could not take has no
+    // layout in the screen to edit: the editor starts on a new one.
+    const bool none = project.m_layoutFile.IsEmpty();
+    if ((newWithoutOne && none) || (!none && !doc.HasUsableLayout()))
+        return services.NewLayout(m_screen, project.m_width, project.m_height, kLayoutPorts, kLayoutChannels);
+    // The editor opens the screen's exchange file, which another program
+    // may have replaced since: it gets the project's own bytes first.
+    WriteHeldLayoutFiles(project, services.GetLpxFilePath(m_screen));
+    return services.EditLayout(m_screen);
 }
 
 void CMainFrame::OnNewLayout()
@@ -371,7 +393,7 @@ void CMainFrame::OnEditLayout()
         return;
     }
     int result = 0;
-    if (RunLayoutEditor([&] { result = ShellServices().EditLayout(m_screen); }) && LayoutResultUsable(result))
+    if (RunLayoutEditor([&] { result = EditProjectLayout(*doc, false); }) && LayoutResultUsable(result))
         ReadBackLayout();
 }
 
@@ -422,6 +444,12 @@ void CMainFrame::OnExportAvi()
     CDornelDoc* doc = GetActiveDornelDoc();
     if (doc == nullptr)
         return;
+    // The engine records the list it plays, which is an open editor's
+    // preview while one is open: the file would hold that, not the project.
+    if (doc->m_listSelector == 0) {
+        AfxMessageBox(GetLangText(L"SHOW", kShowCloseEditorBeforeAvi), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     if (doc->GetActiveSegments().GetSize() == 0) {
         ShowHint(13);
         return;
@@ -474,6 +502,7 @@ void CMainFrame::OnFourColor(UINT id)
     CShellServices& services = ShellServices();
     if (mode == 11) {
         CNumberInputDlg input(this);
+        input.SetTextSource([this](LPCTSTR section, int key) { return GetLangText(section, key); }, 294);
         input.m_value = doc != nullptr ? doc->m_projectSettings.m_whiteValue : 0;
         if (input.DoModal() != IDOK)
             return;

@@ -10,6 +10,8 @@
 #include "main_frame.h"
 #include "Zephu.h"
 
+#include <fw_modal.h>
+
 namespace {
 
 CShellServices*& CurrentServices()
@@ -113,6 +115,9 @@ int CShellServices::DownloadAndInstall()
 
 void CShellServices::ShowNoUpdate(int owner)
 {
+    // The updater shows its own box, with the system's loop: the program's
+    // windows take no command meanwhile, as under any box of ours.
+    CModalState modal;
     QuillonShowNoUpdate(owner);
 }
 

@@ -71,6 +71,33 @@ TEST_F(EditTest, ADeleteWhoseStepCannotBeKeptChangesNothing)
     EXPECT_EQ(0, m_layout.GetPort(1).GetCount());
 }
 
+TEST_F(EditTest, ARectangleDeleteWhoseStepCannotBeKeptChangesNothing)
+{
+    Put(m_layout, 0, { { 0, 0 }, { 1, 0 } });
+    Put(m_layout, 1, { { 5, 5 } });
+    Put(m_layout, 2, { { 6, 6 }, { 7, 6 } });
+    const std::vector<CLPoint> port0 = Snapshot(m_layout.GetPort(0));
+    const std::vector<CLPoint> port2 = Snapshot(m_layout.GetPort(2));
+    ASSERT_EQ(1, m_layout.ClearPortPoints(1));
+    m_layout.m_modified = 0;
+    // The memory runs out at each port in turn: the first port's lamps must
+    // not be gone when the second's step cannot be had.
+    for (int checks : { 0, 1 }) {
+        SCOPED_TRACE(checks);
+        SetEditMemoryFailureAfterForTests(checks);
+        EXPECT_EQ(kDeleteRefusedNoMemory, m_layout.DeletePointsInRect(0, 0, 32, 16));
+        SetEditMemoryFailureAfterForTests(-1);
+        EXPECT_TRUE(SamePoints(m_layout.GetPort(0), port0));
+        EXPECT_EQ(0, m_layout.GetPort(1).GetCount());
+        EXPECT_TRUE(SamePoints(m_layout.GetPort(2), port2));
+        EXPECT_EQ(0, m_layout.m_modified);
+        EXPECT_EQ(1, m_layout.GetStepCount());
+    }
+    // The earlier step is still there to undo.
+    EXPECT_TRUE(m_layout.UndoStep());
+    EXPECT_EQ(1, m_layout.GetPort(1).GetCount());
+}
+
 TEST_F(EditTest, RectangleDeleteTakesOnlyCellsThatListedPortsHold)
 {
     // Port 0 holds lamps but is not on the used list: it loses a lamp only

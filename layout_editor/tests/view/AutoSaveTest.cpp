@@ -186,6 +186,27 @@ TEST(PannexAutoSave, AFailedWriteKeepsTheLastBackupAndIsNotEnteredAgain)
     ::DeleteFileW(target);
 }
 
+TEST(PannexAutoSave, ALayoutThatCannotBeSavedIsSaidSoNotPassedOver)
+{
+    // A layout whose ports no controller list holds (as deleting every
+    // controller once left) cannot be written: the auto-save says so
+    // rather than skipping it without a word.
+    fwtest::CScriptedUiHost host;
+    fwtest::CFakeClock clock;
+    AutoSaveSession a(clock);
+    const CString target = TempFile(L"pannex_autosave_unsaveable.lpx");
+    ::DeleteFileW(target);
+    a.frame->m_nAutoSaveMinutes = 0;
+    a.frame->m_nAutoSaveFlag = 1;
+    a.frame->m_strAutoSaveFile = target;
+    a.s.Doc()->GetLayout().FreePorts();
+    a.s.View()->GetLayoutSettings().m_controllers.RemoveAll();
+    host.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 901));
+    a.Tick();
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_FALSE(Exists(target));
+}
+
 TEST(PannexAutoSave, NothingIsSavedBeforeTheFirstLayoutIsMade)
 {
     // Started on its own, the editor shows the new layout's settings before

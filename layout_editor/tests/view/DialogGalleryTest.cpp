@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "AboutDlg.h"
@@ -35,6 +36,8 @@
 #include "ProjSetDlg.h"
 #include "ProjectSetup.h"
 #include "ProgressDlg.h"
+#include "InputDlg.h"
+#include "ShowPointDlg.h"
 #include "BarDlg.h"
 #include "PannexResource.h"
 #include "LayoutFolders.h"
@@ -43,6 +46,7 @@
 #include "ScaleSetDlg.h"
 #include "TemplateDialogs.h"
 #include "ThreeDResetDlg.h"
+#include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
 #include "fw_langtext.h"
 #include "fw_window_picture.h"
@@ -221,6 +225,10 @@ void OpenEveryDialog(CPannexSession& s, int language)
     Shoot<CSetUnitNumberDlg>(s, L"unit_count" + tag);
     Shoot<CFromToPixDlg>(s, L"from_to_pix" + tag);
     Shoot<CAutoSaveDlg>(s, L"auto_save" + tag);
+    Shoot<CInputDlg>(s, L"input" + tag, nullptr, [](CInputDlg& d) {
+        d.m_strPrompt = GetLangText(L"LAYOUT", 1056);
+        d.m_strValue = L"64";
+    });
     Shoot<CGalleryAboutDlg>(s, L"about" + tag);
     // The modeless windows are captured with the main window out of the way.
     s.Frame()->ShowWindow(SW_HIDE);
@@ -239,6 +247,19 @@ void OpenEveryDialog(CPannexSession& s, int language)
         pix.ShowWindow(SW_SHOW);
         SaveWindow(pix.m_hWnd, GalleryFolder() + L"\\pix_formats" + tag + L".bmp");
         pix.DestroyWindow();
+    }
+    {
+        CProgressDlg progress;
+        ASSERT_TRUE(progress.CreateIn(s.Frame()));
+        progress.ShowAndReset();
+        SaveWindow(progress.m_hWnd, GalleryFolder() + L"\\progress" + tag + L".bmp");
+        progress.DestroyWindow();
+        CShowPointDlg tip;
+        ASSERT_TRUE(tip.CreateIn(s.View()));
+        tip.ShowText(L"X=12\r\nY=34");
+        tip.ShowWindow(SW_SHOW);
+        SaveWindow(tip.m_hWnd, GalleryFolder() + L"\\point_tip" + tag + L".bmp");
+        tip.DestroyWindow();
     }
     if (CBarDlg* panel = GetListPanel()) {
         panel->m_dlgBatchCard.ShowWindow(SW_SHOW);
@@ -457,13 +478,35 @@ TEST(PannexLanguages, EveryDialogFindsItsTextsInEveryLanguage)
     ResetLampTypeList();
 }
 
+namespace {
+
+// The dialog resource of each framework dialog at or below wnd.
+BOOL CALLBACK NoteDialogTemplate(HWND wnd, LPARAM templates)
+{
+    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(wnd)))
+        reinterpret_cast<std::set<UINT>*>(templates)->insert(fwtest::DialogResourceOf(*dialog));
+    return TRUE;
+}
+
+void NoteDialogTemplates(HWND wnd, std::set<UINT>& templates)
+{
+    NoteDialogTemplate(wnd, reinterpret_cast<LPARAM>(&templates));
+    ::EnumChildWindows(wnd, NoteDialogTemplate, reinterpret_cast<LPARAM>(&templates));
+}
+
+} // namespace
+
 // Every dialog, the list panel and the main window in every language: no
-// label is cut, and no window shows Chinese in English or French.
+// label is cut, and no window shows Chinese in English or French. Every
+// dialog resource of the editor (read from the running module, which holds
+// the editor's own) is among them.
 TEST(PannexLanguages, EveryLabelFitsAndSpeaksTheLanguage)
 {
-    ForEveryLanguage([](CPannexSession& s, int language) {
+    std::set<UINT> shown;
+    ForEveryLanguage([&shown](CPannexSession& s, int language) {
         std::string report;
         g_seen = [&](HWND wnd, const CString& path) {
+            NoteDialogTemplates(wnd, shown);
             const std::string name = fwtest::Utf8(path.Mid(path.ReverseFind(L'\\') + 1));
             const auto cut = fwtest::FindCutLabels(wnd);
             if (!cut.empty())
@@ -480,4 +523,11 @@ TEST(PannexLanguages, EveryLabelFitsAndSpeaksTheLanguage)
         g_seen = nullptr;
         EXPECT_TRUE(report.empty()) << "language " << language << ":" << report;
     });
+    const std::vector<UINT> resources = fwtest::DialogResourcesOf();
+    EXPECT_GE(resources.size(), 30u);
+    std::string unseen;
+    for (UINT id : resources)
+        if (shown.count(id) == 0)
+            unseen += " " + std::to_string(id);
+    EXPECT_TRUE(unseen.empty()) << "dialog resources the sweep never showed:" << unseen;
 }

@@ -8,6 +8,7 @@
 
 #include "../dxf/DxfTestUtil.h"
 #include "DialogScript.h"
+#include "freed_memory_fill.h"
 #include "DxfImportDlg.h"
 #include "DxfReader.h"
 #include "EditorSettings.h"
@@ -49,6 +50,20 @@ std::string SquareDrawing(double width, double height)
     DxfDrawing d;
     d.Label(0, 0, "C1P1");
     d.Wire({ { 0, 0 }, { width, 0 }, { width, height } });
+    return d.Build();
+}
+
+// 40 ports of 5 lamps, C1P1 to C5P8, one row each: 200 lamps.
+constexpr int kLargePorts = 40;
+constexpr int kLargeLamps = 200;
+std::string LargeDrawing()
+{
+    DxfDrawing d;
+    for (int port = 0; port < kLargePorts; ++port) {
+        const double y = 4.0 * port;
+        d.Label(0, y, "C" + std::to_string(port / 8 + 1) + "P" + std::to_string(port % 8 + 1));
+        d.Wire({ { 0, y }, { 2, y }, { 4, y }, { 6, y }, { 8, y } });
+    }
     return d.Build();
 }
 
@@ -353,6 +368,69 @@ TEST_F(PannexDxfTest, ExportWritesTheDrawingThatImportsBack)
     counts.Add(8);
     ASSERT_EQ(reader.Parse(out.Path(), back, counts, DxfReader::kEndpointMode, nullptr), 0);
     EXPECT_EQ(ModelLampCount(back), 5);
+}
+
+// A command that frees or replaces the layout, given while the export
+// writes it (queued before the export shows its progress, as a click or
+// key of the user is), is refused: the drawing has every lamp and the
+// program stays. Freed memory is filled, so a layout read after it was
+// freed does not pass for the old one.
+TEST_F(PannexDxfTest, NewExitAndTheCloseBoxDuringAnExportAreRefused)
+{
+    struct Row {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    };
+    const Row rows[] = {
+        { "File > New", WM_COMMAND, ID_FILE_NEW },
+        { "File > Exit", WM_COMMAND, ID_APP_EXIT },
+        { "the close box", WM_SYSCOMMAND, SC_CLOSE },
+    };
+    const lstest::CFillFreedMemory fill;
+    ScratchFile large(L".dxf");
+    large.Write(LargeDrawing());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fwtest::CScriptedUiHost host;
+        CPannexSession s({});
+        ASSERT_TRUE(s.started);
+        {
+            CDialogScript dialogs;
+            dialogs.Expect<CLoadDxfDlg>([](CLoadDxfDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
+            ASSERT_EQ(s.View()->ImportDxf(large.Path()), 0);
+        }
+        ASSERT_EQ(ModelLampCount(s.Doc()->GetLayout()), kLargeLamps);
+        // Nothing would ask before the layout goes.
+        s.Doc()->SetModifiedFlag(FALSE);
+        const HWND frame = s.Frame()->m_hWnd;
+        ScratchFile out(L".dxf");
+        {
+            CDialogScript dialogs;
+            dialogs.Expect<CExportDxfDlg>([&](CExportDxfDlg& dlg) {
+                fwtest::SetItemText(dlg, IDC_EXPORT_PATH, out.Path());
+                ::PostMessageW(frame, row.message, row.wParam, 0);
+                fwtest::ClickButton(dlg, IDOK);
+            });
+            host.ExpectMessageBox(IDOK, out.Path());
+            fwtest::SendCommand(*s.Frame(), ID_FILE_EXPORT_DXF);
+        }
+        MSG left {};
+        EXPECT_FALSE(::PeekMessageW(&left, frame, row.message, row.message, PM_NOREMOVE))
+            << "the export dispatched nothing";
+        ASSERT_TRUE(::IsWindow(frame)) << "the program closed during the export";
+        EXPECT_TRUE(::IsWindowEnabled(frame)) << "the main window stays disabled";
+        EXPECT_EQ(ModelLampCount(s.Doc()->GetLayout()), kLargeLamps);
+        EXPECT_EQ(host.PendingCount(), 0u);
+
+        CLayoutData back;
+        DxfReader reader;
+        CControllerList counts;
+        counts.Add(8);
+        ASSERT_EQ(reader.Parse(out.Path(), back, counts, DxfReader::kEndpointMode, nullptr), 0);
+        EXPECT_EQ(ModelLampCount(back), kLargeLamps);
+        EXPECT_EQ(back.GetPortCount(), kLargePorts);
+    }
 }
 
 TEST_F(PannexDxfTest, ExportSaysWhereTheDrawingWasWrittenInEveryLanguage)

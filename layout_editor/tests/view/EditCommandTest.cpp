@@ -338,21 +338,29 @@ TEST_F(EditFixture, MeasureShowsTheSizeInCellsAfterTwoPresses)
     SetLangTextLanguage(2);
 }
 
-TEST_F(EditFixture, OverlapPointsDuplicateEachSelectedLampOneStepEach)
+TEST_F(EditFixture, OverlapPointsDuplicateEachSelectedLampInOneStep)
 {
     Put(0, { { 1, 1 }, { 2, 1 }, { 3, 1 } });
-    Drag(0, 0, 2, 2); // lamps 1 and 2
+    Put(1, { { 1, 3 }, { 2, 3 } });
+    Drag(0, 0, 2, 4); // lamps 1 and 2 of both ports
     {
         TextAnswer answer(L"2", true);
         view.OnOverlapPoints();
         EXPECT_EQ(answer.prompt, GetLangText(L"LAYOUT", 1052));
     }
     EXPECT_EQ(Cells(0), std::vector<CPoint>({ { 1, 1 }, { 1, 1 }, { 1, 1 }, { 2, 1 }, { 2, 1 }, { 2, 1 }, { 3, 1 } }));
-    EXPECT_EQ(model.GetStepCount(), 4);
+    EXPECT_EQ(Cells(1), std::vector<CPoint>({ { 1, 3 }, { 1, 3 }, { 1, 3 }, { 2, 3 }, { 2, 3 }, { 2, 3 } }));
     EXPECT_TRUE(model.m_selectedPorts.empty());
     EXPECT_EQ(model.m_modified, 1);
-    model.UndoStep();
-    EXPECT_EQ(model.GetPort(0).GetCount(), 6);
+    // Every copy is one step: one Undo gives the layout before, one Redo
+    // the layout after, never one with some lamps doubled and others not.
+    EXPECT_EQ(model.GetStepCount(), 1);
+    view.OnEditUndo();
+    EXPECT_EQ(Cells(0), std::vector<CPoint>({ { 1, 1 }, { 2, 1 }, { 3, 1 } }));
+    EXPECT_EQ(Cells(1), std::vector<CPoint>({ { 1, 3 }, { 2, 3 } }));
+    view.OnEditRedo();
+    EXPECT_EQ(Cells(0), std::vector<CPoint>({ { 1, 1 }, { 1, 1 }, { 1, 1 }, { 2, 1 }, { 2, 1 }, { 2, 1 }, { 3, 1 } }));
+    EXPECT_EQ(Cells(1), std::vector<CPoint>({ { 1, 3 }, { 1, 3 }, { 1, 3 }, { 2, 3 }, { 2, 3 }, { 2, 3 } }));
 }
 
 TEST_F(EditFixture, OverlapPointsStopAtTheFreeRoom)

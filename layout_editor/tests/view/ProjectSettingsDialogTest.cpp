@@ -113,9 +113,12 @@ protected:
         EXPECT_EQ(Controllers(), (std::vector<int> { 8 }));
         EXPECT_EQ(Model().m_modified, 0);
 
-        // The same fields with a type the editor reads: all taken at once.
+        // The same fields with a type the editor reads: all taken at once,
+        // once the user agrees that the new grid size and alignment end the
+        // history.
         {
-            fwtest::CScriptedUiHost host; // no message
+            fwtest::CScriptedUiHost host;
+            host.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 1117));
             OpenSettings([&](CProjSetDlg& dlg) {
                 changeEveryField(dlg);
                 fwtest::SetItemText(dlg, IDC_PS_TYPE, L"4 ports 512 channels");
@@ -136,6 +139,7 @@ protected:
         EXPECT_EQ(ManualTracing, 1);
         EXPECT_EQ(Model().GetPort(0).m_lampFormat, L"GRB");
         EXPECT_EQ(Controllers(), (std::vector<int> { 4, 4 }));
+        EXPECT_EQ(Model().GetStepCount(), 0);
         EXPECT_EQ(Model().m_modified, 1);
     }
     CPannexSession m_session;
@@ -185,16 +189,19 @@ TEST_F(ProjectSettingsTest, OkReconfiguresThePortsAndKeepsTheLamps)
         const wchar_t* type;
         const wchar_t* controllers;
         std::vector<int> counts;
-        int lampsOfPort7; // -1: cut
+        int lampsOfPort7; // -1: cut (the user is asked first)
     } cases[] = {
         { L"8 ports 512 channels", L"3", { 8, 8, 8 }, 1 }, // more: appended
         { L"8 ports 512 channels", L"3", { 8, 8, 8 }, 1 }, // equal
         { L"4 ports 512 channels", L"3", { 4, 4, 4, 4, 4, 4 }, 1 }, // same count, fewer ports each
         { L"4 ports 512 channels", L"1", { 4 }, -1 }, // fewer: cut
     };
+    fwtest::CScriptedUiHost host;
     for (const Case& c : cases) {
         // The current port is the last one: past the end once ports are cut.
         View().m_currentPort = Model().GetPortCount() - 1;
+        if (c.lampsOfPort7 < 0)
+            host.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 1115));
         OpenSettings([&c](CProjSetDlg& dlg) {
             fwtest::SetItemText(dlg, IDC_PS_TYPE, c.type);
             fwtest::SetItemText(dlg, IDC_PS_COUNT, c.controllers);

@@ -1,7 +1,8 @@
 // The undo oracle: the layout after every command the user gave, by the
 // step of the history it closed, and a walk through the history that
 // checks that Undo to step k gives exactly the layout of step k (grid, port
-// count, every lamp's cell and normalised position in each port's order),
+// count, every lamp's cell, normalised position and flags - hidden, layer,
+// lamp type - in each port's order),
 // and Redo the later ones again. A command that ended the history starts
 // the record afresh: its own layout is the first one Undo may give.
 #pragma once
@@ -20,6 +21,8 @@ struct LayoutState {
     int width = 0;
     int height = 0;
     std::vector<std::vector<std::tuple<LONG, LONG, double, double>>> ports;
+    // Per lamp: hidden, layer and lamp type.
+    std::vector<std::vector<std::tuple<BYTE, BYTE, BYTE>>> flags;
     bool operator==(const LayoutState&) const = default;
 };
 
@@ -29,10 +32,12 @@ inline LayoutState StateOf(const CLayoutData& model)
     state.width = model.m_width;
     state.height = model.m_height;
     state.ports.resize(static_cast<size_t>(model.GetPortCount()));
+    state.flags.resize(static_cast<size_t>(model.GetPortCount()));
     for (int p = 0; p < model.GetPortCount(); ++p)
         for (int i = 0; i < model.GetPort(p).GetCount(); ++i) {
             const CLPoint& lamp = model.GetPort(p).GetPoint(i);
             state.ports[static_cast<size_t>(p)].emplace_back(lamp.x, lamp.y, lamp.m_normX, lamp.m_normY);
+            state.flags[static_cast<size_t>(p)].emplace_back(lamp.m_masked, lamp.m_layer, lamp.m_lampFormat);
         }
     return state;
 }

@@ -4,7 +4,7 @@
 // Redo, and every step gives back exactly the layout the user had. Also the
 // refusals of these commands: the insert count outside its range, a clear
 // whose undo step cannot be kept, and the layout lock in the batch dialog.
-#include "PanelTestSupport.h"
+#include "UndoCommandFixture.h"
 
 #include "LayoutEditCommands.h"
 #include "ListPanelHost.h"
@@ -21,68 +21,6 @@ using undooracle::CUndoOracle;
 using undooracle::StateOf;
 
 namespace {
-
-class UndoWholeTest : public ListPanelTest {
-protected:
-    ~UndoWholeTest() override
-    {
-        SetEditMemoryFailureAfterForTests(-1);
-        LayoutLock = 0;
-    }
-
-    CLayoutData& Model() { return Doc().GetLayout(); }
-
-    // A width x height grid at 10 pixels a cell in the view, with the
-    // controllers and lamps of Build (port i's lamps on row i).
-    void BuildGrid(int width, int height, const std::vector<int>& controllers, const std::vector<int>& lamps)
-    {
-        Model().m_width = width;
-        Model().m_height = height;
-        Build(controllers, lamps);
-        View().m_clientWidth = width * 10;
-        View().m_clientHeight = height * 10;
-        View().ResizeLayout(width, height);
-        View().m_settings.m_portsPerController = controllers.front();
-    }
-    static CPoint At(int x, int y) { return CPoint(10 * x + 5, 10 * y + 5); }
-    void Click(int x, int y)
-    {
-        View().OnMouseMove(0, At(x, y));
-        View().OnLButtonDown(MK_LBUTTON, At(x, y));
-        View().OnLButtonUp(0, At(x, y));
-    }
-    // One lamp wired by a click of the view, one undo step.
-    void WireLamp(int port, int x, int y)
-    {
-        View().m_currentPort = port;
-        View().SetEditMode(1);
-        Click(x, y);
-        View().SetEditMode(0);
-    }
-    // The fast wiring of the port menu: its dialog, then a click on the
-    // rectangle's corner cell.
-    void FastWiring(int port, LPCWSTR width, LPCWSTR height, LPCWSTR lamps, int x, int y)
-    {
-        CDriveNext drive([&](CDialog& dlg) {
-            fwtest::SetItemText(dlg, IDC_AF_WIDTH, width);
-            fwtest::SetItemText(dlg, IDC_AF_HEIGHT, height);
-            fwtest::SetItemText(dlg, IDC_AF_MAX_LAMPS, lamps);
-            fwtest::ClickButton(dlg, IDOK);
-        });
-        Command(PortItem(port), ID_PORT_FAST_WIRING);
-        ASSERT_TRUE(drive.Driven());
-        Click(x, y);
-    }
-    void ExpectRefusal(bool refused)
-    {
-        if (refused)
-            m_ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1110));
-    }
-    std::string Walk(const CUndoOracle& oracle)
-    {
-        return oracle.Walk([this] { View().OnEditUndo(); }, [this] { View().OnEditRedo(); });
-    }
-};
 
 TEST_F(UndoWholeTest, FastWiringOverSeveralPortsIsOneStep)
 {
@@ -187,10 +125,6 @@ TEST_F(UndoWholeTest, ReversesAndSwapsAreUndoSteps)
     EXPECT_EQ(Walk(oracle), "");
 }
 
-// What each language's question says when a command ends the history.
-const wchar_t* const kHistoryEnds[] = { L"the undo history ends here", L"撤销记录到此结束", L"復原記錄到此結束",
-    L"l'historique d'annulation s'arrête ici" };
-
 TEST_F(UndoWholeTest, ControllerAndPortChangesEndTheHistoryOnlyOnceTheUserAgrees)
 {
     const int language = GetLangTextLanguage();
@@ -212,14 +146,7 @@ TEST_F(UndoWholeTest, ControllerAndPortChangesEndTheHistoryOnlyOnceTheUserAgrees
     const Row rows[] = {
         { "delete port", [this] { Command(PortItem(1), ID_PORT_DELETE); } },
         { "delete controller", [this] { Command(ControllerItem(1), ID_CARD_DELETE); } },
-        { "batch delete",
-            [this] {
-                fwtest::SendCommand(m_panel, ID_ROOT_BATCH);
-                CBatchCardDlg& batch = m_panel.m_dlgBatchCard;
-                batch.m_lbControllers.SetCheck(1, BST_CHECKED);
-                fwtest::ClickButton(batch, IDC_BATCH_DELETE);
-                batch.ShowWindow(SW_HIDE);
-            } },
+        { "batch delete", [this] { BatchClick({ 1 }, IDC_BATCH_DELETE); } },
         { "lower the controller count", [countTo] { countTo(L"2"); } },
         { "raise the controller count", [countTo] { countTo(L"4"); } },
         { "add controller", [this] { Command(Tree().GetRootItem(), ID_ROOT_ADD_CARD); } },

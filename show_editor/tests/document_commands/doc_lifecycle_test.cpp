@@ -2,10 +2,18 @@
 // modified flag, playback and zoom.
 #include "doc_test_support.h"
 
+#include "AnsiText.h"
 #include "media_probe.h"
+#include "program_color_effect_plus.h"
+#include "program_colorful_words.h"
+#include "program_image_show.h"
 #include "program_video.h"
 #include "project_file.h"
+#include "project_file_io.h"
 
+#include <tinyxml2.h>
+
+#include <cstring>
 #include <string>
 
 using namespace doctest;
@@ -162,6 +170,83 @@ TEST_F(DocTest, SaveWritesTheProjectWithTheFramesHardwareRecord)
     EXPECT_EQ(settings.m_hardwareRecord[0], 0x5A);
     EXPECT_EQ(settings.m_hardwareRecord[279], 0x5A);
     FreeSegments(read);
+}
+
+namespace {
+
+// Every attribute value and text of the element and its descendants that
+// holds the code page's default character, as an open reads it back.
+void CollectDefaulted(const tinyxml2::XMLElement* element, std::vector<CString>& found)
+{
+    for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next())
+        if (std::strchr(a->Value(), '?') != nullptr)
+            found.push_back(AnsiToWide(a->Value()));
+    if (const char* text = element->GetText(); text != nullptr && std::strchr(text, '?') != nullptr)
+        found.push_back(AnsiToWide(text));
+    for (const tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement())
+        CollectDefaulted(child, found);
+}
+
+} // namespace
+
+// The names, the colourful text's content, the video, image and background
+// paths and the colour sequence items' names are all kept in the code page:
+// each a save changes is named in the question before it, and a cancelled
+// question writes nothing. What the file then holds is read back: none of
+// its texts came out changed without the question naming it.
+TEST_F(DocTest, EveryTextASaveChangesIsNamedInTheQuestionBeforeIt)
+{
+    BindFakePanels();
+    CTempFolder folder;
+    BuildProject({ { 10 } });
+    NodeInfo* viewNode = View(1, 1)->m_pNode;
+    auto* words = new ProgramColorFulWords;
+    words->m_text = L"灯光秀开始";
+    m_doc->AddProgramToView(viewNode, words);
+    auto* video = new ProgramVideo;
+    video->m_filePath = L"C:\\演出\\clip.avi";
+    m_doc->AddProgramToView(viewNode, video);
+    auto* images = new ProgramImageShow;
+    images->m_backgroundImage = L"C:\\背景\\wall.png";
+    images->m_imagePaths.Add(L"C:\\图片\\one.png");
+    m_doc->AddProgramToView(viewNode, images);
+    auto* sequence = new ProgramColorEffectPlusArray;
+    auto* item = new ProgramColorEffectPlus;
+    item->SetNode(new NodeInfo(1, 1, L"彩虹", NODE_PROGRAM));
+    sequence->m_items.Add(item);
+    m_doc->AddProgramToView(viewNode, sequence);
+    m_doc->m_projectSettings.m_backgroundImage = L"C:\\舞台\\stage.png";
+    // The default names are Chinese: plain ones here, so that the question
+    // lists the texts above alone.
+    Seg(1)->m_pNode->m_name = L"Segment";
+    View(1, 1)->m_pNode->m_name = L"View";
+    for (INT_PTR p = 0; p < View(1, 1)->m_programs.GetSize(); ++p)
+        View(1, 1)->m_programs[p]->m_pNode->m_name.Format(L"Program %d", static_cast<int>(p));
+    const LPCWSTR texts[] = { L"灯光秀开始", L"C:\\演出\\clip.avi", L"C:\\背景\\wall.png", L"C:\\图片\\one.png",
+        L"彩虹", L"C:\\舞台\\stage.png" };
+
+    const CString path = folder.File(L"texts.LEDX");
+    m_ui.ExpectMessageBox(IDCANCEL, L"\x2192");
+    EXPECT_FALSE(m_doc->OnSaveDocument(path));
+    EXPECT_FALSE(FileExists(path));
+    ASSERT_FALSE(m_ui.Transcript().empty());
+    const CString question = m_ui.Transcript().back();
+    for (LPCWSTR text : texts)
+        EXPECT_NE(question.Find(CString(text) + L" \x2192 " + AnsiToWide(WideToAnsi(text))), -1)
+            << "not named: " << CStringA(text).GetString();
+
+    m_ui.ExpectMessageBox(IDOK, L"\x2192");
+    ASSERT_TRUE(m_doc->OnSaveDocument(path));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes, 1 << 20));
+    tinyxml2::XMLDocument xml;
+    ASSERT_EQ(xml.Parse(bytes.data(), bytes.size()), tinyxml2::XML_SUCCESS);
+    std::vector<CString> defaulted;
+    CollectDefaulted(xml.RootElement(), defaulted);
+    EXPECT_GE(defaulted.size(), std::size(texts));
+    for (const CString& saved : defaulted)
+        EXPECT_NE(question.Find(L" \x2192 " + saved), -1) << "changed unnamed: " << CStringA(saved).GetString();
 }
 
 TEST_F(DocTest, AFailedSaveIsReportedAndLeavesTheProjectModified)
@@ -419,7 +504,12 @@ TEST_F(DocTest, ALayoutWhoseGridIsLargerThanAProjectCanBeIsNotTaken)
         WriteText(path, text.GetString());
         return path;
     };
+    // The layout files the library writes beside the maps: their bytes
+    // become the project's with a layout taken.
     const CString layout = folder.File(L"kept.lpx");
+    WriteText(layout, "kept layout");
+    WriteText(folder.File(L"large.lpx"), "large layout");
+    WriteText(folder.File(L"long.lpx"), "long layout");
     m_doc->m_opening = 1; // no lamp count this time
     ASSERT_TRUE(m_doc->TakeLayout(layout, pixMap(L"kept.pix", 20, 10)));
     ASSERT_EQ(m_doc->m_projectSettings.m_width, 20);
@@ -441,6 +531,7 @@ TEST_F(DocTest, ALayoutWhoseGridIsLargerThanAProjectCanBeIsNotTaken)
             EXPECT_FALSE(take ? m_doc->TakeLayout(folder.File(L"large.lpx"), pix) : m_doc->LoadLayoutPixels(pix));
             EXPECT_EQ(m_ui.PendingCount(), 0u);
             EXPECT_EQ(m_doc->m_projectSettings.m_layoutFile, layout);
+            EXPECT_EQ(m_doc->m_projectSettings.m_layoutBytes, "kept layout");
             EXPECT_EQ(m_doc->m_pixPath, keptPix);
             EXPECT_EQ(m_doc->m_projectSettings.m_width, 20);
             EXPECT_EQ(m_doc->m_projectSettings.m_height, 10);
@@ -458,6 +549,7 @@ TEST_F(DocTest, ALayoutWhoseGridIsLargerThanAProjectCanBeIsNotTaken)
     EXPECT_EQ(m_doc->m_projectSettings.m_width, kMaxProjectSide);
     EXPECT_EQ(m_doc->m_projectSettings.m_height, 1);
     EXPECT_EQ(m_doc->m_projectSettings.m_layoutFile, folder.File(L"long.lpx"));
+    EXPECT_EQ(m_doc->m_projectSettings.m_layoutBytes, "long layout");
     EXPECT_EQ(m_ui.PendingCount(), 0u);
 }
 

@@ -7,6 +7,7 @@
 
 #include "color_template.h"
 #include "effect_editors_resource.h"
+#include "player_panel.h"
 #include "project_names_code_page.h"
 #include "property_panel.h"
 #include "resource.h"
@@ -57,7 +58,7 @@ TEST_P(EditorCancel, TheSegmentMadeForTheProgramGoesAgainAndTheSavedProjectStays
         if (c.segmentSelected && doc->m_segments.GetSize() == 0)
             doc->NewSegment(TRUE, TRUE);
         // Names a Western code page cannot hold are shown before the save.
-        if (!NamesChangedBySave(doc->m_segments).empty())
+        if (!TextsChangedBySave(doc->m_segments, doc->m_projectSettings).empty())
             ui.ExpectMessageBox(IDOK, L"\x2192");
         ASSERT_TRUE(doc->OnSaveDocument(path));
         ASSERT_FALSE(doc->IsModified());
@@ -128,6 +129,62 @@ TEST_P(EditorCancel, TheSegmentMadeForTheProgramGoesAgainAndTheSavedProjectStays
     ASSERT_EQ(doc->m_segments.GetSize(), 2);
     EXPECT_EQ(doc->GetSegment(1)->m_views.GetAt(0)->m_programs.GetSize(), 1);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// Pixels of the preview's last frame that are not black (-1 without one).
+int LitPixels(CCanvasContainer& engine)
+{
+    CDC* frame = engine.GetOutputDC();
+    if (frame == nullptr)
+        return -1;
+    BITMAP bitmap {};
+    ::GetObjectW(::GetCurrentObject(frame->GetSafeHdc(), OBJ_BITMAP), sizeof bitmap, &bitmap);
+    int lit = 0;
+    for (int y = 0; y < bitmap.bmHeight; ++y)
+        for (int x = 0; x < bitmap.bmWidth; ++x)
+            lit += (::GetPixel(frame->GetSafeHdc(), x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    return lit;
+}
+
+// Ctrl+S in an open editor does not save the project without the editor's
+// program and says why, in the program's language; after the editor's
+// Cancel the preview shows the project's frame (dark: the project has none
+// yet), not the editor's last picture.
+TEST_P(EditorCancel, CtrlSInAnEditorSaysWhyAndCancelShowsTheProjectsFrame)
+{
+    const CString path = folder.Path() + L"show.LEDX";
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    WIN32_FILE_ATTRIBUTE_DATA saved {};
+    ASSERT_TRUE(::GetFileAttributesExW(path, GetFileExInfoStandard, &saved));
+    // A colour change of red and blue, which the editor's preview plays.
+    auto* gradient = new ColorTemplate;
+    gradient->m_colors.Add(RGB(255, 0, 0));
+    gradient->m_colors.Add(RGB(0, 0, 255));
+    doc->m_colourTemplates.Add(gradient);
+    Command(ID_COLOR_EFFECT_BUTTON);
+    auto* editor = dynamic_cast<CDialog*>(doc->m_pColourEffectEditor);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == editor->m_hWnd; }, 3000));
+    mediatest::Choose(*editor, IDC_CE_STYLE, 0);
+    editor->SendMessage(WM_TILE_SELECTED, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == editor->m_hWnd; }, 3000));
+    CCanvasContainer& engine = static_cast<CViewpanel*>(doc->m_pViewPanel)->GetEngine();
+    ASSERT_TRUE(PumpUntil([&] { return LitPixels(engine) > 0; }, 3000)) << "the editor's preview shows nothing";
+
+    const CString why = doc->Host().GetLangText(L"HINT", 162);
+    ASSERT_FALSE(why.IsEmpty());
+    ui.ExpectMessageBox(IDOK, why);
+    fwtest::PressKeys({ VK_CONTROL, 'S' });
+    EXPECT_TRUE(PumpUntil([&] { return ui.PendingCount() == 0; }, 3000)) << "Ctrl+S said nothing";
+    WIN32_FILE_ATTRIBUTE_DATA after {};
+    ASSERT_TRUE(::GetFileAttributesExW(path, GetFileExInfoStandard, &after));
+    EXPECT_EQ(::CompareFileTime(&saved.ftLastWriteTime, &after.ftLastWriteTime), 0) << "the project was written";
+    EXPECT_EQ(doc->m_pColourEffectEditor, dynamic_cast<CEffectEditor*>(editor));
+
+    fwtest::ClickButton(*editor, IDCANCEL);
+    ASSERT_TRUE(PumpUntil([&] { return doc->m_pColourEffectEditor == nullptr; }, 3000)) << "the editor did not end";
+    PumpFor(200);
+    EXPECT_EQ(LitPixels(engine), 0) << "the preview keeps the editor's picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EditorCancel, ::testing::Values(kLanguages[0], kLanguages[2]),

@@ -5,6 +5,7 @@
 #include "ExeFolder.h"
 
 #include <cstring>
+#include <string>
 
 namespace doccommands {
 
@@ -76,11 +77,24 @@ void SaveLayout(const shelltest::CTempProgramFolder& folder, shelltest::CFakeSer
     services.m_pixPath = folder.Path() + L"TF\\" + LayoutStem() + L".pix";
     services.m_lpxPath = folder.Path() + L"TF\\" + LayoutStem() + L".lpx";
     ::CreateDirectoryW(folder.Path() + L"TF", nullptr);
-    HANDLE pix = ::CreateFileW(services.m_pixPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(pix, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    ::WriteFile(pix, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-    ::CloseHandle(pix);
+    // The layout editor saves the layout file beside its pixel map, after
+    // the program has handed it the project's own layout: the files are
+    // written now and again when the editor saves.
+    const CString lpxPath = services.m_lpxPath;
+    const CString pixPath = services.m_pixPath;
+    const std::string pixText = text;
+    services.m_editorSaves = [lpxPath, pixPath, pixText] {
+        const auto write = [](const CString& path, const std::string& bytes) {
+            HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            DWORD written = 0;
+            ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+            ::CloseHandle(file);
+        };
+        write(lpxPath, "the saved layout");
+        write(pixPath, pixText);
+    };
+    services.m_editorSaves();
 }
 
 } // namespace doccommands

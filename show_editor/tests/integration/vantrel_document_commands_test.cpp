@@ -77,6 +77,10 @@ TEST_F(DocumentCommands, EveryHostCallGetsTheProgramsAnswer)
     host.EnableFileMenuItem(ID_DOC_EXPORT_AVI, TRUE);
     EXPECT_EQ(::GetMenuState(file, ID_DOC_EXPORT_AVI, MF_BYCOMMAND) & MF_GRAYED, 0u);
     services.m_calls.clear();
+    // An opened project holds the bytes of its layout, which the library is
+    // given to read.
+    doc->m_projectSettings.m_layoutBytes = "the opened layout";
+    doc->m_projectSettings.m_layoutHeld = true;
     ui.ExpectMessageBox(IDOK, L" 0 "); // the document counts the lamps it read
     host.ApplyLayoutFile(folder.Path() + L"TF\\LEDScreen1.lpx");
     EXPECT_EQ(services.CountOf(L"SetLayout"), 1);

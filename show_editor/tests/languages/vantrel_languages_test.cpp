@@ -9,13 +9,18 @@
 #include "AppPaths.h"
 #include "DlgExportAvi.h"
 #include "DlgHardSet.h"
+#include "OffPassWordDlg.h"
 #include "OfflineGeneration.h"
 #include "about_dlg.h"
 #include "current_dialogs.h"
 #include "dlg_color_full_words.h"
 #include "dmx_dialogs.h"
 #include "dornel_doc.h"
+#include "effect_editors_resource.h"
+#include "media_editors_resource.h"
+#include "panel_resource.h"
 #include "screen_recorder_dlg.h"
+#include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
 #include "fw_langtext.h"
 #include "fw_window_picture.h"
@@ -25,6 +30,11 @@
 #include "output_dialogs_resource.h"
 #include "resource.h"
 #include "show_messages.h"
+#include "tile_view.h"
+#include "time_trigger_dialog.h"
+#include "editors2_resource.h"
+
+#include <afxcmn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -165,6 +175,7 @@ const UINT kCommands[] = {
     ID_LAYOUT_EDIT,
     ID_CUSTOM_COLOR_TEMPLATE,
     ID_FOUR_COLOR_FREE,
+    ID_FOUR_COLOR_FIXED_WHITE,
     ID_APP_ABOUT,
     32859,
     32860,
@@ -208,6 +219,35 @@ const UINT kCommands[] = {
     ID_FILE_SAVE_AS,
     ID_FILE_NEW,
 };
+
+// The dialogs that no step of the sweep opens, with the test that shows
+// them in every language instead (nullptr: none, the sweep must open it).
+const wchar_t* OpenedElsewhere(UINT id)
+{
+    static const struct {
+        UINT id;
+        const wchar_t* where;
+    } kElsewhere[] = {
+        // Not dialogs of their own: the main window's player panel (a dialog
+        // bar) and the editors' tile view (a form view) are read with the
+        // windows that hold them.
+        { IDD_PLAYER_BAR, L"the main window" },
+        { IDD_TILE_VIEW, L"the colour-effect and Zazez Urad editors" },
+        // They open only with a media file chosen.
+        { IDD_VIDEO_IMPORT_EDITOR, L"MediaLanguage (test_vantrel_media)" },
+        { IDD_IMAGE_SHOW_EDITOR, L"MediaLanguage (test_vantrel_media)" },
+        { IDD_IMPORT_DIR_ANI, L"MediaLanguage (test_vantrel_media)" },
+        // Not yet shown in every language by any test: the start-up window
+        // before the main window (fixed texts of its own), and the Zazez
+        // Urad editor's pop-up list of its snapshots.
+        { IDD_SPLASH, L"none yet" },
+        { IDD_POP_VIEW, L"none yet" },
+    };
+    for (const auto& row : kElsewhere)
+        if (row.id == id && id != 0)
+            return row.where;
+    return nullptr;
+}
 
 // The dialogs and editors of the thread that are still open.
 BOOL CALLBACK CollectDialog(HWND wnd, LPARAM list)
@@ -440,6 +480,14 @@ protected:
         AfxClearLangTextMisses();
     }
 
+    // The main window of the session in the test's language.
+    void UseLanguage(CShellSession& s) const
+    {
+        ASSERT_NE(s.m_frame, nullptr);
+        s.m_frame->LanguageId = GetParam().id;
+        s.m_frame->ApplyLanguage();
+    }
+
     // The misses of the copied shipped files (other lookups are of no concern).
     std::vector<CLangTextMiss> Misses() const
     {
@@ -489,6 +537,7 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
     std::string chinese;
     std::string cut;
     std::set<std::wstring> cutSeen;
+    std::set<UINT> opened; // the dialog resources the steps opened
     {
         CShellSession s(services);
         ASSERT_NE(s.m_frame, nullptr);
@@ -517,6 +566,7 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
         for (const int button : { IDCANCEL, IDOK }) {
             const bool confirming = button == IDOK;
             CDialogInitHook answer([&](CDialog& live) {
+                opened.insert(fwtest::DialogResourceOf(live));
                 // A page inside a dialog ends with its dialog: Cancel would
                 // only hide it, and it has no picture of its own.
                 if ((live.GetStyle() & WS_CHILD) != 0)
@@ -565,12 +615,45 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
                 if (confirming)
                     live.PostMessage(WM_COMMAND, IDCANCEL, 0);
             });
-            for (UINT command : kCommands) {
+            // The commands, then the property panel's timed-play row, which
+            // opens the schedule dialog of the current segment.
+            std::vector<std::pair<UINT, std::function<void()>>> openers;
+            for (UINT command : kCommands)
+                openers.emplace_back(command, [&s, command] { s.m_frame->SendMessage(WM_COMMAND, command, 0); });
+            openers.emplace_back(WM_OPEN_TIME_TRIGGER, [&s] {
+                CDornelDoc* doc = s.Doc();
+                if (doc == nullptr)
+                    return;
+                if (doc->GetSegment(0) == nullptr)
+                    doc->NewSegment(TRUE, FALSE);
+                doc->m_currentSegment = 1;
+                s.m_frame->SendMessage(WM_OPEN_TIME_TRIGGER, 1, 0);
+            });
+            // The hardware dialog's encryption button asks for the off-line
+            // password; the screen recorder (with its capture frame) starts
+            // from the capture command's file choice, whose OK would record.
+            openers.emplace_back(WM_OFFLINE_ENCRYPTION, [&s] {
+                if (CDornelDoc* doc = s.Doc())
+                    RunOfflineEncryption(*doc, s.m_frame);
+            });
+            if (!confirming) {
+                openers.emplace_back(WM_CAPTURE_FRAME_COUNT, [&s, this] {
+                    if (CDornelDoc* doc = s.Doc())
+                        doc->Host().RunScreenRecorder(m_folder.Path() + L"screen.avi");
+                });
+            }
+            for (const auto& [command, open] : openers) {
                 current = command;
                 step.Format(confirming ? L"command %u, OK" : L"command %u", command);
+                if (command == WM_OPEN_TIME_TRIGGER)
+                    step = confirming ? L"timed play, OK" : L"timed play";
+                else if (command == WM_OFFLINE_ENCRYPTION)
+                    step = confirming ? L"off-line password, OK" : L"off-line password";
+                else if (command == WM_CAPTURE_FRAME_COUNT)
+                    step = L"screen recorder";
                 if (command == ID_LAYOUT_NEW)
                     WritePixelMap(services.m_pixPath);
-                s.m_frame->SendMessage(WM_COMMAND, command, 0);
+                open();
                 fwtest::PumpPending();
                 watch.LookAtWindows(step);
                 if (pictures && !confirming) {
@@ -596,6 +679,14 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
     }
     noteStep(L"closing");
     EXPECT_TRUE(report.empty()) << Misses().size() << " texts missing in " << GetParam().name << ":" << report;
+    std::string unopened;
+    // The running module holds the program's own dialog resources.
+    for (UINT id : fwtest::DialogResourcesOf()) {
+        if (opened.count(id) == 0 && OpenedElsewhere(id) == nullptr)
+            unopened += " " + std::to_string(id);
+    }
+    EXPECT_TRUE(unopened.empty()) << "dialog resources that no step opened and no other test opens in every language:"
+                                  << unopened;
     EXPECT_TRUE(chinese.empty()) << GetParam().name << " windows show Chinese:" << chinese;
     EXPECT_TRUE(cut.empty()) << GetParam().name << " texts cut:" << cut;
     std::string untitled;
@@ -617,9 +708,7 @@ TEST_P(VantrelLanguages, TheWriterAndRecorderMessagesSpeakTheLanguage)
     size_t shown = 0;
     {
         CShellSession s(services);
-        ASSERT_NE(s.m_frame, nullptr);
-        s.m_frame->LanguageId = GetParam().id;
-        s.m_frame->ApplyLanguage();
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
         CDornelDoc* doc = s.Doc();
         ASSERT_NE(doc, nullptr);
         CForeignTextWatch watch(GetParam(), nullptr);
@@ -678,17 +767,16 @@ TEST_P(VantrelLanguages, TheWriterAndRecorderMessagesSpeakTheLanguage)
 }
 
 // The texts the code keeps an English fall-back for are the language file's:
-// the About box's second line, and the count question of a
-// configuration-only generation without controllers with its refusal. (The
-// other sweeps only see a fall-back that is Chinese.)
+// the About box's second line, the count question of a configuration-only
+// generation without controllers with its refusal, and the caption and
+// buttons of the fixed-white mode's value input. (The other sweeps only see a
+// fall-back that is Chinese.)
 TEST_P(VantrelLanguages, TextsWithAnEnglishFallbackComeFromTheLanguageFile)
 {
     CDecliningUiHost ui;
     CRealDialogServices services;
     CShellSession s(services);
-    ASSERT_NE(s.m_frame, nullptr);
-    s.m_frame->LanguageId = GetParam().id;
-    s.m_frame->ApplyLanguage();
+    ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
     CDornelDoc* doc = s.Doc();
     ASSERT_NE(doc, nullptr);
     const CString file = GetLanguageFilePath(GetParam().id);
@@ -700,18 +788,29 @@ TEST_P(VantrelLanguages, TextsWithAnEnglishFallbackComeFromTheLanguageFile)
 
     CString aboutLine;
     CString countCaption;
+    CString whiteTexts[3]; // caption, OK, Cancel
     CDialogInitHook answer([&](CDialog& live) {
-        if (dynamic_cast<CAboutDlg*>(&live) != nullptr)
+        if (dynamic_cast<CAboutDlg*>(&live) != nullptr) {
             live.GetDlgItemText(IDC_ABOUT_LINE, aboutLine);
-        else if (dynamic_cast<CDlgInputString*>(&live) != nullptr)
+        } else if (dynamic_cast<CDlgInputString*>(&live) != nullptr) {
             live.GetWindowText(countCaption);
-        else
+        } else if (dynamic_cast<CNumberInputDlg*>(&live) != nullptr) {
+            live.GetWindowText(whiteTexts[0]);
+            live.GetDlgItemText(IDOK, whiteTexts[1]);
+            live.GetDlgItemText(IDCANCEL, whiteTexts[2]);
+        } else {
             return;
+        }
         live.PostMessage(WM_COMMAND, IDCANCEL, 0);
     });
     s.m_frame->SendMessage(WM_COMMAND, ID_APP_ABOUT, 0);
     fwtest::PumpPending();
     EXPECT_EQ(expected(L"TITLE", 9), aboutLine);
+    s.m_frame->SendMessage(WM_COMMAND, ID_FOUR_COLOR_FIXED_WHITE, 0);
+    fwtest::PumpPending();
+    EXPECT_EQ(expected(L"ITEM_TITLE", 294), whiteTexts[0]);
+    EXPECT_EQ(expected(L"ITEM_TITLE", 33), whiteTexts[1]);
+    EXPECT_EQ(expected(L"ITEM_TITLE", 34), whiteTexts[2]);
 
     HardwareConfig config;
     OfflineGenerationChoice choice;
@@ -771,6 +870,13 @@ LanguageFile ReadLanguageFile(const CString& path)
     return texts;
 }
 
+// The file's text of ITEM_TITLE key (empty when it has none).
+CString ItemTitle(const LanguageFile& file, int key)
+{
+    auto found = file.find({ L"ITEM_TITLE", std::to_wstring(key) });
+    return found != file.end() ? found->second : CString();
+}
+
 struct ShippedFolder {
     LPCWSTR folder;
     std::vector<LPCWSTR> files;
@@ -822,17 +928,12 @@ TEST_P(VantrelLanguages, TheCustomColourDialogSpeaksTheLanguage)
     CDecliningUiHost ui;
     CRealDialogServices services;
     const LanguageFile file = ReadLanguageFile(m_folder.Path() + L"Lang\\" + GetParam().file);
-    auto text = [&](int key) {
-        auto found = file.find({ L"ITEM_TITLE", std::to_wstring(key) });
-        return found != file.end() ? found->second : CString();
-    };
+    auto text = [&](int key) { return ItemTitle(file, key); };
     CString caption;
     std::vector<CString> labels;
     {
         CShellSession s(services);
-        ASSERT_NE(s.m_frame, nullptr);
-        s.m_frame->LanguageId = GetParam().id;
-        s.m_frame->ApplyLanguage();
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
         CDialogInitHook read([&](CDialog& live) {
             live.GetWindowTextW(caption);
             for (HWND child = ::GetWindow(live.m_hWnd, GW_CHILD); child != nullptr;
@@ -846,15 +947,93 @@ TEST_P(VantrelLanguages, TheCustomColourDialogSpeaksTheLanguage)
         s.m_frame->SendMessage(WM_COMMAND, ID_CUSTOM_COLOR_TEMPLATE, 0);
         fwtest::PumpPending();
     }
-    ASSERT_FALSE(text(220).IsEmpty());
-    EXPECT_EQ(text(220), caption);
-    for (int key : { 221, 222, 33, 34 })
+    ASSERT_FALSE(text(223).IsEmpty());
+    EXPECT_EQ(text(223), caption);
+    for (int key : { 224, 225, 33, 34 })
         EXPECT_NE(std::find(labels.begin(), labels.end(), text(key)), labels.end()) << "ITEM_TITLE " << key;
     if (GetParam().id != 2 && GetParam().id != 3) {
         EXPECT_FALSE(fwtest::HoldsChinese(caption));
         for (const CString& label : labels)
             EXPECT_FALSE(fwtest::HoldsChinese(label)) << CStringA(label).GetString();
     }
+}
+
+// The time-trigger dialog, which the property panel's timed-play row opens,
+// in the language: every label, button and list entry is a text of the
+// language file, the holiday list holds the holidays' texts and no other
+// list's, the line under it asks for a holiday until one is chosen and then
+// names it, no label is cut, and outside Chinese none of it is Chinese.
+TEST_P(VantrelLanguages, TheTimeTriggerDialogSpeaksTheLanguage)
+{
+    CDecliningUiHost ui;
+    CRealDialogServices services;
+    const LanguageFile file = ReadLanguageFile(m_folder.Path() + L"Lang\\" + GetParam().file);
+    auto text = [&](int key) { return ItemTitle(file, key); };
+    std::set<std::wstring> own;
+    for (const auto& [key, value] : file)
+        own.insert(value.GetString());
+    std::vector<fwtest::CShownText> shown;
+    std::vector<CString> holidays;
+    CString line;
+    std::string cut;
+    std::set<UINT> pickers;
+    int runs = 0;
+    {
+        CShellSession s(services);
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
+        CDornelDoc* doc = s.Doc();
+        ASSERT_NE(doc, nullptr);
+        doc->NewSegment(TRUE, FALSE);
+        doc->m_currentSegment = 1;
+        CDialogInitHook read([&](CDialog& live) {
+            if (dynamic_cast<CDlgTimeTrigerSetting*>(&live) == nullptr)
+                return;
+            ++runs;
+            shown = fwtest::CollectShownTexts(live.m_hWnd);
+            for (HWND child = ::GetWindow(live.m_hWnd, GW_CHILD); child != nullptr;
+                 child = ::GetWindow(child, GW_HWNDNEXT)) {
+                if (fwtest::ClassOf(child) == DATETIMEPICK_CLASSW)
+                    pickers.insert(static_cast<UINT>(::GetDlgCtrlID(child)));
+            }
+            cut = fwtest::DescribeCutLabels(fwtest::FindCutLabels(live.m_hWnd));
+            HWND list = ::GetDlgItem(live.m_hWnd, IDC_TT_HOLIDAY_LIST);
+            const int rows = ListView_GetItemCount(list);
+            for (int row = 0; row < rows; ++row) {
+                wchar_t name[128] = L"";
+                ListView_GetItemText(list, row, 0, name, 128);
+                holidays.emplace_back(name);
+            }
+            ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            live.GetDlgItemTextW(IDC_TT_HOLIDAY_LINE, line);
+            live.PostMessage(WM_COMMAND, IDCANCEL, 0);
+        });
+        s.m_frame->SendMessage(WM_OPEN_TIME_TRIGGER, 1, 0);
+        fwtest::PumpPending();
+    }
+    ASSERT_EQ(runs, 1);
+    // Eight holidays on fixed dates, and five lunar ones when the holiday
+    // file has this year's dates.
+    ASSERT_TRUE(holidays.size() == 8u || holidays.size() == 13u) << holidays.size();
+    for (size_t i = 0; i < holidays.size(); ++i) {
+        const int key = i < 8 ? 210 + static_cast<int>(i) : 218 + static_cast<int>(i - 8);
+        ASSERT_FALSE(text(key).IsEmpty()) << "ITEM_TITLE " << key;
+        EXPECT_EQ(text(key), holidays[i]) << "row " << i;
+    }
+    EXPECT_EQ(text(210) + L"(1.1)", line);
+    std::string strange;
+    std::string chinese;
+    for (const fwtest::CShownText& item : shown) {
+        if (pickers.count(item.nID) != 0)
+            continue; // dates and times, shown in the system's formats
+        if (own.count(item.strText.GetString()) == 0)
+            strange += "\n  " + fwtest::Utf8(item.strWhere + L": " + item.strText);
+        if (!IsChinese(GetParam()) && fwtest::HoldsChinese(item.strText))
+            chinese += "\n  " + fwtest::Utf8(item.strWhere + L": " + item.strText);
+    }
+    EXPECT_TRUE(strange.empty()) << GetParam().name << " texts not of the language file:" << strange;
+    EXPECT_TRUE(chinese.empty()) << GetParam().name << " shows Chinese:" << chinese;
+    EXPECT_TRUE(cut.empty()) << GetParam().name << " cuts:" << cut;
+    EXPECT_TRUE(Misses().empty()) << GetParam().name << ":" << Describe(Misses());
 }
 
 } // namespace

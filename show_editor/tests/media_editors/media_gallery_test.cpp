@@ -2,13 +2,14 @@
 // VANTREL_GALLERY set to a folder, the video import editor, the image-show
 // editor and the animation browser are opened in English and in Simplified
 // Chinese and saved there as BMP files (skipped otherwise). The same windows
-// in English, French and Korean show no Chinese.
+// in English, French and Korean show no Chinese and cut no label.
 #include "media_session.h"
 
 #include "dlg_ani_preview.h"
 #include "dlg_image_show.h"
 #include "dlg_import_dir_ani.h"
 #include "dlg_video_chioce.h"
+#include "fw_label_fit.h"
 #include "fw_window_picture.h"
 #include "fw_window_texts.h"
 #include "media_editors_resource.h"
@@ -113,15 +114,20 @@ TEST_P(MediaLanguage, ShowsNoChinese)
             found += "\n  " + fwtest::Utf8(where + L": " + text);
     };
     const CString out = GalleryFolder();
+    std::string cut;
     Visit([&](LPCWSTR name, HWND wnd) {
         for (const fwtest::CShownText& shown : fwtest::CollectShownTexts(wnd))
             look(CString(name) + L", " + shown.strWhere, shown.strText);
+        const auto cutLabels = fwtest::FindCutLabels(wnd);
+        if (!cutLabels.empty())
+            cut += "\n " + fwtest::Utf8(name) + ":" + fwtest::DescribeCutLabels(cutLabels);
         if (!out.IsEmpty())
             fwtest::SaveWindowPicture(wnd, out + L"\\" + name + L"_" + GetParam() + L".bmp");
     });
     for (const CString& prompt : ui.Transcript())
         look(L"prompt", prompt);
     EXPECT_TRUE(found.empty()) << CStringA(GetParam()).GetString() << ":" << found;
+    EXPECT_TRUE(cut.empty()) << CStringA(GetParam()).GetString() << " cuts:" << cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(OutsideChinese, MediaLanguage, ::testing::Values(L"1033", L"1036", L"1042"),

@@ -211,6 +211,17 @@ struct OfflineRuns : ::testing::Test {
         BuildProject(*s.Doc(), layout);
         return player;
     }
+
+    // The scan line editor opened from the frame's menu, its window; null
+    // when it did not open.
+    static CDialog* OpenScanLineEditor(CMainFrame& frame)
+    {
+        frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ADD_SCAN_LINE, 0), 0);
+        CDornelDoc* doc = frame.GetActiveDornelDoc();
+        auto* window = doc != nullptr ? dynamic_cast<CDialog*>(doc->m_pScanLineEditor) : nullptr;
+        fwtest::PumpPending();
+        return window;
+    }
 };
 
 TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
@@ -310,10 +321,9 @@ TEST_F(OfflineRuns, GenerateIsRefusedWhileAnEditorIsOpenAndTheEditorWaitsForTheD
     CMainFrame& frame = *s.m_frame;
     CDornelDoc* const doc = s.Doc();
 
-    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_DOC_ADD_SCAN_LINE, 0), 0);
-    CEffectEditor* const editor = doc->m_pScanLineEditor;
-    auto* window = dynamic_cast<CDialog*>(editor);
+    CDialog* const window = OpenScanLineEditor(frame);
     ASSERT_NE(window, nullptr);
+    CEffectEditor* const editor = doc->m_pScanLineEditor;
     fwtest::PumpPending();
 
     int shown = 0;
@@ -343,6 +353,35 @@ TEST_F(OfflineRuns, GenerateIsRefusedWhileAnEditorIsOpenAndTheEditorWaitsForTheD
     fwtest::ClickButton(*window, IDCANCEL);
     EXPECT_TRUE(fwtest::PumpUntil([&] { return doc->m_pScanLineEditor == nullptr; }, 3000));
     EXPECT_EQ(doc->m_segments.GetSize(), 2);
+}
+
+// Export AVI with an editor open is refused as Generate is: the engine
+// records the list it plays, which is then the editor's one-segment preview,
+// not the project. Nothing is asked or started; the editor stays.
+TEST_F(OfflineRuns, ExportAviIsRefusedWhileAnEditorIsOpen)
+{
+    CShellSession s(services);
+    CViewpanel* const player = StartTinyProject(s);
+    ASSERT_NE(player, nullptr);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* const doc = s.Doc();
+    CDialog* const window = OpenScanLineEditor(frame);
+    ASSERT_NE(window, nullptr);
+
+    int dialogs = 0;
+    {
+        CDialogInitHook hook([&](CDialog&) { ++dialogs; });
+        ui.ExpectMessageBox(IDOK, L"before exporting the AVI file");
+        frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EXPORT_AVI, 0), 0);
+        fwtest::PumpPending();
+    }
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(ENGINE_MODE_PREVIEW, player->GetEngine().GetMode());
+    EXPECT_NE(doc->m_pScanLineEditor, nullptr);
+
+    fwtest::ClickButton(*window, IDCANCEL);
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return doc->m_pScanLineEditor == nullptr; }, 3000));
 }
 
 // The question whether to stop is asked in the user's language (French

@@ -97,6 +97,54 @@ TEST(ProjectBlobs, PixelMapWithLfCutAtNulAndMissing)
     EXPECT_NE(ReadBytes(path).find("PROP_PROJ_LAYOUTFILE=\"gone.lpx\""), std::string::npos);
 }
 
+// A project read holds the layout its file carried: saved again, it stores
+// those bytes whatever became of the unpacked files (another project's
+// layout unpacked over them, or deleted), and one whose file carried none
+// stores none, though a file of its layout's name is there.
+TEST(ProjectBlobs, AReadProjectSavesTheLayoutItsFileCarried)
+{
+    CTempProjectFolder folder(L"pf_blobs3");
+    CTfLayoutName target(L"pftest_held");
+    const std::string own("OWN LAYOUT\0\x01", 12);
+    CTestProject project;
+    project.settings.m_layoutFile = target.Path();
+    project.settings.m_layoutBytes = own;
+    project.settings.m_pixelMapText = "3,1,\nC1P1,1,RGB\n2,0,0,0\n";
+    project.settings.m_layoutHeld = true;
+    const CString path = folder.File(L"held.LEDX");
+    ASSERT_TRUE(WriteProjectFile(project.segments, path, project.settings));
+    const CString none = folder.File(L"none.LEDX");
+    project.settings.m_layoutBytes.clear();
+    project.settings.m_pixelMapText.clear();
+    ASSERT_TRUE(WriteProjectFile(project.segments, none, project.settings));
+    EXPECT_EQ(ReadBytes(none).find("<LPX>"), std::string::npos);
+
+    CTestProject back;
+    ASSERT_EQ(ReadProjectFile(back.segments, path, back.settings), 2);
+    EXPECT_TRUE(back.settings.m_layoutHeld);
+    EXPECT_EQ(back.settings.m_layoutBytes, own);
+    EXPECT_EQ(back.settings.m_pixelMapText, "3,1,\nC1P1,1,RGB\n2,0,0,0\n");
+    for (bool deleted : { false, true }) {
+        if (deleted)
+            ::DeleteFileW(target.Path());
+        else
+            WriteBytes(target.Path(), "ANOTHER PROJECT'S LAYOUT");
+        ASSERT_TRUE(WriteProjectFile(back.segments, path, back.settings));
+        EXPECT_EQ(Base64DecodeString(Between(ReadBytes(path), "<LPX>", "</LPX>")), own) << deleted;
+        EXPECT_EQ(Base64DecodeString(Between(ReadBytes(path), "<PIX>", "</PIX>")), "3,1,\nC1P1,1,RGB\n2,0,0,0\n");
+    }
+
+    WriteBytes(target.Path(), "ANOTHER PROJECT'S LAYOUT");
+    CTestProject without;
+    ASSERT_EQ(ReadProjectFile(without.segments, none, without.settings), 2);
+    EXPECT_EQ(without.settings.m_layoutFile, target.Path());
+    EXPECT_TRUE(without.settings.m_layoutHeld);
+    EXPECT_TRUE(without.settings.m_layoutBytes.empty());
+    ASSERT_TRUE(WriteProjectFile(without.segments, none, without.settings));
+    EXPECT_EQ(ReadBytes(none).find("<LPX>"), std::string::npos);
+    EXPECT_NE(ReadBytes(none).find("PROP_PROJ_LAYOUTFILE="), std::string::npos);
+}
+
 TEST(ProjectBlobs, PixPathReplacesOnlyTheFileNameExtension)
 {
     EXPECT_EQ(PixPathOfLayout(L"C:\\a\\LEDScreen1.lpx"), L"C:\\a\\LEDScreen1.pix");

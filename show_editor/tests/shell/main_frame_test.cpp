@@ -444,7 +444,9 @@ TEST_F(FrameFixture, LayoutDesignReadsBackThePixelMap)
     EXPECT_TRUE(services.Called(L"NewLayout 3 320 240 2 3072"));
     EXPECT_TRUE(doc->m_projectSettings.m_layoutFile.IsEmpty());
 
-    // A saved layout: the document takes the layout and the pixels.
+    // A saved layout (the library writes the layout file and its map): the
+    // document takes the layout, its bytes and the pixels.
+    folder.WriteFile(L"TF\\LEDScreen1.lpx", L"the saved layout");
     WriteTwoLampPixelMap(folder.Path() + L"TF\\LEDScreen1.pix");
     services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
     services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
@@ -530,6 +532,7 @@ TEST_F(FrameFixture, NewLayoutReplacesTheLayoutOnlyWhenOneWasSaved)
     services.m_newLayoutResult = 0;
     services.m_pixPath = folder.Path() + L"TF\\LEDScreen1.pix";
     services.m_lpxPath = folder.Path() + L"TF\\LEDScreen1.lpx";
+    folder.WriteFile(L"TF\\LEDScreen1.lpx", L"the new layout");
     WriteTwoLampPixelMap(services.m_pixPath);
     host.ExpectMessageBox(IDOK, L" 2 ");
     fwtest::SendCommand(frame, ID_LAYOUT_NEW);
@@ -653,6 +656,18 @@ TEST_F(FrameFixture, AnOpenedProjectWhoseLayoutCannotBeReadOpensWithoutOne)
     EXPECT_TRUE(doc->m_pixPath.IsEmpty());
     EXPECT_EQ(doc->m_pixels.GetSize(), 0);
     EXPECT_EQ(doc->m_segments.GetSize(), 1);
+
+    // The screen holds no layout of the project to edit: Edit Layout and the
+    // layout-design button start the editor on a new one.
+    services.m_newLayoutResult = -2;
+    for (UINT command : { ID_LAYOUT_EDIT, ID_LAYOUT_DESIGN }) {
+        services.m_calls.clear();
+        host.ExpectMessageBox(IDOK, L"No layout was saved");
+        fwtest::SendCommand(frame, command);
+        EXPECT_EQ(host.PendingCount(), 0u) << command;
+        EXPECT_TRUE(services.Called(L"NewLayout 3 4 2 2 3072")) << command;
+        EXPECT_EQ(services.CountOf(L"EditLayout"), 0) << command;
+    }
 }
 
 TEST_F(FrameFixture, ImportAndClearLayout)
@@ -894,6 +909,46 @@ TEST_F(FrameFixture, TheFileDialogsSpeakTheProgramsLanguage)
         EXPECT_EQ(host.m_lastFileRequest.strTitle, CString(c.saveAs));
         EXPECT_EQ(host.PendingCount(), 0u);
     }
+}
+
+// The outside updater's no-update notice is a box of the system's own: while
+// it is up, the program's windows take no command, as under a box of ours.
+HWND t_updaterWindow = nullptr;
+BOOL t_updaterWindowEnabled = TRUE;
+bool t_noticeSeen = false;
+
+BOOL CALLBACK CloseNotice(HWND window, LPARAM)
+{
+    wchar_t name[16] = L"";
+    ::GetClassNameW(window, name, 16);
+    if (::IsWindowVisible(window) && wcscmp(name, L"#32770") == 0) {
+        t_noticeSeen = true;
+        ::PostMessageW(window, WM_COMMAND, IDOK, 0);
+    }
+    return TRUE;
+}
+
+void CALLBACK LookAtNotice(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    t_updaterWindowEnabled = ::IsWindowEnabled(t_updaterWindow);
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CloseNotice, 0);
+    if (t_noticeSeen)
+        ::KillTimer(nullptr, timer);
+}
+
+TEST(ShellServices, TheUpdatersNoticeLeavesTheProgramsWindowsNoInput)
+{
+    t_updaterWindow = ::CreateWindowExW(0, L"STATIC", L"main", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+        ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(t_updaterWindow, nullptr);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, &LookAtNotice);
+    CShellServices services;
+    services.ShowNoUpdate(1);
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(t_noticeSeen) << "no notice came";
+    EXPECT_FALSE(t_updaterWindowEnabled) << "the program's window took input under the notice";
+    EXPECT_TRUE(::IsWindowEnabled(t_updaterWindow));
+    ::DestroyWindow(t_updaterWindow);
 }
 
 } // namespace

@@ -146,11 +146,15 @@ int CFakeServices::SetFourColor(int screen, int mode, int whiteValue)
 int CFakeServices::NewLayout(int screen, int width, int height, int ports, int channels)
 {
     Record(FMT(L"NewLayout %d %d %d %d %d", screen, width, height, ports, channels));
+    if (m_newLayoutResult == 0 && m_editorSaves)
+        m_editorSaves();
     return m_newLayoutResult;
 }
 int CFakeServices::EditLayout(int screen)
 {
     Record(FMT(L"EditLayout %d", screen));
+    if (m_editLayoutResult == 0 && m_editorSaves)
+        m_editorSaves();
     return m_editLayoutResult;
 }
 int CFakeServices::ClearLayout(int screen)

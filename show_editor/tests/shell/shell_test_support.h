@@ -116,6 +116,9 @@ public:
     int m_install = 0;
     CString m_pixPath;
     CString m_lpxPath;
+    // What the layout editor writes when it saves (New or Edit Layout
+    // answering 0): the program hands it the project's own layout first.
+    std::function<void()> m_editorSaves;
     bool m_makeHardwareDialog = false;
     CFakeHardwareDialog* m_hardwareDialog = nullptr; // owned by the frame once made
 

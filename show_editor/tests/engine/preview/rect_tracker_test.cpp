@@ -345,6 +345,43 @@ TEST_F(TrackerDrag, EscapeAndRightButtonCancelWithoutDone)
     }
 }
 
+// What could end the window the drag draws in is not run inside the drag:
+// the drag ends as Escape ends it, and the message waits for the program's
+// own loop.
+TEST_F(TrackerDrag, ACloseACommandOrASystemKeyEndsTheDragAndWaitsForTheProgram)
+{
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        { "Alt+F4", WM_SYSKEYDOWN, VK_F4, 0x203E0001 }, // F4's scan code, Alt held
+        { "a close", WM_CLOSE, 0, 0 },
+        { "the close box", WM_SYSCOMMAND, SC_CLOSE, 0 },
+        { "a menu command", WM_COMMAND, 57600, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_tracker.m_rect.SetRect(20, 20, 60, 50);
+        m_host.m_messages.clear();
+        Post(WM_MOUSEMOVE, 50, 50, MK_LBUTTON);
+        m_child.PostMessage(c.message, c.wParam, c.lParam);
+        Post(WM_MOUSEMOVE, 55, 55, MK_LBUTTON);
+        Post(WM_LBUTTONUP, 55, 55);
+        EXPECT_FALSE(m_tracker.TrackHandle(8, &m_child, CPoint(30, 30)));
+        EXPECT_EQ(m_tracker.m_rect, CRect(20, 20, 60, 50));
+        EXPECT_EQ(::GetCapture(), nullptr);
+        MSG waiting {};
+        EXPECT_TRUE(::PeekMessageW(&waiting, m_child.m_hWnd, c.message, c.message, PM_REMOVE))
+            << "the drag took the message";
+        fwtest::PumpPending();
+        EXPECT_EQ(m_host.Count(WM_TRACKER_DONE), 0);
+        ASSERT_TRUE(::IsWindow(m_child.m_hWnd));
+    }
+}
+
 TEST_F(TrackerDrag, OtherKeysAreSwallowed)
 {
     Post(WM_KEYDOWN, 0, 0, 'A');

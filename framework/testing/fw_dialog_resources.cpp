@@ -1,0 +1,32 @@
+// Enumerating a module's dialog resources.
+#include "fw_dialog_resources.h"
+
+namespace fwtest {
+
+namespace {
+
+BOOL CALLBACK CollectDialogResource(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list)
+{
+    if (IS_INTRESOURCE(name))
+        reinterpret_cast<std::vector<UINT>*>(list)->push_back(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)));
+    return TRUE;
+}
+
+} // namespace
+
+std::vector<UINT> DialogResourcesOf(HMODULE module)
+{
+    std::vector<UINT> ids;
+    ::EnumResourceNamesW(module != nullptr ? module : ::GetModuleHandleW(nullptr), RT_DIALOG, CollectDialogResource,
+        reinterpret_cast<LONG_PTR>(&ids));
+    return ids;
+}
+
+UINT DialogResourceOf(const CDialog& dialog)
+{
+    return IS_INTRESOURCE(dialog.m_lpszTemplateName)
+        ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(dialog.m_lpszTemplateName))
+        : 0;
+}
+
+} // namespace fwtest

@@ -1,0 +1,570 @@
+// Every command of the layout editor, in one table: each command of its
+// menus, toolbars and accelerators (read from the program's own resources,
+// so that a command added there and missing here fails), of the list
+// panel's menus and the batch dialog, and the mouse edits. A command that
+// changes the layout is one undo step (the undo oracle walks the history
+// through the view's Undo and Redo after it), or asks with words that say
+// the history ends, changes nothing on No and ends the history before it
+// changes anything on Yes. The others are listed with what they change
+// instead.
+#include "UndoCommandFixture.h"
+
+#include <map>
+#include <set>
+
+#include "ActionDlgs.h"
+#include "ControllerEdits.h"
+#include "ListPanelResource.h"
+#include "MainFrm.h"
+#include "PannexDialogsResource.h"
+#include "PannexEditResource.h"
+#include "PannexResource.h"
+#include "fw_bars.h"
+
+namespace {
+
+using pannextest::CDriveNext;
+using pannextest::kHistoryEnds;
+using pannextest::UndoWholeTest;
+using undooracle::LayoutState;
+using undooracle::StateOf;
+
+// What a command does to the layout.
+enum class Effect {
+    // Shows, exports, saves or sets up the view: the layout stays.
+    None,
+    // Changes settings of ports or of the editor that the history does not
+    // hold (colours, lamp formats of ports, data tables): no Undo takes them
+    // back, and no step depends on them.
+    OutsideHistory,
+    // Opens or makes another layout, which brings its own empty history.
+    OtherLayout,
+    // The history's own commands, walked by the oracle.
+    History,
+    // One undo step.
+    Step,
+    // Asks, saying that the history ends; ends it before any change.
+    EndsHistory,
+    // The generated grid's drop: the history ends with it (a drop cannot
+    // be undone), but only once it places lamps.
+    DropEndsHistory,
+};
+
+class EveryCommandTest : public UndoWholeTest {
+public:
+    // What the table's commands use.
+    using ListPanelTest::Command;
+    using ListPanelTest::ControllerItem;
+    using ListPanelTest::m_panel;
+    using ListPanelTest::m_session;
+    using ListPanelTest::m_ui;
+    using ListPanelTest::PortItem;
+    using ListPanelTest::Tree;
+    using ListPanelTest::View;
+    using UndoWholeTest::At;
+    using UndoWholeTest::BatchClick;
+    using UndoWholeTest::Click;
+    using UndoWholeTest::FastWiring;
+    using UndoWholeTest::Model;
+    using UndoWholeTest::WireLamp;
+
+    EveryCommandTest() { SetLangTextLanguage(1); }
+    ~EveryCommandTest() override
+    {
+        Model().m_modified = 0;
+        SetLangTextLanguage(2);
+    }
+    // Six ports of three lamps (port i on row i, cells 0..2) in three
+    // controllers of two ports.
+    void Layout()
+    {
+        BuildGrid(20, 20, { 2, 2, 2 }, { 3, 3, 3, 3, 3, 3 });
+        View().m_settings.m_controllerModel = L"2 ports 512 channels";
+        View().m_settings.m_allowOverlap = 1;
+        // No floating copy (an earlier row's) over the cells a row clicks.
+        View().m_templateShown = 0;
+        View().SetEditMode(0);
+    }
+    void Send(UINT id) { fwtest::SendCommand(View(), id); }
+    // Selects with a band from cell to cell in the select mode.
+    void Band(int x0, int y0, int x1, int y1)
+    {
+        View().SetEditMode(0);
+        View().OnMouseMove(0, At(x0, y0));
+        View().OnLButtonDown(MK_LBUTTON, At(x0, y0));
+        View().OnMouseMove(MK_LBUTTON, At(x1, y1));
+        View().OnLButtonUp(0, At(x1, y1));
+    }
+    void Drag(int x0, int y0, int x1, int y1) { Band(x0, y0, x1, y1); }
+};
+
+struct Row {
+    UINT id; // 0 for a mouse edit or a dialog button
+    const char* name;
+    Effect effect;
+    std::function<void(EveryCommandTest&)> run;
+    // What the layout holds before the history starts (no step of its own).
+    std::function<void(EveryCommandTest&)> prepare = {};
+};
+
+#define COMMAND(id, effect)                                                                                            \
+    {                                                                                                                  \
+        id, #id, effect, { }                                                                                           \
+    }
+#define DRIVEN(id, effect, ...)                                                                                        \
+    {                                                                                                                  \
+        id, #id, effect, __VA_ARGS__                                                                                   \
+    }
+
+// Runs `command` while the next input dialog is answered with `text`.
+void WithInput(LPCWSTR text, const std::function<void()>& command)
+{
+    CDriveNext drive([text](CDialog& dlg) {
+        fwtest::SetItemText(dlg, IDC_INPUT_VALUE, text);
+        fwtest::ClickButton(dlg, IDOK);
+    });
+    command();
+}
+
+// Runs `command` while the next dialog is set by `set` and ended by OK.
+void WithDialog(const std::function<void(CDialog&)>& set, const std::function<void()>& command)
+{
+    CDriveNext drive([&set](CDialog& dlg) {
+        set(dlg);
+        fwtest::ClickButton(dlg, IDOK);
+    });
+    command();
+}
+
+const std::vector<Row>& Rows()
+{
+    using T = EveryCommandTest;
+    static const std::vector<Row> rows = {
+        // File menu and toolbar.
+        COMMAND(ID_FILE_NEW, Effect::OtherLayout),
+        COMMAND(ID_FILE_OPEN, Effect::OtherLayout),
+        COMMAND(ID_FILE_MRU_FILE1, Effect::OtherLayout),
+        COMMAND(ID_FILE_IMPORT_DXF, Effect::OtherLayout),
+        COMMAND(ID_FILE_IMPORT_COORDS, Effect::None), // no handler: greyed
+        COMMAND(ID_FILE_SAVE, Effect::None),
+        COMMAND(ID_FILE_SAVE_AS, Effect::None),
+        COMMAND(ID_FILE_EXPORT_DXF, Effect::None),
+        COMMAND(ID_FILE_EXPORT_BMP, Effect::None),
+        COMMAND(ID_FILE_EXPORT_WIRING, Effect::None),
+        COMMAND(ID_FILE_EXPORT_COORDS, Effect::None),
+        COMMAND(ID_FILE_AUTO_SAVE, Effect::None),
+        COMMAND(ID_APP_EXIT, Effect::None),
+        DRIVEN(ID_FILE_PROJECT_SETTINGS, Effect::EndsHistory,
+            [](T& t) {
+                WithDialog([](CDialog& dlg) { fwtest::SetItemText(dlg, IDC_PS_WIDTH, L"30"); },
+                    [&t] { fwtest::SendCommand(*t.m_session.Frame(), ID_FILE_PROJECT_SETTINGS); });
+            }),
+        // Edit menu.
+        COMMAND(ID_EDIT_UNDO, Effect::History),
+        COMMAND(ID_EDIT_REDO, Effect::History),
+        COMMAND(ID_EDIT_PREVIEW, Effect::None),
+        COMMAND(ID_EDIT_LAMP_NUMBERS, Effect::None),
+        COMMAND(ID_EDIT_BACKGROUND, Effect::None),
+        COMMAND(ID_EDIT_DELETE_BACKGROUND, Effect::None),
+        COMMAND(ID_EDIT_CONNECTION_LINES, Effect::None),
+        COMMAND(ID_EDIT_LOCK_LAYOUT, Effect::None),
+        // View and help menus.
+        COMMAND(ID_VIEW_STATUS_BAR, Effect::None),
+        COMMAND(ID_VIEW_APPLOOK_OFF_2003, Effect::None),
+        COMMAND(ID_VIEW_APPLOOK_OFF_2007_BLUE, Effect::None),
+        COMMAND(ID_VIEW_APPLOOK_OFF_2007_BLACK, Effect::None),
+        COMMAND(ID_VIEW_APPLOOK_OFF_2007_SILVER, Effect::None),
+        COMMAND(ID_VIEW_APPLOOK_OFF_2007_AQUA, Effect::None),
+        COMMAND(ID_VIEW_ZOOM_IN, Effect::None),
+        COMMAND(ID_VIEW_ZOOM_OUT, Effect::None),
+        COMMAND(ID_VIEW_LIST_PANE, Effect::None),
+        DRIVEN(ID_VIEW_CROP_BORDER, Effect::EndsHistory,
+            [](T& t) { fwtest::SendCommand(*t.m_session.Frame(), ID_VIEW_CROP_BORDER); }),
+        COMMAND(ID_HELP_PROJECT_INFO, Effect::None),
+        COMMAND(ID_APP_ABOUT, Effect::None),
+        // The view's edit menu, its keys and the toolbar's reverse.
+        COMMAND(ID_EDIT_PORT, Effect::None),
+        COMMAND(ID_EDIT_FINISH, Effect::None),
+        COMMAND(ID_EDIT_COPY, Effect::None),
+        COMMAND(ID_EDIT_SAVE_TEMPLATE, Effect::None),
+        COMMAND(ID_EDIT_ADJUST_TOOL, Effect::None),
+        COMMAND(ID_EDIT_RULERS, Effect::None),
+        COMMAND(ID_EDIT_MEASURE, Effect::None),
+        DRIVEN(ID_EDIT_CLEAR, Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Send(ID_EDIT_CLEAR); }),
+        DRIVEN(ID_EDIT_CUT, Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Send(ID_EDIT_CUT); }),
+        DRIVEN(ID_EDIT_REVERSE_LAMPS, Effect::Step, [](T& t) { t.Band(3, 1, 0, 1), t.Send(ID_EDIT_REVERSE_LAMPS); }),
+        DRIVEN(ID_EDIT_OVERLAP_POINTS, Effect::Step,
+            [](T& t) { t.Band(3, 0, 0, 1), WithInput(L"1", [&t] { t.Send(ID_EDIT_OVERLAP_POINTS); }); }),
+        DRIVEN(ID_EDIT_LAYER, Effect::Step,
+            [](T& t) { t.Band(3, 0, 0, 1), WithInput(L"3", [&t] { t.Send(ID_EDIT_LAYER); }); }),
+        DRIVEN(ID_EDIT_HIDE_LAMPS, Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Send(ID_EDIT_HIDE_LAMPS); }),
+        DRIVEN(
+            ID_EDIT_SHOW_LAMPS, Effect::Step, [](T& t) { t.Band(3, 0, 0, 0), t.Send(ID_EDIT_SHOW_LAMPS); },
+            [](T& t) { t.Band(3, 0, 0, 1), t.Send(ID_EDIT_HIDE_LAMPS); }),
+        DRIVEN(ID_EDIT_LAMP_TYPE, Effect::Step,
+            [](T& t) {
+                LampTypeList.Add(L"GRB");
+                t.Band(3, 0, 0, 1);
+                WithDialog([](CDialog& dlg) { ::SendDlgItemMessageW(dlg.m_hWnd, IDC_SLB_LIST, LB_SETCURSEL, 1, 0); },
+                    [&t] { t.Send(ID_EDIT_LAMP_TYPE); });
+            }),
+        DRIVEN(ID_EDIT_INSERT_LAMP, Effect::Step,
+            [](T& t) {
+                t.View().OnMouseMove(0, T::At(1, 2));
+                t.Send(ID_EDIT_INSERT_LAMP);
+                t.Click(12, 12);
+            }),
+        DRIVEN(ID_EDIT_ROTATE, Effect::Step,
+            [](T& t) {
+                // Port 3's lamps about the cell below them: the first click on
+                // a lamp straight above takes the start, the second the turn.
+                t.Band(3, 3, 0, 3);
+                t.View().OnMouseMove(0, T::At(1, 8));
+                t.Send(ID_EDIT_ROTATE);
+                t.Click(1, 3);
+                t.View().OnMouseMove(0, T::At(4, 8));
+                t.Click(4, 8);
+            }),
+        DRIVEN(ID_EDIT_SMOOTH_LINE, Effect::Step,
+            [](T& t) {
+                t.Band(10, 0, 0, 0);
+                t.View().m_currentPort = 0;
+                t.View().OnMouseMove(0, T::At(1, 0));
+                t.Send(ID_EDIT_SMOOTH_LINE);
+                t.Click(9, 9);
+            }),
+        // The floating copy's menu turns and places the copy, not the layout.
+        COMMAND(ID_TEMPLATE_ROTATE_CW, Effect::None),
+        COMMAND(ID_TEMPLATE_ROTATE_CCW, Effect::None),
+        COMMAND(ID_TEMPLATE_ROTATE_180, Effect::None),
+        COMMAND(ID_TEMPLATE_MIRROR_LR, Effect::None),
+        COMMAND(ID_TEMPLATE_MIRROR_TB, Effect::None),
+        COMMAND(ID_TEMPLATE_LOCATE, Effect::None),
+        COMMAND(ID_TEMPLATE_SIZE, Effect::None),
+        COMMAND(ID_TEMPLATE_CLOSE, Effect::None),
+        // The list panel's menu of the layout.
+        DRIVEN(
+            ID_ROOT_ADD_CARD, Effect::EndsHistory, [](T& t) { t.Command(t.Tree().GetRootItem(), ID_ROOT_ADD_CARD); }),
+        DRIVEN(ID_ROOT_CARD_COUNT, Effect::EndsHistory,
+            [](T& t) {
+                WithDialog([](CDialog& dlg) { fwtest::SetItemText(dlg, IDC_CARD_FIRST, L"2"); },
+                    [&t] { t.Command(t.Tree().GetRootItem(), ID_ROOT_CARD_COUNT); });
+            }),
+        COMMAND(ID_ROOT_LAMP_TYPE, Effect::OutsideHistory),
+        DRIVEN(ID_ROOT_REVERSE, Effect::Step, [](T& t) { t.Command(t.Tree().GetRootItem(), ID_ROOT_REVERSE); }),
+        COMMAND(ID_ROOT_SAVE_TEMPLATE, Effect::None),
+        COMMAND(ID_ROOT_OUTPUT_FILE, Effect::None),
+        DRIVEN(ID_ROOT_CLEAR_ALL, Effect::Step,
+            [](T& t) {
+                WithDialog(
+                    [](CDialog& dlg) {
+                        fwtest::SetItemText(dlg, IDC_CARD_FIRST, L"1");
+                        fwtest::SetItemText(dlg, IDC_CARD_SECOND, L"2");
+                    },
+                    [&t] { t.Command(t.Tree().GetRootItem(), ID_ROOT_CLEAR_ALL); });
+            }),
+        DRIVEN(ID_PANEL_INTERVAL_CLEAR, Effect::Step,
+            [](T& t) { WithInput(L"1", [&t] { t.Command(t.Tree().GetRootItem(), ID_PANEL_INTERVAL_CLEAR); }); }),
+        COMMAND(ID_ROOT_BATCH, Effect::None),
+        COMMAND(ID_ROOT_REVERSE_DATA, Effect::OutsideHistory),
+        // The list panel's menu of a controller.
+        DRIVEN(ID_CARD_INSERT, Effect::EndsHistory,
+            [](T& t) { WithInput(L"1", [&t] { t.Command(t.ControllerItem(1), ID_CARD_INSERT); }); }),
+        COMMAND(ID_CARD_COLOUR, Effect::OutsideHistory),
+        COMMAND(ID_CARD_SAVE_TEMPLATE, Effect::None),
+        COMMAND(ID_CARD_COPY, Effect::None),
+        DRIVEN(ID_CARD_PASTE, Effect::Step,
+            [](T& t) {
+                t.Command(t.ControllerItem(0), ID_CARD_COPY);
+                t.Command(t.ControllerItem(1), ID_CARD_PASTE);
+            }),
+        DRIVEN(ID_CARD_PASTE_APPEND, Effect::Step,
+            [](T& t) {
+                t.Command(t.ControllerItem(0), ID_CARD_COPY);
+                t.Command(t.ControllerItem(1), ID_CARD_PASTE_APPEND);
+            }),
+        DRIVEN(ID_CARD_PASTE_CROSS, Effect::Step,
+            [](T& t) {
+                t.Command(t.ControllerItem(0), ID_CARD_COPY);
+                t.Command(t.ControllerItem(1), ID_CARD_PASTE_CROSS);
+            }),
+        COMMAND(ID_CARD_LAMP_TYPE, Effect::OutsideHistory),
+        DRIVEN(ID_CARD_REVERSE, Effect::Step, [](T& t) { t.Command(t.ControllerItem(1), ID_CARD_REVERSE); }),
+        DRIVEN(ID_CARD_CLEAR_WIRING, Effect::Step,
+            [](T& t) {
+                t.m_ui.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 164));
+                t.Command(t.ControllerItem(1), ID_CARD_CLEAR_WIRING);
+            }),
+        DRIVEN(ID_CARD_SWAP, Effect::Step,
+            [](T& t) {
+                CDriveNext drive([](CDialog& dlg) {
+                    fwtest::SetItemText(dlg, IDC_CARD_FIRST, L"1");
+                    fwtest::SetItemText(dlg, IDC_CARD_SECOND, L"2");
+                    fwtest::ClickButton(dlg, IDC_CARD_SWAP);
+                    dlg.EndDialog(IDCANCEL);
+                });
+                t.m_ui.ExpectMessageBox(IDOK);
+                t.Command(t.ControllerItem(0), ID_CARD_SWAP);
+            }),
+        DRIVEN(ID_CARD_DELETE, Effect::EndsHistory, [](T& t) { t.Command(t.ControllerItem(1), ID_CARD_DELETE); }),
+        // The list panel's menu of a port.
+        COMMAND(ID_PORT_MANUAL_WIRING, Effect::None),
+        DRIVEN(ID_PORT_ARRANGE, Effect::DropEndsHistory,
+            [](T& t) {
+                WithDialog(
+                    [](CDialog& dlg) {
+                        fwtest::SetItemText(dlg, IDC_AA_WIDTH, L"2");
+                        fwtest::SetItemText(dlg, IDC_AA_HEIGHT, L"2");
+                    },
+                    [&t] { t.Command(t.PortItem(1), ID_PORT_ARRANGE); });
+                t.Click(10, 10);
+            }),
+        COMMAND(ID_PORT_LOCATE, Effect::None),
+        COMMAND(ID_PORT_RED, Effect::OutsideHistory),
+        COMMAND(ID_PORT_GREEN, Effect::OutsideHistory),
+        COMMAND(ID_PORT_BLUE, Effect::OutsideHistory),
+        COMMAND(ID_PORT_CUSTOM_COLOUR, Effect::OutsideHistory),
+        COMMAND(ID_PORT_SAVE_TEMPLATE, Effect::None),
+        COMMAND(ID_PORT_COPY, Effect::None),
+        DRIVEN(ID_PORT_PASTE, Effect::Step,
+            [](T& t) {
+                t.Command(t.PortItem(0), ID_PORT_COPY);
+                t.Command(t.PortItem(3), ID_PORT_PASTE);
+            }),
+        DRIVEN(ID_PORT_PASTE_APPEND, Effect::Step,
+            [](T& t) {
+                t.Command(t.PortItem(0), ID_PORT_COPY);
+                t.Command(t.PortItem(3), ID_PORT_PASTE_APPEND);
+            }),
+        DRIVEN(ID_PORT_PASTE_CROSS, Effect::Step,
+            [](T& t) {
+                t.Command(t.PortItem(0), ID_PORT_COPY);
+                t.Command(t.PortItem(3), ID_PORT_PASTE_CROSS);
+            }),
+        COMMAND(ID_PORT_LAMP_TYPE, Effect::OutsideHistory),
+        DRIVEN(ID_PORT_CLEAR_WIRING, Effect::Step,
+            [](T& t) {
+                t.m_ui.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 164));
+                t.Command(t.PortItem(1), ID_PORT_CLEAR_WIRING);
+            }),
+        DRIVEN(ID_PORT_INSERT, Effect::EndsHistory, [](T& t) { t.Command(t.PortItem(1), ID_PORT_INSERT); }),
+        DRIVEN(ID_PORT_DELETE, Effect::EndsHistory, [](T& t) { t.Command(t.PortItem(1), ID_PORT_DELETE); }),
+        DRIVEN(ID_PORT_MASK, Effect::Step,
+            [](T& t) {
+                WithDialog(
+                    [](CDialog& dlg) {
+                        fwtest::SetItemText(dlg, 1115, L"1");
+                        fwtest::SetItemText(dlg, 1117, L"2");
+                    },
+                    [&t] { t.Command(t.PortItem(1), ID_PORT_MASK); });
+            }),
+        DRIVEN(
+            ID_PORT_UNMASK, Effect::Step, [](T& t) { t.Command(t.PortItem(1), ID_PORT_UNMASK); },
+            [](T& t) { MaskPortLamps(t.Model(), 1, 1, 3, true); }),
+        DRIVEN(ID_PORT_REVERSE, Effect::Step,
+            [](T& t) {
+                WithDialog(
+                    [](CDialog& dlg) {
+                        fwtest::SetItemText(dlg, 1115, L"1");
+                        fwtest::SetItemText(dlg, 1117, L"3");
+                    },
+                    [&t] { t.Command(t.PortItem(1), ID_PORT_REVERSE); });
+            }),
+        COMMAND(ID_PORT_ADJUST, Effect::OutsideHistory),
+        DRIVEN(ID_PORT_SWAP, Effect::Step,
+            [](T& t) {
+                CDriveNext drive([&t](CDialog& dlg) {
+                    fwtest::SetItemText(dlg, IDC_CARD_FIRST, L"1");
+                    fwtest::SetItemText(dlg, IDC_SWAP_PORT_A, L"1");
+                    fwtest::SetItemText(dlg, IDC_CARD_SECOND, L"2");
+                    fwtest::SetItemText(dlg, IDC_SWAP_PORT_B, L"2");
+                    t.m_ui.ExpectMessageBox(IDOK);
+                    fwtest::ClickButton(dlg, IDC_CARD_SWAP);
+                    dlg.EndDialog(IDCANCEL);
+                });
+                t.Command(t.PortItem(0), ID_PORT_SWAP);
+            }),
+        // The per-lamp dialog's button gives the checked lamps another type.
+        DRIVEN(ID_PORT_LAMPS_PER_POINT, Effect::Step,
+            [](T& t) {
+                LampTypeList.Add(L"GRB");
+                t.Command(t.PortItem(1), ID_PORT_LAMPS_PER_POINT);
+                CPixLightBarDlg& lamps = t.m_panel.m_dlgPixLightBar;
+                lamps.m_list.SetCheck(0, TRUE);
+                lamps.m_list.SetCheck(2, TRUE);
+                WithDialog([](CDialog& dlg) { ::SendDlgItemMessageW(dlg.m_hWnd, IDC_SLB_LIST, LB_SETCURSEL, 1, 0); },
+                    [&lamps] { fwtest::ClickButton(lamps, IDC_ADJ_SET_BRIGHTNESS); });
+                lamps.ShowWindow(SW_HIDE);
+            }),
+        DRIVEN(ID_PORT_FAST_WIRING, Effect::Step, [](T& t) { t.FastWiring(1, L"2", L"2", L"64", 10, 10); }),
+        // The batch dialog's buttons.
+        DRIVEN(IDC_BATCH_CLEAR, Effect::Step,
+            [](T& t) {
+                t.m_ui.ExpectMessageBox(IDYES);
+                t.BatchClick({ 1 }, IDC_BATCH_CLEAR);
+            }),
+        DRIVEN(IDC_BATCH_DELETE, Effect::EndsHistory, [](T& t) { t.BatchClick({ 1 }, IDC_BATCH_DELETE); }),
+        COMMAND(IDC_BATCH_LAMP_TYPE, Effect::OutsideHistory),
+        COMMAND(IDC_BATCH_COLOUR, Effect::OutsideHistory),
+        // The list panel's button that adds a lamp format to the project.
+        COMMAND(IDC_PANEL_ADD_LAMP_TYPE, Effect::OutsideHistory),
+        // Mouse edits of the view.
+        { 0, "click wiring", Effect::Step, [](T& t) { t.WireLamp(2, 12, 12); } },
+        { 0, "rectangle wiring", Effect::Step,
+            [](T& t) {
+                t.View().m_currentPort = 2;
+                t.View().SetEditMode(1);
+                t.View().OnMouseMove(0, T::At(10, 10));
+                t.View().OnLButtonDown(MK_LBUTTON, T::At(10, 10));
+                t.View().OnMouseMove(MK_LBUTTON, T::At(12, 12));
+                t.View().OnLButtonUp(0, T::At(12, 12));
+                t.View().SetEditMode(0);
+            } },
+        { 0, "move a lamp", Effect::Step, [](T& t) { t.Drag(2, 3, 10, 14); } },
+        { 0, "move the selection", Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Drag(1, 1, 11, 11); } },
+        { 0, "Delete key", Effect::Step,
+            [](T& t) {
+                t.Band(3, 0, 0, 1);
+                t.View().OnKeyDown(VK_DELETE, 1, 0);
+                t.View().OnKeyUp(VK_DELETE, 1, 0);
+            } },
+    };
+    return rows;
+}
+
+BOOL CALLBACK CollectResourceName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param)
+{
+    reinterpret_cast<std::vector<LPWSTR>*>(param)->push_back(name);
+    return TRUE;
+}
+
+// The names (numbers) of the program's resources of a type.
+std::vector<LPWSTR> ResourceNames(HMODULE module, LPCWSTR type)
+{
+    std::vector<LPWSTR> names;
+    ::EnumResourceNamesW(module, type, CollectResourceName, reinterpret_cast<LONG_PTR>(&names));
+    return names;
+}
+
+// The command ids of the program's menus, toolbars and accelerators.
+std::set<UINT> ResourceCommands()
+{
+    std::set<UINT> ids;
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    auto collectMenu = [&ids](HMENU menu, auto& self) -> void {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            if (HMENU sub = ::GetSubMenu(menu, i)) {
+                self(sub, self);
+                continue;
+            }
+            const UINT id = ::GetMenuItemID(menu, i);
+            if (id != 0 && id != static_cast<UINT>(-1))
+                ids.insert(id);
+        }
+    };
+    const std::vector<LPWSTR> menus = ResourceNames(module, RT_MENU);
+    for (LPWSTR name : menus) {
+        if (HMENU menu = ::LoadMenuW(module, name)) {
+            collectMenu(menu, collectMenu);
+            ::DestroyMenu(menu);
+        }
+    }
+    const std::vector<LPWSTR> tables = ResourceNames(module, RT_ACCELERATOR);
+    for (LPWSTR name : tables) {
+        if (HACCEL table = ::LoadAcceleratorsW(module, name)) {
+            std::vector<ACCEL> keys(static_cast<size_t>(::CopyAcceleratorTableW(table, nullptr, 0)));
+            ::CopyAcceleratorTableW(table, keys.data(), static_cast<int>(keys.size()));
+            for (const ACCEL& key : keys)
+                ids.insert(key.cmd);
+        }
+    }
+    const std::vector<LPWSTR> bars = ResourceNames(module, MAKEINTRESOURCEW(241));
+    for (LPWSTR name : bars) {
+        HRSRC found = ::FindResourceW(module, name, MAKEINTRESOURCEW(241));
+        HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
+        std::vector<UINT> buttons;
+        SIZE image = {};
+        if (loaded != nullptr
+            && AfxParseToolBarResource(::LockResource(loaded), ::SizeofResource(module, found), buttons, image))
+            for (UINT id : buttons)
+                if (id != 0)
+                    ids.insert(id);
+    }
+    return ids;
+}
+
+TEST(PannexEveryCommand, TheTableHoldsEveryCommandOfTheResources)
+{
+    std::set<UINT> listed;
+    for (const Row& row : Rows())
+        if (row.id != 0)
+            listed.insert(row.id);
+    const std::set<UINT> commands = ResourceCommands();
+    // The main menu, the toolbar, the view's and the panel's menus are there.
+    for (UINT id : { static_cast<UINT>(ID_FILE_NEW), static_cast<UINT>(ID_EDIT_REVERSE_LAMPS),
+             static_cast<UINT>(ID_EDIT_HIDE_LAMPS), static_cast<UINT>(ID_PORT_FAST_WIRING),
+             static_cast<UINT>(ID_EDIT_CUT) })
+        EXPECT_EQ(commands.count(id), 1u) << id;
+    for (UINT id : commands)
+        EXPECT_EQ(listed.count(id), 1u) << "command " << id << " of the resources is missing from the table";
+}
+
+TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistoryOnceAgreed)
+{
+    for (const Row& row : Rows()) {
+        if (!row.run)
+            continue;
+        const bool asks = row.effect == Effect::EndsHistory;
+        for (const int answer : asks ? std::vector<int> { IDNO, IDYES } : std::vector<int> { IDYES }) {
+            SCOPED_TRACE(std::string(row.name) + (asks ? (answer == IDYES ? " yes" : " no") : ""));
+            ResetLampTypeList();
+            Layout();
+            if (row.prepare) {
+                row.prepare(*this);
+                Model().ClearUndoHistory();
+            }
+            CUndoOracle oracle(Model());
+            WireLamp(0, 9, 9);
+            oracle.Record();
+            ASSERT_EQ(Model().GetStepCount(), 1);
+            const LayoutState before = StateOf(Model());
+            if (asks)
+                m_ui.ExpectMessageBox(answer, kHistoryEnds[0]);
+            row.run(*this);
+            View().SetEditMode(0);
+            EXPECT_EQ(m_ui.PendingCount(), 0u);
+            if (asks && answer == IDNO) {
+                EXPECT_TRUE(StateOf(Model()) == before);
+                EXPECT_EQ(Model().GetStepCount(), 1);
+                EXPECT_EQ(Walk(oracle), "");
+                continue;
+            }
+            const LayoutState after = StateOf(Model());
+            EXPECT_FALSE(after == before);
+            if (row.effect == Effect::DropEndsHistory) {
+                // The drop is the only step left: Undo gives the layout before
+                // it, Redo the drop again, and nothing lies before it.
+                EXPECT_EQ(Model().GetStepCount(), 1);
+                View().OnEditUndo();
+                EXPECT_TRUE(StateOf(Model()) == before);
+                View().OnEditUndo();
+                EXPECT_TRUE(StateOf(Model()) == before);
+                View().OnEditRedo();
+                EXPECT_TRUE(StateOf(Model()) == after);
+                continue;
+            }
+            if (row.effect == Effect::Step)
+                EXPECT_GE(Model().GetStepCount(), 2);
+            else
+                EXPECT_EQ(Model().GetStepCount(), 0);
+            oracle.Record();
+            EXPECT_EQ(Walk(oracle), "");
+            // Later edits are undone back to this layout.
+            WireLamp(5, 15, 15);
+            oracle.Record();
+            EXPECT_EQ(Walk(oracle), "");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Run by sandbox.sh as the first step inside the sandbox's own mount
+# namespace: gives the sandbox a /tmp of its own, so that nothing it makes
+# there (the X servers' socket folder and lock files, the copies of the Wine
+# prefix, the tests' scratch files) reaches the machine's /tmp, and the
+# machine's /tmp is after a run as it was before.
+# What the machine's /tmp holds when the sandbox starts is bound back in
+# under the same names: a checkout or a cache that lies there, a file the
+# command was handed. The X socket folder and the X lock files are not: the
+# sandbox's X servers, behind its private network, have their own, and a
+# machine where no X server has ever run has no socket folder at all.
+set -euo pipefail
+# The machine's /tmp stays reachable through this descriptor once the new
+# /tmp hides it.
+exec 8</tmp
+mount -t tmpfs -o mode=1777 ledsuite-tmp /tmp
+shopt -s dotglob nullglob
+for entry in /proc/self/fd/8/*; do
+  name=${entry##*/}
+  case $name in .X11-unix | .X*-lock) continue ;; esac
+  # mount -c hands the kernel the descriptor's link as it is: mount(8)
+  # would otherwise turn it into the path it names, which the new /tmp has
+  # just hidden, and bind the empty new folder onto itself.
+  if [ -L "$entry" ]; then
+    ln -s -- "$(readlink -- "$entry")" "/tmp/$name"
+  elif [ -d "$entry" ]; then
+    mkdir -- "/tmp/$name" && mount -c --rbind "$entry" "/tmp/$name"
+  elif [ -e "$entry" ]; then
+    : >"/tmp/$name" && mount -c --bind "$entry" "/tmp/$name"
+  fi || [ ! -e "$entry" ] || {
+    # Gone meanwhile is fine; present and not bound is not.
+    echo "sandbox: cannot bind /tmp/$name into the sandbox's /tmp" >&2
+    exit 1
+  }
+done
+exec 8<&-
+mkdir -m 1777 /tmp/.X11-unix
