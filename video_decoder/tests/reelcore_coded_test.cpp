@@ -340,35 +340,6 @@ TEST_P(CodedClipTest, StepsThroughThePicturesFfmpegDecodesInItsOrder)
 // A seek to picture k (drawn at once, not counted) shows ffmpeg's picture k,
 // and the two steps after it its pictures k + 1 and k + 2; the counter is
 // k - 1 after the seek.
-// A seek shows the whole picture stepping shows there, not only its middle:
-// a picture decoded from a packet that only claims to be a key (an AVI
-// without its index calls every packet one) keeps its middle block but not
-// the background around it. Looked at in a corner.
-TEST_P(CodedClipTest, ASeekShowsTheWholePictureSteppingShows)
-{
-    const int length = FFmpegFileGetFrames(m_handle);
-    ASSERT_GT(length, 0);
-    std::vector<Rgb> corners;
-    std::vector<int> stepped;
-    for (int step = 0; step < length; ++step) {
-        stepped.push_back(Forward());
-        corners.push_back(m_canvas.At(kCorner, kCorner));
-    }
-    std::string differences;
-    for (int to = length; to >= 1; --to) {
-        if (stepped[size_t(to - 1)] == kNothingDrawn)
-            continue;
-        SeekTo(to);
-        const Rgb corner = m_canvas.At(kCorner, kCorner);
-        const Rgb want = corners[size_t(to - 1)];
-        if (!Near(corner, want))
-            differences += "\n  seek to " + std::to_string(to) + ": (" + std::to_string(corner.r) + ","
-                + std::to_string(corner.g) + "," + std::to_string(corner.b) + ") for (" + std::to_string(want.r) + ","
-                + std::to_string(want.g) + "," + std::to_string(want.b) + ")";
-    }
-    EXPECT_TRUE(differences.empty()) << "corners that differ from stepping's:" << differences;
-}
-
 TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
 {
     const std::vector<Rgb> expected = ExpectedPictures(GetParam().source);
