@@ -300,15 +300,17 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
     }
 }
 
-int64_t CClipScan::Total()
+int64_t CClipScan::Total(const std::function<bool()>& stop)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_totalExact)
             return m_total;
     }
-    Cover(INT64_MAX - 1);
+    Cover(INT64_MAX - 1, stop);
     std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_done && !m_totalExact)
+        return -1; // stopped
     return std::max<int64_t>(m_total, 0);
 }
 

@@ -59,8 +59,9 @@ public:
     // turns on the one scan, and `stop`, asked between turns (with the scan's
     // lock held: it must take no lock), ends the wait early with false.
     bool Cover(int64_t picture, const std::function<bool()>& stop = {});
-    // The clip's number of pictures, scanned to its end if need be.
-    int64_t Total();
+    // The clip's number of pictures, scanned to its end if need be; -1 when
+    // `stop` (asked as in Cover) ended the scan first.
+    int64_t Total(const std::function<bool()>& stop = {});
     // The number of pictures when known, else -1.
     int64_t KnownTotal();
     // See CClipIndex::KeyFor.

@@ -455,9 +455,11 @@ int CFramePlayer::GetHeight()
 int64_t CFramePlayer::GetTotalFrames()
 {
     // Counted outside the state lock: the first count of a long clip takes
-    // a while, and the decoding thread goes on meanwhile.
+    // a while, and the decoding thread goes on meanwhile. A close of the
+    // handle from another thread ends the count.
     const std::shared_ptr<CClipScan> clip = Clip();
-    return clip ? clip->Total() : 0;
+    const int64_t total = clip ? clip->Total([this] { return m_abandoned.load(); }) : 0;
+    return total > 0 ? total : 0;
 }
 
 int64_t CFramePlayer::GetFrameCounter()

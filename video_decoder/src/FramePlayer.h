@@ -120,7 +120,12 @@ public:
 
     int GetWidth();
     int GetHeight();
+    // The clip's length, scanned to its end if need be; 0 when not open or
+    // when the handle was closed meanwhile (see Abandon).
     int64_t GetTotalFrames();
+    // Its handle is closed: a call still running on another thread (the
+    // length's scan of a long clip) ends at its next turn.
+    void Abandon() { m_abandoned = true; }
     int64_t GetFrameCounter();
     // The last Open failed because the file's pictures are larger than the
     // library scales (found from the headers, before decoding).
@@ -222,6 +227,7 @@ private:
     RECT m_sourceRect {};
     CFrameRecord m_lastDrawn; // player lock
     bool m_pictureTooLarge = false;
+    std::atomic<bool> m_abandoned { false };
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_stopped { true };
     // Set by the decoding thread as the last thing it does with the player:

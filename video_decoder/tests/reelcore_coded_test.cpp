@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace clipgen;
@@ -402,5 +404,34 @@ std::string ClipName(const testing::TestParamInfo<SCodedClip>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, CodedClipTest, testing::ValuesIn(kClips), ClipName);
+
+// The first length of a long clip is counted on the caller's thread (the
+// programs ask it on a thread of their own); a close of the handle from
+// another thread ends that count, which then answers 0 instead of the
+// clip's length, and the clip opened again is counted whole, as ffmpeg
+// counts it (6144 pictures).
+TEST(LongClipTest, ACloseFromAnotherThreadEndsTheCountOfALongClip)
+{
+    const std::vector<uint8_t> bytes = ResourceBytes(L"H264_LONG_MKV");
+    ASSERT_FALSE(bytes.empty());
+    CTempFolder folder;
+    CCanvas canvas { kWidth, kHeight };
+    const std::wstring path = folder.File(L"long.mkv");
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    ASSERT_GT(handle, 0);
+    std::atomic<int> counted { -1 };
+    std::thread counter([&] { counted = FFmpegFileGetFrames(handle); });
+    // Well into the count: it takes seconds here.
+    Sleep(200);
+    FFmpegFileClose(handle);
+    counter.join();
+    EXPECT_EQ(counted, 0);
+
+    const int again = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(FFmpegFileGetFrames(again), 6144);
+    FFmpegFileClose(again);
+}
 
 } // namespace

@@ -75,9 +75,21 @@ LARGE = {
 }
 
 
-def encode(raw_path, name, args, width=WIDTH, height=HEIGHT):
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24",
-                    "-s", f"{width}x{height}", "-r", str(FPS), "-i", raw_path, "-pix_fmt", "yuv420p"]
+# A long clip, whose length takes a noticeable time to count (the programs
+# ask it off their user-interface thread): (width, height, pictures), a
+# whole number of the 512 pictures after which the colours come round
+# again (those are encoded over and over). Its pictures are not listed in
+# expected-pictures.txt.
+LONG = {
+    "h264-long.mkv": (320, 240, 6144),
+}
+COLOUR_ROUND = 512
+
+
+def encode(raw_path, name, args, width=WIDTH, height=HEIGHT, rounds=1):
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-stream_loop", str(rounds - 1), "-f", "rawvideo",
+                    "-pix_fmt", "rgb24", "-s", f"{width}x{height}", "-r", str(FPS), "-i", raw_path,
+                    "-pix_fmt", "yuv420p"]
                    + args + ["-bitexact", "-map_metadata", "-1", os.path.join(HERE, name)], check=True)
 
 
@@ -398,6 +410,10 @@ def main():
             with open(raw, "wb") as f:
                 f.write(raw_pictures(width, height, pictures))
             encode(raw, name, X264, width, height)
+        for name, (width, height, pictures) in LONG.items():
+            with open(raw, "wb") as f:
+                f.write(raw_pictures(width, height, COLOUR_ROUND))
+            encode(raw, name, X264, width, height, pictures // COLOUR_ROUND)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
     rewrite_mkv("h264-bframes.mkv", "h264-retimed.mkv", retimed_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-first-past-end.mkv", first_past_the_end)
@@ -411,7 +427,7 @@ def main():
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)
     for name in LARGE:
         os.remove(os.path.join(HERE, name))
-    names = sorted(n for n in os.listdir(HERE) if not n.endswith((".py", ".md", ".txt")))
+    names = sorted(n for n in os.listdir(HERE) if not n.endswith((".py", ".md", ".txt")) and n not in LONG)
     with open(os.path.join(HERE, "expected-pictures.txt"), "w") as f:
         f.write("# The middle pixel (r g b) of each picture Debian's ffmpeg decodes, in its order.\n")
         for name in names:
