@@ -31,6 +31,10 @@ constexpr int kLateWaitMs = 12;
 // caller that holds the loader lock itself (an open from a library's entry
 // point) keeps it out for longer.
 constexpr int kThreadStartWaitMs = 5000;
+// Turns of the clip's scan (a few packets each, see ClipScan.cpp) an open
+// waits for the clip's first picture: a clip whose first thousands of
+// packets give none is refused.
+constexpr int kMaxTurnsBeforePicture = 1024;
 
 // Whether a video stream known so far claims a picture too large. A file
 // may claim any size in a few bytes of header, and the stream probe would
@@ -190,9 +194,14 @@ bool CFramePlayer::OpenFile(const wchar_t* path)
 
     s.clip = ClipScanOf(path, m_path, s.videoStreamIndex, s.streamCodecParameters->codec_id);
     // A clip that gives no picture fails the open: it is read as far as its
-    // first picture (once per clip in the process).
-    if (!s.clip->Cover(0))
+    // first picture (once per clip in the process), on the caller's thread,
+    // so only so far: a file of packets the decoder refuses would otherwise
+    // be read whole first (minutes for millions of them).
+    int turns = 0;
+    if (!s.clip->Cover(0, [&turns] { return ++turns > kMaxTurnsBeforePicture; })) {
+        s.clip->Rest(); // a kept clip holds no file open
         return fail();
+    }
     s.open = true;
     s.pictureWidth = s.codecContext->width;
     s.pictureHeight = s.codecContext->height;
