@@ -3,11 +3,14 @@
 
 #include "AppPaths.h"
 
+#include <mutex>
+
 namespace {
 
 constexpr int kThumbSide = 256;
 
-// One library beside the program, loaded on first use and kept.
+// One library beside the program, loaded on first use and kept. A video's
+// length is also asked from a thread of its own.
 class CLateLibrary {
 public:
     explicit CLateLibrary(LPCWSTR name)
@@ -16,12 +19,11 @@ public:
     }
     template <class Fn> Fn Get(LPCSTR export_name)
     {
-        if (!m_tried) {
-            m_tried = true;
+        std::call_once(m_tried, [this] {
             m_module = ::GetModuleHandleW(m_name);
             if (m_module == nullptr)
                 m_module = ::LoadLibraryW(GetAppFolder() + m_name);
-        }
+        });
         return m_module != nullptr
             ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(m_module, export_name)))
             : nullptr;
@@ -29,7 +31,7 @@ public:
 
 private:
     LPCWSTR m_name;
-    bool m_tried = false;
+    std::once_flag m_tried;
     HMODULE m_module = nullptr;
 };
 

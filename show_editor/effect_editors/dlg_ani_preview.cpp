@@ -7,6 +7,7 @@
 #include "program_video.h"
 #include "show_messages.h"
 #include "tile_view.h"
+#include "video_length_wait.h"
 
 #include <windowsx.h>
 
@@ -310,36 +311,46 @@ CString CDlgAniPreview::HintNoSelection() const
 LRESULT CDlgAniPreview::OnTileSelected(WPARAM wParam, LPARAM)
 {
     const int n = static_cast<int>(wParam);
+    CString path;
     if (n >= 0) {
         if (m_pDoc == nullptr)
             return 0;
         CSingleLock lock(&m_pDoc->m_mutex, TRUE);
         if (n >= m_pDoc->m_animationPreviews.GetSize())
             return 0;
-        m_chosenPath = m_pDoc->m_animationPreviews.GetAt(n)->m_path;
+        path = m_pDoc->m_animationPreviews.GetAt(n)->m_path;
     } else if (CDlgImportDirAni* page = Page(m_tab.GetCurSel() - 1)) {
-        CString path = page->GetSelectedFile(HintNoSelection());
+        path = page->GetSelectedFile(HintNoSelection());
         if (path.IsEmpty())
             return 0;
-        m_chosenPath = path;
+    } else {
+        return 0;
     }
-    Preview();
+    Preview(path);
     return 0;
 }
 
-void CDlgAniPreview::Preview()
+void CDlgAniPreview::Preview(const CString& path)
 {
-    if (m_chosenPath.IsEmpty() || m_pDoc == nullptr)
+    if (path.IsEmpty() || m_pDoc == nullptr)
         return;
+    const MediaFileKind kind = MediaKindOfPath(path);
+    int frames = 0;
+    if (kind == MEDIA_FILE_VIDEO) {
+        // A count the user cancelled leaves the choice and the preview as
+        // they were.
+        if (!AskVideoFrameCount(
+                this, path, [this](LPCTSTR section, int key) { return LangText(section, key); }, frames))
+            return;
+    } else {
+        HDC dc = ::GetDC(m_hWnd);
+        frames = kind == MEDIA_FILE_SWF ? GetSwfFrameCount(dc, path) : GetTolFrameCount(dc, path);
+        ::ReleaseDC(m_hWnd, dc);
+    }
+    m_chosenPath = path;
     ProgramVideo* video = PreviewProgram();
-    video->m_filePath = m_chosenPath;
-    const MediaFileKind kind = MediaKindOfPath(m_chosenPath);
+    video->m_filePath = path;
     video->m_mediaKind = static_cast<int>(kind);
-    HDC dc = ::GetDC(m_hWnd);
-    int frames = kind == MEDIA_FILE_SWF ? GetSwfFrameCount(dc, m_chosenPath)
-        : kind == MEDIA_FILE_TOL        ? GetTolFrameCount(dc, m_chosenPath)
-                                        : GetVideoFrameCount(dc, m_chosenPath);
-    ::ReleaseDC(m_hWnd, dc);
     frames = std::max(frames, 0);
     video->m_orgFrames = frames;
     video->m_endFrame = frames;

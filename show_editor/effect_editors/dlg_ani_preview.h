@@ -61,7 +61,9 @@ private:
     void InsertTab(int index, const CString& text, int image);
     void SetTabText(int index, const CString& text);
     void SaveFolders();
-    void Preview();
+    // Plays the file in the browser's preview and makes it the choice,
+    // unless the user cancelled the count of a video's frames.
+    void Preview(const CString& path);
     void DestroyPages();
     CString HintNoSelection() const;
 

@@ -7,6 +7,7 @@
 #include "program_video.h"
 #include "show_messages.h"
 #include "tile_view.h"
+#include "video_length_wait.h"
 
 #include <algorithm>
 
@@ -19,23 +20,18 @@ constexpr int kTilesPerRow = 4;
 constexpr int kMaxFrameNumber = 100000000;
 constexpr int kCropBoxes[] = { IDC_VC_CROP_TOP, IDC_VC_CROP_BOTTOM, IDC_VC_CROP_LEFT, IDC_VC_CROP_RIGHT };
 
-int ProbeFrames(HWND window, const CString& path)
+// The file's frames; false when the user cancelled the count of a video.
+bool ProbeFrames(CWnd& editor, const CString& path, const LabelTextSource& text, int& frames)
 {
-    HDC dc = ::GetDC(window);
-    int frames = 0;
-    switch (MediaKindOfPath(path)) {
-    case MEDIA_FILE_SWF:
-        frames = GetSwfFrameCount(dc, path);
-        break;
-    case MEDIA_FILE_TOL:
-        frames = GetTolFrameCount(dc, path);
-        break;
-    default:
-        frames = GetVideoFrameCount(dc, path);
-        break;
+    const MediaFileKind kind = MediaKindOfPath(path);
+    if (kind == MEDIA_FILE_VIDEO) {
+        // An editor not yet shown leaves the wait's window to the main window.
+        return AskVideoFrameCount(editor.IsWindowVisible() ? &editor : nullptr, path, text, frames);
     }
-    ::ReleaseDC(window, dc);
-    return std::max(frames, 0);
+    HDC dc = ::GetDC(editor.m_hWnd);
+    frames = std::max(kind == MEDIA_FILE_SWF ? GetSwfFrameCount(dc, path) : GetTolFrameCount(dc, path), 0);
+    ::ReleaseDC(editor.m_hWnd, dc);
+    return true;
 }
 
 int ComboData(const CComboBox& box, int fallback)
@@ -155,7 +151,9 @@ BOOL CDlgVideoChioce::OnInitDialog()
         }
     }
     CreateTileView();
-    ChooseMedia(m_mediaIndex);
+    // A count of the file's frames the user cancelled adds nothing: the
+    // editor ends as its Cancel ends it.
+    const bool counted = ChooseMedia(m_mediaIndex);
     Localize();
 
     if (edited != nullptr) {
@@ -168,12 +166,15 @@ BOOL CDlgVideoChioce::OnInitDialog()
         m_startSpin.SetPos32(1);
         m_endSpin.SetPos32(1);
     }
-    ChooseMedia(m_mediaIndex);
+    if (counted)
+        ChooseMedia(m_mediaIndex);
 
     MakePreviewSegment();
     ApplyControls();
     if (m_pDoc != nullptr)
         m_pDoc->OnPlay();
+    if (!counted)
+        PostMessage(WM_COMMAND, IDCANCEL);
     return TRUE;
 }
 
@@ -258,7 +259,7 @@ void CDlgVideoChioce::Localize()
     LocalizeComboItems(IDC_VC_FADE_OUT, L"ITEM_TITLE", noneKey, 1);
 }
 
-void CDlgVideoChioce::ChooseMedia(int index)
+bool CDlgVideoChioce::ChooseMedia(int index)
 {
     CString path;
     bool known = false;
@@ -273,20 +274,28 @@ void CDlgVideoChioce::ChooseMedia(int index)
     if (!known) {
         // An edited program whose file is not in the media list keeps its own file.
         if (edited == nullptr || index >= 0)
-            return;
+            return true;
         path = edited->m_filePath;
+    }
+    int frames = 0;
+    int endValue = 0;
+    if (edited != nullptr && path == edited->m_filePath && (path == m_path || m_path.IsEmpty())) {
+        frames = edited->m_orgFrames;
+        endValue = edited->m_endFrame;
+    } else if (path == m_path) {
+        // Counted when it was chosen.
+        frames = m_totalFrames;
+        endValue = frames;
+    } else {
+        // Counted before anything changes: a cancelled count keeps the file
+        // shown before.
+        if (!ProbeFrames(
+                *this, path, [this](LPCTSTR section, int key) { return LangText(section, key); }, frames))
+            return false;
+        endValue = frames;
     }
     m_mediaIndex = known ? index : -1;
     SetDlgItemText(IDC_VC_PATH, path);
-    int frames = 0;
-    int endValue = 0;
-    if (edited == nullptr || path != m_path) {
-        frames = ProbeFrames(m_hWnd, path);
-        endValue = frames;
-    } else {
-        frames = edited->m_orgFrames;
-        endValue = edited->m_endFrame;
-    }
     m_path = path;
     m_totalFrames = frames;
     WorkingCopy()->m_orgFrames = frames;
@@ -294,6 +303,7 @@ void CDlgVideoChioce::ChooseMedia(int index)
     m_endSpin.SetRange32(1, frames);
     SetDlgItemInt(IDC_VC_END, static_cast<UINT>(endValue), TRUE);
     SetDlgItemInt(IDC_VC_TOTAL, static_cast<UINT>(frames), TRUE);
+    return true;
 }
 
 CDlgVideoChioce::Values CDlgVideoChioce::ReadControls() const

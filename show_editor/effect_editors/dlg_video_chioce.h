@@ -25,8 +25,9 @@ public:
     ProgramVideo* WorkingCopy() const;
     // Reads the controls into the working copy and the preview frames.
     void ApplyControls();
-    // Makes entry index of the media list the editor's file.
-    void ChooseMedia(int index);
+    // Makes entry index of the media list the editor's file, counting its
+    // frames; false (nothing changed) when the user cancelled the count.
+    bool ChooseMedia(int index);
 
     int m_mediaIndex = -1; // set by the opener
     CString m_path; // the file shown

@@ -9,6 +9,7 @@
 #define IDD_IMAGE_SHOW_EDITOR 457
 #define IDD_ANI_PREVIEW 465
 #define IDD_IMPORT_DIR_ANI 466
+#define IDD_VIDEO_LENGTH_WAIT 468
 
 // Video and animation import editor.
 #define IDC_VC_HTILES 1008
@@ -72,3 +73,7 @@
 #define IDC_AP_LOADING 1190
 #define IDC_AP_TILE_VIEW 1202
 #define ID_AP_DELETE_FOLDER 33011
+
+// The wait for a video's length.
+#define IDC_VL_TEXT 1210
+#define IDC_VL_PROGRESS 1211

@@ -29,6 +29,8 @@ REELCORE_API int __stdcall FFmpegFileOpen(LPCWSTR path, HDC dc, int x, int y, in
     int cropTop, int cropRight, int cropBottom);
 
 // Stops the decoding thread and frees the player; unknown handles are ignored.
+// It may be called from another thread while a call of the handle runs (a
+// length being counted): it returns at once, and that call soon returns 0.
 REELCORE_API void __stdcall FFmpegFileClose(int handle);
 
 // Draws the next decoded frame and counts it (counting on to the total at the
@@ -41,7 +43,10 @@ REELCORE_API int __stdcall FFmpegFileSeekTo(int handle, int frame, BOOL draw);
 
 REELCORE_API int __stdcall FFmpegFileGetWidth(int handle);
 REELCORE_API int __stdcall FFmpegFileGetHeight(int handle);
-// Total frames of the video stream.
+// Total frames of the video stream: the first ask of a clip the library has
+// not counted before decodes it to its end on the caller's thread (seconds
+// for a long clip of large pictures), so a caller that must not freeze asks
+// on a thread of its own, and may close the handle to stop it.
 REELCORE_API int __stdcall FFmpegFileGetFrames(int handle);
 // Frames drawn and counted so far.
 REELCORE_API int __stdcall FFmpegFileGetFrame(int handle);

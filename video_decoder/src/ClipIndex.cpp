@@ -17,6 +17,23 @@ bool SamePacket(const SPacketMark& a, const SPacketMark& b)
     return a.pos == b.pos && a.size == b.size && a.hash == b.hash && (placed || (a.pts == b.pts && a.dts == b.dts));
 }
 
+int64_t EarliestStamp(const SPacketMark& mark)
+{
+    if (mark.pts == SPacketMark::kNoStamp)
+        return mark.dts;
+    if (mark.dts == SPacketMark::kNoStamp)
+        return mark.pts;
+    return std::min(mark.pts, mark.dts);
+}
+
+bool CClipIndex::Last(SKeyPicture& key) const
+{
+    if (m_keys.empty())
+        return false;
+    key = m_keys.back();
+    return true;
+}
+
 void CClipIndex::AddKey(const SKeyPicture& key)
 {
     if (!m_keys.empty() && key.picture < m_keys.back().picture + std::max<int64_t>(m_minGap, 1))

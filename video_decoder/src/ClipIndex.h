@@ -27,6 +27,8 @@ struct SPacketMark {
 
 // Whether two marks are of the same packet (read again after a seek).
 bool SamePacket(const SPacketMark& a, const SPacketMark& b);
+// The earliest of a packet's stamps, to seek before it (kNoStamp if none).
+int64_t EarliestStamp(const SPacketMark& mark);
 
 struct SKeyPicture {
     SPacketMark mark;
@@ -47,6 +49,8 @@ public:
     // `below`; false when there is none.
     bool KeyFor(int64_t picture, int64_t below, SKeyPicture& key) const;
     size_t Count() const { return m_keys.size(); }
+    // The last key; false when there is none.
+    bool Last(SKeyPicture& key) const;
 
 private:
     std::vector<SKeyPicture> m_keys;

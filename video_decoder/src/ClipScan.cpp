@@ -7,16 +7,21 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <thread>
 
 namespace {
-// The pixels a scan decodes before it only counts packets: a short clip or
-// one of small pictures is decoded whole (about 16 pictures of 1080p, or
-// 20 minutes of 32 x 32 at 25 a second). Counted in pixels, not time, so
-// that a clip is indexed alike on every machine.
-constexpr int64_t kDecodeBudget = int64_t { 1 } << 25;
 // Keys sent whose pictures have not come after this many packets more are
 // forgotten (the decoder dropped them).
 constexpr int64_t kKeyWait = 64;
+// Packets read in one turn of a scan: a few pictures' decoding, the longest
+// another thread waits for the scan's lock.
+constexpr int kStepsPerTurn = 4;
+// Sends of one packet that the decoder refuses for want of room while it
+// gives no picture either: a decoder that is stuck, whose packet is dropped.
+constexpr int kMaxRefusedSends = 64;
+// A resumed key whose own picture has not come after this many others gave
+// none: the pass starts again from the clip's start.
+constexpr int kMaxBeforeResumedKey = 32;
 } // namespace
 
 SPacketMark MarkOf(const AVPacket* packet)
@@ -42,6 +47,32 @@ SPacketMark MarkOf(const AVPacket* packet)
     }
     mark.hash = hash;
     return mark;
+}
+
+bool ReadToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& mark, AVPacket* packet)
+{
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index != streamIndex) {
+            av_packet_unref(packet);
+            continue;
+        }
+        const SPacketMark read = MarkOf(packet);
+        if (SamePacket(read, mark))
+            return true;
+        av_packet_unref(packet);
+        // Landed past it.
+        if (read.pos >= 0 && mark.pos >= 0 && read.pos > mark.pos)
+            break;
+    }
+    av_packet_unref(packet);
+    return false;
+}
+
+bool SeekToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& mark, AVPacket* packet)
+{
+    const int64_t stamp = EarliestStamp(mark);
+    return stamp != SPacketMark::kNoStamp && av_seek_frame(format, streamIndex, stamp, AVSEEK_FLAG_BACKWARD) >= 0
+        && ReadToPacket(format, streamIndex, mark, packet);
 }
 
 AVFormatContext* OpenClipFile(const std::string& path, int streamIndex, int codec)
@@ -82,39 +113,83 @@ bool CClipScan::Start()
     m_packets = 0;
     m_pictures = 0;
     m_keysSent.clear();
-    m_decodedPixels = 0;
+    m_holding = false;
+    m_awaitingKey = false;
+    m_droppedBeforeKey = 0;
+    m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_format = OpenClipFile(m_path, m_streamIndex, m_codec);
-    m_packet = av_packet_alloc();
-    m_frame = av_frame_alloc();
+    if (m_packet == nullptr)
+        m_packet = av_packet_alloc();
+    if (m_frame == nullptr)
+        m_frame = av_frame_alloc();
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
+    // A pass after an earlier one (the file was closed while the clip was
+    // not played) goes on from the last key that pass found.
+    SKeyPicture last;
+    const bool resume = m_covered > 0 && m_index.Last(last) && last.exact;
     // Decoded as the player decodes: the stream's own parameters, one thread.
     const AVStream* stream = m_format->streams[m_streamIndex];
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (codec != nullptr && (m_decoder = avcodec_alloc_context3(codec)) != nullptr) {
         m_decoder->pkt_timebase = stream->time_base;
         m_decoder->thread_count = 1;
+        // From a key that is no IDR frame an H.264 decoder would keep some
+        // pictures back as not yet sound, which from the start it shows.
+        if (resume)
+            m_decoder->flags2 |= AV_CODEC_FLAG2_SHOW_ALL;
+        // Only which pictures come and in what order counts here, never what
+        // they show: the deblocking filter, a good part of the cost of
+        // H.264 and HEVC, changes neither, as it runs after a picture's
+        // slices have been read and only on its pixels. The decoder's skip
+        // of frames would drop pictures and is not used.
+        m_decoder->skip_loop_filter = AVDISCARD_ALL;
         if (avcodec_parameters_to_context(m_decoder, stream->codecpar) < 0
             || avcodec_open2(m_decoder, codec, nullptr) < 0)
             avcodec_free_context(&m_decoder);
     }
+    if (resume && m_decoder != nullptr && !Resume()) {
+        // From the start, as a fresh open reads it.
+        Release();
+        m_started = false;
+        m_covered = 0;
+        return Start();
+    }
+    return true;
+}
+
+bool CClipScan::Resume()
+{
+    SKeyPicture key;
+    if (!m_index.Last(key) || !SeekToPacket(m_format, m_streamIndex, key.mark, m_packet))
+        return false;
+    m_holding = true;
+    m_awaitingKey = true;
+    m_pictures = key.picture;
     return true;
 }
 
 bool CClipScan::Step()
 {
-    for (;;) {
+    for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
             return false;
         if (m_packet->stream_index == m_streamIndex)
             break;
         av_packet_unref(m_packet);
     }
+    m_holding = false;
     if (m_decoder != nullptr) {
         Decode(m_packet);
-        if (m_decodedPixels > kDecodeBudget)
-            StopDecoding();
+        if (m_resumeFailed) {
+            // The key gave no picture of its own: from the start.
+            av_packet_unref(m_packet);
+            Release();
+            m_started = false;
+            m_covered = 0;
+            return Start();
+        }
     } else {
         m_counter.Add(MarkOf(m_packet), (m_packet->flags & AV_PKT_FLAG_DISCARD) != 0);
         m_pictures = m_counter.Count();
@@ -137,7 +212,7 @@ void CClipScan::Decode(AVPacket* packet)
         packet->pts = stamp;
         packet->dts = AV_NOPTS_VALUE;
     }
-    for (;;) {
+    for (int refused = 0; refused < kMaxRefusedSends; ++refused) {
         const int sent = avcodec_send_packet(m_decoder, packet);
         TakeDecoded();
         if (sent != AVERROR(EAGAIN))
@@ -149,6 +224,15 @@ void CClipScan::TakeDecoded()
 {
     while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
         const int64_t stamp = m_frame->pts;
+        if (m_awaitingKey && stamp != 0) {
+            // Before the resumed key's own picture: counted by the pass
+            // before. The key's packet was stamped 0.
+            av_frame_unref(m_frame);
+            if (++m_droppedBeforeKey > kMaxBeforeResumedKey)
+                m_resumeFailed = true;
+            continue;
+        }
+        m_awaitingKey = false;
         const auto key = std::find_if(
             m_keysSent.begin(), m_keysSent.end(), [stamp](const auto& sent) { return sent.first == stamp; });
         if (key != m_keysSent.end()) {
@@ -161,17 +245,8 @@ void CClipScan::TakeDecoded()
             m_keysSent.erase(key);
         }
         ++m_pictures;
-        m_decodedPixels += int64_t { m_frame->width } * m_frame->height;
         av_frame_unref(m_frame);
     }
-}
-
-void CClipScan::StopDecoding()
-{
-    Decode(nullptr);
-    avcodec_free_context(&m_decoder);
-    m_keysSent.clear();
-    m_counter = CPictureCounter(m_index, m_pictures);
 }
 
 void CClipScan::Finish()
@@ -200,31 +275,42 @@ void CClipScan::Rest()
     m_started = false;
 }
 
-bool CClipScan::Cover(int64_t picture)
+bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_done && m_covered <= picture && !m_started && !Start()) {
-        m_done = true;
-        m_total = std::max<int64_t>(m_total, 0);
-        m_knownTotal = m_total;
-        Release();
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        if (!m_done && m_covered <= picture && !m_started && !Start()) {
+            m_done = true;
+            m_total = std::max<int64_t>(m_total, 0);
+            m_knownTotal = m_total;
+            Release();
+        }
+        for (int step = 0; step < kStepsPerTurn && !m_done && m_covered <= picture; ++step) {
+            if (!Step())
+                Finish();
+        }
+        if (m_done || m_covered > picture)
+            return m_covered > picture || (m_totalExact && m_total > picture);
+        if (stop && stop())
+            return false;
+        // The others' turn (a seek of another player, a look-up of a key).
+        lock.unlock();
+        std::this_thread::yield();
+        lock.lock();
     }
-    while (!m_done && m_covered <= picture) {
-        if (!Step())
-            Finish();
-    }
-    return m_covered > picture || (m_totalExact && m_total > picture);
 }
 
-int64_t CClipScan::Total()
+int64_t CClipScan::Total(const std::function<bool()>& stop)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_totalExact)
             return m_total;
     }
-    Cover(INT64_MAX - 1);
+    Cover(INT64_MAX - 1, stop);
     std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_done && !m_totalExact)
+        return -1; // stopped
     return std::max<int64_t>(m_total, 0);
 }
 

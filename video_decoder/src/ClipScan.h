@@ -4,11 +4,13 @@
 // to the clip's end, each on the thread that asks, and only once per clip
 // (the cache of ClipCache.h keeps the scan for the next open).
 //
-// The scan decodes the clip as a decoder from its start does, which numbers
-// the pictures exactly (damaged packets, edit lists, stamps that disagree
-// with the decoder). Past a bound of work (a long clip of large pictures)
-// it goes on counting packets only, one picture each, as the demuxer gives
-// them.
+// The scan decodes the clip whole as a decoder from its start does, which
+// numbers the pictures exactly (damaged packets, edit lists, stamps that
+// disagree with the decoder), however long the clip and large its pictures:
+// counting packets instead gets a clip wrong from its first refused or
+// restamped packet on. It spares what does not change the count: the
+// pictures are never converted, and the deblocking filter is skipped. Only a
+// clip without a decoder is counted from its packets, one picture each.
 #pragma once
 
 #include "ClipIndex.h"
@@ -16,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -28,6 +31,15 @@ struct AVPacket;
 // What identifies a packet read again after a seek: its place in the file,
 // its size, its stamps and its first and last bytes.
 SPacketMark MarkOf(const AVPacket* packet);
+
+// Puts `format` at the packet `mark` of stream `streamIndex`: seeks before
+// it and reads on to it, leaving it in `packet`. False (and `packet` empty)
+// where the demuxer cannot get there: it lands past it, or the packet is not
+// found again.
+bool SeekToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& mark, AVPacket* packet);
+// Reads `format` on to the packet `mark` of stream `streamIndex` (see
+// SeekToPacket), without seeking first.
+bool ReadToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& mark, AVPacket* packet);
 
 // Opens the file from its start and reads its stream information, as an
 // open does; null when it does not open with stream `streamIndex` of codec
@@ -42,10 +54,14 @@ public:
     CClipScan& operator=(const CClipScan&) = delete;
 
     // Scans on until picture `picture` has been counted or the clip ends;
-    // whether the clip has that picture.
-    bool Cover(int64_t picture);
-    // The clip's number of pictures, scanned to its end if need be.
-    int64_t Total();
+    // whether the clip has that picture. The scan goes in short turns, the
+    // lock given up between them: several threads wanting the clip take
+    // turns on the one scan, and `stop`, asked between turns (with the scan's
+    // lock held: it must take no lock), ends the wait early with false.
+    bool Cover(int64_t picture, const std::function<bool()>& stop = {});
+    // The clip's number of pictures, scanned to its end if need be; -1 when
+    // `stop` (asked as in Cover) ended the scan first.
+    int64_t Total(const std::function<bool()>& stop = {});
     // The number of pictures when known, else -1.
     int64_t KnownTotal();
     // See CClipIndex::KeyFor.
@@ -59,15 +75,16 @@ public:
     void Rest();
 
 private:
-    // Opens the file and begins a pass from the clip's start.
+    // Opens the file and begins a pass: from the last key an earlier pass
+    // found by decoding, else from the clip's start.
     bool Start();
+    // Puts the pass at the last key found; false when it cannot be (the
+    // file is then to be read from its start).
+    bool Resume();
     // Reads and takes in the next packet; false at the end of the clip.
     bool Step();
     void Decode(AVPacket* packet);
     void TakeDecoded();
-    // Ends decoding: the pictures the decoder holds are counted, and the
-    // scan goes on counting packets.
-    void StopDecoding();
     void Finish();
     void Release();
 
@@ -86,9 +103,15 @@ private:
     int64_t m_packets = 0; // stamps given to the packets sent to the decoder
     int64_t m_pictures = 0; // counted so far by this pass of the scan
     int64_t m_covered = 0; // counted by any pass
+    // A pass resumed at a key: the key's packet is read and waits to be
+    // decoded, and pictures shown before the key's own (leading pictures of
+    // an open group, which need the group before) are not counted.
+    bool m_holding = false;
+    bool m_awaitingKey = false;
+    int m_droppedBeforeKey = 0;
+    bool m_resumeFailed = false;
     // Key packets sent to the decoder whose picture has not come yet.
     std::deque<std::pair<int64_t, SPacketMark>> m_keysSent;
-    int64_t m_decodedPixels = 0;
     int64_t m_total = -1;
     // m_total, read without the lock by callers asking whether the length
     // is known while a scan runs on another thread.

@@ -31,6 +31,10 @@ constexpr int kLateWaitMs = 12;
 // caller that holds the loader lock itself (an open from a library's entry
 // point) keeps it out for longer.
 constexpr int kThreadStartWaitMs = 5000;
+// Turns of the clip's scan (a few packets each, see ClipScan.cpp) an open
+// waits for the clip's first picture: a clip whose first thousands of
+// packets give none is refused.
+constexpr int kMaxTurnsBeforePicture = 1024;
 
 // Whether a video stream known so far claims a picture too large. A file
 // may claim any size in a few bytes of header, and the stream probe would
@@ -190,9 +194,14 @@ bool CFramePlayer::OpenFile(const wchar_t* path)
 
     s.clip = ClipScanOf(path, m_path, s.videoStreamIndex, s.streamCodecParameters->codec_id);
     // A clip that gives no picture fails the open: it is read as far as its
-    // first picture (once per clip in the process).
-    if (!s.clip->Cover(0))
+    // first picture (once per clip in the process), on the caller's thread,
+    // so only so far: a file of packets the decoder refuses would otherwise
+    // be read whole first (minutes for millions of them).
+    int turns = 0;
+    if (!s.clip->Cover(0, [&turns] { return ++turns > kMaxTurnsBeforePicture; })) {
+        s.clip->Rest(); // a kept clip holds no file open
         return fail();
+    }
     s.open = true;
     s.pictureWidth = s.codecContext->width;
     s.pictureHeight = s.codecContext->height;
@@ -347,10 +356,9 @@ void CFramePlayer::SeekTo(int frame, bool draw)
     if (!clip)
         return;
     int64_t target = frame < 1 ? 1 : frame;
-    // The clip is indexed as far as the target, on this thread (once per
-    // clip in the process); that also tells whether the target is past the
-    // end.
-    clip->Cover(target - 1);
+    // The clip is indexed as far as the target by the decoding thread, which
+    // also puts a target past the end on the last picture: a far seek of a
+    // long clip never holds up the caller longer than the picture wait.
     const int64_t total = clip->KnownTotal();
     if (total >= 0 && target > total)
         target = total;
@@ -368,6 +376,9 @@ void CFramePlayer::SeekTo(int frame, bool draw)
         // while it holds it, so nothing from before the seek slips in.
         ClearQueue();
         s.seekPending = true;
+        m_seekAsked = true;
+        // Until the thread finds that this seek's scan, too, runs long.
+        m_longScan = false;
         s.seekTarget = target - 1;
         m_inputDone = false;
     }
@@ -419,7 +430,9 @@ bool CFramePlayer::WaitForQueued(int milliseconds)
 
 bool CFramePlayer::WaitForPicture(int milliseconds)
 {
-    return WaitOnQueue(milliseconds, [this] { return !m_state->queue.empty() || m_inputDone || m_stopped; });
+    // While a seek's scan runs long, no picture comes soon: no wait.
+    return WaitOnQueue(
+        milliseconds, [this] { return !m_state->queue.empty() || m_inputDone || m_stopped || m_longScan; });
 }
 
 void CFramePlayer::MarkInputDone()
@@ -451,9 +464,11 @@ int CFramePlayer::GetHeight()
 int64_t CFramePlayer::GetTotalFrames()
 {
     // Counted outside the state lock: the first count of a long clip takes
-    // a while, and the decoding thread goes on meanwhile.
+    // a while, and the decoding thread goes on meanwhile. A close of the
+    // handle from another thread ends the count.
     const std::shared_ptr<CClipScan> clip = Clip();
-    return clip ? clip->Total() : 0;
+    const int64_t total = clip ? clip->Total([this] { return m_abandoned.load(); }) : 0;
+    return total > 0 ? total : 0;
 }
 
 int64_t CFramePlayer::GetFrameCounter()

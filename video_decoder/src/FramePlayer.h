@@ -120,7 +120,12 @@ public:
 
     int GetWidth();
     int GetHeight();
+    // The clip's length, scanned to its end if need be; 0 when not open or
+    // when the handle was closed meanwhile (see Abandon).
     int64_t GetTotalFrames();
+    // Its handle is closed: a call still running on another thread (the
+    // length's scan of a long clip) ends at its next turn.
+    void Abandon() { m_abandoned = true; }
     int64_t GetFrameCounter();
     // The last Open failed because the file's pictures are larger than the
     // library scales (found from the headers, before decoding).
@@ -198,9 +203,6 @@ private:
     // Puts the input at the run's key, read and held as the next packet, or
     // at the clip's start; false when the file cannot be read there.
     bool PositionInput();
-    // Reads on to the packet `mark` (holding it); false when the input is
-    // past it or ends first.
-    bool ReadUpTo(const SPacketMark& mark);
     // The stream's next packet, stamped with its number in the run.
     bool NextPacket(AVPacket* packet);
     // The run's key gave no picture of its own: decodes from the key
@@ -225,6 +227,7 @@ private:
     RECT m_sourceRect {};
     CFrameRecord m_lastDrawn; // player lock
     bool m_pictureTooLarge = false;
+    std::atomic<bool> m_abandoned { false };
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_stopped { true };
     // Set by the decoding thread as the last thing it does with the player:
@@ -276,4 +279,11 @@ private:
     // Set by the decoding thread when no further picture will come without a
     // seek; cleared by a seek request. Read by callers waiting for a picture.
     std::atomic<bool> m_inputDone { false };
+    // Set with the state's seek request, cleared by the thread as it takes
+    // it: read without a lock by a scan that a newer seek makes useless.
+    std::atomic<bool> m_seekAsked { false };
+    // Set (under the queue lock, with a notice) while a seek's scan of the
+    // clip runs long: callers then wait for a picture only as long as for
+    // one that is late.
+    std::atomic<bool> m_longScan { false };
 };

@@ -25,6 +25,7 @@ extern "C" {
 
 #include <process.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -38,6 +39,9 @@ constexpr int kMaxFallBacks = 8;
 // Turns in a row in which the decoder neither gives a picture nor takes a
 // packet: a decoder that is stuck, whose input ends there.
 constexpr int kMaxStalls = 64;
+// A seek's scan of the clip that takes longer than this no longer holds up
+// the caller: its picture comes when the scan and the decode are done.
+constexpr auto kLongScan = std::chrono::milliseconds(1000);
 
 bool HasPicture(const AVFrame* frame)
 {
@@ -96,6 +100,7 @@ void CFramePlayer::ThreadMain()
                 break;
             if (s.seekPending) {
                 s.seekPending = false;
+                m_seekAsked = false;
                 s.frameCounter = s.seekTarget;
                 const int64_t target = s.seekTarget;
                 ClearQueue();
@@ -134,6 +139,35 @@ void CFramePlayer::SeekDecoder(int64_t target)
     m_seekTarget = target;
     m_fallBacks = 0;
     av_frame_unref(m_before);
+    // Indexed as far as the target here, not on the caller's thread. A stop
+    // or a newer seek ends the scan; the next wake-up takes the newer seek.
+    const std::shared_ptr<CClipScan>& clip = m_state->clip;
+    const auto started = std::chrono::steady_clock::now();
+    const bool covered = clip->Cover(target, [this, started] {
+        if (!m_running || m_seekAsked)
+            return true;
+        if (!m_longScan && std::chrono::steady_clock::now() - started > kLongScan) {
+            // The caller waiting for the seek's picture goes on meanwhile.
+            {
+                std::lock_guard<CTimedLock> lock(m_state->queueLock);
+                m_longScan = true;
+            }
+            m_state->queueChanged.Notify();
+        }
+        return false;
+    });
+    m_longScan = false;
+    if (!covered) {
+        const int64_t total = clip->KnownTotal();
+        if (total < 0 || target < total)
+            return;
+        // Past the end: the last picture.
+        target = std::max<int64_t>(total - 1, 0);
+        m_seekTarget = target;
+        std::lock_guard<CTimedLock> lock(m_state->stateLock);
+        if (!m_state->seekPending)
+            m_state->frameCounter = target;
+    }
     SKeyPicture key;
     const bool haveKey = m_state->clip->KeyFor(target, INT64_MAX, key);
     // Decoding on reaches the target sooner than a run from its key.

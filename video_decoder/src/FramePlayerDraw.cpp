@@ -147,12 +147,18 @@ void CFramePlayer::DrawNext(bool count)
         return;
     }
 
-    if (count) {
-        // Past the last picture the steps count on up to the clip's length.
+    // While a seek's scan runs long, steps count nothing: the pictures from
+    // the seek's target on are still to come, and a caller that counts on
+    // seeks again.
+    if (count && !m_longScan) {
+        // Past the last picture the steps count on up to the clip's length;
+        // while it is not known (the decoding thread finds it as it reaches
+        // the end), a step counts. Counting the clip here would read it on
+        // the caller's thread.
         const std::shared_ptr<CClipScan> clip = Clip();
-        const int64_t total = clip ? clip->Total() : 0;
+        const int64_t total = clip ? clip->KnownTotal() : 0;
         std::lock_guard<CTimedLock> stateLock(s.stateLock);
-        if (s.frameCounter < total)
+        if (total < 0 || s.frameCounter < total)
             ++s.frameCounter;
     }
 }

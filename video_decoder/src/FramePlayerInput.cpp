@@ -10,22 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include <algorithm>
 #include <string>
-
-namespace {
-
-// The earliest of a packet's stamps, to seek before it.
-int64_t EarliestStamp(const SPacketMark& mark)
-{
-    if (mark.pts == SPacketMark::kNoStamp)
-        return mark.dts;
-    if (mark.dts == SPacketMark::kNoStamp)
-        return mark.pts;
-    return std::min(mark.pts, mark.dts);
-}
-
-} // namespace
 
 bool CFramePlayer::Reopen()
 {
@@ -55,34 +40,9 @@ bool CFramePlayer::PositionInput()
     // demuxers give others after a seek): the file is opened again.
     if (!m_runFromKey)
         return Reopen();
-    const int64_t stamp = EarliestStamp(m_runKey.mark);
-    if (stamp != SPacketMark::kNoStamp
-        && av_seek_frame(s.formatContext, s.videoStreamIndex, stamp, AVSEEK_FLAG_BACKWARD) >= 0
-        && ReadUpTo(m_runKey.mark))
-        return true;
-    return Reopen() && ReadUpTo(m_runKey.mark);
-}
-
-bool CFramePlayer::ReadUpTo(const SPacketMark& mark)
-{
-    SPlayerState& s = *m_state;
-    while (av_read_frame(s.formatContext, m_held) >= 0) {
-        if (m_held->stream_index != s.videoStreamIndex) {
-            av_packet_unref(m_held);
-            continue;
-        }
-        const SPacketMark read = MarkOf(m_held);
-        if (SamePacket(read, mark)) {
-            m_holding = true;
-            return true;
-        }
-        av_packet_unref(m_held);
-        // Landed past it.
-        if (read.pos >= 0 && mark.pos >= 0 && read.pos > mark.pos)
-            break;
-    }
-    av_packet_unref(m_held);
-    return false;
+    m_holding = SeekToPacket(s.formatContext, s.videoStreamIndex, m_runKey.mark, m_held)
+        || (Reopen() && ReadToPacket(s.formatContext, s.videoStreamIndex, m_runKey.mark, m_held));
+    return m_holding;
 }
 
 bool CFramePlayer::NextPacket(AVPacket* packet)

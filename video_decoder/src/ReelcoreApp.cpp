@@ -124,6 +124,8 @@ void CReelcoreApp::RemovePlayer(int handle)
         m_players->RemoveKey(key);
     }
     // Closed outside the map lock: stopping a decoding thread must not hold
-    // up the other handles' calls.
+    // up the other handles' calls. A call of the handle still running on
+    // another thread ends soon and frees the player as it returns.
+    player->Abandon();
     player.reset();
 }

@@ -2,7 +2,9 @@
 // loop in the same process, on a generated 1920x1080 MJPEG AVI. The library
 // run opens the clip, forwards every frame and draws into a 1920x1080 DC.
 // The open and one seek of an inter-coded 1080p clip of three minutes against
-// FFmpeg's own seek, when tools/bench.sh could make that clip.
+// FFmpeg's own seek, and the first far seek and the length of that clip
+// against plain FFmpeg's decode of the same span, when tools/bench.sh could
+// make that clip.
 #include "bench.h"
 
 #include "JpegEncoder.h"
@@ -110,6 +112,31 @@ struct CPlainClip {
         av_packet_free(&packet);
         return reached;
     }
+
+    // Decodes from the clip's start, converting nothing, until `pictures`
+    // pictures have come or the clip ends; how many came.
+    int64_t DecodeFromStart(int64_t pictures)
+    {
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        int64_t decoded = 0;
+        auto drain = [&] {
+            while (decoded < pictures && avcodec_receive_frame(context, frame) == 0)
+                ++decoded;
+        };
+        while (decoded < pictures && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0)
+                drain();
+            av_packet_unref(packet);
+        }
+        if (decoded < pictures) {
+            avcodec_send_packet(context, nullptr);
+            drain();
+        }
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        return decoded;
+    }
 };
 
 // Decodes and converts every frame to BGRA, as an application would without
@@ -161,6 +188,50 @@ bool SamePicture(const CCanvas& canvas, const std::vector<uint8_t>& bgra)
     return true;
 }
 
+// The long clip tools/bench.sh made (LEDSUITE_BENCH_H264), as FFmpeg and
+// as the library open it; false, saying so, without one.
+bool LongClip(std::string& utf8, std::wstring& path)
+{
+    const char* named = std::getenv("LEDSUITE_BENCH_H264");
+    if (named == nullptr || *named == '\0') {
+        std::printf("no clip: tools/bench.sh makes it where the ffmpeg encoder is installed\n");
+        return false;
+    }
+    utf8 = named;
+    path.assign(utf8.size(), L'\0');
+    path.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), path.data(), int(path.size()))));
+    return true;
+}
+
+// The far target (from 0) in the long clip, from the container's count as
+// plain FFmpeg knows it: half a group of pictures (of ten seconds) past a
+// key frame, three quarters into the clip; -1 when it does not open.
+int FarTarget(const std::string& utf8)
+{
+    CPlainClip plain(utf8);
+    if (!plain.Open())
+        return -1;
+    const int64_t declared = plain.format->streams[plain.index]->nb_frames;
+    return int(declared / 4 * 3 / 250 * 250 + 125);
+}
+
+// Seeks to `frame` (drawing) until its picture is drawn, as the frame
+// engine seeks again when a seek whose scan runs long returns before it:
+// the seeks made, 0 when none drew.
+int SeekUntilDrawn(int handle, int frame, CCanvas& canvas)
+{
+    constexpr Rgb kBlank { 255, 0, 255 };
+    constexpr int kMostSeeks = 100000;
+    for (int seeks = 1; seeks <= kMostSeeks; ++seeks) {
+        canvas.Fill(kBlank);
+        FFmpegFileSeekTo(handle, frame, TRUE);
+        const Rgb shown = canvas.At(kWidth / 2, kHeight / 2);
+        if (shown.r != kBlank.r || shown.g != kBlank.g || shown.b != kBlank.b)
+            return seeks;
+    }
+    return 0;
+}
+
 } // namespace
 
 // The open and one seek, into the middle of a group of pictures late in the
@@ -173,27 +244,15 @@ bool SamePicture(const CCanvas& canvas, const std::vector<uint8_t>& bgra)
 LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
 {
     av_log_set_level(AV_LOG_QUIET);
-    const char* named = std::getenv("LEDSUITE_BENCH_H264");
-    if (named == nullptr || *named == '\0') {
-        std::printf("no clip: tools/bench.sh makes it where the ffmpeg encoder is installed\n");
+    std::string utf8;
+    std::wstring path;
+    if (!LongClip(utf8, path))
         return;
-    }
-    const std::string utf8 = named;
-    std::wstring path(utf8.size(), L'\0');
-    path.resize(size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), path.data(), int(path.size()))));
     CCanvas canvas(kWidth, kHeight);
     std::vector<uint8_t> bgra;
-    // The target from the container's count, as plain FFmpeg knows it: half
-    // a group of pictures (of ten seconds) past a key frame, three quarters
-    // into the clip.
-    int64_t declared = 0;
-    {
-        CPlainClip plain(utf8);
-        if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
-            return;
-        declared = plain.format->streams[plain.index]->nb_frames;
-    }
-    const int target = int(declared / 4 * 3 / 250 * 250 + 125);
+    const int target = FarTarget(utf8);
+    if (!bench::Check(target >= 0, "plain FFmpeg did not open the clip"))
+        return;
     bench::Times libraryOpen;
     bench::Times firstSeek;
     bench::Times librarySeek;
@@ -208,7 +267,7 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
         if (!bench::Check(handle > 0, "the library did not open the clip"))
             return;
         watch.Restart();
-        FFmpegFileSeekTo(handle, target + 1, TRUE);
+        SeekUntilDrawn(handle, target + 1, canvas);
         const bench::Times sought = watch.Elapsed();
         frames = FFmpegFileGetFrames(handle);
         FFmpegFileClose(handle);
@@ -245,6 +304,85 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
     bench::ReportRatio("library / plain, seek opened again", librarySeek, plainSeek, "x");
     bench::Check(frames >= 25 * 150, "the clip is not of a few minutes");
     bench::Check(same, "the library's seek did not draw the picture plain FFmpeg's seek decoded");
+}
+
+// The first far seek and the length of a clip no player of the process has
+// read yet (the clip under a name of its own, so that nothing of it is
+// kept), beside plain FFmpeg decoding the same span from the clip's start
+// without converting: the library finds FFmpeg's pictures by decoding the
+// clip from its start once. The seek is made again until its picture is
+// drawn, as the frame engine seeks again when it returns before.
+LS_BENCHMARK(reelcore_first_far_seek_and_length_vs_plain_decode_1080p_h264)
+{
+    av_log_set_level(AV_LOG_QUIET);
+    std::string utf8;
+    std::wstring clip;
+    if (!LongClip(utf8, clip))
+        return;
+    // Names of their own beside the clip, linked to its bytes (copied where
+    // links cannot be made).
+    const std::wstring forSeek = clip + L".seek.mp4";
+    const std::wstring forLength = clip + L".length.mp4";
+    for (const std::wstring& name : { forSeek, forLength }) {
+        DeleteFileW(name.c_str());
+        if (!CreateHardLinkW(name.c_str(), clip.c_str(), nullptr) && !CopyFileW(clip.c_str(), name.c_str(), FALSE)) {
+            bench::Check(false, "the clip could not be given a name of its own");
+            return;
+        }
+    }
+    const int target = FarTarget(utf8);
+    if (!bench::Check(target >= 0, "plain FFmpeg did not open the clip"))
+        return;
+    CCanvas canvas(kWidth, kHeight);
+
+    bench::Stopwatch watch;
+    int handle = FFmpegFileOpen(forSeek.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    if (!bench::Check(handle > 0, "the library did not open the clip"))
+        return;
+    watch.Restart();
+    const int seeks = SeekUntilDrawn(handle, target + 1, canvas);
+    const bench::Times firstSeek = watch.Elapsed();
+    const bool drawn = seeks > 0;
+    FFmpegFileClose(handle);
+
+    handle = FFmpegFileOpen(forLength.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    if (!bench::Check(handle > 0, "the library did not open the clip"))
+        return;
+    watch.Restart();
+    const int frames = FFmpegFileGetFrames(handle);
+    const bench::Times length = watch.Elapsed();
+    FFmpegFileClose(handle);
+
+    bench::Times plainSpan;
+    bench::Times plainWhole;
+    int64_t plainFrames = 0;
+    {
+        CPlainClip plain(utf8);
+        watch.Restart();
+        plain.DecodeFromStart(target + 1);
+        plainSpan = watch.Elapsed();
+    }
+    {
+        CPlainClip plain(utf8);
+        watch.Restart();
+        plainFrames = plain.DecodeFromStart(INT64_MAX);
+        plainWhole = watch.Elapsed();
+    }
+    DeleteFileW(forSeek.c_str());
+    DeleteFileW(forLength.c_str());
+
+    bench::Report("frames of the clip (library)", frames, "frames");
+    bench::Report("frames plain FFmpeg decodes", double(plainFrames), "frames");
+    bench::Report("seek target (from 0)", target, "");
+    bench::Report("seeks made until the picture was drawn", seeks, "");
+    bench::ReportTimes("library: first far seek, until drawn", firstSeek, 1e3, "ms");
+    bench::ReportTimes("plain FFmpeg: decode from the start to the target", plainSpan, 1e3, "ms");
+    bench::ReportTimes("library: length of a clip not read before", length, 1e3, "ms");
+    bench::ReportTimes("plain FFmpeg: decode the whole clip", plainWhole, 1e3, "ms");
+    bench::ReportRatio("library / plain, first far seek", firstSeek, plainSpan, "x");
+    bench::ReportRatio("library / plain, length", length, plainWhole, "x");
+    bench::Check(drawn, "the far seek drew no picture");
+    bench::Check(frames == plainFrames, "the library's length is not the number of pictures FFmpeg decodes");
 }
 
 LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)

@@ -1,7 +1,7 @@
 // Inter-coded clips, whose pictures are decoded forward from an earlier key
 // frame (H.264, HEVC, MPEG-1, MPEG-2, MPEG-4 part 2 and MS-MPEG-4, most with
 // B-frames, a key frame every 12 or 16 pictures), clean and each with one
-// fault: stepping shows, in order, every picture that Debian's ffmpeg decodes
+// fault, small and of 720p and 1080p: stepping shows, in order, every picture that Debian's ffmpeg decodes
 // from the same file and nothing more; the length is their number; a seek to
 // any picture shows that picture, and the two steps after it the two after
 // it; a seek to any picture shows what stepping shows there. The clips and
@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace clipgen;
@@ -30,6 +32,7 @@ constexpr int kStepsPast = 4;
 // Never drawn by a clip: the canvas is filled with it before each step.
 constexpr Rgb kBlank { 255, 0, 255 };
 constexpr int kNothingDrawn = -2;
+constexpr int kSeeksUntilDrawn = 100;
 // A point of the background, away from the middle block.
 constexpr int kCorner = 4;
 
@@ -73,6 +76,14 @@ const SCodedClip kClips[] = {
     { "h264_far_ahead_mkv", L"H264_FAR_AHEAD_MKV", L"clip.mkv", false, "h264-far-ahead.mkv" },
     // An edit list that starts at picture 5, in the middle of the first group.
     { "h264_edit_list_mp4", L"H264_EDIT_LIST_MP4", L"clip.mp4", false, "h264-edit-list.mp4" },
+    // Large pictures, damaged past the first seconds' pictures: 1280 x 720,
+    // 64 pictures, packets 44 and 53 overwritten with noise; 1920 x 1080, 48
+    // pictures, the packet after the key of picture 36 stamped before that
+    // key and packet 41 overwritten. Run as a test of their own, in the
+    // tests against ffmpeg's pictures only (CMakeLists.txt): they are slow
+    // to decode.
+    { "h264_720p_damaged_mkv", L"H264_720P_DAMAGED_MKV", L"clip.mkv", false, "h264-720p-damaged.mkv" },
+    { "h264_1080p_damaged_mkv", L"H264_1080P_DAMAGED_MKV", L"clip.mkv", false, "h264-1080p-damaged.mkv" },
 };
 
 // Names a clip in failure messages.
@@ -170,9 +181,21 @@ protected:
 
     int SeekTo(int picture)
     {
-        m_canvas.Fill(kBlank);
-        FFmpegFileSeekTo(m_handle, picture, TRUE);
+        SeekUntilDrawn(picture);
         return Shown();
+    }
+
+    // A seek whose scan of the clip runs long returns before its picture is
+    // decoded, and a caller seeks again, as the frame engine does: at most
+    // kSeeksUntilDrawn times.
+    void SeekUntilDrawn(int picture)
+    {
+        for (int seek = 0; seek < kSeeksUntilDrawn; ++seek) {
+            m_canvas.Fill(kBlank);
+            FFmpegFileSeekTo(m_handle, picture, TRUE);
+            if (Shown() != kNothingDrawn)
+                return;
+        }
     }
 
     // Whether the canvas shows ffmpeg's picture `k` (0-based); else what it
@@ -263,6 +286,35 @@ TEST_P(CodedClipTest, SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt)
                                      << Listed(stepped) << report;
 }
 
+// A seek shows the whole picture stepping shows there, not only its middle:
+// a picture decoded from a packet that only claims to be a key (an AVI
+// without its index calls every packet one) keeps its middle block but not
+// the background around it. Looked at in a corner.
+TEST_P(CodedClipTest, ASeekShowsTheWholePictureSteppingShows)
+{
+    const int length = FFmpegFileGetFrames(m_handle);
+    ASSERT_GT(length, 0);
+    std::vector<Rgb> corners;
+    std::vector<int> stepped;
+    for (int step = 0; step < length; ++step) {
+        stepped.push_back(Forward());
+        corners.push_back(m_canvas.At(kCorner, kCorner));
+    }
+    std::string differences;
+    for (int to = length; to >= 1; --to) {
+        if (stepped[size_t(to - 1)] == kNothingDrawn)
+            continue;
+        SeekUntilDrawn(to);
+        const Rgb corner = m_canvas.At(kCorner, kCorner);
+        if (!Near(corner, corners[size_t(to - 1)]))
+            differences += "\n  seek to " + std::to_string(to) + ": (" + std::to_string(corner.r) + ","
+                + std::to_string(corner.g) + "," + std::to_string(corner.b) + ") for ("
+                + std::to_string(corners[size_t(to - 1)].r) + "," + std::to_string(corners[size_t(to - 1)].g) + ","
+                + std::to_string(corners[size_t(to - 1)].b) + ")";
+    }
+    EXPECT_TRUE(differences.empty()) << "corners that differ from stepping's:" << differences;
+}
+
 // Step k shows the k-th picture ffmpeg decodes, and after the last one
 // nothing more is drawn; the length is their number.
 TEST_P(CodedClipTest, StepsThroughThePicturesFfmpegDecodesInItsOrder)
@@ -290,35 +342,6 @@ TEST_P(CodedClipTest, StepsThroughThePicturesFfmpegDecodesInItsOrder)
 // A seek to picture k (drawn at once, not counted) shows ffmpeg's picture k,
 // and the two steps after it its pictures k + 1 and k + 2; the counter is
 // k - 1 after the seek.
-// A seek shows the whole picture stepping shows there, not only its middle:
-// a picture decoded from a packet that only claims to be a key (an AVI
-// without its index calls every packet one) keeps its middle block but not
-// the background around it. Looked at in a corner.
-TEST_P(CodedClipTest, ASeekShowsTheWholePictureSteppingShows)
-{
-    const int length = FFmpegFileGetFrames(m_handle);
-    ASSERT_GT(length, 0);
-    std::vector<Rgb> corners;
-    std::vector<int> stepped;
-    for (int step = 0; step < length; ++step) {
-        stepped.push_back(Forward());
-        corners.push_back(m_canvas.At(kCorner, kCorner));
-    }
-    std::string differences;
-    for (int to = length; to >= 1; --to) {
-        if (stepped[size_t(to - 1)] == kNothingDrawn)
-            continue;
-        SeekTo(to);
-        const Rgb corner = m_canvas.At(kCorner, kCorner);
-        const Rgb want = corners[size_t(to - 1)];
-        if (!Near(corner, want))
-            differences += "\n  seek to " + std::to_string(to) + ": (" + std::to_string(corner.r) + ","
-                + std::to_string(corner.g) + "," + std::to_string(corner.b) + ") for (" + std::to_string(want.r) + ","
-                + std::to_string(want.g) + "," + std::to_string(want.b) + ")";
-    }
-    EXPECT_TRUE(differences.empty()) << "corners that differ from stepping's:" << differences;
-}
-
 TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
 {
     const std::vector<Rgb> expected = ExpectedPictures(GetParam().source);
@@ -334,8 +357,7 @@ TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
         targets.push_back(to);
     for (const int to : targets) {
         std::string shown;
-        m_canvas.Fill(kBlank);
-        FFmpegFileSeekTo(m_handle, to, TRUE);
+        SeekUntilDrawn(to);
         bool same = ShowsPicture(expected, size_t(to - 1), shown);
         const int counted = FFmpegFileGetFrame(m_handle);
         for (int step = to + 1; step <= to + 2 && step <= count; ++step) {
@@ -353,11 +375,63 @@ TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
     EXPECT_TRUE(differences.empty()) << differences.size() << " of " << targets.size() << " seeks differ" << report;
 }
 
+// A clip closed while half scanned (its file is let go) and opened again
+// goes on from where the scan got: every seek past that point shows
+// ffmpeg's picture there.
+TEST_P(CodedClipTest, SeeksPastWhereAClosedClipsScanGotShowFfmpegsPictures)
+{
+    const std::vector<Rgb> expected = ExpectedPictures(GetParam().source);
+    ASSERT_FALSE(expected.empty());
+    const int count = int(expected.size());
+    FFmpegFileSeekTo(m_handle, count / 2, TRUE);
+    FFmpegFileClose(m_handle);
+    m_handle = FFmpegFileOpen(m_path.c_str(), m_canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    ASSERT_GT(m_handle, 0);
+    std::string differences;
+    for (int to = count / 2 + 1; to <= count; to += 2) {
+        std::string shown;
+        SeekUntilDrawn(to);
+        if (!ShowsPicture(expected, size_t(to - 1), shown))
+            differences += "\n  seek to " + std::to_string(to) + ":" + shown;
+    }
+    EXPECT_EQ(FFmpegFileGetFrames(m_handle), count);
+    EXPECT_TRUE(differences.empty()) << "seeks that differ from ffmpeg's pictures:" << differences;
+}
+
 std::string ClipName(const testing::TestParamInfo<SCodedClip>& info)
 {
     return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, CodedClipTest, testing::ValuesIn(kClips), ClipName);
+
+// The first length of a long clip is counted on the caller's thread (the
+// programs ask it on a thread of their own); a close of the handle from
+// another thread ends that count, which then answers 0 instead of the
+// clip's length, and the clip opened again is counted whole, as ffmpeg
+// counts it (6144 pictures).
+TEST(LongClipTest, ACloseFromAnotherThreadEndsTheCountOfALongClip)
+{
+    const std::vector<uint8_t> bytes = ResourceBytes(L"H264_LONG_MKV");
+    ASSERT_FALSE(bytes.empty());
+    CTempFolder folder;
+    CCanvas canvas { kWidth, kHeight };
+    const std::wstring path = folder.File(L"long.mkv");
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    ASSERT_GT(handle, 0);
+    std::atomic<int> counted { -1 };
+    std::thread counter([&] { counted = FFmpegFileGetFrames(handle); });
+    // Well into the count: it takes seconds here.
+    Sleep(200);
+    FFmpegFileClose(handle);
+    counter.join();
+    EXPECT_EQ(counted, 0);
+
+    const int again = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(FFmpegFileGetFrames(again), 6144);
+    FFmpegFileClose(again);
+}
 
 } // namespace

@@ -347,4 +347,42 @@ TEST_F(HostileFilesTest, AOnePictureFileSoughtAndSteppedPastItsEndStaysWhole)
     }
 }
 
+// A file of thousands of packets the decoder refuses (raw pictures cut
+// short) costs its opener a bounded read: with the good pictures behind
+// 5000 of them it is refused, as the open does not read on to them; behind
+// 2000 it opens, and its length is what ffmpeg's decoder gives. A seek far
+// past them, whose scan reads them all on the player's thread, is closed
+// with the scan running.
+TEST_F(HostileFilesTest, AFileOfThousandsOfRefusedPacketsCostsTheOpenABoundedRead)
+{
+    const struct {
+        int refused;
+        bool opens;
+    } cases[] = { { 5000, false }, { 2000, true } };
+    constexpr int kGood = 4;
+    for (const auto& c : cases) {
+        AviStream stream { StreamKind::RawVideo, 16, 16, {} };
+        for (int i = 0; i < c.refused; ++i)
+            stream.chunks.push_back(std::vector<uint8_t>(10, uint8_t(i)));
+        for (int i = 0; i < kGood; ++i)
+            stream.chunks.push_back(DibRows24(FlatPicture(16, 16, FrameColour(i))));
+        const std::wstring path = m_folder.File(c.opens ? L"refused-short.avi" : L"refused-long.avi");
+        ASSERT_TRUE(WriteFileBytes(path, BuildAvi({ stream }, 25)));
+        const int handle = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
+        if (!c.opens) {
+            EXPECT_EQ(handle, REELCORE_OPEN_FAILED) << c.refused;
+            continue;
+        }
+        ASSERT_GT(handle, 0) << c.refused;
+        FFmpegFileSeekTo(handle, 1000000, FALSE);
+        FFmpegFileClose(handle);
+        const int again = FFmpegFileOpen(path.c_str(), m_canvas.DC(), 0, 0, 20, 20, 0, 0, 0, 0);
+        ASSERT_GT(again, 0);
+        EXPECT_EQ(FFmpegFileGetFrames(again), kGood);
+        FFmpegFileSeekTo(again, 1, TRUE);
+        EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), 0);
+        FFmpegFileClose(again);
+    }
+}
+
 } // namespace

@@ -237,6 +237,8 @@ const wchar_t* OpenedElsewhere(UINT id)
         { IDD_VIDEO_IMPORT_EDITOR, L"MediaLanguage (test_vantrel_media)" },
         { IDD_IMAGE_SHOW_EDITOR, L"MediaLanguage (test_vantrel_media)" },
         { IDD_IMPORT_DIR_ANI, L"MediaLanguage (test_vantrel_media)" },
+        // Only while a long clip's length is counted.
+        { IDD_VIDEO_LENGTH_WAIT, L"MediaLanguage (test_vantrel_media)" },
         // Not yet shown in every language by any test: the start-up window
         // before the main window (fixed texts of its own), and the Zazez
         // Urad editor's pop-up list of its snapshots.

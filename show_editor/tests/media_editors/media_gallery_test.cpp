@@ -1,8 +1,9 @@
 // Pictures of the media editors for a person to look at: with
-// VANTREL_GALLERY set to a folder, the video import editor, the image-show
-// editor and the animation browser are opened in English and in Simplified
-// Chinese and saved there as BMP files (skipped otherwise). The same windows
-// in English, French and Korean show no Chinese and cut no label.
+// VANTREL_GALLERY set to a folder, the wait for a video's length, the video
+// import editor, the image-show editor and the animation browser are opened
+// in English and in Simplified Chinese and saved there as BMP files (skipped
+// otherwise). The same windows in English, French and Korean show no
+// Chinese and cut no label.
 #include "media_session.h"
 
 #include "dlg_ani_preview.h"
@@ -27,6 +28,19 @@ struct MediaGallery : MediaSession {
     // Opens each media editor in its states, showing each window to look.
     void Visit(const std::function<void(LPCWSTR name, HWND wnd)>& look)
     {
+        // The wait for a long clip's length, cancelled.
+        const CString longClip = WriteLongClip(L"long.mkv");
+        {
+            CLengthWaitDriver driver([&](CDialog& wait) {
+                look(L"video_length", wait.m_hWnd);
+                fwtest::ClickButton(wait, IDCANCEL);
+            });
+            ui.ExpectFileOpen({ longClip });
+            Command(ID_DOC_ADD_VIDEO);
+            ASSERT_EQ(driver.Count(), 1);
+        }
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return doc->m_pVideoEditor == nullptr; }, 3000));
+
         for (int i = 0; i < 3; ++i) {
             CString name;
             name.Format(L"clip%d.avi", i);

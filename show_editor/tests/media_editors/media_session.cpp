@@ -5,6 +5,7 @@
 #include "ClipWriters.h"
 #include "tree_panel.h"
 #include "vantrel_doc_host.h"
+#include "video_length_wait.h"
 
 #include <cstdlib>
 
@@ -30,6 +31,36 @@ CString MediaSession::WriteClip(LPCWSTR name, int frames) const
         stream.chunks.push_back(clipgen::DibRows24(clipgen::FlatPicture(8, 8, clipgen::FrameColour(i % 7))));
     CString path = folder.Path() + name;
     EXPECT_TRUE(clipgen::WriteFileBytes(path.GetString(), clipgen::BuildAvi({ stream }, 25)));
+    return path;
+}
+
+CLengthWaitDriver::CLengthWaitDriver(std::function<void(CDialog&)> drive)
+    : m_drive(std::move(drive))
+{
+    SetVideoLengthWaitHook([this](CDialog& wait) {
+        ++m_count;
+        if (m_drive)
+            m_drive(wait);
+    });
+}
+
+CLengthWaitDriver::~CLengthWaitDriver()
+{
+    SetVideoLengthWaitHook(nullptr);
+}
+
+CString MediaSession::WriteLongClip(LPCWSTR name) const
+{
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    const HRSRC found = ::FindResourceW(module, L"H264_LONG_MKV", reinterpret_cast<LPCWSTR>(RT_RCDATA));
+    const auto* bytes
+        = found != nullptr ? static_cast<const uint8_t*>(::LockResource(::LoadResource(module, found))) : nullptr;
+    EXPECT_NE(bytes, nullptr);
+    CString path = folder.Path() + name;
+    if (bytes != nullptr) {
+        EXPECT_TRUE(clipgen::WriteFileBytes(
+            path.GetString(), std::vector<uint8_t>(bytes, bytes + ::SizeofResource(module, found))));
+    }
     return path;
 }
 

@@ -6,6 +6,7 @@
 
 #include "../shell/shell_test_support.h"
 
+#include <functional>
 #include <memory>
 
 namespace mediatest {
@@ -15,6 +16,9 @@ struct MediaSession : shelltest::ProgramFixture {
 
     // An uncompressed AVI of frames frames of 8 x 8 pixels in the folder.
     CString WriteClip(LPCWSTR name, int frames) const;
+    // H.264 in Matroska, 6144 pictures of 320 x 240: its length takes a while
+    // to count.
+    CString WriteLongClip(LPCWSTR name) const;
     // A file that no decoder takes.
     CString WriteJunk(LPCWSTR name) const;
     // The animation browser previews the clip alone: the library the program
@@ -29,6 +33,21 @@ struct MediaSession : shelltest::ProgramFixture {
     Program* ProjectProgram(int segment, int view, int index) const;
     // Whether the project tree shows an item named as the program's node.
     bool TreeShows(const Program* program) const;
+};
+
+// Hands the window that waits for a video's length to drive while it lives
+// (the framework's dialog driver does not get it); counts the windows.
+class CLengthWaitDriver {
+public:
+    explicit CLengthWaitDriver(std::function<void(CDialog&)> drive = {});
+    ~CLengthWaitDriver();
+    CLengthWaitDriver(const CLengthWaitDriver&) = delete;
+    CLengthWaitDriver& operator=(const CLengthWaitDriver&) = delete;
+    int Count() const { return m_count; }
+
+private:
+    std::function<void(CDialog&)> m_drive;
+    int m_count = 0;
 };
 
 using shelltest::Choose;

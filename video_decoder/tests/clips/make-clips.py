@@ -4,7 +4,8 @@ command-line encoder, then the damaged copies with the small Matroska and MP4
 rewriters below. Run from anywhere: python3 make-clips.py
 
 Every clip: 64 x 48, 25 pictures a second, 36 pictures, a key frame every 12,
-two B-frames between references. Picture i is a smooth background with a flat
+two B-frames between references; the large ones (LARGE) are 1280 x 720 and
+1920 x 1080 and longer, damaged a few seconds in. Picture i is a smooth background with a flat
 32 x 24 block in the middle in the colour clipgen::FrameColour(i) gives, so
 that a pixel in the middle tells which picture is shown. The encoders are run
 with -bitexact and fixed settings; the damage uses no randomness but a fixed
@@ -25,15 +26,21 @@ def frame_colour(i):
     return ((i % 8) * 32 + 16, ((i // 8) % 8) * 32 + 16, ((i // 64) % 8) * 32 + 16)
 
 
-def raw_pictures():
+def raw_pictures(width=WIDTH, height=HEIGHT, pictures=PICTURES):
+    # The background scales with the picture: at 64 x 48 it is the one the
+    # small clips have always had.
+    background = bytearray()
+    for y in range(height):
+        for x in range(width):
+            background += bytes((x * 128 // width + 40, y * 96 // height + 60, 128))
+    left, top, right, bottom = width // 4, height // 4, width * 3 // 4, height * 3 // 4
     out = bytearray()
-    for i in range(PICTURES):
-        for y in range(HEIGHT):
-            for x in range(WIDTH):
-                if 16 <= x < 48 and 12 <= y < 36:
-                    out += bytes(frame_colour(i))
-                else:
-                    out += bytes((x * 2 + 40, y * 2 + 60, 128))
+    for i in range(pictures):
+        picture = bytearray(background)
+        block = bytes(frame_colour(i)) * (right - left)
+        for y in range(top, bottom):
+            picture[(y * width + left) * 3:(y * width + right) * 3] = block
+        out += picture
     return bytes(out)
 
 
@@ -60,9 +67,29 @@ CLEAN = {
 }
 
 
-def encode(raw_path, name, args):
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24",
-                    "-s", f"{WIDTH}x{HEIGHT}", "-r", str(FPS), "-i", raw_path, "-pix_fmt", "yuv420p"]
+# Large pictures, longer, damaged past the first seconds: (width, height,
+# pictures). The clean encodes are only made to be damaged.
+LARGE = {
+    "h264-720p.mkv": (1280, 720, 64),
+    "h264-1080p.mkv": (1920, 1080, 48),
+}
+
+
+# A long clip, whose length takes a noticeable time to count (the programs
+# ask it off their user-interface thread): (width, height, pictures), a
+# whole number of the 512 pictures after which the colours come round
+# again (those are encoded over and over). Its pictures are not listed in
+# expected-pictures.txt.
+LONG = {
+    "h264-long.mkv": (320, 240, 6144),
+}
+COLOUR_ROUND = 512
+
+
+def encode(raw_path, name, args, width=WIDTH, height=HEIGHT, rounds=1):
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-stream_loop", str(rounds - 1), "-f", "rawvideo",
+                    "-pix_fmt", "rgb24", "-s", f"{width}x{height}", "-r", str(FPS), "-i", raw_path,
+                    "-pix_fmt", "yuv420p"]
                    + args + ["-bitexact", "-map_metadata", "-1", os.path.join(HERE, name)], check=True)
 
 
@@ -318,6 +345,25 @@ def far_ahead_mkv(blocks):
     set_block_time(blocks[15][1], block_time(blocks[15][1]) + 20000)
 
 
+def refused_720p(blocks):
+    # Two packets past 1.7 s overwritten with noise: each is refused by the
+    # decoder and gives no picture.
+    rng = random.Random(720)
+    for index in (44, 53):
+        block = blocks[index][1]
+        block[1] = block[1][:4] + noise(len(block[1]) - 4, rng)
+
+
+def restamped_and_refused_1080p(blocks):
+    # The packet after the key of picture 36 (1.44 s in) stamped two pictures
+    # before that key, and a packet past 1.6 s overwritten with noise.
+    key = next(i for i, (_, b) in enumerate(blocks) if i >= 36 and b[1][3] & 0x80)
+    set_block_time(blocks[key + 1][1], block_time(blocks[key][1]) - 2 * FRAME_MS)
+    rng = random.Random(1080)
+    block = blocks[41][1]
+    block[1] = block[1][:4] + noise(len(block[1]) - 4, rng)
+
+
 def without_avi_index(name, out_name):
     """The AVI as an interrupted recording leaves it: no index, and the
     header's flag that says there is one cleared."""
@@ -346,8 +392,10 @@ def middles(name):
     show."""
     raw = subprocess.run(["ffmpeg", "-v", "error", "-i", os.path.join(HERE, name), "-vsync", "passthrough",
                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], check=True, capture_output=True).stdout
-    size = WIDTH * HEIGHT * 3
-    middle = ((HEIGHT // 2) * WIDTH + WIDTH // 2) * 3
+    width, height = next(((w, h) for clean, (w, h, _) in LARGE.items()
+                          if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
+    size = width * height * 3
+    middle = ((height // 2) * width + width // 2) * 3
     return [tuple(raw[i + middle:i + middle + 3]) for i in range(0, len(raw) - size + 1, size)]
 
 
@@ -358,6 +406,14 @@ def main():
             f.write(raw_pictures())
         for name, args in CLEAN.items():
             encode(raw, name, args)
+        for name, (width, height, pictures) in LARGE.items():
+            with open(raw, "wb") as f:
+                f.write(raw_pictures(width, height, pictures))
+            encode(raw, name, X264, width, height)
+        for name, (width, height, pictures) in LONG.items():
+            with open(raw, "wb") as f:
+                f.write(raw_pictures(width, height, COLOUR_ROUND))
+            encode(raw, name, X264, width, height, pictures // COLOUR_ROUND)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
     rewrite_mkv("h264-bframes.mkv", "h264-retimed.mkv", retimed_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-first-past-end.mkv", first_past_the_end)
@@ -367,7 +423,11 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-far-ahead.mkv", far_ahead_mkv)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
-    names = sorted(n for n in os.listdir(HERE) if not n.endswith((".py", ".md", ".txt")))
+    rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
+    rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)
+    for name in LARGE:
+        os.remove(os.path.join(HERE, name))
+    names = sorted(n for n in os.listdir(HERE) if not n.endswith((".py", ".md", ".txt")) and n not in LONG)
     with open(os.path.join(HERE, "expected-pictures.txt"), "w") as f:
         f.write("# The middle pixel (r g b) of each picture Debian's ffmpeg decodes, in its order.\n")
         for name in names:

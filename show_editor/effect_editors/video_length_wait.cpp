@@ -1,0 +1,267 @@
+// The length of a video, asked off the user-interface thread.
+#include "video_length_wait.h"
+
+#include "media_editors_resource.h"
+#include "media_probe.h"
+
+#include <afxcmn.h>
+#include <process.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// A clip counted within this time shows no window (an already counted or
+// short clip would only flash one).
+constexpr DWORD kQuietMs = 400;
+constexpr UINT WM_LENGTH_FOUND = WM_APP + 1;
+constexpr UINT WM_LENGTH_WAIT_SHOWN = WM_APP + 2;
+constexpr int kNoHandle = -1;
+
+std::function<void(CDialog&)>& WaitHook()
+{
+    static std::function<void(CDialog&)> hook;
+    return hook;
+}
+
+// One count, shared by the caller and its thread.
+class CLengthJob {
+public:
+    explicit CLengthJob(const CString& path)
+        : m_path(path)
+        , m_done(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
+    ~CLengthJob()
+    {
+        if (m_thread != nullptr)
+            ::CloseHandle(m_thread);
+        if (m_done != nullptr)
+            ::CloseHandle(m_done);
+    }
+    CLengthJob(const CLengthJob&) = delete;
+    CLengthJob& operator=(const CLengthJob&) = delete;
+
+    static bool Start(const std::shared_ptr<CLengthJob>& job)
+    {
+        if (job->m_done == nullptr)
+            return false;
+        auto* held = new std::shared_ptr<CLengthJob>(job);
+        unsigned id = 0;
+        job->m_thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CLengthJob::Run, held, 0, &id));
+        if (job->m_thread == nullptr) {
+            delete held;
+            return false;
+        }
+        return true;
+    }
+
+    bool WaitDone(DWORD milliseconds) const { return ::WaitForSingleObject(m_done, milliseconds) == WAIT_OBJECT_0; }
+    // Waits until the thread has left (it does nothing long once done or
+    // cancelled).
+    void Join() const
+    {
+        if (m_thread != nullptr)
+            ::WaitForSingleObject(m_thread, INFINITE);
+    }
+
+    // The window to tell when the count is done (null: none); true when it
+    // is done already.
+    bool Notify(HWND window)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_notify = window;
+        return m_finished;
+    }
+
+    // Stops the count: the handle being counted is closed here, which ends
+    // the library's count on the thread.
+    void Cancel()
+    {
+        int handle = kNoHandle;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_cancelled = true;
+            std::swap(handle, m_handle);
+        }
+        if (handle != kNoHandle)
+            GetMediaDecoders().FFmpegFileClose(handle);
+    }
+
+    bool Cancelled()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_cancelled;
+    }
+    int Frames()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_frames;
+    }
+
+private:
+    static unsigned __stdcall Run(void* param)
+    {
+        std::unique_ptr<std::shared_ptr<CLengthJob>> held(static_cast<std::shared_ptr<CLengthJob>*>(param));
+        (*held)->Count();
+        return 0;
+    }
+
+    void Count()
+    {
+        CMediaDecoders& decoders = GetMediaDecoders();
+        // The library draws into its target only when asked for a picture,
+        // which nobody does here.
+        HDC dc = ::CreateCompatibleDC(nullptr);
+        int frames = 0;
+        const int handle = Cancelled() ? kNoHandle : decoders.FFmpegFileOpen(m_path, dc, 0, 0, 256, 256, 0, 0, 0, 0);
+        if (handle >= 0) {
+            bool counting = false;
+            {
+                std::lock_guard<std::mutex> lock(m_lock);
+                counting = !m_cancelled;
+                if (counting)
+                    m_handle = handle;
+            }
+            if (counting)
+                frames = decoders.FFmpegFileGetFrames(handle);
+            bool closeHere = !counting;
+            {
+                // Closed by Cancel when it took the handle.
+                std::lock_guard<std::mutex> lock(m_lock);
+                if (m_handle == handle) {
+                    m_handle = kNoHandle;
+                    closeHere = true;
+                }
+            }
+            if (closeHere)
+                decoders.FFmpegFileClose(handle);
+        }
+        if (dc != nullptr)
+            ::DeleteDC(dc);
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_frames = std::max(frames, 0);
+        m_finished = true;
+        ::SetEvent(m_done);
+        if (m_notify != nullptr)
+            ::PostMessageW(m_notify, WM_LENGTH_FOUND, 0, 0);
+    }
+
+    const CString m_path;
+    HANDLE m_done;
+    HANDLE m_thread = nullptr;
+    std::mutex m_lock;
+    int m_handle = kNoHandle; // being counted (m_lock)
+    bool m_cancelled = false;
+    bool m_finished = false;
+    int m_frames = 0;
+    HWND m_notify = nullptr;
+};
+
+class CDlgVideoLength : public CDialog {
+public:
+    CDlgVideoLength(CWnd* owner, std::shared_ptr<CLengthJob> job, const LabelTextSource& text)
+        : CDialog(IDD_VIDEO_LENGTH_WAIT, owner)
+        , m_job(std::move(job))
+        , m_text(text)
+    {
+    }
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        const CtrlLabel labels[] = {
+            { 0, L"ITEM_TITLE", 295 },
+            { IDC_VL_TEXT, L"ITEM_TITLE", 296 },
+            { IDCANCEL, L"ITEM_TITLE", 34 },
+        };
+        ApplyLabels(*this, m_text, labels);
+        ::SendDlgItemMessageW(m_hWnd, IDC_VL_PROGRESS, PBM_SETMARQUEE, TRUE, 50);
+        if (m_job->Notify(m_hWnd))
+            PostMessage(WM_LENGTH_FOUND);
+        if (WaitHook())
+            PostMessage(WM_LENGTH_WAIT_SHOWN);
+        return TRUE;
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        // Past the framework's dialog driver (see SetVideoLengthWaitHook).
+        if (message == WM_INITDIALOG)
+            return OnInitDialog();
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+
+    // Enter does not end the wait.
+    void OnOK() override { }
+
+    void OnCancel() override
+    {
+        // The window stays until the thread has let the file go.
+        if (CWnd* button = GetDlgItem(IDCANCEL))
+            button->EnableWindow(FALSE);
+        m_job->Cancel();
+        if (m_job->WaitDone(0))
+            EndDialog(IDCANCEL);
+    }
+
+    LRESULT OnWaitShown(WPARAM, LPARAM)
+    {
+        if (const auto hook = WaitHook())
+            hook(*this);
+        return 0;
+    }
+
+    LRESULT OnLengthFound(WPARAM, LPARAM)
+    {
+        EndDialog(m_job->Cancelled() ? IDCANCEL : IDOK);
+        return 0;
+    }
+
+    void OnDestroy()
+    {
+        m_job->Notify(nullptr);
+        CDialog::OnDestroy();
+    }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::shared_ptr<CLengthJob> m_job;
+    LabelTextSource m_text;
+};
+
+BEGIN_MESSAGE_MAP(CDlgVideoLength, CDialog)
+ON_MESSAGE(WM_LENGTH_FOUND, OnLengthFound)
+ON_MESSAGE(WM_LENGTH_WAIT_SHOWN, OnWaitShown)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+} // namespace
+
+bool AskVideoFrameCount(CWnd* owner, const CString& path, const LabelTextSource& text, int& frames)
+{
+    auto job = std::make_shared<CLengthJob>(path);
+    if (!CLengthJob::Start(job)) {
+        frames = std::max(GetVideoFrameCount(nullptr, path), 0);
+        return true;
+    }
+    if (!job->WaitDone(kQuietMs)) {
+        CDlgVideoLength wait(owner, job, text);
+        if (wait.DoModal() == -1)
+            job->Cancel();
+    }
+    job->Join();
+    if (job->Cancelled())
+        return false;
+    frames = job->Frames();
+    return true;
+}
+
+void SetVideoLengthWaitHook(std::function<void(CDialog&)> hook)
+{
+    WaitHook() = std::move(hook);
+}

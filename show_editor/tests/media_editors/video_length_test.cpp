@@ -1,0 +1,122 @@
+// The length of a video is counted off the user-interface thread: while the
+// count of a long clip runs, the video import editor and the animation
+// browser show a window with its progress and Cancel (none for a clip
+// counted quickly), take the length when it comes, and change nothing when
+// the user cancels.
+#include "media_session.h"
+
+#include "dlg_ani_preview.h"
+#include "dlg_video_chioce.h"
+#include "media_editors_resource.h"
+#include "program_video.h"
+#include "show_messages.h"
+
+#include "fw_window_texts.h"
+
+using namespace mediatest;
+
+namespace {
+
+struct VideoLength : MediaSession {
+    static bool IsLengthWait(CDialog& dialog) { return dialog.GetDlgItem(IDC_VL_PROGRESS) != nullptr; }
+
+    CDlgVideoChioce* AddVideo(const CString& clip)
+    {
+        ui.ExpectFileOpen({ clip });
+        Command(ID_DOC_ADD_VIDEO);
+        return dynamic_cast<CDlgVideoChioce*>(doc->m_pVideoEditor);
+    }
+};
+
+TEST_F(VideoLength, ALongClipShowsTheCountsProgressAndTheEditorTakesItsLength)
+{
+    const CString clip = WriteLongClip(L"long.mkv");
+    CString caption;
+    CString text;
+    {
+        CLengthWaitDriver driver([&](CDialog& wait) {
+            ASSERT_TRUE(IsLengthWait(wait));
+            wait.GetWindowText(caption);
+            text = fwtest::GetItemText(wait, IDC_VL_TEXT);
+            EXPECT_TRUE(wait.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+            // The rest of the program takes no input meanwhile.
+            EXPECT_FALSE(session->m_frame->IsWindowEnabled());
+        });
+        CDlgVideoChioce* editor = AddVideo(clip);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(ItemInt(*editor, IDC_VC_TOTAL), 6144);
+        EXPECT_EQ(ItemInt(*editor, IDC_VC_END), 6144);
+        EXPECT_EQ(driver.Count(), 1);
+    }
+    EXPECT_EQ(caption, CString(L"Reading the Video"));
+    EXPECT_EQ(text, CString(L"Counting the frames of the video. A long video takes a while."));
+    EXPECT_TRUE(session->m_frame->IsWindowEnabled());
+    ASSERT_TRUE(CloseWith(doc->m_pVideoEditor, IDOK));
+    auto* added = dynamic_cast<ProgramVideo*>(ProjectProgram(1, 1, 1));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->m_orgFrames, 6144);
+    EXPECT_EQ(added->m_endFrame, 6144);
+
+    // Counted once in the program: the same clip again shows no window.
+    CLengthWaitDriver none;
+    CDlgVideoChioce* again = AddVideo(clip);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ItemInt(*again, IDC_VC_TOTAL), 6144);
+    ASSERT_TRUE(CloseWith(doc->m_pVideoEditor, IDCANCEL));
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(VideoLength, CancelDuringTheCountOpensNoEditorAndAddsNothing)
+{
+    const CString clip = WriteLongClip(L"long.mkv");
+    CLengthWaitDriver driver([&](CDialog& wait) {
+        ASSERT_TRUE(IsLengthWait(wait));
+        fwtest::ClickButton(wait, IDCANCEL);
+    });
+    AddVideo(clip);
+    EXPECT_EQ(driver.Count(), 1);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return doc->m_pVideoEditor == nullptr; }, 3000));
+    EXPECT_EQ(ProjectProgram(1, 1, 1), nullptr);
+    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 0);
+    EXPECT_EQ(doc->m_listSelector, 1);
+    EXPECT_TRUE(session->m_frame->IsWindowEnabled());
+}
+
+TEST_F(VideoLength, TheBrowserKeepsItsChoiceWhenTheCountIsCancelledAndTakesTheLengthOtherwise)
+{
+    const CString clip = WriteClip(L"ripple.avi", 30);
+    const CString longClip = WriteLongClip(L"long.mkv");
+    PreviewOnlyInTheBrowser(clip);
+    Command(ID_DOC_BUILT_IN_EFFECTS);
+    auto* browser = dynamic_cast<CDlgAniPreview*>(doc->m_pAnimationBrowser);
+    ASSERT_NE(browser, nullptr);
+    browser->SendMessage(WM_TILE_SELECTED, 0, 0);
+    ASSERT_EQ(browser->m_chosenPath, clip);
+    ASSERT_EQ(doc->m_previewSettings.m_playFrames, 30);
+
+    // The built-in tile now names the long clip.
+    doc->m_animationPreviews.GetAt(0)->m_path = longClip;
+    {
+        CLengthWaitDriver driver([&](CDialog& wait) {
+            ASSERT_TRUE(IsLengthWait(wait));
+            EXPECT_FALSE(browser->IsWindowEnabled());
+            fwtest::ClickButton(wait, IDCANCEL);
+        });
+        browser->SendMessage(WM_TILE_SELECTED, 0, 0);
+        EXPECT_EQ(driver.Count(), 1);
+    }
+    EXPECT_EQ(browser->m_chosenPath, clip);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 30);
+    EXPECT_TRUE(browser->IsWindowEnabled());
+
+    {
+        CLengthWaitDriver driver([&](CDialog& wait) { ASSERT_TRUE(IsLengthWait(wait)); });
+        browser->SendMessage(WM_TILE_SELECTED, 0, 0);
+        EXPECT_EQ(driver.Count(), 1);
+    }
+    EXPECT_EQ(browser->m_chosenPath, longClip);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 6144);
+    fwtest::ClickButton(*browser, IDCANCEL);
+}
+
+} // namespace
