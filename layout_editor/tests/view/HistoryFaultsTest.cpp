@@ -1,9 +1,10 @@
 // Commands that broke the undo history: the project settings that drop
 // controllers or end the history without a word, a refused grid drop that
 // emptied it, the crop question that did not say it ends it, the deletion
-// of the last controller, a clear that ran out of memory half way, and
-// hidden lamps shown again by Undo and Redo. Each through the running
-// editor's own commands and the undo oracle.
+// of the last controller, a clear that ran out of memory half way, hidden
+// lamps shown again by Undo and Redo, and the batch dialog left open over a
+// change of the controllers. Each through the running editor's own
+// commands and the undo oracle.
 #include "UndoCommandFixture.h"
 
 #include "ActionDlgs.h"
