@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "CellMath.h"
 #include "EditorSettings.h"
@@ -49,6 +50,16 @@ struct PortDelete {
     bool wholeChain = false;
     std::unique_ptr<CDelCommand> command; // made before any point goes
 };
+
+// A delete refused for want of memory lets go of the commands it had
+// prepared (no lamp has gone yet); its result.
+int ReleasePreparedDeletes(std::span<PortDelete> parts)
+{
+    for (PortDelete& part : parts)
+        if (part.command)
+            part.command->Release();
+    return kDeleteRefusedNoMemory;
+}
 
 // Makes the command of a delete of the listed points (ascending indexes)
 // from the port; changes nothing. Throws std::bad_alloc when its buffers
@@ -267,10 +278,7 @@ int CLayoutData::DeletePointsInRect(int left, int top, int right, int bottom)
         candidates = prepare();
         ReserveStep(static_cast<int>(parts.size()));
     } catch (const std::bad_alloc&) {
-        for (PortDelete& part : parts)
-            if (part.command)
-                part.command->Release();
-        return kDeleteRefusedNoMemory;
+        return ReleasePreparedDeletes(parts);
     }
     m_modified = 1;
     if (parts.empty())
@@ -301,9 +309,7 @@ int CLayoutData::ClearPortPoints(int port)
         part = PrepareDelete(*this, port, std::move(all));
         ReserveStep(1);
     } catch (const std::bad_alloc&) {
-        if (part.command)
-            part.command->Release();
-        return kDeleteRefusedNoMemory;
+        return ReleasePreparedDeletes(std::span<PortDelete>(&part, 1));
     }
     DropRedoTail(m_currentStep);
     ClearSelection();
@@ -350,10 +356,7 @@ int CLayoutData::DeleteSelection()
         commands.reserve(parts.size());
         ReserveStep(static_cast<int>(parts.size()));
     } catch (const std::bad_alloc&) {
-        for (PortDelete& part : parts)
-            if (part.command)
-                part.command->Release();
-        return kDeleteRefusedNoMemory;
+        return ReleasePreparedDeletes(parts);
     }
     if (n == 0)
         return 0;

@@ -431,6 +431,10 @@ void CBarDlg::BuildCardTree()
     m_treeCards.Invalidate();
     m_bTreeNotify = 1;
     PortDialogsAfterRebuild();
+    // Controllers may have come or gone: the batch dialog's checks would
+    // name other controllers, or ones that are no more.
+    if (m_dlgBatchCard.GetSafeHwnd() != nullptr)
+        m_dlgBatchCard.FollowControllers();
 }
 
 void CBarDlg::SelectBarInTree(int p)

@@ -112,9 +112,10 @@ public:
     // The layout changed structurally: overlap cells, controller count,
     // tree and edit mode 0, as every structural command ends.
     void AfterStructureChange();
-    // Says so, and true, when deleting `deleted` controllers would leave
-    // the layout none.
-    bool RefuseDeletingEveryController(const CLayoutProjectSettings& settings, int deleted);
+    // Says so in a box of `owner` (the window whose command it refuses),
+    // and true, when deleting `deleted` controllers would leave the layout
+    // none.
+    bool RefuseDeletingEveryController(const CLayoutProjectSettings& settings, int deleted, CWnd& owner);
 
 protected:
     // Where the mouse is, in screen coordinates (tests replace it).

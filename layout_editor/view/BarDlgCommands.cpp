@@ -97,12 +97,12 @@ CBarDlg::Target CBarDlg::LayoutTarget()
     return target;
 }
 
-bool CBarDlg::RefuseDeletingEveryController(const CLayoutProjectSettings& settings, int deleted)
+bool CBarDlg::RefuseDeletingEveryController(const CLayoutProjectSettings& settings, int deleted, CWnd& owner)
 {
     if (deleted < ControllerCount(settings))
         return false;
     AfxGetUiHost().MessageBox(
-        GetSafeHwnd(), GetLangText(L"LAYOUT", kLastControllerRefusal), GetLangText(L"LAYOUT", 162), MB_OK);
+        owner.GetSafeHwnd(), GetLangText(L"LAYOUT", kLastControllerRefusal), GetLangText(L"LAYOUT", 162), MB_OK);
     return true;
 }
 
@@ -463,7 +463,8 @@ void CBarDlg::OnCardClearWiring()
 
 void CBarDlg::OnCardDelete()
 {
-    if (const CPannexView* view = GetView(); view != nullptr && RefuseDeletingEveryController(view->m_settings, 1))
+    if (const CPannexView* view = GetView();
+        view != nullptr && RefuseDeletingEveryController(view->m_settings, 1, *this))
         return;
     const Target target = ControllerTarget(165);
     if (!target)

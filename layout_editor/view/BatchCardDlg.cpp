@@ -65,9 +65,27 @@ void CBatchCardDlg::RefreshForShow()
     const CString title = GetLangText(L"LAYOUT", 198);
     if (!title.IsEmpty())
         SetWindowText(title);
-    if (m_lbControllers.GetCount() != ControllerCount(view->m_settings))
+    if (!ListsControllersOf(view->m_settings))
         FillControllers();
     FollowLayoutLock();
+}
+
+bool CBatchCardDlg::ListsControllersOf(const CLayoutProjectSettings& settings) const
+{
+    if (m_lbControllers.GetCount() != ControllerCount(settings)
+        || m_listedControllers.size() != static_cast<size_t>(ControllerCount(settings)))
+        return false;
+    for (int c = 0; c < ControllerCount(settings); ++c)
+        if (m_listedControllers[static_cast<size_t>(c)] != settings.m_controllers.GetAt(c))
+            return false;
+    return true;
+}
+
+void CBatchCardDlg::FollowControllers()
+{
+    CPannexView* view = m_pPanel != nullptr ? m_pPanel->GetView() : nullptr;
+    if (view != nullptr && m_lbControllers.GetSafeHwnd() != nullptr && !ListsControllersOf(view->m_settings))
+        FillControllers();
 }
 
 namespace {
@@ -90,9 +108,12 @@ void CBatchCardDlg::FillControllers()
     if (view == nullptr)
         return;
     m_lbControllers.ResetContent();
+    m_listedControllers.clear();
     const CTreeLabelTexts texts = LoadTreeLabelTexts();
-    for (int c = 0; c < ControllerCount(view->m_settings); ++c)
+    for (int c = 0; c < ControllerCount(view->m_settings); ++c) {
         m_lbControllers.AddString(ControllerLabel(texts, c + 1));
+        m_listedControllers.push_back(view->m_settings.m_controllers.GetAt(c));
+    }
 }
 
 std::vector<int> CBatchCardDlg::CheckedFromLast() const
@@ -192,7 +213,8 @@ void CBatchCardDlg::OnDeleteControllers()
     if (view == nullptr || doc == nullptr || LayoutLock)
         return;
     const std::vector<int> checked = CheckedFromLast();
-    if (checked.empty() || m_pPanel->RefuseDeletingEveryController(view->m_settings, static_cast<int>(checked.size())))
+    if (checked.empty()
+        || m_pPanel->RefuseDeletingEveryController(view->m_settings, static_cast<int>(checked.size()), *this))
         return;
     if (AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", 165), GetLangText(L"LAYOUT", 162), MB_YESNO)
         != IDYES)

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CBarDlg;
+struct CLayoutProjectSettings;
 
 class CBatchCardDlg : public CDialogEx {
     DECLARE_DYNAMIC(CBatchCardDlg)
@@ -20,11 +21,15 @@ public:
     void OnOK() override { }
     void OnCancel() override { ShowWindow(SW_HIDE); }
 
-    // Relabels the dialog and, when the number of controllers changed,
-    // refills the list with one unchecked entry per controller.
+    // Relabels the dialog and, when the controllers changed, refills the
+    // list with one unchecked entry per controller.
     void RefreshForShow();
     // Refills the list with one unchecked entry per controller.
     void FillControllers();
+    // Refills the list when the layout's controllers are no longer the ones
+    // it lists, shown or not: its checks would name other controllers (the
+    // panel calls it whenever its tree is rebuilt).
+    void FollowControllers();
     // Greys the buttons that change the layout while it is locked.
     void FollowLayoutLock();
     // Checked controllers (from 0), last first.
@@ -46,4 +51,9 @@ protected:
 
 private:
     void SetAllChecks(int mode);
+    // Whether the list holds the controllers of these settings.
+    bool ListsControllersOf(const CLayoutProjectSettings& settings) const;
+
+    // The ports of each controller the list was filled with.
+    std::vector<int> m_listedControllers;
 };

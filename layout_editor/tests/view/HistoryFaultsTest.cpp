@@ -1,13 +1,15 @@
 // Commands that broke the undo history: the project settings that drop
 // controllers or end the history without a word, a refused grid drop that
 // emptied it, the crop question that did not say it ends it, the deletion
-// of the last controller, a clear that ran out of memory half way, and
-// hidden lamps shown again by Undo and Redo. Each through the running
-// editor's own commands and the undo oracle.
+// of the last controller, a clear that ran out of memory half way, hidden
+// lamps shown again by Undo and Redo, and the batch dialog left open over a
+// change of the controllers. Each through the running editor's own
+// commands and the undo oracle.
 #include "UndoCommandFixture.h"
 
 #include "ActionDlgs.h"
 #include "LayoutFile.h"
+#include "ListPanelHost.h"
 #include "MainFrm.h"
 #include "PannexEditResource.h"
 #include "PannexResource.h"
@@ -172,15 +174,18 @@ TEST_F(HistoryFaultsTest, TheLastControllerCannotBeDeleted)
         const char* name;
         std::vector<int> controllers;
         std::function<void()> command;
+        CWnd& owner; // of the refusal: the window whose command it refuses
     };
     auto batchDelete = [this](const std::vector<int>& checked) { BatchClick(checked, IDC_BATCH_DELETE); };
+    CWnd& batch = m_panel.m_dlgBatchCard;
     const Row rows[] = {
-        { "the only controller from the tree", { 2 }, [this] { Command(ControllerItem(0), ID_CARD_DELETE); } },
+        { "the only controller from the tree", { 2 }, [this] { Command(ControllerItem(0), ID_CARD_DELETE); }, m_panel },
         { "every controller in the batch dialog", { 2, 2, 2 },
             [&] {
                 batchDelete({ 0, 1, 2 });
-            } },
-        { "the only controller in the batch dialog", { 2 }, [&] { batchDelete({ 0 }); } },
+            },
+            batch },
+        { "the only controller in the batch dialog", { 2 }, [&] { batchDelete({ 0 }); }, batch },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -190,6 +195,7 @@ TEST_F(HistoryFaultsTest, TheLastControllerCannotBeDeleted)
         m_ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1116));
         row.command();
         EXPECT_EQ(m_ui.PendingCount(), 0u);
+        EXPECT_EQ(m_ui.m_hLastMessageBoxOwner, row.owner.GetSafeHwnd());
         EXPECT_TRUE(StateOf(Model()) == before);
         EXPECT_EQ(View().m_settings.m_controllers.GetSize(), static_cast<INT_PTR>(row.controllers.size()));
         EXPECT_EQ(Model().GetStepCount(), 1);
@@ -207,6 +213,82 @@ TEST_F(HistoryFaultsTest, TheLastControllerCannotBeDeleted)
     for (int lang : { 1, 2, 3, 4 }) {
         SetLangTextLanguage(lang);
         EXPECT_FALSE(GetLangText(L"LAYOUT", 1116).IsEmpty()) << lang;
+    }
+}
+
+TEST_F(HistoryFaultsTest, TheShownBatchDialogListsTheControllersOfEveryChange)
+{
+    // The batch dialog stays open while the controllers change elsewhere;
+    // a list left as it was named controllers by places they no longer
+    // have (a check of the second entry, left from before the tree's delete
+    // of the first controller, took the one that had been third) or that
+    // are gone.
+    CMainFrame* frame = GetPannexFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetListPanel(), nullptr);
+    // The project settings refresh the main window's own panel.
+    auto* framePanel = dynamic_cast<CBarDlg*>(frame->GetListPanel()->GetPanelWnd());
+    ASSERT_NE(framePanel, nullptr);
+    struct Row {
+        const char* name;
+        CBarDlg& panel;
+        std::function<void()> command; // answers its own question
+        std::vector<int> controllers; // ports of each, after it
+    };
+    const Row rows[] = {
+        { "project settings, controllers used lowered", *framePanel,
+            [this] {
+                m_ui.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 1115));
+                ProjectSettings([](CDialog& dlg) { fwtest::SetItemText(dlg, IDC_PS_COUNT, L"2"); });
+            },
+            { 2, 2 } },
+        { "project settings, another controller type", *framePanel,
+            [this] {
+                m_ui.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 1117));
+                ProjectSettings([](CDialog& dlg) { fwtest::SetItemText(dlg, IDC_PS_TYPE, L"4 ports 512 channels"); });
+            },
+            { 4, 4, 4 } },
+        { "the tree's delete of the first controller", m_panel,
+            [this] {
+                m_ui.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 165));
+                Command(ControllerItem(0), ID_CARD_DELETE);
+            },
+            { 2, 2 } },
+        { "a controller added", m_panel,
+            [this] {
+                m_ui.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 1114));
+                Command(Tree().GetRootItem(), ID_ROOT_ADD_CARD);
+            },
+            { 2, 2, 2, 2 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CUndoOracle* oracle = nullptr;
+        BuildSixPorts(oracle);
+        CBatchCardDlg& batch = row.panel.m_dlgBatchCard;
+        fwtest::SendCommand(row.panel, ID_ROOT_BATCH);
+        ASSERT_TRUE(batch.IsWindowVisible());
+        ASSERT_EQ(batch.m_lbControllers.GetCount(), 3);
+        batch.m_lbControllers.SetCheck(1, BST_CHECKED);
+        row.command();
+        EXPECT_EQ(m_ui.PendingCount(), 0u);
+        ASSERT_EQ(View().m_settings.m_controllers.GetSize(), static_cast<INT_PTR>(row.controllers.size()));
+        for (size_t c = 0; c < row.controllers.size(); ++c)
+            ASSERT_EQ(View().m_settings.m_controllers.GetAt(static_cast<INT_PTR>(c)), row.controllers[c]) << c;
+        EXPECT_TRUE(batch.IsWindowVisible());
+        EXPECT_EQ(batch.m_lbControllers.GetCount(), static_cast<int>(row.controllers.size()));
+        EXPECT_EQ(batch.CheckedFromLast(), std::vector<int> {});
+        // A delete from the list takes the controller its entry names, and
+        // only that one: the last, with the ports that are now last.
+        const int ports = Model().GetPortCount();
+        batch.m_lbControllers.SetCheck(batch.m_lbControllers.GetCount() - 1, BST_CHECKED);
+        m_ui.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 165));
+        fwtest::ClickButton(batch, IDC_BATCH_DELETE);
+        EXPECT_EQ(m_ui.PendingCount(), 0u);
+        EXPECT_EQ(Model().GetPortCount(), ports - row.controllers.back());
+        EXPECT_EQ(View().m_settings.m_controllers.GetSize(), static_cast<INT_PTR>(row.controllers.size()) - 1);
+        EXPECT_EQ(batch.m_lbControllers.GetCount(), static_cast<int>(row.controllers.size()) - 1);
+        batch.ShowWindow(SW_HIDE);
     }
 }
 
