@@ -151,13 +151,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;
 
-    CString lang = ReadSoftConf(L"Soft", L"Lang");
     m_title = ReadSoftConf(L"Soft", L"Title");
-    if (lang.IsEmpty()) {
-        lang = GetInstallerLanguage(UninstallKeyOf(m_title));
-        SaveLanguageId(_wtoi(lang));
-    }
-    LanguageId = LanguageIdFromWindowsLanguage(lang);
+    LanguageId = StartLanguageId();
 
     if (!m_toolbarImages.Create(32, 32, ILC_COLOR32 | ILC_MASK, 0, 0))
         return -1;

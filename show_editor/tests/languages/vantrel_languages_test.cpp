@@ -4,6 +4,7 @@
 // dialog and editor its commands open is opened and closed again. Each
 // lookup that found nothing is a text a user of that language would miss,
 // and each Chinese text in a window of another language one he cannot read.
+#include "../effect_plus/one_stop_strip.h"
 #include "../shell/shell_test_support.h"
 
 #include "AppPaths.h"
@@ -12,11 +13,17 @@
 #include "OffPassWordDlg.h"
 #include "OfflineGeneration.h"
 #include "about_dlg.h"
+#include "color_plus_values.h"
+#include "color_strips.h"
 #include "current_dialogs.h"
 #include "dlg_color_full_words.h"
+#include "dlg_color_template.h"
+#include "dlg_effect_plus.h"
+#include "installer_language.h"
 #include "dmx_dialogs.h"
 #include "dornel_doc.h"
 #include "effect_editors_resource.h"
+#include "effect_plus_resource.h"
 #include "media_editors_resource.h"
 #include "panel_resource.h"
 #include "screen_recorder_dlg.h"
@@ -30,6 +37,7 @@
 #include "output_dialogs_resource.h"
 #include "resource.h"
 #include "show_messages.h"
+#include "splash_screen.h"
 #include "tile_view.h"
 #include "time_trigger_dialog.h"
 #include "editors2_resource.h"
@@ -237,11 +245,11 @@ const wchar_t* OpenedElsewhere(UINT id)
         { IDD_VIDEO_IMPORT_EDITOR, L"MediaLanguage (test_vantrel_media)" },
         { IDD_IMAGE_SHOW_EDITOR, L"MediaLanguage (test_vantrel_media)" },
         { IDD_IMPORT_DIR_ANI, L"MediaLanguage (test_vantrel_media)" },
-        // Not yet shown in every language by any test: the start-up window
-        // before the main window (fixed texts of its own), and the Zazez
-        // Urad editor's pop-up list of its snapshots.
-        { IDD_SPLASH, L"none yet" },
-        { IDD_POP_VIEW, L"none yet" },
+        // The start-up window before the main window draws its lines into
+        // its picture; the colour-plus editor's pop-up list of its items
+        // opens only once the editor holds items.
+        { IDD_SPLASH, L"TheSplashSpeaksTheLanguage" },
+        { IDD_POP_VIEW, L"TheColourPlusItemListSpeaksTheLanguage" },
     };
     for (const auto& row : kElsewhere)
         if (row.id == id && id != 0)
@@ -823,6 +831,101 @@ TEST_P(VantrelLanguages, TextsWithAnEnglishFallbackComeFromTheLanguageFile)
     ASSERT_FALSE(ui.m_texts.empty());
     const CString refusal = expected(L"SHOW", 7);
     EXPECT_EQ(refusal, ui.m_texts.back().Right(refusal.GetLength())) << fwtest::Utf8(ui.m_texts.back());
+    EXPECT_TRUE(Misses().empty()) << GetParam().name << ":" << Describe(Misses());
+}
+
+// The splash the program starts with speaks the language the settings file
+// names: each of its lines is the language file's (the item names put in),
+// fits the picture, and outside Chinese none is Chinese.
+TEST_P(VantrelLanguages, TheSplashSpeaksTheLanguage)
+{
+    AfxWinInit(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(L""), SW_HIDE);
+    CFakeServices services;
+    fwtest::CFakeClock clock;
+    const UINT language = StartLanguageId();
+    EXPECT_EQ(language, GetParam().id);
+    const CString file = GetLanguageFilePath(GetParam().id);
+    CString loading = ReadLanguageText(file, L"TITLE", 11);
+    const CString checking = ReadLanguageText(file, L"TITLE", 12);
+    ASSERT_NE(loading.Find(L"%s"), -1) << fwtest::Utf8(loading);
+    ASSERT_FALSE(checking.IsEmpty());
+    CSplashScreen splash(language);
+    std::vector<CString> lines;
+    std::string cut;
+    fwtest::RunModal(splash, [&](CDialog& dlg) {
+        EXPECT_EQ(fwtest::DialogResourceOf(dlg), static_cast<UINT>(IDD_SPLASH));
+        for (int tick = 0; tick < CSplashScreen::kItemCount; ++tick) {
+            clock.Advance(3000 / CSplashScreen::kItemCount);
+            lines.push_back(splash.ShownLine());
+            if (!splash.LineFits(splash.ShownLine()))
+                cut += "\n  " + fwtest::Utf8(splash.ShownLine());
+        }
+        clock.Advance(3000 / CSplashScreen::kItemCount);
+    });
+    ASSERT_EQ(lines.size(), static_cast<size_t>(CSplashScreen::kItemCount));
+    CString first = loading;
+    first.Replace(L"%s", L"Corvane.dll");
+    EXPECT_EQ(lines.front(), first);
+    EXPECT_EQ(lines.back(), checking);
+    for (const CString& line : lines)
+        EXPECT_FALSE(!IsChinese(GetParam()) && fwtest::HoldsChinese(line)) << fwtest::Utf8(line);
+    EXPECT_TRUE(cut.empty()) << GetParam().name << " splash lines cut:" << cut;
+    EXPECT_TRUE(Misses().empty()) << GetParam().name << ":" << Describe(Misses());
+}
+
+// The colour-plus editor's pop-up list of its items names each item by its
+// style in the language (KVMENU, as the style menu does), and outside
+// Chinese shows nothing Chinese.
+TEST_P(VantrelLanguages, TheColourPlusItemListSpeaksTheLanguage)
+{
+    CDecliningUiHost ui;
+    CRealDialogServices services;
+    const CString file = GetLanguageFilePath(GetParam().id);
+    std::vector<CString> names;
+    std::vector<fwtest::CShownText> shown;
+    UINT resource = 0;
+    {
+        CShellSession s(services);
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
+        CDornelDoc* doc = s.Doc();
+        ASSERT_NE(doc, nullptr);
+        s.m_frame->SendMessage(WM_COMMAND, ID_DOC_ADD_COLOR_PLUS, 0);
+        auto* editor = dynamic_cast<CDlgEffectPlus*>(doc->m_pColorPlusEditor);
+        ASSERT_NE(editor, nullptr);
+        editor->ChangeColors([](ColorStripList& list) {
+            FreeColorStrips(list);
+            list.Add(OneStopStrip(ColorTemplateEx::MODE_GRADIENT, 64, { RGB(255, 0, 0), RGB(0, 0, 255) }));
+        });
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->CurrentItem()->m_colorCount == 64; }, 3000));
+        const int styles[] = { 0, 2, 36 };
+        for (int style : styles) {
+            editor->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EP_STYLE_FIRST + style, 0), 0);
+            fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+            CString name = ReadLanguageText(file, L"KVMENU", PlusStyleNameKey(style));
+            EXPECT_FALSE(name.IsEmpty()) << style;
+            names.push_back(name);
+        }
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->Snapshots().GetSize() == 3; }, 3000));
+        fwtest::ClickButton(*editor, IDC_EP_ITEM_LIST);
+        CDlgPopView* list = editor->PopList();
+        ASSERT_NE(list, nullptr);
+        fwtest::PumpPending();
+        resource = fwtest::DialogResourceOf(*list);
+        shown = fwtest::CollectShownTexts(list->m_hWnd);
+        fwtest::ClickButton(*editor, IDCANCEL);
+        fwtest::PumpPending();
+    }
+    EXPECT_EQ(resource, static_cast<UINT>(IDD_POP_VIEW));
+    std::vector<CString> tiles;
+    std::string chinese;
+    for (const fwtest::CShownText& item : shown) {
+        if (!item.strText.IsEmpty())
+            tiles.push_back(item.strText);
+        if (!IsChinese(GetParam()) && fwtest::HoldsChinese(item.strText))
+            chinese += "\n  " + fwtest::Utf8(item.strWhere + L": " + item.strText);
+    }
+    EXPECT_EQ(tiles, names);
+    EXPECT_TRUE(chinese.empty()) << GetParam().name << " shows Chinese:" << chinese;
     EXPECT_TRUE(Misses().empty()) << GetParam().name << ":" << Describe(Misses());
 }
 
