@@ -4,6 +4,8 @@
 #include "DuplaneApp.h"
 #include "DuplaneDlg.h"
 #include "FakeCardDevices.h"
+#include "fw_dialog_resources.h"
+#include "fw_dialog_sweep.h"
 #include "fw_testing.h"
 
 #include <dbt.h>
@@ -499,5 +501,30 @@ TEST_F(CardwellDialog, TheApplicationRunsTheDialogWithItsFolderArguments)
     EXPECT_FALSE(app.InitInstance());
     AfxSetDialogInitHook(nullptr);
     EXPECT_TRUE(seen);
+}
+
+// Every dialog resource of the tool, shown as the application runs it with a
+// folder of two cards' files (the execute button then names the first card in
+// its large font), shows its labels whole; the tool speaks Chinese only.
+TEST_F(CardwellDialog, EveryDialogShowsItsLabelsWhole)
+{
+    const std::string faults = fwtest::SweepDialogResources(
+        fwtest::FixedLanguage::Chinese, [&](UINT resource, const fwtest::LookAtDialog& look) {
+            if (resource != IDD_CARDWELL_DIALOG)
+                return false;
+            CTestDuplaneApp app(temp.Path());
+            AfxWinInit(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(L""), SW_HIDE);
+            app.m_arrArgs = { out };
+            AfxSetDialogInitHook([&](CDialog& live) {
+                EXPECT_EQ(fwtest::DialogResourceOf(live), resource);
+                EXPECT_EQ(fwtest::GetItemText(live, IDC_EXECUTE), L"写入[ROM_001]");
+                look(live.m_hWnd, L"Cardwell");
+                live.SendMessage(WM_CLOSE);
+            });
+            app.InitInstance();
+            AfxSetDialogInitHook(nullptr);
+            return true;
+        });
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 } // namespace

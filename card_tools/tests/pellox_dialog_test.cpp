@@ -4,6 +4,8 @@
 #include "DmxAddressFile.h"
 #include "PelloxApp.h"
 #include "PelloxDlg.h"
+#include "fw_dialog_resources.h"
+#include "fw_dialog_sweep.h"
 #include "fw_testing.h"
 
 #include <gtest/gtest.h>
@@ -184,5 +186,27 @@ TEST(PelloxApplication, RunsItsDialog)
     EXPECT_FALSE(app.InitInstance());
     AfxSetDialogInitHook(nullptr);
     EXPECT_TRUE(seen);
+}
+
+// Every dialog resource of the tool, shown as the application runs it, shows
+// its labels whole (the tool speaks Chinese only, as its file does).
+TEST(PelloxApplication, EveryDialogShowsItsLabelsWhole)
+{
+    const std::string faults = fwtest::SweepDialogResources(
+        fwtest::FixedLanguage::Chinese, [](UINT resource, const fwtest::LookAtDialog& look) {
+            if (resource != IDD_PELLOX_DIALOG)
+                return false;
+            CPELLOXApp app;
+            AfxWinInit(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(L""), SW_HIDE);
+            AfxSetDialogInitHook([&](CDialog& live) {
+                EXPECT_EQ(fwtest::DialogResourceOf(live), resource);
+                look(live.m_hWnd, L"Pellox");
+                fwtest::ClickButton(live, IDCANCEL);
+            });
+            app.InitInstance();
+            AfxSetDialogInitHook(nullptr);
+            return true;
+        });
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 } // namespace

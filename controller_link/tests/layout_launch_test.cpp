@@ -3,6 +3,7 @@
 // replies played by a fake editor thread (saved paths, then "EXIT").
 #include "Corvane.h"
 #include "CorvaneLibrary.h"
+#include "CorvaneResource.h"
 #include "EditorProcess.h"
 #include "LayoutTestFiles.h"
 #include "MessageDlg.h"
@@ -11,6 +12,8 @@
 #include "SuiteGrid.h"
 #include "TestSupport.h"
 
+#include <fw_dialog_resources.h>
+#include <fw_dialog_sweep.h>
 #include <fw_testing.h>
 #include <gtest/gtest.h>
 
@@ -408,6 +411,28 @@ TEST(MessageDlgReplies, TextIsBoundedByTheSizeTheSenderGave)
     EXPECT_EQ(dlg.CommandLine(reinterpret_cast<HWND>(INT_PTR(99)), 2), L"\"CMD3-99,C:\\a b\\c.dxf\",2");
     dlg.m_mode = 4;
     EXPECT_TRUE(dlg.CommandLine(nullptr, 2).IsEmpty());
+}
+
+// Every dialog resource of the library is shown as a layout export shows it
+// (the wait for the editor of a new layout): nothing is cut, and nothing is
+// Chinese, the library's own texts being English.
+TEST_F(LayoutLaunch, EveryDialogIsEnglishAndWhole)
+{
+    const std::string faults = fwtest::SweepDialogResources(
+        fwtest::FixedLanguage::English, [](UINT resource, const fwtest::LookAtDialog& look) {
+            if (resource != IDD_MESSAGE_DLG)
+                return false;
+            CEditorHost host;
+            host.m_replies = { L"EXIT" };
+            AfxSetDialogInitHook([&](CDialog& live) {
+                EXPECT_EQ(fwtest::DialogResourceOf(live), resource);
+                look(live.m_hWnd, L"the wait for the layout editor");
+            });
+            EXPECT_EQ(LEDNewLayout(1, 256, 128, 8, 3072), -2);
+            AfxSetDialogInitHook(nullptr);
+            return true;
+        });
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 
 } // namespace

@@ -24,6 +24,13 @@ using LabelTextSource = std::function<CString(LPCTSTR lpszSection, int nKey)>;
 // source; the others keep theirs. Nothing happens without a source.
 void AFXAPI ApplyLabels(CWnd& wnd, const LabelTextSource& text, std::span<const CtrlLabel> labels);
 
+// Test hook: told of every row that ApplyLabels applies to a window, with
+// the window, whether or not the source had its text, so that a test reads
+// from the program itself which key each control's text comes from. nullptr
+// removes it.
+using AFX_LABEL_HOOK = std::function<void(CWnd& wnd, const CtrlLabel& label)>;
+void AFXAPI AfxSetLabelHook(AFX_LABEL_HOOK hook);
+
 // Sets one control's text (nID 0: the caption) unless text is empty.
 // TRUE when the text was set.
 BOOL AFXAPI ApplyLabel(CWnd& wnd, int nID, const CString& text);

@@ -1,6 +1,21 @@
 // Relabelling controls from the language files.
 #include "fw_labels.h"
 
+namespace {
+
+AFX_LABEL_HOOK& LabelHook()
+{
+    static AFX_LABEL_HOOK hook;
+    return hook;
+}
+
+} // namespace
+
+void AFXAPI AfxSetLabelHook(AFX_LABEL_HOOK hook)
+{
+    LabelHook() = std::move(hook);
+}
+
 BOOL AFXAPI ApplyLabel(CWnd& wnd, int nID, const CString& text)
 {
     if (text.IsEmpty() || wnd.m_hWnd == nullptr)
@@ -20,6 +35,9 @@ void AFXAPI ApplyLabels(CWnd& wnd, const LabelTextSource& text, std::span<const 
 {
     if (!text)
         return;
-    for (const CtrlLabel& label : labels)
+    for (const CtrlLabel& label : labels) {
+        if (LabelHook())
+            LabelHook()(wnd, label);
         ApplyLabel(wnd, label.nID, text(label.lpszSection, label.nKey));
+    }
 }

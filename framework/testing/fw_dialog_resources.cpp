@@ -12,6 +12,11 @@ BOOL CALLBACK CollectDialogResource(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR list
     return TRUE;
 }
 
+UINT ResourceNumber(LPCTSTR name)
+{
+    return IS_INTRESOURCE(name) ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(name)) : 0;
+}
+
 } // namespace
 
 std::vector<UINT> DialogResourcesOf(HMODULE module)
@@ -24,9 +29,12 @@ std::vector<UINT> DialogResourcesOf(HMODULE module)
 
 UINT DialogResourceOf(const CDialog& dialog)
 {
-    return IS_INTRESOURCE(dialog.m_lpszTemplateName)
-        ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(dialog.m_lpszTemplateName))
-        : 0;
+    return ResourceNumber(dialog.m_lpszTemplateName);
+}
+
+UINT DialogResourceOf(const CFormView& form)
+{
+    return ResourceNumber(form.m_lpszTemplateName);
 }
 
 } // namespace fwtest

@@ -13,7 +13,9 @@ namespace fwtest {
 // program).
 std::vector<UINT> DialogResourcesOf(HMODULE module = nullptr);
 
-// The number of the resource the dialog was made from (0 for a named one).
+// The number of the resource the dialog or form was made from (0 for a
+// named one).
 UINT DialogResourceOf(const CDialog& dialog);
+UINT DialogResourceOf(const CFormView& form);
 
 } // namespace fwtest

@@ -54,6 +54,9 @@ LabelLayout StaticLayout(LONG style)
 LabelLayout ButtonLayout(HDC dc, LONG style)
 {
     LabelLayout layout;
+    // A button with a picture shows the picture, not its text.
+    if ((style & (BS_ICON | BS_BITMAP)) != 0)
+        return layout;
     layout.measured = true;
     layout.wraps = (style & BS_MULTILINE) != 0;
     switch (style & BS_TYPEMASK) {
@@ -159,6 +162,23 @@ void CheckCombo(HWND combo, HDC dc, LONG style, std::vector<CCutLabel>& cut)
     }
 }
 
+// Whether the control's own class paints it (a message map of the class or
+// of one of its bases handles WM_PAINT): such a control draws a picture or a
+// text of its own, never its window text.
+bool PaintsItself(HWND control)
+{
+    const CWnd* wnd = CWnd::FromHandlePermanent(control);
+    if (wnd == nullptr)
+        return false;
+    for (const AFX_MSGMAP* map = wnd->GetMessageMap(); map != nullptr;
+         map = map->pfnGetBaseMap != nullptr ? map->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry != nullptr && entry->pfn != nullptr; ++entry)
+            if (entry->nMessage == WM_PAINT)
+                return true;
+    }
+    return false;
+}
+
 void CheckOne(HWND control, std::vector<CCutLabel>& cut)
 {
     const LONG style = ::GetWindowLongW(control, GWL_STYLE);
@@ -169,6 +189,8 @@ void CheckOne(HWND control, std::vector<CCutLabel>& cut)
     const bool isButton = cls.CompareNoCase(L"Button") == 0;
     const bool isCombo = cls.CompareNoCase(L"ComboBox") == 0;
     if (!isStatic && !isButton && !isCombo)
+        return;
+    if (isStatic && PaintsItself(control))
         return;
     HDC dc = ::GetDC(control);
     auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));

@@ -345,7 +345,8 @@ CString CEffectEditorDialog::LangText(LPCTSTR section, int key) const
 
 void CEffectEditorDialog::LocalizeItem(int nID, LPCTSTR section, int key)
 {
-    ApplyLabel(*this, nID, LangText(section, key));
+    const CtrlLabel label[] = { { nID, section, key } };
+    LocalizeItems(label);
 }
 
 void CEffectEditorDialog::LocalizeItems(std::span<const CtrlLabel> labels)

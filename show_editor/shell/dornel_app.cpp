@@ -79,7 +79,7 @@ void CDornelApp::PrepareRegistry()
 
 int CDornelApp::RunSplash()
 {
-    CSplashScreen splash;
+    CSplashScreen splash(StartLanguageId());
     splash.DoModal();
     return splash.GetUpdateResult();
 }

@@ -1,6 +1,8 @@
 // Reading the installer's language and seeding the registry value from it.
 #include "installer_language.h"
 
+#include "lang_service.h"
+
 #include <cwchar>
 
 CString UninstallKeyOf(const CString& title)
@@ -43,4 +45,14 @@ int SeedAppLanguage(CWinApp& app, LPCWSTR installerKey)
     int seeded = _wtoi(installer);
     app.WriteProfileInt(L"AppConfig", L"AppLang", seeded);
     return seeded;
+}
+
+UINT StartLanguageId()
+{
+    CString lang = ReadSoftConf(L"Soft", L"Lang");
+    if (lang.IsEmpty()) {
+        lang = GetInstallerLanguage(UninstallKeyOf(ReadSoftConf(L"Soft", L"Title")));
+        SaveLanguageId(_wtoi(lang));
+    }
+    return LanguageIdFromWindowsLanguage(lang);
 }

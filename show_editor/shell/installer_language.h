@@ -16,3 +16,7 @@ CString GetInstallerLanguage(LPCWSTR subKey);
 // when that is empty or not a number); any other value is kept. Returns the
 // value the profile holds afterwards.
 int SeedAppLanguage(CWinApp& app, LPCWSTR installerKey);
+// The language number the program starts in: [Soft] Lang of the settings
+// file; on a first start (none there) the installer's language of the
+// product named [Soft] Title, which is then saved as [Soft] Lang.
+UINT StartLanguageId();

@@ -151,13 +151,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;
 
-    CString lang = ReadSoftConf(L"Soft", L"Lang");
     m_title = ReadSoftConf(L"Soft", L"Title");
-    if (lang.IsEmpty()) {
-        lang = GetInstallerLanguage(UninstallKeyOf(m_title));
-        SaveLanguageId(_wtoi(lang));
-    }
-    LanguageId = LanguageIdFromWindowsLanguage(lang);
+    LanguageId = StartLanguageId();
 
     if (!m_toolbarImages.Create(32, 32, ILC_COLOR32 | ILC_MASK, 0, 0))
         return -1;
@@ -365,8 +360,7 @@ void CMainFrame::ShowDropDown(UINT buttonId)
     m_wndToolBar.GetItemRect(m_wndToolBar.CommandToIndex(buttonId), &button);
     m_wndToolBar.ClientToScreen(&button);
     TPMPARAMS params { sizeof(TPMPARAMS), button };
-    ::TrackPopupMenuEx(popup->GetSafeHmenu(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, button.left, button.bottom,
-        m_hWnd, &params);
+    popup->TrackPopupMenuEx(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, button.left, button.bottom, this, &params);
     menu.DestroyMenu();
 }
 

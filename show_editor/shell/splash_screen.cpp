@@ -1,6 +1,7 @@
 // The start-up splash window.
 #include "splash_screen.h"
 
+#include "lang_service.h"
 #include "resource.h"
 #include "shell_services.h"
 
@@ -18,22 +19,43 @@ BEGIN_MESSAGE_MAP(CSplashScreen, CDialog)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-CSplashScreen::CSplashScreen()
+CSplashScreen::CSplashScreen(UINT languageId)
     : CDialog(IDD_SPLASH)
+    , m_languageId(languageId)
 {
-    for (LPCWSTR item : kItems)
-        m_items.Add(item);
 }
 
 CSplashScreen::~CSplashScreen() = default;
 
-CString CSplashScreen::LineText(int index)
+CString CSplashScreen::LineText(int index, UINT languageId)
 {
     if (index < 0 || index >= kItemCount)
         return CString();
-    if (index == kItemCount - 1)
-        return kItems[index];
-    return CString(L"Loading ") + kItems[index] + L"...";
+    const CString file = GetLanguageFilePath(languageId);
+    if (index == kItemCount - 1) {
+        const CString checking = ReadLanguageText(file, L"TITLE", 12);
+        return checking.IsEmpty() ? CString(kItems[index]) : checking;
+    }
+    CString loading = ReadLanguageText(file, L"TITLE", 11);
+    if (loading.Find(L"%s") < 0)
+        loading = L"Loading %s...";
+    // Replaced, not formatted: the text is the language file's.
+    loading.Replace(L"%s", kItems[index]);
+    return loading;
+}
+
+bool CSplashScreen::LineFits(const CString& line)
+{
+    CWnd* picture = GetDlgItem(IDC_SPLASH_PICTURE);
+    if (picture == nullptr || m_font.GetSafeHandle() == nullptr)
+        return false;
+    CRect area;
+    picture->GetClientRect(&area);
+    CClientDC dc(picture);
+    CFont* old = dc.SelectObject(&m_font);
+    const CSize extent = dc.GetTextExtent(line);
+    dc.SelectObject(old);
+    return m_textX + extent.cx <= area.right;
 }
 
 BOOL CSplashScreen::OnInitDialog()
@@ -65,7 +87,14 @@ BOOL CSplashScreen::OnInitDialog()
     }
     LOGFONT lf {};
     lf.lfHeight = 16;
+    lf.lfCharSet = DEFAULT_CHARSET;
     wcscpy_s(lf.lfFaceName, L"Courier New");
+    // Courier New has no Chinese or Korean letters: those lines take the
+    // face the dialogs show them in.
+    LOGFONT dialogFont {};
+    const bool eastAsian = m_languageId == 2 || m_languageId == 3 || m_languageId == 6;
+    if (eastAsian && GetFont() != nullptr && GetFont()->GetLogFont(&dialogFont) != 0)
+        wcscpy_s(lf.lfFaceName, dialogFont.lfFaceName);
     m_font.CreateFontIndirect(&lf);
     {
         CClientDC dc(this);
@@ -98,7 +127,8 @@ void CSplashScreen::OnTimer(UINT_PTR)
         return;
     if (m_nextIndex == kItemCount - 1)
         m_updateResult = ShellServices().CheckUpdate();
-    DrawLine(LineText(m_nextIndex));
+    m_shownLine = LineText(m_nextIndex, m_languageId);
+    DrawLine(m_shownLine);
     bar->SendMessage(PBM_SETPOS, static_cast<WPARAM>(ProgressOf(m_nextIndex)), 0);
     ++m_nextIndex;
 }

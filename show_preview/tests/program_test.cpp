@@ -14,6 +14,8 @@
 #include "TaviskApp.h"
 #include "TaviskDoc.h"
 #include "TaviskView.h"
+#include "fw_dialog_resources.h"
+#include "fw_dialog_sweep.h"
 #include "fw_testing.h"
 #include "fw_window_picture.h"
 
@@ -464,6 +466,49 @@ TEST_F(TaviskProgram, AWidenedPaneLeavesNoLineWhereAGroupBoxEdgeWas)
                                   << shown.At(x, y) << " where a fresh paint shows " << fresh.At(x, y);
         EXPECT_EQ(stale, 0) << dx;
     }
+}
+
+// Every dialog resource of the program is a window of the running program:
+// the view's form, the left pane, the caption bar and its frame bar (with
+// the widest count it shows, "99999/99999", and a listed show). Each shows
+// its labels whole; the program speaks Chinese only.
+TEST_F(TaviskProgram, EveryDialogShowsItsLabelsWhole)
+{
+    WriteBytes(folder.Path(L"OFF001.arm"), ShowBytes(OneFrameShow()));
+    Start();
+    frame->ShowWindow(SW_SHOW);
+    Content().ListShowFolder(folder.Path(L"OFF001.arm"));
+    Settle();
+    ASSERT_NE(Doc(), nullptr);
+    auto* view = dynamic_cast<CTaviskView*>(Doc()->m_view);
+    ASSERT_NE(view, nullptr);
+    CCaptionContent& caption = frame->m_captionBar.Content();
+    caption.m_slider.SetRange(0, 99998);
+    caption.ShowPlayState(static_cast<int>(kPlayStateFrame), 99998);
+    ASSERT_EQ(fwtest::GetItemText(caption.m_dialogBar, IDC_FRAME_COUNTER), CString(L"99999/99999"));
+    const struct {
+        UINT resource;
+        UINT made; // the resource the window was made from
+        HWND wnd;
+        LPCWSTR name;
+    } rows[] = {
+        { IDD_TAVISK_FORM, fwtest::DialogResourceOf(*view), view->m_hWnd, L"view" },
+        { IDD_LEFT_CONTENT, fwtest::DialogResourceOf(Content()), Content().m_hWnd, L"left pane" },
+        { IDD_CAPTION_CONTENT, fwtest::DialogResourceOf(caption), caption.m_hWnd, L"caption bar" },
+        { IDD_DIALOG_BAR, fwtest::DialogResourceOf(caption.m_dialogBar), caption.m_dialogBar.m_hWnd, L"frame bar" },
+    };
+    const std::string faults = fwtest::SweepDialogResources(
+        fwtest::FixedLanguage::Chinese, [&](UINT resource, const fwtest::LookAtDialog& look) {
+            for (const auto& row : rows) {
+                if (row.resource != resource)
+                    continue;
+                EXPECT_EQ(row.made, resource) << CStringA(row.name).GetString();
+                look(row.wnd, row.name);
+                return true;
+            }
+            return false;
+        });
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,21 @@ TEST_F(LabelsFixture, WithoutASourceNothingChanges)
     EXPECT_TRUE(ApplyLabel(window, 102, L"Set"));
     EXPECT_EQ(Text(101), CString(L"Resource text"));
     EXPECT_EQ(Text(102), CString(L"Set"));
+}
+
+// The hook is told of every row applied, with its window, whether or not the
+// source had the text: a test reads from it which key each label comes from.
+TEST_F(LabelsFixture, TheHookIsToldOfEveryRowApplied)
+{
+    std::vector<std::pair<HWND, int>> told;
+    AfxSetLabelHook(
+        [&](CWnd& wnd, const CtrlLabel& label) { told.emplace_back(wnd.m_hWnd, label.nKey * 1000 + label.nID); });
+    const CtrlLabel labels[] = { { 0, L"TITLE", 1 }, { 101, L"TITLE", 3 } };
+    ApplyLabels(window, Texts, labels);
+    AfxSetLabelHook(nullptr);
+    ApplyLabels(window, Texts, labels);
+    const std::vector<std::pair<HWND, int>> expected = { { window.m_hWnd, 1000 }, { window.m_hWnd, 3101 } };
+    EXPECT_EQ(told, expected);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The shared test helpers themselves: the temporary folder goes with all it
 // holds, the dialog driver drives the next dialog or every dialog, the
-// label-fit check finds the combo box texts that the box hides.
+// label-fit check finds the combo box texts that the box hides and leaves
+// out the texts that a control never draws.
 #include "calc_dlg.h"
 #include "fw_dialog_driver.h"
 #include "fw_label_fit.h"
@@ -119,6 +120,51 @@ TEST(TestingSupport, CutLabelsNameComboItemsAndEditTextsWiderThanTheBox)
     EXPECT_EQ(found, expected) << fwtest::DescribeCutLabels(cut);
     ASSERT_FALSE(cut.empty());
     EXPECT_EQ(fwtest::DescribeCutLabel(cut.front()).Left(18), CString(L"control 101 item \""));
+    ::DestroyWindow(window);
+}
+
+// A static control that its class paints (a canvas, a colour swatch).
+class CSelfPaintedStatic : public CStatic {
+protected:
+    void OnPaint() { CPaintDC dc(this); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSelfPaintedStatic, CStatic)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// A static that its own class paints and a button that shows an icon draw no
+// window text, so a long one is not cut there; on a plain static or button
+// of the same size it is.
+TEST(TestingSupport, CutLabelsLeaveOutTextsThatTheControlNeverDraws)
+{
+    AfxWinInit(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(L""), SW_HIDE);
+    HWND window = ::CreateWindowExW(
+        0, L"STATIC", L"", WS_POPUP, 0, 0, 400, 400, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    const CString wide(L'W', 40);
+    CSelfPaintedStatic painted;
+    ASSERT_TRUE(painted.Create(wide, WS_CHILD | WS_VISIBLE, CRect(0, 0, 30, 20), CWnd::FromHandle(window), 201));
+    CStatic plain;
+    ASSERT_TRUE(plain.Create(wide, WS_CHILD | WS_VISIBLE, CRect(0, 30, 30, 50), CWnd::FromHandle(window), 202));
+    const struct {
+        UINT id;
+        LONG style;
+    } buttons[] = { { 203, BS_PUSHBUTTON | BS_ICON }, { 204, BS_PUSHBUTTON | BS_BITMAP }, { 205, BS_PUSHBUTTON } };
+    int y = 60;
+    for (const auto& button : buttons) {
+        ASSERT_NE(::CreateWindowExW(0, L"BUTTON", wide, WS_CHILD | WS_VISIBLE | button.style, 0, y, 30, 20, window,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(button.id)), ::GetModuleHandleW(nullptr), nullptr),
+            nullptr);
+        y += 30;
+    }
+    std::vector<UINT> found;
+    for (const fwtest::CCutLabel& label : fwtest::FindCutLabels(window))
+        found.push_back(label.nID);
+    EXPECT_EQ(found, (std::vector<UINT> { 202, 205 }));
+    painted.DestroyWindow();
+    plain.DestroyWindow();
     ::DestroyWindow(window);
 }
 

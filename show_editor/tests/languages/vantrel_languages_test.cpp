@@ -4,6 +4,7 @@
 // dialog and editor its commands open is opened and closed again. Each
 // lookup that found nothing is a text a user of that language would miss,
 // and each Chinese text in a window of another language one he cannot read.
+#include "../effect_plus/one_stop_strip.h"
 #include "../shell/shell_test_support.h"
 
 #include "AppPaths.h"
@@ -12,16 +13,23 @@
 #include "OffPassWordDlg.h"
 #include "OfflineGeneration.h"
 #include "about_dlg.h"
+#include "color_plus_values.h"
+#include "color_strips.h"
 #include "current_dialogs.h"
 #include "dlg_color_full_words.h"
+#include "dlg_color_template.h"
+#include "dlg_effect_plus.h"
+#include "installer_language.h"
 #include "dmx_dialogs.h"
 #include "dornel_doc.h"
 #include "effect_editors_resource.h"
+#include "effect_plus_resource.h"
 #include "media_editors_resource.h"
 #include "panel_resource.h"
 #include "screen_recorder_dlg.h"
 #include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
+#include "fw_labels.h"
 #include "fw_langtext.h"
 #include "fw_window_picture.h"
 #include "fw_window_texts.h"
@@ -30,6 +38,7 @@
 #include "output_dialogs_resource.h"
 #include "resource.h"
 #include "show_messages.h"
+#include "splash_screen.h"
 #include "tile_view.h"
 #include "time_trigger_dialog.h"
 #include "editors2_resource.h"
@@ -239,11 +248,11 @@ const wchar_t* OpenedElsewhere(UINT id)
         { IDD_IMPORT_DIR_ANI, L"MediaLanguage (test_vantrel_media)" },
         // Only while a long clip's length is counted.
         { IDD_VIDEO_LENGTH_WAIT, L"MediaLanguage (test_vantrel_media)" },
-        // Not yet shown in every language by any test: the start-up window
-        // before the main window (fixed texts of its own), and the Zazez
-        // Urad editor's pop-up list of its snapshots.
-        { IDD_SPLASH, L"none yet" },
-        { IDD_POP_VIEW, L"none yet" },
+        // The start-up window before the main window draws its lines into
+        // its picture; the colour-plus editor's pop-up list of its items
+        // opens only once the editor holds items.
+        { IDD_SPLASH, L"TheSplashSpeaksTheLanguage" },
+        { IDD_POP_VIEW, L"TheColourPlusItemListSpeaksTheLanguage" },
     };
     for (const auto& row : kElsewhere)
         if (row.id == id && id != 0)
@@ -473,6 +482,110 @@ bool OpenInnerWindows(CDialog& live, CForeignTextWatch& watch, const CString& st
     return false;
 }
 
+// Keys as standard strings: the map needs their value order.
+using TextKey = std::pair<std::wstring, std::wstring>;
+using LanguageFile = std::map<TextKey, CString>;
+
+// The (section, key) -> text pairs of a shipped UTF-16 language file.
+LanguageFile ReadLanguageFile(const CString& path)
+{
+    LanguageFile texts;
+    CFile file;
+    // Other test programs read and copy the same shipped files meanwhile: an
+    // exclusive open would fail for them or for this one.
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return texts;
+    const UINT bytes = static_cast<UINT>(file.GetLength());
+    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, 0);
+    file.Read(data.data(), bytes);
+    CString all(data.data());
+    if (!all.IsEmpty() && all[0] == 0xFEFF)
+        all = all.Mid(1);
+    CString section;
+    int start = 0;
+    while (start < all.GetLength()) {
+        int end = all.Find(L'\n', start);
+        if (end < 0)
+            end = all.GetLength();
+        CString line = all.Mid(start, end - start);
+        line.Trim();
+        start = end + 1;
+        if (line.IsEmpty() || line[0] == L';')
+            continue;
+        if (line[0] == L'[') {
+            section = line.Mid(1, line.GetLength() - 2);
+            continue;
+        }
+        const int equals = line.Find(L'=');
+        if (equals > 0)
+            texts[{ section.GetString(), line.Left(equals).GetString() }] = line.Mid(equals + 1);
+    }
+    return texts;
+}
+
+// The key each relabelled control's text comes from, as the program's own
+// label tables name it while it applies them: window -> control (0 the
+// caption) -> section and key.
+using LabelKeys = std::map<HWND, std::map<int, TextKey>>;
+
+class CLabelKeyWatch {
+public:
+    CLabelKeyWatch()
+    {
+        AfxSetLabelHook([this](CWnd& wnd, const CtrlLabel& label) {
+            m_keys[wnd.m_hWnd][label.nID] = { label.lpszSection, std::to_wstring(label.nKey) };
+        });
+    }
+    ~CLabelKeyWatch() { AfxSetLabelHook(nullptr); }
+    CLabelKeyWatch(const CLabelKeyWatch&) = delete;
+    CLabelKeyWatch& operator=(const CLabelKeyWatch&) = delete;
+
+    // The relabelled labels, buttons and captions of dialog and of its
+    // pages whose text is not their own key's text in any of files (the
+    // language's file, and for the hardware dialogs its "Config" file or
+    // the English one that stands in): a text of another list, or one put
+    // over it afterwards. A key no file has is a miss, reported as one. The
+    // dialog's rows are then forgotten, its window handle being free for
+    // the next.
+    std::string TextsNotOfTheirKey(HWND dialog, const std::vector<LanguageFile>& files, const CString& step)
+    {
+        std::string faults;
+        for (auto it = m_keys.begin(); it != m_keys.end();) {
+            const HWND wnd = it->first;
+            if (!::IsWindow(wnd) || ::GetAncestor(wnd, GA_ROOT) != dialog) {
+                ++it;
+                continue;
+            }
+            for (const auto& [id, key] : it->second) {
+                const HWND control = id == 0 ? wnd : ::GetDlgItem(wnd, id);
+                const CString cls = control != nullptr ? fwtest::ClassOf(control) : CString();
+                if (id != 0 && cls.CompareNoCase(L"Static") != 0 && cls.CompareNoCase(L"Button") != 0)
+                    continue;
+                std::vector<CString> own;
+                for (const LanguageFile& file : files) {
+                    const auto found = file.find(key);
+                    if (found != file.end() && !found->second.IsEmpty())
+                        own.push_back(found->second);
+                }
+                if (own.empty())
+                    continue;
+                CString shown;
+                CWnd::FromHandle(control)->GetWindowTextW(shown);
+                if (std::find(own.begin(), own.end(), shown) == own.end())
+                    faults += "\n  "
+                        + fwtest::Utf8(step + L", control " + CString(std::to_wstring(id).c_str()) + L" shows \""
+                            + shown + L"\", its key [" + key.first.c_str() + L"] " + key.second.c_str() + L" is \""
+                            + own.front() + L"\"");
+            }
+            it = m_keys.erase(it);
+        }
+        return faults;
+    }
+
+private:
+    LabelKeys m_keys;
+};
+
 class VantrelLanguages : public ::testing::TestWithParam<Language> {
 protected:
     void SetUp() override
@@ -508,6 +621,16 @@ protected:
         return text;
     }
 
+    // The shipped files a window of the language takes its texts from: the
+    // language's file, its "Config" file and the English "Config" file
+    // that stands in for a text it lacks.
+    std::vector<LanguageFile> OwnLanguageFiles() const
+    {
+        return { ReadLanguageFile(m_folder.Path() + L"Lang\\" + GetParam().file),
+            ReadLanguageFile(m_folder.Path() + L"Config\\" + ConfigLangFileName(GetParam().id)),
+            ReadLanguageFile(m_folder.Path() + L"Config\\Eng.ini") };
+    }
+
     CTempProgramFolder m_folder;
 };
 
@@ -540,7 +663,10 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
     std::string cut;
     std::set<std::wstring> cutSeen;
     std::set<UINT> opened; // the dialog resources the steps opened
+    std::string notTheirKey;
+    const std::vector<LanguageFile> files = OwnLanguageFiles();
     {
+        CLabelKeyWatch labelKeys;
         CShellSession s(services);
         ASSERT_NE(s.m_frame, nullptr);
         s.m_frame->LanguageId = GetParam().id;
@@ -574,6 +700,7 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
                 if ((live.GetStyle() & WS_CHILD) != 0)
                     return;
                 watch.Look(step, fwtest::CollectShownTexts(live.m_hWnd));
+                notTheirKey += labelKeys.TextsNotOfTheirKey(live.m_hWnd, files, step);
                 for (const fwtest::CCutLabel& label : fwtest::FindCutLabels(live.m_hWnd)) {
                     CString caption;
                     live.GetWindowTextW(caption);
@@ -691,6 +818,7 @@ TEST_P(VantrelLanguages, EveryWindowFindsAllItsTexts)
                                   << unopened;
     EXPECT_TRUE(chinese.empty()) << GetParam().name << " windows show Chinese:" << chinese;
     EXPECT_TRUE(cut.empty()) << GetParam().name << " texts cut:" << cut;
+    EXPECT_TRUE(notTheirKey.empty()) << GetParam().name << " texts not of their own key:" << notTheirKey;
     std::string untitled;
     for (const CString& picker : ui.m_untitledPickers)
         untitled += "\n  " + std::string(CStringA(picker).GetString());
@@ -828,49 +956,103 @@ TEST_P(VantrelLanguages, TextsWithAnEnglishFallbackComeFromTheLanguageFile)
     EXPECT_TRUE(Misses().empty()) << GetParam().name << ":" << Describe(Misses());
 }
 
+// The splash the program starts with speaks the language the settings file
+// names: each of its lines is the language file's (the item names put in),
+// fits the picture, and outside Chinese none is Chinese.
+TEST_P(VantrelLanguages, TheSplashSpeaksTheLanguage)
+{
+    AfxWinInit(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(L""), SW_HIDE);
+    CFakeServices services;
+    fwtest::CFakeClock clock;
+    const UINT language = StartLanguageId();
+    EXPECT_EQ(language, GetParam().id);
+    const CString file = GetLanguageFilePath(GetParam().id);
+    CString loading = ReadLanguageText(file, L"TITLE", 11);
+    const CString checking = ReadLanguageText(file, L"TITLE", 12);
+    ASSERT_NE(loading.Find(L"%s"), -1) << fwtest::Utf8(loading);
+    ASSERT_FALSE(checking.IsEmpty());
+    CSplashScreen splash(language);
+    std::vector<CString> lines;
+    std::string cut;
+    fwtest::RunModal(splash, [&](CDialog& dlg) {
+        EXPECT_EQ(fwtest::DialogResourceOf(dlg), static_cast<UINT>(IDD_SPLASH));
+        for (int tick = 0; tick < CSplashScreen::kItemCount; ++tick) {
+            clock.Advance(3000 / CSplashScreen::kItemCount);
+            lines.push_back(splash.ShownLine());
+            if (!splash.LineFits(splash.ShownLine()))
+                cut += "\n  " + fwtest::Utf8(splash.ShownLine());
+        }
+        clock.Advance(3000 / CSplashScreen::kItemCount);
+    });
+    ASSERT_EQ(lines.size(), static_cast<size_t>(CSplashScreen::kItemCount));
+    CString first = loading;
+    first.Replace(L"%s", L"Corvane.dll");
+    EXPECT_EQ(lines.front(), first);
+    EXPECT_EQ(lines.back(), checking);
+    for (const CString& line : lines)
+        EXPECT_FALSE(!IsChinese(GetParam()) && fwtest::HoldsChinese(line)) << fwtest::Utf8(line);
+    EXPECT_TRUE(cut.empty()) << GetParam().name << " splash lines cut:" << cut;
+    EXPECT_TRUE(Misses().empty()) << GetParam().name << ":" << Describe(Misses());
+}
+
+// The colour-plus editor's pop-up list of its items names each item by its
+// style in the language (KVMENU, as the style menu does), and outside
+// Chinese shows nothing Chinese.
+TEST_P(VantrelLanguages, TheColourPlusItemListSpeaksTheLanguage)
+{
+    CDecliningUiHost ui;
+    CRealDialogServices services;
+    const CString file = GetLanguageFilePath(GetParam().id);
+    std::vector<CString> names;
+    std::vector<fwtest::CShownText> shown;
+    UINT resource = 0;
+    {
+        CShellSession s(services);
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
+        CDornelDoc* doc = s.Doc();
+        ASSERT_NE(doc, nullptr);
+        s.m_frame->SendMessage(WM_COMMAND, ID_DOC_ADD_COLOR_PLUS, 0);
+        auto* editor = dynamic_cast<CDlgEffectPlus*>(doc->m_pColorPlusEditor);
+        ASSERT_NE(editor, nullptr);
+        editor->ChangeColors([](ColorStripList& list) {
+            FreeColorStrips(list);
+            list.Add(OneStopStrip(ColorTemplateEx::MODE_GRADIENT, 64, { RGB(255, 0, 0), RGB(0, 0, 255) }));
+        });
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->CurrentItem()->m_colorCount == 64; }, 3000));
+        const int styles[] = { 0, 2, 36 };
+        for (int style : styles) {
+            editor->SendMessage(WM_COMMAND, MAKEWPARAM(ID_EP_STYLE_FIRST + style, 0), 0);
+            fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+            CString name = ReadLanguageText(file, L"KVMENU", PlusStyleNameKey(style));
+            EXPECT_FALSE(name.IsEmpty()) << style;
+            names.push_back(name);
+        }
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->Snapshots().GetSize() == 3; }, 3000));
+        fwtest::ClickButton(*editor, IDC_EP_ITEM_LIST);
+        CDlgPopView* list = editor->PopList();
+        ASSERT_NE(list, nullptr);
+        fwtest::PumpPending();
+        resource = fwtest::DialogResourceOf(*list);
+        shown = fwtest::CollectShownTexts(list->m_hWnd);
+        fwtest::ClickButton(*editor, IDCANCEL);
+        fwtest::PumpPending();
+    }
+    EXPECT_EQ(resource, static_cast<UINT>(IDD_POP_VIEW));
+    std::vector<CString> tiles;
+    std::string chinese;
+    for (const fwtest::CShownText& item : shown) {
+        if (!item.strText.IsEmpty())
+            tiles.push_back(item.strText);
+        if (!IsChinese(GetParam()) && fwtest::HoldsChinese(item.strText))
+            chinese += "\n  " + fwtest::Utf8(item.strWhere + L": " + item.strText);
+    }
+    EXPECT_EQ(tiles, names);
+    EXPECT_TRUE(chinese.empty()) << GetParam().name << " shows Chinese:" << chinese;
+    EXPECT_TRUE(Misses().empty()) << GetParam().name << ":" << Describe(Misses());
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, VantrelLanguages, ::testing::ValuesIn(kLanguages),
     [](const ::testing::TestParamInfo<Language>& info) { return std::string(info.param.name); });
-
-// Keys as standard strings: the map needs their value order.
-using TextKey = std::pair<std::wstring, std::wstring>;
-using LanguageFile = std::map<TextKey, CString>;
-
-// The (section, key) -> text pairs of a shipped UTF-16 language file.
-LanguageFile ReadLanguageFile(const CString& path)
-{
-    LanguageFile texts;
-    CFile file;
-    // Other test programs read and copy the same shipped files meanwhile: an
-    // exclusive open would fail for them or for this one.
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return texts;
-    const UINT bytes = static_cast<UINT>(file.GetLength());
-    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, 0);
-    file.Read(data.data(), bytes);
-    CString all(data.data());
-    if (!all.IsEmpty() && all[0] == 0xFEFF)
-        all = all.Mid(1);
-    CString section;
-    int start = 0;
-    while (start < all.GetLength()) {
-        int end = all.Find(L'\n', start);
-        if (end < 0)
-            end = all.GetLength();
-        CString line = all.Mid(start, end - start);
-        line.Trim();
-        start = end + 1;
-        if (line.IsEmpty() || line[0] == L';')
-            continue;
-        if (line[0] == L'[') {
-            section = line.Mid(1, line.GetLength() - 2);
-            continue;
-        }
-        const int equals = line.Find(L'=');
-        if (equals > 0)
-            texts[{ section.GetString(), line.Left(equals).GetString() }] = line.Mid(equals + 1);
-    }
-    return texts;
-}
 
 // The file's text of ITEM_TITLE key (empty when it has none).
 CString ItemTitle(const LanguageFile& file, int key)
@@ -958,6 +1140,36 @@ TEST_P(VantrelLanguages, TheCustomColourDialogSpeaksTheLanguage)
         for (const CString& label : labels)
             EXPECT_FALSE(fwtest::HoldsChinese(label)) << CStringA(label).GetString();
     }
+}
+
+// The sweep's key check names a label that shows the text of another key:
+// the custom colour dialog's OK given the text of Cancel is found, the
+// dialog as the program shows it is not.
+TEST_P(VantrelLanguages, TheKeyCheckFindsALabelOfAnotherKey)
+{
+    CDecliningUiHost ui;
+    CRealDialogServices services;
+    const LanguageFile file = ReadLanguageFile(m_folder.Path() + L"Lang\\" + GetParam().file);
+    std::string tampered;
+    std::string shown;
+    {
+        CShellSession s(services);
+        ASSERT_NO_FATAL_FAILURE(UseLanguage(s));
+        CLabelKeyWatch keys;
+        for (const bool tamper : { true, false }) {
+            CDialogInitHook read([&](CDialog& live) {
+                if (tamper)
+                    live.SetDlgItemTextW(IDOK, ItemTitle(file, 34));
+                (tamper ? tampered : shown) = keys.TextsNotOfTheirKey(live.m_hWnd, { file }, L"custom colours");
+                live.PostMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+            s.m_frame->SendMessage(WM_COMMAND, ID_CUSTOM_COLOR_TEMPLATE, 0);
+            fwtest::PumpPending();
+        }
+    }
+    EXPECT_NE(tampered.find("control 1 shows"), std::string::npos) << tampered;
+    EXPECT_NE(tampered.find("[ITEM_TITLE] 33"), std::string::npos) << tampered;
+    EXPECT_TRUE(shown.empty()) << shown;
 }
 
 // The time-trigger dialog, which the property panel's timed-play row opens,

@@ -51,11 +51,28 @@ TEST(SingleInstance, SecondStartShowsProgramIsRunningAndEnds)
     EXPECT_EQ(running.Claim(app.m_singleInstanceName), CSingleInstance::kClaimed);
 }
 
+// The lines in the language the program starts in, from its language file;
+// where the file has no text, the English one.
 TEST(Splash, LinesAndBar)
 {
-    EXPECT_EQ(CSplashScreen::LineText(0), CString(L"Loading Corvane.dll..."));
-    EXPECT_EQ(CSplashScreen::LineText(14), CString(L"Loading swresample-1.dll..."));
-    EXPECT_EQ(CSplashScreen::LineText(15), CString(L"Checking Update"));
+    const struct {
+        UINT language;
+        bool shipped; // the language file is there
+        LPCWSTR first, last, checking;
+    } rows[] = {
+        { 1, true, L"Loading Corvane.dll...", L"Loading swresample-1.dll...", L"Checking Update" },
+        { 2, true, L"正在加载 Corvane.dll...", L"正在加载 swresample-1.dll...", L"正在检查更新" },
+        { 2, false, L"Loading Corvane.dll...", L"Loading swresample-1.dll...", L"Checking Update" },
+    };
+    for (const auto& row : rows) {
+        CTempProgramFolder folder;
+        if (row.shipped) {
+            ASSERT_TRUE(folder.CopyShippedLanguages());
+        }
+        EXPECT_EQ(CSplashScreen::LineText(0, row.language), CString(row.first)) << row.language;
+        EXPECT_EQ(CSplashScreen::LineText(14, row.language), CString(row.last)) << row.language;
+        EXPECT_EQ(CSplashScreen::LineText(15, row.language), CString(row.checking)) << row.language;
+    }
     EXPECT_EQ(CSplashScreen::ProgressOf(0), 0);
     EXPECT_EQ(CSplashScreen::ProgressOf(1), 6);
     EXPECT_EQ(CSplashScreen::ProgressOf(15), 93);
@@ -67,7 +84,7 @@ TEST(Splash, RunsSixteenTicksChecksOnceAndCloses)
     CFakeServices services;
     services.m_checkUpdate = 2;
     fwtest::CFakeClock clock;
-    CSplashScreen splash;
+    CSplashScreen splash(1);
     int checksBeforeLast = -1;
     int barAtEnd = -1;
     INT_PTR result = fwtest::RunModal(splash, [&](CDialog& dlg) {
@@ -116,7 +133,7 @@ TEST(Splash, ShowsEachLineInItsPicture)
     AfxWinInit(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(L""), SW_HIDE);
     CFakeServices services;
     fwtest::CFakeClock clock;
-    CSplashScreen splash;
+    CSplashScreen splash(1);
     std::vector<int> changed;
     fwtest::RunModal(splash, [&](CDialog& dlg) {
         CBitmap background;
