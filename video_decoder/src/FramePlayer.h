@@ -169,7 +169,7 @@ private:
     static unsigned __stdcall ThreadEntry(void* self);
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
-    // The tests' delay after each decoded picture (none when shipped); a
+    // The tests' delay before each packet is decoded (none when shipped); a
     // stop or a seek ends it.
     void DelayForTests();
     // Numbers a decoded picture and does with it what its number says:

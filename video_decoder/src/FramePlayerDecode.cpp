@@ -179,6 +179,12 @@ void CFramePlayer::SeekDecoder(int64_t target)
     const bool onward = !m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target;
     if (onward && (!haveKey || key.picture <= m_nextSlot))
         return;
+    // A seek again to a place the run still on its way to its key serves
+    // (a caller seeks again while the picture has not come): it goes on.
+    const bool sameRun
+        = m_awaitingKey && !m_endOfFile && !m_draining && haveKey && m_runFromKey && key.picture == m_runKey.picture;
+    if (sameRun)
+        return;
     StartRun(haveKey ? &key : nullptr);
 }
 
@@ -272,7 +278,6 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
         const int received = avcodec_receive_frame(s.codecContext, decoded);
         if (received == 0) {
             m_stalls = 0;
-            DelayForTests();
             const bool queued = Place(decoded);
             av_frame_unref(decoded);
             if (queued)
@@ -294,6 +299,7 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             avcodec_send_packet(s.codecContext, nullptr);
             continue;
         }
+        DelayForTests();
         if (avcodec_send_packet(s.codecContext, packet) != AVERROR(EAGAIN))
             m_stalls = 0;
         av_packet_unref(packet);

@@ -1,6 +1,6 @@
 // Settings the tests pass through the environment (debug build only; the
 // shipped library reads none): how long a caller waits for its picture, and
-// a delay added to each decoded picture, which makes a clip decode slower
+// a delay added to each packet decoded, which makes a clip decode slower
 // than it plays.
 #pragma once
 
@@ -9,6 +9,6 @@
 // every step's picture wait as long as it takes).
 int PictureWaitMs(int shipped);
 
-// Milliseconds the decoding thread waits after each picture it decodes
+// Milliseconds the decoding thread waits before it decodes a packet
 // (LEDSUITE_REELCORE_DECODE_DELAY_MS); 0 in the shipped library.
 int DecodeDelayMs();

@@ -434,4 +434,44 @@ TEST(LongClipTest, ACloseFromAnotherThreadEndsTheCountOfALongClip)
     FFmpegFileClose(again);
 }
 
+// A caller that seeks again to the same picture before the seek's picture
+// has come (each seek waits 12 ms, and the decoder, slowed by the tests'
+// delay, takes a packet per seek): each seek goes on with the run from the
+// key the seek before started, so that the picture comes, and it is
+// ffmpeg's picture there.
+TEST(SeekAgainTest, SeeksAgainToTheSamePictureGoOnTowardsIt)
+{
+    const CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
+    const std::vector<uint8_t> bytes = ResourceBytes(L"H264_BFRAMES_MKV");
+    const std::vector<Rgb> expected = ExpectedPictures("h264-bframes.mkv");
+    ASSERT_FALSE(bytes.empty());
+    ASSERT_EQ(expected.size(), size_t(kPictures));
+    CTempFolder folder;
+    CCanvas canvas { kWidth, kHeight };
+    const std::wstring path = folder.File(L"clip.mkv");
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    ASSERT_GT(handle, 0);
+    // Counted whole first: the seeks find their key at once.
+    EXPECT_EQ(FFmpegFileGetFrames(handle), kPictures);
+    // Nine pictures past the key of picture 12.
+    constexpr int kTarget = 21;
+    bool drawn = false;
+    int seeks = 0;
+    {
+        const CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"5000");
+        while (!drawn && seeks < kSeeksUntilDrawn) {
+            canvas.Fill(kBlank);
+            FFmpegFileSeekTo(handle, kTarget + 1, TRUE);
+            ++seeks;
+            const Rgb middle = canvas.At(kWidth / 2, kHeight / 2);
+            drawn = middle.r != kBlank.r || middle.g != kBlank.g || middle.b != kBlank.b;
+        }
+    }
+    EXPECT_TRUE(drawn) << seeks << " seeks";
+    EXPECT_TRUE(Near(canvas.At(kWidth / 2, kHeight / 2), expected[kTarget]))
+        << Described(canvas.At(kWidth / 2, kHeight / 2)) << " for " << Described(expected[kTarget]);
+    FFmpegFileClose(handle);
+}
+
 } // namespace
