@@ -66,13 +66,7 @@ public:
     {
         return ::SetMenuItemInfo(m_hMenu, uItem, fByPos, lpMenuItemInfo);
     }
-    // The system's menu loop, run under the modal rule (fw_modal.h): while
-    // the menu is open the program's windows take no command and no close
-    // that could free what the caller still holds; a command the menu posts
-    // arrives after it. With TPM_RETURNCMD the chosen command is returned.
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
-    // The same, with the system's extended parameters (an area to keep clear).
-    BOOL TrackPopupMenuEx(UINT nFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm);
 
 private:
     bool m_bTemporary = false;

@@ -1,8 +1,6 @@
 // The context menu manager (see fw_ctxmenu.h).
 #include "fw_ctxmenu.h"
 
-#include "fw_modal.h"
-
 namespace {
 CContextMenuManager::ShowHook& Hook()
 {
@@ -83,9 +81,6 @@ UINT CContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* p
     if (Hook()) {
         command = Hook()(hmenuPopup, POINT { x, y }, owner);
     } else {
-        // Under the modal rule while the menu is open; the command goes to
-        // the owner once the windows take commands again.
-        CModalState modal;
         command = static_cast<UINT>(::TrackPopupMenu(
             hmenuPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr));
     }

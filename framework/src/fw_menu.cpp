@@ -1,6 +1,5 @@
 // CMenu and its temporary wrappers.
 #include "afxwin.h"
-#include "fw_modal.h"
 
 #include <memory>
 #include <unordered_map>
@@ -92,12 +91,5 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
 {
-    CModalState modal;
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, AfxSafeHwnd(pWnd), lpRect);
-}
-
-BOOL CMenu::TrackPopupMenuEx(UINT nFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm)
-{
-    CModalState modal;
-    return ::TrackPopupMenuEx(m_hMenu, nFlags, x, y, AfxSafeHwnd(pWnd), lptpm);
 }

@@ -248,8 +248,9 @@ BOOL CShadeButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
                 UpdateWindow();
                 CRect rc;
                 GetWindowRect(&rc);
-                const UINT chosen = static_cast<UINT>(popup->TrackPopupMenu(
-                    TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, rc.left, rc.bottom, this));
+                const UINT chosen = static_cast<UINT>(
+                    ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, rc.left,
+                        rc.bottom, 0, m_hWnd, nullptr));
                 m_menuShown = false;
                 Invalidate();
                 if (chosen != 0 && m_menuOwner != nullptr)

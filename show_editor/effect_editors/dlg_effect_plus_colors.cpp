@@ -380,7 +380,7 @@ void CDlgEffectPlus::OnFillMenu()
     }
     POINT cursor {};
     ::GetCursorPos(&cursor);
-    CMenu::FromHandle(fill)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
+    ::TrackPopupMenu(fill, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
 }
 
 void CDlgEffectPlus::OnFill(UINT id)

@@ -360,7 +360,8 @@ void CMainFrame::ShowDropDown(UINT buttonId)
     m_wndToolBar.GetItemRect(m_wndToolBar.CommandToIndex(buttonId), &button);
     m_wndToolBar.ClientToScreen(&button);
     TPMPARAMS params { sizeof(TPMPARAMS), button };
-    popup->TrackPopupMenuEx(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, button.left, button.bottom, this, &params);
+    ::TrackPopupMenuEx(popup->GetSafeHmenu(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, button.left, button.bottom,
+        m_hWnd, &params);
     menu.DestroyMenu();
 }
 

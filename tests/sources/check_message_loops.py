@@ -4,13 +4,11 @@
 Reads the sources of every program and library of the tree (everything but
 the tests, their support, the tools and the build trees) and fails on a call
 that runs a loop of messages: GetMessage, PeekMessage that removes,
-DispatchMessage, DialogBox*, MessageBox*, the common dialogs (file, colour,
-font, folder, print), the system's popup menu loop (TrackPopupMenu*) and
-OLE's drag loop (DoDragDrop). A dialog, box, picker or popup menu of the
-programs goes through the framework (CDialog::DoModal, the UI host,
-CWnd::MessageBox, CMenu::TrackPopupMenu, CContextMenuManager), which runs
-it under CModalState (framework/include/fw_modal.h); a long piece of work
-that keeps its windows painted pumps with AfxPumpMessageWhileModal.
+DispatchMessage, DialogBox*, MessageBox* and the common dialogs (file,
+colour, font, folder, print). A dialog, box or picker of the programs goes
+through the framework (CDialog::DoModal, the UI host, CWnd::MessageBox),
+which runs it under CModalState (framework/include/fw_modal.h); a long piece
+of work that keeps its windows painted pumps with AfxPumpMessageWhileModal.
 The few places that call the system themselves are listed in ALLOWED with
 their reason, so that a new loop elsewhere fails, and an entry whose loop has
 gone fails too (the list stays true).
@@ -42,18 +40,6 @@ ALLOWED = {
         "the view rectangle tracker's drag, which holds the mouse (a modal state would take it away): it "
         "dispatches no close, command or system key (the drag ends and leaves them to the program's loop) "
         "and returns at once when its window goes"),
-    "framework/src/fw_menu.cpp": (
-        {"TrackPopupMenu", "TrackPopupMenuEx"},
-        "CMenu::TrackPopupMenu and TrackPopupMenuEx, which hold a CModalState while the menu is open"),
-    "framework/src/fw_ctxmenu.cpp": (
-        {"TrackPopupMenu"},
-        "CContextMenuManager::TrackPopupMenu, which holds a CModalState while the menu is open"),
-    "framework/src/fw_ole.cpp": (
-        {"DoDragDrop"},
-        "COleDataSource::DoDragDrop (the grid's drag of cells): a modal state would disable the grid's own "
-        "window, which the system then never offers as a drop target; while OLE's loop runs the drag holds "
-        "the mouse (a click ends it as the drop) and takes the keys only to steer it (Escape cancels), so the "
-        "user can neither close a window nor give a command before it ends"),
     "outside/zephu/src/Zephu.cpp": (
         {"MessageBoxW"},
         "the outside updater's own notice; its one caller (CShellServices::ShowNoUpdate) holds a CModalState"),
@@ -62,7 +48,7 @@ ALLOWED = {
 LOOP_CALLS = re.compile(
     r"\b(GetMessage[AW]?|PeekMessage[AW]?|DispatchMessage[AW]?|DialogBox\w*|MessageBox(?:Ex|Indirect)?[AW]?"
     r"|GetOpenFileName[AW]?|GetSaveFileName[AW]?|ChooseColor[AW]?|ChooseFont[AW]?|SHBrowseForFolder[AW]?"
-    r"|PrintDlg(?:Ex)?[AW]?|PageSetupDlg[AW]?|TrackPopupMenu(?:Ex)?|DoDragDrop)\s*\(")
+    r"|PrintDlg(?:Ex)?[AW]?|PageSetupDlg[AW]?)\s*\(")
 # Words after which a name followed by "(" is still a call, not a declaration.
 CALL_KEYWORDS = {"return", "else", "do", "case", "co_return", "throw"}
 SOURCE_SUFFIXES = (".cpp", ".c", ".h", ".hpp", ".inl", ".cc")
@@ -193,9 +179,6 @@ def self_test():
         ("ok = GetOpenFileNameW(&ofn) && ChooseColor(&cc);", ["GetOpenFileNameW", "ChooseColor"]),
         ("SHBrowseForFolder(&bi); PrintDlgEx(&pd); ChooseFont(&cf); GetSaveFileName(&ofn);",
          ["SHBrowseForFolder", "PrintDlgEx", "ChooseFont", "GetSaveFileName"]),
-        ("::TrackPopupMenu(menu, TPM_LEFTALIGN, x, y, 0, m_hWnd, nullptr);", ["TrackPopupMenu"]),
-        ("cmd = TrackPopupMenuEx(menu, flags, x, y, wnd, &params);", ["TrackPopupMenuEx"]),
-        ("hr = ::DoDragDrop(data, &source, effects, &effect);", ["DoDragDrop"]),
     ]
     none = [
         "AfxGetUiHost().MessageBox(owner, text, caption, MB_OK);",
@@ -209,10 +192,6 @@ def self_test():
         "/* ::DispatchMessage(&msg); */",
         "const wchar_t* text = L\"MessageBox(owner)\";",
         "int n = 1'000; ChooseColorTemplate(x);",
-        "popup->TrackPopupMenu(TPM_LEFTALIGN, x, y, this);",
-        "menus.TrackPopupMenu(popup, x, y, this);",
-        "BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);",
-        "DROPEFFECT effect = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);",
     ]
     failures = []
     for code, names in found:

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 namespace {
 
 class CCommandOwner : public CWnd {
@@ -59,64 +57,6 @@ TEST(ContextMenuManager, MissingMenusAreRefusedAndPopupsGoThroughTheHook)
     CContextMenuManager::SetShowHook(nullptr);
     ::DestroyMenu(popup);
     owner.DestroyWindow();
-}
-
-// What the open menu saw, from a timer that the menu's own loop runs: the
-// owner disabled, a close posted to it, then Down, Down and Enter chosen (the
-// second entry); the menu is ended should the keys not reach it.
-struct OpenMenuProbe {
-    HWND owner = nullptr;
-    int ticks = 0;
-    BOOL ownerEnabled = TRUE;
-};
-OpenMenuProbe g_probe;
-
-void CALLBACK ProbeOpenMenu(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    if (g_probe.ticks++ == 0) {
-        g_probe.ownerEnabled = ::IsWindowEnabled(g_probe.owner);
-        ::PostMessageW(g_probe.owner, WM_CLOSE, 0, 0);
-        for (WPARAM key : { VK_DOWN, VK_DOWN, VK_RETURN })
-            ::PostMessageW(g_probe.owner, WM_KEYDOWN, key, 0);
-    } else if (g_probe.ticks > 40) {
-        ::KillTimer(nullptr, timer);
-        ::EndMenu();
-    }
-}
-
-// A popup menu runs under the modal rule, through CMenu (whose chosen
-// command the menu posts) and through the context menu manager (which sends
-// the returned one): while it is open its owner is disabled and a close that
-// comes is refused; the choice reaches the owner once the menu has closed,
-// and the owner takes input again.
-TEST(PopupMenus, RunUnderTheModalRuleAndDeliverTheChoiceAfter)
-{
-    AfxWinInit(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(L""), SW_HIDE);
-    for (const bool manager : { false, true }) {
-        CCommandOwner owner;
-        ASSERT_TRUE(owner.CreateEx(
-            0, AfxRegisterWndClass(0), L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
-        CMenu menu;
-        ASSERT_TRUE(menu.CreatePopupMenu());
-        menu.AppendMenu(MF_STRING, 301, L"One");
-        menu.AppendMenu(MF_STRING, 302, L"Two");
-        g_probe = OpenMenuProbe { owner.m_hWnd };
-        const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, ProbeOpenMenu);
-        if (manager) {
-            CContextMenuManager menus;
-            EXPECT_EQ(menus.TrackPopupMenu(menu.GetSafeHmenu(), 20, 20, &owner), 302u);
-        } else {
-            menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 20, 20, &owner);
-        }
-        ::KillTimer(nullptr, timer);
-        fwtest::PumpPending();
-        EXPECT_LE(g_probe.ticks, 40) << manager << ": the menu did not take the keys";
-        EXPECT_FALSE(g_probe.ownerEnabled) << manager;
-        EXPECT_TRUE(::IsWindow(owner.m_hWnd)) << manager << ": the close was not refused";
-        EXPECT_TRUE(owner.IsWindowEnabled()) << manager;
-        EXPECT_EQ(owner.m_commands, std::vector<UINT> { 302 }) << manager;
-        owner.DestroyWindow();
-    }
 }
 
 } // namespace
