@@ -2,11 +2,12 @@
 # ccache keys compiled files by their paths relative to the checkout
 # (CCACHE_BASEDIR), so a fresh clone in another folder (CI's) reuses what an
 # earlier build compiled. It keeps each file's dependency list with the entry,
-# and makes that list's paths relative to the checkout too, except a path that
-# make-style dependency files must escape (a space, #, $, a colon or a
-# backslash): such a path stays absolute, and a later checkout that reuses the
-# entry is told that its objects depend on the first checkout's files. Once
-# that folder is gone, Ninja compiles those objects again at every build. A
+# and makes that list's paths relative to the checkout too, except a path with
+# a space (seen with ccache 4.7; the other characters make-style dependency
+# files escape, #, $, a colon and a backslash, are treated alike to be safe):
+# such a path stays absolute, and a later checkout that reuses the entry is
+# told that its objects depend on the first checkout's files. Once that
+# folder is gone, Ninja compiles those objects again at every build. A
 # checkout whose path has such a character therefore keeps its entries to
 # itself.
 ledsuite_ccache_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
