@@ -1,6 +1,7 @@
 // Relabelling controls from a text source: found texts replace the
 // resource's, missing texts and missing controls change nothing.
 #include "afxwin.h"
+#include "fw_label_keys.h"
 #include "fw_labels.h"
 #include "fw_testing.h"
 
@@ -95,6 +96,36 @@ TEST_F(LabelsFixture, TheHookIsToldOfEveryRowApplied)
     ApplyLabels(window, Texts, labels);
     const std::vector<std::pair<HWND, int>> expected = { { window.m_hWnd, 1000 }, { window.m_hWnd, 3101 } };
     EXPECT_EQ(told, expected);
+}
+
+// The language sweeps' key check: a label that shows the text of another
+// key is named with its own key; labels with their key's text in one of the
+// files (the language's or one that stands in), and keys no file has, are
+// not. Once read, the dialog's rows are forgotten.
+TEST_F(LabelsFixture, TheKeyCheckNamesALabelShowingAnotherKeysText)
+{
+    const std::vector<fwtest::LanguageFile> files = {
+        { { { L"TITLE", L"1" }, L"Caption" }, { { L"TITLE", L"2" }, L"First" }, { { L"SHOW", L"2" }, L"Other" } },
+        { { { L"TITLE", L"3" }, L"Stand-in" } },
+    };
+    const LabelTextSource source = [&files](LPCTSTR section, int key) {
+        for (const fwtest::LanguageFile& file : files) {
+            const auto found = file.find({ section, std::to_wstring(key) });
+            if (found != file.end())
+                return found->second;
+        }
+        return CString();
+    };
+    const CtrlLabel labels[]
+        = { { 0, L"TITLE", 1 }, { 101, L"TITLE", 2 }, { 102, L"TITLE", 3 }, { 103, L"TITLE", 9 } }; // 9: no file has it
+    fwtest::CLabelKeyWatch keys;
+    ApplyLabels(window, source, labels);
+    EXPECT_EQ(keys.TextsNotOfTheirKey(window.m_hWnd, files, L"as shown"), "");
+    ApplyLabels(window, source, labels);
+    window.SetDlgItemText(101, L"Other");
+    EXPECT_EQ(keys.TextsNotOfTheirKey(window.m_hWnd, files, L"given another text"),
+        "\n  given another text, control 101 shows \"Other\", its key [TITLE] 2 is \"First\"");
+    EXPECT_EQ(keys.TextsNotOfTheirKey(window.m_hWnd, files, L"read again"), "");
 }
 
 } // namespace

@@ -29,7 +29,7 @@
 #include "screen_recorder_dlg.h"
 #include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
-#include "fw_labels.h"
+#include "fw_label_keys.h"
 #include "fw_langtext.h"
 #include "fw_window_picture.h"
 #include "fw_window_texts.h"
@@ -54,6 +54,10 @@
 #include <utility>
 #include <vector>
 
+using fwtest::CLabelKeyWatch;
+using fwtest::LanguageFile;
+using fwtest::ReadLanguageFile;
+using fwtest::TextKey;
 using shelltest::CDialogInitHook;
 using shelltest::CFakeServices;
 using shelltest::CShellSession;
@@ -481,110 +485,6 @@ bool OpenInnerWindows(CDialog& live, CForeignTextWatch& watch, const CString& st
     }
     return false;
 }
-
-// Keys as standard strings: the map needs their value order.
-using TextKey = std::pair<std::wstring, std::wstring>;
-using LanguageFile = std::map<TextKey, CString>;
-
-// The (section, key) -> text pairs of a shipped UTF-16 language file.
-LanguageFile ReadLanguageFile(const CString& path)
-{
-    LanguageFile texts;
-    CFile file;
-    // Other test programs read and copy the same shipped files meanwhile: an
-    // exclusive open would fail for them or for this one.
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return texts;
-    const UINT bytes = static_cast<UINT>(file.GetLength());
-    std::vector<wchar_t> data(bytes / sizeof(wchar_t) + 1, 0);
-    file.Read(data.data(), bytes);
-    CString all(data.data());
-    if (!all.IsEmpty() && all[0] == 0xFEFF)
-        all = all.Mid(1);
-    CString section;
-    int start = 0;
-    while (start < all.GetLength()) {
-        int end = all.Find(L'\n', start);
-        if (end < 0)
-            end = all.GetLength();
-        CString line = all.Mid(start, end - start);
-        line.Trim();
-        start = end + 1;
-        if (line.IsEmpty() || line[0] == L';')
-            continue;
-        if (line[0] == L'[') {
-            section = line.Mid(1, line.GetLength() - 2);
-            continue;
-        }
-        const int equals = line.Find(L'=');
-        if (equals > 0)
-            texts[{ section.GetString(), line.Left(equals).GetString() }] = line.Mid(equals + 1);
-    }
-    return texts;
-}
-
-// The key each relabelled control's text comes from, as the program's own
-// label tables name it while it applies them: window -> control (0 the
-// caption) -> section and key.
-using LabelKeys = std::map<HWND, std::map<int, TextKey>>;
-
-class CLabelKeyWatch {
-public:
-    CLabelKeyWatch()
-    {
-        AfxSetLabelHook([this](CWnd& wnd, const CtrlLabel& label) {
-            m_keys[wnd.m_hWnd][label.nID] = { label.lpszSection, std::to_wstring(label.nKey) };
-        });
-    }
-    ~CLabelKeyWatch() { AfxSetLabelHook(nullptr); }
-    CLabelKeyWatch(const CLabelKeyWatch&) = delete;
-    CLabelKeyWatch& operator=(const CLabelKeyWatch&) = delete;
-
-    // The relabelled labels, buttons and captions of dialog and of its
-    // pages whose text is not their own key's text in any of files (the
-    // language's file, and for the hardware dialogs its "Config" file or
-    // the English one that stands in): a text of another list, or one put
-    // over it afterwards. A key no file has is a miss, reported as one. The
-    // dialog's rows are then forgotten, its window handle being free for
-    // the next.
-    std::string TextsNotOfTheirKey(HWND dialog, const std::vector<LanguageFile>& files, const CString& step)
-    {
-        std::string faults;
-        for (auto it = m_keys.begin(); it != m_keys.end();) {
-            const HWND wnd = it->first;
-            if (!::IsWindow(wnd) || ::GetAncestor(wnd, GA_ROOT) != dialog) {
-                ++it;
-                continue;
-            }
-            for (const auto& [id, key] : it->second) {
-                const HWND control = id == 0 ? wnd : ::GetDlgItem(wnd, id);
-                const CString cls = control != nullptr ? fwtest::ClassOf(control) : CString();
-                if (id != 0 && cls.CompareNoCase(L"Static") != 0 && cls.CompareNoCase(L"Button") != 0)
-                    continue;
-                std::vector<CString> own;
-                for (const LanguageFile& file : files) {
-                    const auto found = file.find(key);
-                    if (found != file.end() && !found->second.IsEmpty())
-                        own.push_back(found->second);
-                }
-                if (own.empty())
-                    continue;
-                CString shown;
-                CWnd::FromHandle(control)->GetWindowTextW(shown);
-                if (std::find(own.begin(), own.end(), shown) == own.end())
-                    faults += "\n  "
-                        + fwtest::Utf8(step + L", control " + CString(std::to_wstring(id).c_str()) + L" shows \""
-                            + shown + L"\", its key [" + key.first.c_str() + L"] " + key.second.c_str() + L" is \""
-                            + own.front() + L"\"");
-            }
-            it = m_keys.erase(it);
-        }
-        return faults;
-    }
-
-private:
-    LabelKeys m_keys;
-};
 
 class VantrelLanguages : public ::testing::TestWithParam<Language> {
 protected:
