@@ -1,8 +1,7 @@
 // The about box (see AboutDlg.h).
 #include "AboutDlg.h"
 
-#include <fw_labels.h>
-
+#include "DialogLabels.h"
 #include "FileScrambler.h"
 #include "LayoutFolders.h"
 #include "LayoutLangText.h"
@@ -73,7 +72,8 @@ BOOL CAboutDlg::OnInitDialog()
         ok->SetWindowPos(nullptr, window.Width() - button.Width() - 13, window.Height() - button.Height() - 37, 0, 0,
             SWP_NOSIZE | SWP_NOZORDER);
         // A language file without the text keeps the resource's "OK".
-        ApplyLabel(*this, IDOK, GetLangText(L"TITLE", 3));
+        static const CtrlLabel label[] = { { IDOK, L"TITLE", 3 } };
+        ApplyLangLabels(*this, label);
     }
     // The height changed with the text: centre the box as it is now.
     CenterWindow();

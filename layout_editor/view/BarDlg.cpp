@@ -7,6 +7,7 @@
 
 #include "PannexResource.h"
 
+#include "DialogLabels.h"
 #include "EditorSettings.h"
 #include "LampTypeList.h"
 #include "LayoutLangText.h"
@@ -272,17 +273,10 @@ CPannexDoc* CBarDlg::GetDoc() const
 
 void CBarDlg::LocalizeLabels()
 {
-    const struct {
-        int id;
-        int key;
-    } labels[] = { { IDC_PANEL_LAMP_LABEL, 74 }, { IDC_PANEL_TREE_LABEL, 55 }, { IDC_PANEL_TEMPLATE_LABEL, 75 },
-        { IDC_PANEL_ADD_LAMP_TYPE, 985 }, { IDC_PANEL_ADD_TEMPLATE, 986 }, { IDC_PANEL_OPEN_TEMPLATE, 987 },
-        { IDC_PANEL_REFRESH_TEMPLATES, 988 } };
-    for (const auto& label : labels) {
-        const CString text = GetLangText(L"LAYOUT", label.key);
-        if (!text.IsEmpty())
-            SetDlgItemText(label.id, text);
-    }
+    ApplyLayoutLabels(*this,
+        { { IDC_PANEL_LAMP_LABEL, 74 }, { IDC_PANEL_TREE_LABEL, 55 }, { IDC_PANEL_TEMPLATE_LABEL, 75 },
+            { IDC_PANEL_ADD_LAMP_TYPE, 985 }, { IDC_PANEL_ADD_TEMPLATE, 986 }, { IDC_PANEL_OPEN_TEMPLATE, 987 },
+            { IDC_PANEL_REFRESH_TEMPLATES, 988 } });
     // The buttons take the room their new words need.
     if (m_bInitialised) {
         CRect client;

@@ -5,6 +5,7 @@
 
 #include "BarDlg.h"
 #include "ControllerEdits.h"
+#include "DialogLabels.h"
 #include "EditorSettings.h"
 #include "LampSelectDlgs.h"
 #include "LayoutLangText.h"
@@ -51,20 +52,10 @@ void CBatchCardDlg::RefreshForShow()
     CPannexView* view = m_pPanel != nullptr ? m_pPanel->GetView() : nullptr;
     if (view == nullptr || m_pPanel->GetDoc() == nullptr)
         return;
-    const struct {
-        int id;
-        int key;
-    } labels[]
-        = { { IDC_CARD_GROUP, 55 }, { IDC_BATCH_LAMP_TYPE, 204 }, { IDC_BATCH_COLOUR, 205 }, { IDC_BATCH_CLEAR, 206 },
-              { IDC_BATCH_DELETE, 35 }, { IDC_BATCH_ALL, 207 }, { IDC_BATCH_NONE, 208 }, { IDC_BATCH_INVERT, 209 } };
-    for (const auto& label : labels) {
-        const CString text = GetLangText(L"LAYOUT", label.key);
-        if (!text.IsEmpty())
-            SetDlgItemText(label.id, text);
-    }
-    const CString title = GetLangText(L"LAYOUT", 198);
-    if (!title.IsEmpty())
-        SetWindowText(title);
+    ApplyLayoutLabels(*this,
+        { { 0, 198 }, { IDC_CARD_GROUP, 55 }, { IDC_BATCH_LAMP_TYPE, 204 }, { IDC_BATCH_COLOUR, 205 },
+            { IDC_BATCH_CLEAR, 206 }, { IDC_BATCH_DELETE, 35 }, { IDC_BATCH_ALL, 207 }, { IDC_BATCH_NONE, 208 },
+            { IDC_BATCH_INVERT, 209 } });
     if (!ListsControllersOf(view->m_settings))
         FillControllers();
     FollowLayoutLock();

@@ -76,7 +76,8 @@ BOOL CAddLightBarAdvancedDlg::OnInitDialog()
     SetHeader(m_grid, 2, LangTextOr(L"LAYOUT", 2649, L"排列"), 80);
     ApplyLayoutLabels(
         *this, { { 0, 2655 }, { IDC_ALBA_IMPORT, 2656 }, { IDC_ALBA_EXPORT, 2657 }, { IDOK, 91 }, { IDCANCEL, 92 } });
-    SetDlgItemText(IDC_ALBA_LABEL, LangTextOr(L"SHOW", 267, L"分段数"));
+    static const CtrlLabel segments[] = { { IDC_ALBA_LABEL, L"SHOW", 267 } };
+    ApplyLangLabels(*this, segments);
     FillRows();
     return TRUE;
 }
@@ -223,7 +224,8 @@ BOOL CAddLightBarDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
     ApplyLayoutLabels(*this, { { 0, 2658 }, { IDC_ALB_LABEL, 86 }, { IDOK, 91 }, { IDCANCEL, 92 } });
-    SetDlgItemText(IDC_ALB_ADVANCED, LangTextOr(L"SHOW", 265, L"高级"));
+    static const CtrlLabel advanced[] = { { IDC_ALB_ADVANCED, L"SHOW", 265 } };
+    ApplyLangLabels(*this, advanced);
     return TRUE;
 }
 

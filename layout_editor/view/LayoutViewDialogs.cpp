@@ -4,20 +4,8 @@
 #include <climits>
 #include <commctrl.h>
 
+#include "DialogLabels.h"
 #include "InputDlg.h"
-#include "LayoutLangText.h"
-
-namespace {
-
-// Keeps the resource text when the language file has none.
-void SetTextFromLang(CWnd& wnd, int key)
-{
-    const CString text = GetLangText(L"LAYOUT", key);
-    if (!text.IsEmpty())
-        wnd.SetWindowText(text);
-}
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(CSetUnitNumberDlg, CDialogEx)
 ON_NOTIFY(UDN_DELTAPOS, IDC_UNIT_SPIN, OnDeltaPos)
@@ -31,13 +19,7 @@ CSetUnitNumberDlg::CSetUnitNumberDlg(CWnd* parent)
 BOOL CSetUnitNumberDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    SetTextFromLang(*this, 90);
-    if (CWnd* label = GetDlgItem(IDC_UNIT_LABEL))
-        SetTextFromLang(*label, 1013);
-    if (CWnd* ok = GetDlgItem(IDOK))
-        SetTextFromLang(*ok, 91);
-    if (CWnd* cancel = GetDlgItem(IDCANCEL))
-        SetTextFromLang(*cancel, 92);
+    ApplyLayoutLabels(*this, { { 0, 90 }, { IDC_UNIT_LABEL, 1013 }, { IDOK, 91 }, { IDCANCEL, 92 } });
     return TRUE;
 }
 

@@ -56,9 +56,7 @@ BOOL CProjInfoDlg::OnInitDialog()
         m_counted = true;
     }
     CDialogEx::OnInitDialog();
-    ApplyLayoutLabels(*this, { { 0, 31 } });
-    const CString ok = GetLangText(L"TITLE", 3);
-    if (!ok.IsEmpty())
-        SetDlgItemText(IDOK, ok);
+    static const CtrlLabel labels[] = { { 0, L"LAYOUT", 31 }, { IDOK, L"TITLE", 3 } };
+    ApplyLangLabels(*this, labels);
     return TRUE;
 }

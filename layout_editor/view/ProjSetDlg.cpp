@@ -95,9 +95,8 @@ BOOL CProjSetDlg::OnInitDialog()
             { IDC_PS_SCALE, 185 }, { IDC_PS_RANDOM_COLOURS, 194 }, { IDC_PS_DOUBLE_SIDED, 195 },
             { IDC_PS_OFFSET_LABEL, 196 }, { IDC_PS_WIRE_DIRECTLY, 966 }, { IDC_PS_MANUAL_TRACING, 967 },
             { IDC_PS_SHOW_XY, 1045 }, { IDOK, 91 }, { IDCANCEL, 92 } });
-    const CString chip = GetLangText(L"TITLE", 100);
-    if (!chip.IsEmpty())
-        SetDlgItemText(IDC_PS_CHIP_LABEL, chip);
+    static const CtrlLabel chip[] = { { IDC_PS_CHIP_LABEL, L"TITLE", 100 } };
+    ApplyLangLabels(*this, chip);
     if (m_swatch.GetSafeHwnd() != nullptr)
         m_swatch.Invalidate();
     return TRUE;

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
+#include "DialogLabels.h"
 #include "InputDlg.h"
 #include "LayoutLangText.h"
-#include "fw_labels.h"
 #include "fw_uihost.h"
 
 BEGIN_MESSAGE_MAP(CScaleSetDlg, CDialogEx)
@@ -23,15 +23,11 @@ CScaleSetDlg::CScaleSetDlg(CWnd* parent)
 BOOL CScaleSetDlg::OnInitDialog()
 {
     CDialogEx::OnInitDialog();
-    const struct {
-        int id;
-        LPCWSTR section;
-        int key;
-    } labels[] = { { 0, L"LAYOUT", 190 }, { IDC_SCALE_H_GROUP, L"LAYOUT", 191 }, { IDC_SCALE_V_GROUP, L"LAYOUT", 192 },
-        { IDC_SCALE_H_ADD, L"SHOW", 167 }, { IDC_SCALE_V_ADD, L"SHOW", 167 }, { IDC_SCALE_H_DELETE, L"LAYOUT", 35 },
-        { IDC_SCALE_V_DELETE, L"LAYOUT", 35 }, { IDOK, L"TITLE", 3 }, { IDCANCEL, L"TITLE", 4 } };
-    for (const auto& label : labels)
-        ApplyLabel(*this, label.id, GetLangText(label.section, label.key));
+    static const CtrlLabel labels[] = { { 0, L"LAYOUT", 190 }, { IDC_SCALE_H_GROUP, L"LAYOUT", 191 },
+        { IDC_SCALE_V_GROUP, L"LAYOUT", 192 }, { IDC_SCALE_H_ADD, L"SHOW", 167 }, { IDC_SCALE_V_ADD, L"SHOW", 167 },
+        { IDC_SCALE_H_DELETE, L"LAYOUT", 35 }, { IDC_SCALE_V_DELETE, L"LAYOUT", 35 }, { IDOK, L"TITLE", 3 },
+        { IDCANCEL, L"TITLE", 4 } };
+    ApplyLangLabels(*this, labels);
     for (const bool horizontal : { true, false }) {
         const CArray<WORD, WORD>& rulers = horizontal ? m_hRulers : m_vRulers;
         const HWND list = ::GetDlgItem(m_hWnd, horizontal ? IDC_SCALE_H_LIST : IDC_SCALE_V_LIST);

@@ -2,8 +2,8 @@
 // PANNEX_GALLERY set to a folder, each dialog is opened in English,
 // Simplified Chinese, Traditional Chinese and French and its window saved
 // there as a BMP. Skipped otherwise. The same dialogs are checked in every
-// language for texts missing from the language files, cut labels and
-// Chinese outside the Chinese languages.
+// language for texts missing from the language files, cut labels, Chinese
+// outside the Chinese languages and labels that show another key's text.
 #include "PannexTestUtil.h"
 
 #include <cstdlib>
@@ -48,6 +48,7 @@
 #include "ThreeDResetDlg.h"
 #include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
+#include "fw_label_keys.h"
 #include "fw_langtext.h"
 #include "fw_window_picture.h"
 #include "fw_window_texts.h"
@@ -497,20 +498,27 @@ void NoteDialogTemplates(HWND wnd, std::set<UINT>& templates)
 } // namespace
 
 // Every dialog, the list panel and the main window in every language: no
-// label is cut, and no window shows Chinese in English or French. Every
+// label is cut, no window shows Chinese in English or French, and each
+// label, button and caption the editor relabels shows the text of the key
+// its label table names for it (read from the editor as it applies the
+// table), not one of another list or one put over it afterwards. Every
 // dialog resource of the editor (read from the running module, which holds
 // the editor's own) is among them.
 TEST(PannexLanguages, EveryLabelFitsAndSpeaksTheLanguage)
 {
     std::set<UINT> shown;
-    ForEveryLanguage([&shown](CPannexSession& s, int language) {
+    fwtest::CLabelKeyWatch labelKeys;
+    ForEveryLanguage([&shown, &labelKeys](CPannexSession& s, int language) {
         std::string report;
+        const std::vector<fwtest::LanguageFile> files = { fwtest::ReadLanguageFile(GetLanguageIniPath(language)) };
         g_seen = [&](HWND wnd, const CString& path) {
             NoteDialogTemplates(wnd, shown);
-            const std::string name = fwtest::Utf8(path.Mid(path.ReverseFind(L'\\') + 1));
+            const CString file = path.Mid(path.ReverseFind(L'\\') + 1);
+            const std::string name = fwtest::Utf8(file);
             const auto cut = fwtest::FindCutLabels(wnd);
             if (!cut.empty())
                 report += "\n " + name + " cuts:" + fwtest::DescribeCutLabels(cut);
+            report += labelKeys.TextsNotOfTheirKey(::GetAncestor(wnd, GA_ROOT), files, file);
             if (language == 2 || language == 3)
                 return;
             for (const fwtest::CShownText& shown : fwtest::CollectShownTexts(wnd)) {
@@ -530,4 +538,31 @@ TEST(PannexLanguages, EveryLabelFitsAndSpeaksTheLanguage)
         if (shown.count(id) == 0)
             unseen += " " + std::to_string(id);
     EXPECT_TRUE(unseen.empty()) << "dialog resources the sweep never showed:" << unseen;
+}
+
+// The sweep's key check names a label that shows the text of another key:
+// the controller count dialog's OK given the text of Cancel is found in
+// every language, the dialog as the editor shows it is not.
+TEST(PannexLanguages, TheKeyCheckFindsALabelOfAnotherKey)
+{
+    fwtest::CLabelKeyWatch keys;
+    ForEveryLanguage([&keys](CPannexSession& s, int language) {
+        const std::vector<fwtest::LanguageFile> files = { fwtest::ReadLanguageFile(GetLanguageIniPath(language)) };
+        std::string tampered;
+        std::string asShown;
+        for (const bool tamper : { true, false }) {
+            CSetCardNumDlg dlg(s.Frame());
+            CDialogScript script;
+            script.Expect<CSetCardNumDlg>([&](CSetCardNumDlg& live) {
+                if (tamper)
+                    live.SetDlgItemText(IDOK, GetLangText(L"LAYOUT", 92));
+                (tamper ? tampered : asShown) = keys.TextsNotOfTheirKey(live.m_hWnd, files, L"controller count");
+                live.EndDialog(IDCANCEL);
+            });
+            dlg.DoModal();
+        }
+        EXPECT_NE(tampered.find("controller count, control 1 shows"), std::string::npos) << language << tampered;
+        EXPECT_NE(tampered.find("its key [LAYOUT] 91"), std::string::npos) << language << tampered;
+        EXPECT_TRUE(asShown.empty()) << language << asShown;
+    });
 }
