@@ -20,21 +20,24 @@ const wchar_t kExportFailed[] = L"视频文件写入失败!";
 const wchar_t kPreview[] = L"预览";
 const wchar_t kStopPreview[] = L"停止预览";
 
-struct SLocalText {
-    int nId;
-    int nKey;
-};
-const SLocalText kLocalTexts[] = { { IDC_SEQUENCE_GROUP, 98 }, { IDC_MATERIAL_GROUP, 99 },
-    { IDC_COLOUR_COUNT_LABEL, 100 }, { IDC_ADD, 101 }, { IDC_REMOVE, 102 }, { IDC_CLEAR, 103 }, { IDC_GREY_TEST, 277 },
-    { IDC_OUTPUT_GROUP, 104 }, { IDC_FRAME_RATE_LABEL, 105 }, { IDC_WIDTH_LABEL, 106 }, { IDC_HEIGHT_LABEL, 107 },
-    { IDC_PREVIEW, 108 }, { IDC_EXPORT, 109 }, { IDC_PLAY, 110 }, { IDC_PAUSE, 111 }, { IDC_STOP, 112 } };
+const CtrlLabel kLabels[] = { { IDC_SEQUENCE_GROUP, L"ITEM_TITLE", 98 }, { IDC_MATERIAL_GROUP, L"ITEM_TITLE", 99 },
+    { IDC_COLOUR_COUNT_LABEL, L"ITEM_TITLE", 100 }, { IDC_ADD, L"ITEM_TITLE", 101 }, { IDC_REMOVE, L"ITEM_TITLE", 102 },
+    { IDC_CLEAR, L"ITEM_TITLE", 103 }, { IDC_GREY_TEST, L"ITEM_TITLE", 277 }, { IDC_OUTPUT_GROUP, L"ITEM_TITLE", 104 },
+    { IDC_FRAME_RATE_LABEL, L"ITEM_TITLE", 105 }, { IDC_WIDTH_LABEL, L"ITEM_TITLE", 106 },
+    { IDC_HEIGHT_LABEL, L"ITEM_TITLE", 107 }, { IDC_PREVIEW, L"ITEM_TITLE", 108 }, { IDC_EXPORT, L"ITEM_TITLE", 109 },
+    { IDC_PLAY, L"ITEM_TITLE", 110 }, { IDC_PAUSE, L"ITEM_TITLE", 111 }, { IDC_STOP, L"ITEM_TITLE", 112 } };
 
 // The message of an export that could not be written.
 constexpr int kExportFailedKey = 71;
 
-CString TextOr(int nKey, LPCWSTR lpszBuiltIn)
+// The preview button names what a click does next; a language file without
+// the text gives the built-in one.
+void LabelPreviewButton(CWnd& dlg, bool previewing)
 {
-    return GetMakerLangTextOr(L"ITEM_TITLE", nKey, lpszBuiltIn);
+    const CtrlLabel label[] = { { IDC_PREVIEW, L"ITEM_TITLE", previewing ? 113 : 108 } };
+    const LPCWSTR builtIn = previewing ? kStopPreview : kPreview;
+    ApplyLabels(
+        dlg, [builtIn](LPCTSTR section, int key) { return GetMakerLangTextOr(section, key, builtIn); }, label);
 }
 } // namespace
 
@@ -107,11 +110,7 @@ BOOL CEasyMovieDlg::OnInitDialog()
 
 void CEasyMovieDlg::LocalizeTexts()
 {
-    for (const SLocalText& t : kLocalTexts) {
-        CString text = GetMakerLangText(L"ITEM_TITLE", t.nKey);
-        if (!text.IsEmpty())
-            SetDlgItemText(t.nId, text);
-    }
+    ApplyMakerLabels(*this, kLabels);
 }
 
 bool CEasyMovieDlg::ReadControls()
@@ -202,7 +201,7 @@ void CEasyMovieDlg::TogglePreview()
         KillRunningTimer();
         EnableAllControls();
         m_bPreviewing = 0;
-        SetDlgItemText(IDC_PREVIEW, TextOr(108, kPreview));
+        LabelPreviewButton(*this, false);
         return;
     }
     m_stepper.Reset();
@@ -210,7 +209,7 @@ void CEasyMovieDlg::TogglePreview()
     EnableOnlyControls({ IDC_PREVIEW });
     m_nMode = MAKER_PLAYING;
     StartTimer();
-    SetDlgItemText(IDC_PREVIEW, TextOr(113, kStopPreview));
+    LabelPreviewButton(*this, true);
     m_bPreviewing = 1;
 }
 

@@ -3,8 +3,6 @@
 #include "MakerLang.h"
 #include "QuorraResource.h"
 
-#include <fw_labels.h>
-
 GraysetArg::GraysetArg(CWnd* pParent)
     : CDialog(IDD_GRAYSET, pParent)
 {
@@ -22,8 +20,7 @@ BOOL GraysetArg::OnInitDialog()
     CDialog::OnInitDialog();
     static const CtrlLabel labels[]
         = { { 0, L"ITEM_TITLE", 278 }, { IDOK, L"ITEM_TITLE", 33 }, { IDCANCEL, L"ITEM_TITLE", 34 } };
-    ApplyLabels(
-        *this, [](LPCTSTR section, int key) { return GetMakerLangText(section, key); }, labels);
+    ApplyMakerLabels(*this, labels);
     const int spins[][3]
         = { { IDC_LEVELS_SPIN, IDC_LEVELS_EDIT, m_nLevels }, { IDC_DURATION_SPIN, IDC_DURATION_EDIT, m_nDuration } };
     for (const auto& s : spins) {

@@ -55,3 +55,9 @@ CString GetMakerLangTextOr(LPCTSTR lpszSection, int nKey, LPCTSTR lpszBuiltIn)
     CString text = GetMakerLangText(lpszSection, nKey);
     return text.IsEmpty() ? CString(lpszBuiltIn) : text;
 }
+
+void ApplyMakerLabels(CWnd& wnd, std::span<const CtrlLabel> labels)
+{
+    ApplyLabels(
+        wnd, [](LPCTSTR section, int key) { return GetMakerLangText(section, key); }, labels);
+}

@@ -2,7 +2,10 @@
 // beside the running program.
 #pragma once
 
-#include <afx.h>
+#include <afxwin.h>
+#include <fw_labels.h>
+
+#include <span>
 
 // The running program's folder (of the executable, not of this library),
 // without the trailing backslash.
@@ -15,3 +18,6 @@ CString GetMakerLangText(LPCTSTR lpszSection, int nKey);
 CString GetMakerLangText(int nLanguage, LPCTSTR lpszSection, int nKey);
 // The stored language's text, or the built-in one when the file has none.
 CString GetMakerLangTextOr(LPCTSTR lpszSection, int nKey, LPCTSTR lpszBuiltIn);
+// Relabels wnd's controls (0: its caption) from the stored language's file
+// through the framework's label tables; a missing text keeps the control's.
+void ApplyMakerLabels(CWnd& wnd, std::span<const CtrlLabel> labels);

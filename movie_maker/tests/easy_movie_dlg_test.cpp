@@ -11,6 +11,7 @@
 #include "QuorraResource.h"
 #include "fw_dialog_resources.h"
 #include "fw_label_fit.h"
+#include "fw_label_keys.h"
 #include "fw_langtext.h"
 #include "fw_testing.h"
 #include "fw_window_texts.h"
@@ -470,21 +471,29 @@ TEST(EasyMovieDlg, FindsEveryTextInEveryShippedLanguage)
 
 // In every language the program hands over, every dialog of the movie maker
 // (its dialog resources, read from the module that holds them) is shown and
-// cuts no label; outside Chinese (English, French, and Korean, which reads
-// the English file) nothing it shows is Chinese: its dialog, the duration
-// input, the grey test, the message for too few colours and that of an
-// export that fails.
+// cuts no label; each label, button and caption it relabels shows the text
+// of the key its label table names for it (read from the program as it
+// applies the table), the preview button also while it previews; outside
+// Chinese (English, French, and Korean, which reads the English file)
+// nothing it shows is Chinese: its dialog, the duration input, the grey
+// test, the message for too few colours and that of an export that fails.
 TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
 {
     std::set<UINT> opened;
+    fwtest::CLabelKeyWatch labelKeys;
     for (int language : { 1, 2, 3, 4, 6 }) {
         TheQuorraApp().m_nLanguage = language;
+        const std::vector<fwtest::LanguageFile> files = { fwtest::ReadLanguageFile(GetMakerLanguagePath(language)) };
         std::vector<fwtest::CShownText> shown;
         std::string cut;
+        std::string notTheirKey;
         auto look = [&](CDialog& dlg) {
             const auto texts = fwtest::CollectShownTexts(dlg.GetSafeHwnd());
             shown.insert(shown.end(), texts.begin(), texts.end());
             cut += fwtest::DescribeCutLabels(fwtest::FindCutLabels(dlg.GetSafeHwnd()));
+            CString name;
+            name.Format(L"dialog %u", fwtest::DialogResourceOf(dlg));
+            notTheirKey += labelKeys.TextsNotOfTheirKey(dlg.GetSafeHwnd(), files, name);
             opened.insert(fwtest::DialogResourceOf(dlg));
         };
         CScriptedUiHost host;
@@ -498,6 +507,7 @@ TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
                 fwtest::ClickButton(dlg, IDC_PREVIEW);
                 const auto previewing = fwtest::CollectShownTexts(dlg.GetSafeHwnd());
                 shown.insert(shown.end(), previewing.begin(), previewing.end());
+                notTheirKey += labelKeys.TextsNotOfTheirKey(dlg.GetSafeHwnd(), files, L"previewing");
                 fwtest::ClickButton(dlg, IDC_PREVIEW);
                 fwtest::ClickButton(dlg, IDC_GREY_TEST);
                 dlg.m_pView->RemoveAll();
@@ -513,6 +523,7 @@ TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
             });
         EXPECT_EQ(host.PendingCount(), 0u);
         EXPECT_TRUE(cut.empty()) << "language " << language << " cuts:" << cut;
+        EXPECT_TRUE(notTheirKey.empty()) << "language " << language << " texts not of their own key:" << notTheirKey;
         if (language == 2 || language == 3)
             continue;
         for (const CString& line : host.Transcript())
@@ -531,6 +542,33 @@ TEST(EasyMovieDlg, ShowsNoChineseOutsideChinese)
             EXPECT_EQ(opened.count(id), 1u) << "dialog resource " << id << " never shown";
         }
     }
+}
+
+// The key check of the sweep above names a label that shows the text of
+// another key: the dialog's Play given the text of Stop is found in every
+// language, the dialog as the program shows it is not.
+TEST(EasyMovieDlg, TheKeyCheckFindsALabelOfAnotherKey)
+{
+    fwtest::CLabelKeyWatch keys;
+    for (int language : { 1, 2, 3, 4, 6 }) {
+        TheQuorraApp().m_nLanguage = language;
+        const std::vector<fwtest::LanguageFile> files = { fwtest::ReadLanguageFile(GetMakerLanguagePath(language)) };
+        std::string tampered;
+        std::string asShown;
+        for (const bool tamper : { true, false }) {
+            CScriptedUiHost host;
+            RunMaker([&](CEasyMovieDlg& dlg) {
+                if (tamper)
+                    dlg.SetDlgItemText(IDC_PLAY, GetMakerLangText(L"ITEM_TITLE", 112));
+                (tamper ? tampered : asShown) = keys.TextsNotOfTheirKey(dlg.GetSafeHwnd(), files, L"maker");
+            });
+        }
+        const std::string play = "maker, control " + std::to_string(IDC_PLAY) + " shows";
+        EXPECT_NE(tampered.find(play), std::string::npos) << language << tampered;
+        EXPECT_NE(tampered.find("its key [ITEM_TITLE] 110"), std::string::npos) << language << tampered;
+        EXPECT_TRUE(asShown.empty()) << language << asShown;
+    }
+    TheQuorraApp().m_nLanguage = 2;
 }
 
 // The framework's own number checks of the dialog speak the language the
