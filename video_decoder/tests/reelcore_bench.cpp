@@ -180,6 +180,17 @@ int PlainLoop(const std::string& path, std::vector<uint8_t>& bgra)
     return converted;
 }
 
+// A 1920x1080 MJPEG AVI of busy pictures, frame i carrying FrameColour(i)
+// at its top-left corner.
+void WriteTexturedMjpeg(const std::wstring& path, int frames, int rate)
+{
+    CJpegEncoder encoder;
+    AviStream stream { StreamKind::Mjpeg, kWidth, kHeight, {} };
+    for (int i = 0; i < frames; ++i)
+        stream.chunks.push_back(encoder.Encode(TexturedPicture(kWidth, kHeight, i), 85));
+    WriteFileBytes(path, BuildAvi({ stream }, rate));
+}
+
 // Whether the canvas shows the BGRA picture: a grid of points each within a
 // tolerance (both convert the same decoded picture, maybe not alike to the
 // last bit).
@@ -399,13 +410,7 @@ LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
     av_log_set_level(AV_LOG_QUIET);
     CTempFolder folder;
     const std::wstring path = folder.File(L"bench1080.avi");
-    {
-        CJpegEncoder encoder;
-        AviStream stream { StreamKind::Mjpeg, kWidth, kHeight, {} };
-        for (int i = 0; i < kFrames; ++i)
-            stream.chunks.push_back(encoder.Encode(TexturedPicture(kWidth, kHeight, i), 85));
-        WriteFileBytes(path, BuildAvi({ stream }, 25));
-    }
+    WriteTexturedMjpeg(path, kFrames, 25);
 
     CCanvas canvas(kWidth, kHeight);
     const std::string utf8 = Utf8(path);
@@ -632,13 +637,7 @@ LS_BENCHMARK(reelcore_forward_at_50_per_second_with_every_processor_busy)
 
     constexpr int kLargeFrames = 150;
     const std::wstring large = folder.File(L"paced1080.avi");
-    {
-        CJpegEncoder encoder;
-        AviStream stream { StreamKind::Mjpeg, kWidth, kHeight, {} };
-        for (int i = 0; i < kLargeFrames; ++i)
-            stream.chunks.push_back(encoder.Encode(TexturedPicture(kWidth, kHeight, i), 85));
-        WriteFileBytes(large, BuildAvi({ stream }, 50));
-    }
+    WriteTexturedMjpeg(large, kLargeFrames, 50);
     ForwardAtFiftyPerSecond("1920x1080", large, kWidth, kHeight, kLargeFrames);
 }
 
