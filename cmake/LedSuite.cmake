@@ -26,7 +26,11 @@ function(ls_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ls_test_main ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${LS_BIN_DIR})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "LEDSUITE_LOCALE=${T_LOCALE}")
+  # The video library waits as long as it takes for each step's picture
+  # (its tests of the shipped wait set their own), so that a test that looks
+  # at every step's picture sees it on a loaded machine too.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "LEDSUITE_LOCALE=${T_LOCALE};LEDSUITE_REELCORE_PICTURE_WAIT_MS=5000")
   ls_test_timeout(${name} ${T_TIMEOUT})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")

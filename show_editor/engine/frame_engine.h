@@ -117,6 +117,13 @@ public:
 
     // State, for the panel and for tests.
     int GetMode() const { return m_mode.load(); }
+    // An AVI export or a recording: every frame is written, so a video's
+    // frame waits for its own picture rather than keeping time.
+    bool WritesEveryFrame() const
+    {
+        const int mode = m_mode.load();
+        return mode == ENGINE_MODE_AVI || mode == ENGINE_MODE_RECORD;
+    }
     int GetSegmentIndex() const { return m_segmentIndex; }
     unsigned GetFrameInSegment() const { return m_frameInSegment; }
     int GetRunningFrame() const { return m_runningFrame; }

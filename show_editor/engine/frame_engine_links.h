@@ -138,6 +138,10 @@ public:
         int cropRight, int cropBottom);
     virtual void VideoClose(int handle);
     virtual void VideoForward(int handle);
+    // Forward for a run that writes every picture (export, recording): waits
+    // up to timeoutMs for the frame's own picture, where VideoForward waits
+    // only briefly and lets a late picture go.
+    virtual void VideoForwardWait(int handle, int timeoutMs);
     virtual void VideoSeekTo(int handle, int frame, BOOL draw);
     virtual int VideoGetFrame(int handle);
     virtual int SwfOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height);

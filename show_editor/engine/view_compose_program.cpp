@@ -23,8 +23,13 @@ CRect ComposeClipOf(CDC* pDC)
     return clip;
 }
 
-// s is the wanted program frame (SFRAME + q); q 0 starts a pass.
-void DriveVideo(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q, int s)
+// How long a frame that is written (export, recording) waits for its video
+// picture: far beyond a sound decode; only a decoder that hangs reaches it.
+constexpr int kWrittenPictureWaitMs = 10000;
+
+// s is the wanted program frame (SFRAME + q); q 0 starts a pass. The live
+// preview keeps time: a picture that is late is let go.
+void DriveVideo(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q, int s, bool everyPicture)
 {
     if (q == 0 || video->m_decoderHandle < 0) {
         decoders.VideoClose(video->m_decoderHandle);
@@ -42,7 +47,10 @@ void DriveVideo(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q
         if (t - 1 != decoders.VideoGetFrame(handle))
             decoders.VideoSeekTo(handle, t, FALSE);
     }
-    decoders.VideoForward(video->m_decoderHandle);
+    if (everyPicture)
+        decoders.VideoForwardWait(video->m_decoderHandle, kWrittenPictureWaitMs);
+    else
+        decoders.VideoForward(video->m_decoderHandle);
     if (s == video->m_endFrame) {
         decoders.VideoClose(video->m_decoderHandle);
         video->m_decoderHandle = -1;
@@ -155,7 +163,7 @@ void RenderProgram(Program* program, CDC* pDC, CCanvasContainer* engine, UINT sl
     } else if (auto* video = dynamic_cast<ProgramVideo*>(program)) {
         CEngineDecoders& decoders = engine->Decoders();
         if (video->m_mediaKind == MEDIA_VIDEO)
-            DriveVideo(video, pDC, decoders, q, g);
+            DriveVideo(video, pDC, decoders, q, g, engine->WritesEveryFrame());
         else if (video->m_mediaKind == MEDIA_SWF)
             DriveSwf(video, pDC, decoders, q, g);
         else if (video->m_mediaKind == MEDIA_TOL)

@@ -34,11 +34,22 @@ REELCORE_API int __stdcall FFmpegFileOpen(LPCWSTR path, HDC dc, int x, int y, in
 REELCORE_API void __stdcall FFmpegFileClose(int handle);
 
 // Draws the next decoded frame and counts it (counting on to the total at the
-// end of the file). Returns 1 when the handle is open, else 0.
+// end of the file). Returns 1 when the handle is open, else 0. It waits at
+// most 12 ms for the frame's picture: a frame whose picture is late counts
+// all the same and shows the picture drawn before (that late picture is never
+// drawn for a later frame), so a clip that decodes slower than it plays
+// holds up no caller that keeps time.
 REELCORE_API int __stdcall FFmpegFileForward(int handle);
 
+// FFmpegFileForward for a caller that writes every frame's picture (an
+// export) rather than keeping time: it waits up to timeoutMs (0 .. 60000;
+// more counts as 60000) for the frame's own picture, then goes on as
+// FFmpegFileForward does.
+REELCORE_API int __stdcall FFmpegFileForwardWait(int handle, int timeoutMs);
+
 // Seeks to frame (1 .. total, clamped); the counter becomes frame - 1. With
-// draw set the frame is drawn without counting. Returns 1 when open, else 0.
+// draw set the frame is drawn without counting, when its picture comes within
+// 12 ms; else the next forward draws it. Returns 1 when open, else 0.
 REELCORE_API int __stdcall FFmpegFileSeekTo(int handle, int frame, BOOL draw);
 
 REELCORE_API int __stdcall FFmpegFileGetWidth(int handle);

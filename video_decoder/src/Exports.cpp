@@ -70,6 +70,17 @@ int __stdcall FFmpegFileForward(int handle)
     });
 }
 
+int __stdcall FFmpegFileForwardWait(int handle, int timeoutMs)
+{
+    return Guarded(0, [&] {
+        auto player = TheReelcoreApp().FindPlayer(handle);
+        if (!player)
+            return 0;
+        player->ForwardWaiting(timeoutMs);
+        return 1;
+    });
+}
+
 int __stdcall FFmpegFileSeekTo(int handle, int frame, BOOL draw)
 {
     return Guarded(0, [&] {

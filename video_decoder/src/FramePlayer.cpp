@@ -4,6 +4,7 @@
 #include "FramePlayer.h"
 #include "ClipCache.h"
 #include "PathText.h"
+#include "PlayerTestSettings.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -13,6 +14,7 @@ extern "C" {
 
 #include <process.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -20,13 +22,14 @@ std::atomic<bool> CFramePlayer::s_loaderLockHeld { false };
 
 namespace {
 
-// How long callers wait for a decoded picture: right after an open only
-// briefly; in Forward and SeekTo until the picture is there, so that every
-// counted frame is a new picture (an export or recording writes each one),
-// with a bound for a decoder that hangs.
+// How long callers wait for a decoded picture: right after an open 6 x 1 ms,
+// in Forward and SeekTo 12 x 1 ms. A step whose picture has not come by
+// then counts all the same and shows the picture before: a clip that decodes
+// slower than it plays skips pictures instead of holding up the caller.
 constexpr int kOpenWaitMs = 6;
-constexpr int kPictureWaitMs = 5000;
-constexpr int kLateWaitMs = 12;
+constexpr int kPictureWaitMs = 12;
+// The longest wait a caller of ForwardWaiting may ask for.
+constexpr int kMaxCallerWaitMs = 60000;
 // A new decoding thread reaches its entry within a few milliseconds; only a
 // caller that holds the loader lock itself (an open from a library's entry
 // point) keeps it out for longer.
@@ -207,6 +210,7 @@ bool CFramePlayer::OpenFile(const wchar_t* path)
     s.pictureHeight = s.codecContext->height;
     s.frameRate = RateOf(s.videoStream);
     s.frameCounter = 0;
+    m_wanted = 0;
     return true;
 }
 
@@ -235,7 +239,6 @@ void CFramePlayer::StartThread()
     m_positionWanted = false;
     m_nextStamp = 0;
     m_nextSlot = 0;
-    m_unqueuedSteps = 0;
     if (m_stoppedEvent == nullptr) {
         MarkStopped();
         return;
@@ -324,11 +327,22 @@ void CFramePlayer::Close()
     s.open = false;
     s.seekPending = false;
     s.frameCounter = 0;
+    m_wanted = 0;
     s.frameRate = 0;
     s.clip.reset();
 }
 
 void CFramePlayer::Forward()
+{
+    Step(PictureWaitMs(kPictureWaitMs), false);
+}
+
+void CFramePlayer::ForwardWaiting(int milliseconds)
+{
+    Step(std::clamp(milliseconds, 0, kMaxCallerWaitMs), true);
+}
+
+void CFramePlayer::Step(int waitMs, bool throughLongScan)
 {
     bool more = false;
     {
@@ -344,9 +358,9 @@ void CFramePlayer::Forward()
     // Past the counted frames no picture is asked for: draw one only when
     // it is already there.
     if (more)
-        WaitForPicture(kPictureWaitMs);
+        WaitForPicture(waitMs, throughLongScan);
     else
-        WaitForQueued(kLateWaitMs);
+        WaitForQueued(kPictureWaitMs);
     DrawNext(true);
 }
 
@@ -370,6 +384,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
         if (target < 1) {
             // A clip without pictures: nothing to show.
             s.frameCounter = 0;
+            m_wanted = 0;
             return;
         }
         // Emptied under the state lock: the decoding thread queues only
@@ -380,11 +395,17 @@ void CFramePlayer::SeekTo(int frame, bool draw)
         // Until the thread finds that this seek's scan, too, runs long.
         m_longScan = false;
         s.seekTarget = target - 1;
+        // Counted here, not when the thread takes the seek: the steps the
+        // caller counts meanwhile count on from the target.
+        s.frameCounter = target - 1;
+        m_wanted = target - 1;
         m_inputDone = false;
     }
     DropLastDrawn();
     m_wakeEvent.Set();
-    WaitForPicture(kPictureWaitMs);
+    // A picture of the target decoded later is drawn by the next Forward,
+    // as long as no step has been counted without it.
+    WaitForPicture(PictureWaitMs(kPictureWaitMs), false);
     if (draw)
         DrawNext(false);
 }
@@ -392,12 +413,16 @@ void CFramePlayer::SeekTo(int frame, bool draw)
 void CFramePlayer::ClearQueue()
 {
     std::lock_guard<CTimedLock> lock(m_state->queueLock);
-    for (auto& record : m_state->queue) {
-        record.decoded.reset();
-        if (record.pixels && m_state->spareRecords.size() < kSpareRecords)
-            m_state->spareRecords.push_back(std::move(record));
-    }
+    for (auto& record : m_state->queue)
+        KeepSpare(record);
     m_state->queue.clear();
+}
+
+void CFramePlayer::KeepSpare(CFrameRecord& record)
+{
+    record.decoded.reset();
+    if (record.pixels && m_state->spareRecords.size() < kSpareRecords)
+        m_state->spareRecords.push_back(std::move(record));
 }
 
 size_t CFramePlayer::CountQueue()
@@ -428,11 +453,30 @@ bool CFramePlayer::WaitForQueued(int milliseconds)
     return WaitOnQueue(milliseconds, [this] { return !m_state->queue.empty(); });
 }
 
-bool CFramePlayer::WaitForPicture(int milliseconds)
+bool CFramePlayer::WaitForPicture(int milliseconds, bool throughLongScan)
 {
-    // While a seek's scan runs long, no picture comes soon: no wait.
-    return WaitOnQueue(
-        milliseconds, [this] { return !m_state->queue.empty() || m_inputDone || m_stopped || m_longScan; });
+    // While a seek's scan runs long, no picture comes soon: no wait, unless
+    // the caller wants the picture itself. A picture whose step has passed
+    // is no picture to wait for; dropped, it makes room for the thread to
+    // decode on.
+    return WaitOnQueue(milliseconds, [this, throughLongScan] {
+        if (DropPassed())
+            m_wakeEvent.Set();
+        return !m_state->queue.empty() || m_inputDone || m_stopped || (m_longScan && !throughLongScan);
+    });
+}
+
+bool CFramePlayer::DropPassed()
+{
+    SPlayerState& s = *m_state;
+    const int64_t wanted = m_wanted;
+    bool dropped = false;
+    while (!s.queue.empty() && s.queue.front().slot < wanted) {
+        KeepSpare(s.queue.front());
+        s.queue.pop_front();
+        dropped = true;
+    }
+    return dropped;
 }
 
 void CFramePlayer::MarkInputDone()

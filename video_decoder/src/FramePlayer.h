@@ -46,10 +46,11 @@ struct CFrameRecord {
     size_t size = 0;
     int lineSize = 0;
     int height = 0;
-    // Steps before this picture whose pictures were lost (a damaged packet
-    // the decoder dropped): each shows the picture drawn before again, so
-    // that later pictures keep to their own steps.
-    int64_t repeatsBefore = 0;
+    // The picture's number in the clip (from 0): it is drawn at that step
+    // only. Steps before it whose pictures were lost (a damaged packet the
+    // decoder dropped) or came late show the picture drawn before again, and
+    // a picture whose step has been counted without it is dropped.
+    int64_t slot = 0;
     // Not a step of its own: the picture before a seek's target, queued just
     // ahead of the first picture after the seek, which it stands in for
     // while that one's repeated steps are drawn.
@@ -112,7 +113,14 @@ public:
     // Opens path (UTF-16) for drawing into targetRect of targetDC. Returns 1 or 0.
     int Open(const wchar_t* path, HDC targetDC, const RECT& targetRect, int cropLeft, int cropTop, int cropRight,
         int cropBottom);
+    // Draws the next step's picture and counts the step; a picture that has
+    // not come within 12 ms is late: the step counts and shows the picture
+    // drawn before.
     void Forward();
+    // The same, waiting for the step's own picture up to `milliseconds`
+    // (at most a minute): for callers that write every picture (an export)
+    // rather than keep time.
+    void ForwardWaiting(int milliseconds);
     void SeekTo(int frame, bool draw);
     void DrawNext(bool count);
     void Close();
@@ -140,6 +148,10 @@ public:
 private:
     enum class DecodeResult { Picture, Nothing, EndOfFile };
 
+    // Forward with a wait of `waitMs` for the step's picture; a seek's
+    // long scan ends the wait unless `throughLongScan`.
+    void Step(int waitMs, bool throughLongScan);
+
     bool OpenFile(const wchar_t* path);
     // The clip's scan, null when closed (state lock).
     std::shared_ptr<CClipScan> Clip();
@@ -149,11 +161,13 @@ private:
     void PrepareDrawing();
     void ReleaseDrawing();
     void ClearQueue();
+    // Keeps a record's pixels for reuse, if room is left (queue lock held).
+    void KeepSpare(CFrameRecord& record);
     size_t CountQueue();
     bool WaitForQueued(int milliseconds);
     // Waits until a picture is queued or the thread has none to give (end of
     // the input, or stopped), at most `milliseconds`.
-    bool WaitForPicture(int milliseconds);
+    bool WaitForPicture(int milliseconds, bool throughLongScan);
     // Waits until ready() holds, looked at under the queue lock, at most
     // `milliseconds`; its last answer.
     template <class Ready> bool WaitOnQueue(int milliseconds, Ready ready);
@@ -166,6 +180,9 @@ private:
     static unsigned __stdcall ThreadEntry(void* self);
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
+    // The tests' delay before each packet is decoded (none when shipped); a
+    // stop or a seek ends it.
+    void DelayForTests();
     // Numbers a decoded picture and does with it what its number says:
     // queued, kept as the picture before a seek's target, or dropped (a
     // picture before a run's key); taken (left empty) either way. True when
@@ -174,8 +191,12 @@ private:
     // At the end of the input: after a seek past the last picture, the last
     // picture; nothing when the run goes back to an earlier key.
     std::optional<DecodeResult> FinishInput();
-    // Queues the picture, after the stand-in when one is given.
-    bool QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn);
+    // Queues the picture as picture `slot`, after the stand-in when one is
+    // given.
+    bool QueuePicture(const AVFrame* decoded, int64_t slot, const AVFrame* standIn);
+    // Drops the queued pictures whose steps were counted without them
+    // (queue lock held); whether any was.
+    bool DropPassed();
     // A record holding a reference to the picture, for the caller to
     // convert; false for a picture the scaler cannot take.
     static bool KeepForConverting(const AVFrame* decoded, CFrameRecord& record);
@@ -270,12 +291,14 @@ private:
     bool m_seeking = false;
     int64_t m_seekTarget = 0;
     AVFrame* m_before = nullptr;
-    // Steps of placed pictures that could not be queued (the next queued
-    // picture repeats the one before for them).
-    int64_t m_unqueuedSteps = 0;
     // The queue held a picture when this wake-up began: the caller has one
     // to draw, and the thread converts the next itself.
     bool m_convertHere = false;
+    // The number of the picture the next step shows: the frame counter, or
+    // one more after a seek that drew its picture. Changed with the counter
+    // (state lock); read by the decoding thread, which drops what comes
+    // before it.
+    std::atomic<int64_t> m_wanted { 0 };
     // Set by the decoding thread when no further picture will come without a
     // seek; cleared by a seek request. Read by callers waiting for a picture.
     std::atomic<bool> m_inputDone { false };

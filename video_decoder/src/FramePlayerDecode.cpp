@@ -16,6 +16,7 @@
 // of the seek request and for queueing; decoding itself does not block the
 // caller's Forward and counting.
 #include "FramePlayer.h"
+#include "PlayerTestSettings.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -101,7 +102,6 @@ void CFramePlayer::ThreadMain()
             if (s.seekPending) {
                 s.seekPending = false;
                 m_seekAsked = false;
-                s.frameCounter = s.seekTarget;
                 const int64_t target = s.seekTarget;
                 ClearQueue();
                 seeked = true;
@@ -161,18 +161,29 @@ void CFramePlayer::SeekDecoder(int64_t target)
         const int64_t total = clip->KnownTotal();
         if (total < 0 || target < total)
             return;
-        // Past the end: the last picture.
+        // Past the end: the last picture, at the seek's own step. Steps
+        // the caller counted meanwhile count from the clip's length on.
+        const int64_t asked = target;
         target = std::max<int64_t>(total - 1, 0);
         m_seekTarget = target;
         std::lock_guard<CTimedLock> lock(m_state->stateLock);
-        if (!m_state->seekPending)
-            m_state->frameCounter = target;
+        SPlayerState& s = *m_state;
+        if (!s.seekPending) {
+            s.frameCounter = s.frameCounter == asked ? target : std::min(s.frameCounter, total);
+            m_wanted = s.frameCounter;
+        }
     }
     SKeyPicture key;
     const bool haveKey = m_state->clip->KeyFor(target, INT64_MAX, key);
     // Decoding on reaches the target sooner than a run from its key.
     const bool onward = !m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target;
     if (onward && (!haveKey || key.picture <= m_nextSlot))
+        return;
+    // A seek again to a place the run still on its way to its key serves
+    // (a caller seeks again while the picture has not come): it goes on.
+    const bool sameRun
+        = m_awaitingKey && !m_endOfFile && !m_draining && haveKey && m_runFromKey && key.picture == m_runKey.picture;
+    if (sameRun)
         return;
     StartRun(haveKey ? &key : nullptr);
 }
@@ -228,7 +239,6 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     m_endOfFile = false;
     m_draining = false;
     m_stalls = 0;
-    m_unqueuedSteps = 0;
 }
 
 bool CFramePlayer::FallBack()
@@ -289,10 +299,21 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             avcodec_send_packet(s.codecContext, nullptr);
             continue;
         }
+        DelayForTests();
         if (avcodec_send_packet(s.codecContext, packet) != AVERROR(EAGAIN))
             m_stalls = 0;
         av_packet_unref(packet);
     }
+}
+
+void CFramePlayer::DelayForTests()
+{
+    const int delay = DecodeDelayMs();
+    if (delay <= 0)
+        return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
+    while (m_running && !m_seekAsked && std::chrono::steady_clock::now() < until)
+        Sleep(2);
 }
 
 bool CFramePlayer::Place(AVFrame* picture)
@@ -318,7 +339,12 @@ bool CFramePlayer::Place(AVFrame* picture)
     }
     m_seeking = false;
     av_frame_unref(m_before);
-    const bool queued = QueuePicture(picture, 0, nullptr);
+    // A step counted without it: the caller has passed it.
+    if (slot < m_wanted) {
+        av_frame_unref(picture);
+        return false;
+    }
+    const bool queued = QueuePicture(picture, slot, nullptr);
     av_frame_unref(picture);
     return queued;
 }
@@ -337,7 +363,7 @@ std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
     m_seeking = false;
     bool queued = false;
     if (HasPicture(m_before)) {
-        queued = QueuePicture(m_before, 0, nullptr);
+        queued = QueuePicture(m_before, m_seekTarget, nullptr);
         av_frame_unref(m_before);
     }
     return queued ? DecodeResult::Picture : DecodeResult::EndOfFile;
@@ -416,25 +442,26 @@ bool CFramePlayer::Convert(CFrameRecord& record)
     return ScaleInto(decoded.get(), m_state->scaler, record);
 }
 
-bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, const AVFrame* standIn)
+bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t slot, const AVFrame* standIn)
 {
     SPlayerState& s = *m_state;
     CFrameRecord record;
-    if (!KeepForConverting(decoded, record)) {
-        // Its step and those before it show the picture before again.
-        m_unqueuedSteps += repeatsBefore + 1;
+    // One that cannot be kept is not queued: its step shows the picture
+    // before again.
+    if (!KeepForConverting(decoded, record))
         return false;
-    }
     // A picture that does not convert here is left to the caller, whose
     // conversion fails alike and shows the picture before.
     if (m_convertHere && ScaleInto(record.decoded.get(), s.threadScaler, record))
         record.decoded.reset();
-    record.repeatsBefore = repeatsBefore + m_unqueuedSteps;
+    record.slot = slot;
     CFrameRecord before;
-    if (standIn != nullptr && KeepForConverting(standIn, before))
+    if (standIn != nullptr && KeepForConverting(standIn, before)) {
         before.standsIn = true;
-    else
+        before.slot = slot;
+    } else {
         before = CFrameRecord();
+    }
 
     {
         // Queued under the state lock: a seek request made meanwhile has
@@ -444,7 +471,6 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t repeatsBefore, c
         std::unique_lock<CTimedLock> stateLock(s.stateLock);
         if (s.seekPending)
             return false;
-        m_unqueuedSteps = 0;
         std::lock_guard<CTimedLock> lock(s.queueLock);
         if (before.standsIn)
             s.queue.push_back(std::move(before));

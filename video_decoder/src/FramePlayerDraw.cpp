@@ -85,23 +85,35 @@ void CFramePlayer::DrawNext(bool count)
     CFrameRecord record;
     CFrameRecord standIn;
     bool repeat = false;
+    bool late = false;
     {
         std::unique_lock<CTimedLock> lock(s.queueLock, std::chrono::milliseconds(200));
+        // Pictures of steps counted without them are never drawn later.
+        if (lock.owns_lock() && DropPassed())
+            m_wakeEvent.Set();
         if (lock.owns_lock() && !s.queue.empty() && s.queue.front().standsIn) {
             // Always queued with the picture it stands in for, right behind.
             standIn = std::move(s.queue.front());
             s.queue.pop_front();
         }
         if (lock.owns_lock() && !s.queue.empty()) {
-            if (s.queue.front().repeatsBefore > 0) {
+            if (s.queue.front().slot > m_wanted) {
                 // A lost picture's step: the picture before it again.
-                --s.queue.front().repeatsBefore;
                 repeat = true;
             } else {
                 record = std::move(s.queue.front());
                 s.queue.pop_front();
             }
+        } else {
+            late = lock.owns_lock() && count && !m_inputDone && !m_stopped;
         }
+    }
+    if (late) {
+        // The step's picture has not come: the picture before it again, and
+        // the step counts, as far as the clip goes.
+        const std::shared_ptr<CClipScan> clip = Clip();
+        const int64_t total = clip ? clip->KnownTotal() : 0;
+        repeat = total < 0 || GetFrameCounter() < total;
     }
     const bool taken = record.decoded != nullptr || record.pixels != nullptr;
     // Room in the queue: the decoding thread goes on at once. The wake-up of
@@ -131,9 +143,13 @@ void CFramePlayer::DrawNext(bool count)
         if (drawing) {
             if (shown.pixels && shown.size == pictureSize)
                 Show(shown);
-            if (count) {
+            // A seek's picture drawn without counting: the next step shows
+            // the one after it.
+            if (count || !showBefore) {
                 std::lock_guard<CTimedLock> stateLock(s.stateLock);
-                ++s.frameCounter;
+                if (count)
+                    ++s.frameCounter;
+                ++m_wanted;
             }
         }
         // The picture drawn is kept to stand in for a lost one after it.
@@ -147,10 +163,7 @@ void CFramePlayer::DrawNext(bool count)
         return;
     }
 
-    // While a seek's scan runs long, steps count nothing: the pictures from
-    // the seek's target on are still to come, and a caller that counts on
-    // seeks again.
-    if (count && !m_longScan) {
+    if (count) {
         // Past the last picture the steps count on up to the clip's length;
         // while it is not known (the decoding thread finds it as it reaches
         // the end), a step counts. Counting the clip here would read it on
@@ -158,7 +171,9 @@ void CFramePlayer::DrawNext(bool count)
         const std::shared_ptr<CClipScan> clip = Clip();
         const int64_t total = clip ? clip->KnownTotal() : 0;
         std::lock_guard<CTimedLock> stateLock(s.stateLock);
-        if (total < 0 || s.frameCounter < total)
+        if (total < 0 || s.frameCounter < total) {
             ++s.frameCounter;
+            ++m_wanted;
+        }
     }
 }

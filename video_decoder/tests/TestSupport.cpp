@@ -119,6 +119,22 @@ std::vector<std::vector<uint8_t>> FlatJpegs(int width, int height, int frames, i
     return jpegs;
 }
 
+CScopedSetting::CScopedSetting(const wchar_t* name, const wchar_t* value)
+    : m_name(name)
+{
+    wchar_t old[256] = {};
+    const DWORD length = GetEnvironmentVariableW(name, old, 256);
+    m_had = length > 0 && length < 256;
+    if (m_had)
+        m_old = old;
+    SetEnvironmentVariableW(name, value);
+}
+
+CScopedSetting::~CScopedSetting()
+{
+    SetEnvironmentVariableW(m_name.c_str(), m_had ? m_old.c_str() : nullptr);
+}
+
 void Scramble(std::vector<uint8_t>& packet)
 {
     for (size_t b = 0; b < packet.size(); ++b)

@@ -48,6 +48,22 @@ private:
     int m_height = 0;
 };
 
+// An environment variable of the process set (or, given null, removed)
+// for the object's life, then put back as it was: the library's test
+// settings are read from there.
+class CScopedSetting {
+public:
+    CScopedSetting(const wchar_t* name, const wchar_t* value);
+    ~CScopedSetting();
+    CScopedSetting(const CScopedSetting&) = delete;
+    CScopedSetting& operator=(const CScopedSetting&) = delete;
+
+private:
+    std::wstring m_name;
+    std::wstring m_old;
+    bool m_had = false;
+};
+
 bool Near(Rgb a, Rgb b, int tolerance = 12);
 
 // JPEG images of flat frames FrameColour(first + i).

@@ -1,6 +1,8 @@
 // Decoding speed of the library against a plain FFmpeg decode-and-convert
 // loop in the same process, on a generated 1920x1080 MJPEG AVI. The library
 // run opens the clip, forwards every frame and draws into a 1920x1080 DC.
+// The time of one Forward at 50 pictures a second with every processor busy,
+// beside plain FFmpeg decoding and converting one picture at that pace.
 // The open and one seek of an inter-coded 1080p clip of three minutes against
 // FFmpeg's own seek, and the first far seek and the length of that clip
 // against plain FFmpeg's decode of the same span, when tools/bench.sh could
@@ -18,8 +20,12 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace clipgen;
@@ -29,6 +35,9 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kFrames = 300;
+// The throughput benchmarks forward as fast as the library decodes and draw
+// every picture: they wait for each one, as an export does.
+constexpr int kEveryPictureWaitMs = 10000;
 
 std::string Utf8(const std::wstring& text)
 {
@@ -169,6 +178,17 @@ int PlainLoop(const std::string& path, std::vector<uint8_t>& bgra)
     av_packet_free(&packet);
     sws_freeContext(scaler);
     return converted;
+}
+
+// A 1920x1080 MJPEG AVI of busy pictures, frame i carrying FrameColour(i)
+// at its top-left corner.
+void WriteTexturedMjpeg(const std::wstring& path, int frames, int rate)
+{
+    CJpegEncoder encoder;
+    AviStream stream { StreamKind::Mjpeg, kWidth, kHeight, {} };
+    for (int i = 0; i < frames; ++i)
+        stream.chunks.push_back(encoder.Encode(TexturedPicture(kWidth, kHeight, i), 85));
+    WriteFileBytes(path, BuildAvi({ stream }, rate));
 }
 
 // Whether the canvas shows the BGRA picture: a grid of points each within a
@@ -390,13 +410,7 @@ LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
     av_log_set_level(AV_LOG_QUIET);
     CTempFolder folder;
     const std::wstring path = folder.File(L"bench1080.avi");
-    {
-        CJpegEncoder encoder;
-        AviStream stream { StreamKind::Mjpeg, kWidth, kHeight, {} };
-        for (int i = 0; i < kFrames; ++i)
-            stream.chunks.push_back(encoder.Encode(TexturedPicture(kWidth, kHeight, i), 85));
-        WriteFileBytes(path, BuildAvi({ stream }, 25));
-    }
+    WriteTexturedMjpeg(path, kFrames, 25);
 
     CCanvas canvas(kWidth, kHeight);
     const std::string utf8 = Utf8(path);
@@ -416,7 +430,7 @@ LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
         int last = -1;
         drawn = 0;
         while (FFmpegFileGetFrame(handle) < FFmpegFileGetFrames(handle)) {
-            FFmpegFileForward(handle);
+            FFmpegFileForwardWait(handle, kEveryPictureWaitMs);
             const int shown = FrameIndexOf(canvas.At(16, 16));
             if (shown != last) {
                 ++drawn;
@@ -463,7 +477,7 @@ LS_BENCHMARK(reelcore_forward_of_small_frames_vs_plain_ffmpeg)
     const bench::Times library = bench::MeasureTimes([&] {
         const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
         for (int i = 0; i < kSmallFrames; ++i)
-            FFmpegFileForward(handle);
+            FFmpegFileForwardWait(handle, kEveryPictureWaitMs);
         counted = FFmpegFileGetFrame(handle);
         lastDrawn = FrameIndexOf(canvas.At(16, 16)) == (kSmallFrames - 1) % 512;
         FFmpegFileClose(handle);
@@ -477,6 +491,157 @@ LS_BENCHMARK(reelcore_forward_of_small_frames_vs_plain_ffmpeg)
     bench::ReportRatio("library / plain, time per frame", library, plain, "x");
     bench::Check(counted == kSmallFrames && lastDrawn && converted == kSmallFrames,
         "the library did not draw every frame, or the plain loop did not convert them");
+}
+
+// Threads that spin, one per processor, while the object lives: every
+// processor has other work, as on a machine whose other programs are busy.
+class CBusyProcessors {
+public:
+    CBusyProcessors()
+    {
+        SYSTEM_INFO info {};
+        GetSystemInfo(&info);
+        const unsigned count = std::max<unsigned>(1, info.dwNumberOfProcessors);
+        for (unsigned i = 0; i < count; ++i) {
+            m_threads.emplace_back([this] {
+                unsigned spins = 0;
+                while (!m_stop.load(std::memory_order_relaxed))
+                    m_spins.store(++spins, std::memory_order_relaxed);
+            });
+        }
+    }
+    ~CBusyProcessors()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    CBusyProcessors(const CBusyProcessors&) = delete;
+    CBusyProcessors& operator=(const CBusyProcessors&) = delete;
+    int Count() const { return int(m_threads.size()); }
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::atomic<unsigned> m_spins { 0 };
+    std::vector<std::thread> m_threads;
+};
+
+// Calls `tick` every 20 ms (50 times a second, as the preview's timer steps
+// a show) `ticks` times, timing each call; the milliseconds of each.
+template <class Tick> std::vector<double> AtFiftyPerSecond(int ticks, Tick tick)
+{
+    std::vector<double> took;
+    const auto period = std::chrono::milliseconds(20);
+    auto next = std::chrono::steady_clock::now() + period;
+    for (int i = 0; i < ticks; ++i) {
+        while (std::chrono::steady_clock::now() < next)
+            Sleep(1);
+        next += period;
+        const double start = bench::Now();
+        tick(i);
+        took.push_back((bench::Now() - start) * 1e3);
+    }
+    return took;
+}
+
+double Percentile99(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t rank = size_t(std::ceil(0.99 * double(values.size())));
+    return values[std::max<size_t>(rank, 1) - 1];
+}
+
+// Plain FFmpeg's next picture of the clip, decoded and converted to BGRA;
+// false at the end.
+bool PlainNextPicture(
+    CPlainClip& clip, AVPacket* packet, AVFrame* frame, SwsContext*& scaler, std::vector<uint8_t>& bgra)
+{
+    for (;;) {
+        if (avcodec_receive_frame(clip.context, frame) == 0) {
+            ConvertToBgra(frame, scaler, bgra);
+            return true;
+        }
+        if (av_read_frame(clip.format, packet) < 0)
+            return false;
+        if (packet->stream_index == clip.index)
+            avcodec_send_packet(clip.context, packet);
+        av_packet_unref(packet);
+    }
+}
+
+// One Forward at 50 pictures a second with every processor busy, as a
+// user's preview steps a show on a loaded machine (goal: under 5 ms at the
+// 99th percentile), beside plain FFmpeg decoding and converting one picture
+// at the same pace under the same load; the clip's frame i shows
+// FrameColour(i) at (16, 16).
+void ForwardAtFiftyPerSecond(const char* size, const std::wstring& path, int width, int height, int frames)
+{
+    CCanvas canvas(width, height);
+    const CBusyProcessors busy;
+    const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, width, height, 0, 0, 0, 0);
+    if (!bench::Check(handle > 0, "the library did not open the clip"))
+        return;
+    int own = 0;
+    int last = -1;
+    bool neverBack = true;
+    const std::vector<double> forward = AtFiftyPerSecond(frames, [&](int step) {
+        FFmpegFileForward(handle);
+        const int shown = FrameIndexOf(canvas.At(16, 16));
+        own += shown == step ? 1 : 0;
+        // A late step shows the picture before; none shows an earlier one.
+        neverBack = neverBack && shown >= last;
+        last = std::max(last, shown);
+    });
+    const int counted = FFmpegFileGetFrame(handle);
+    FFmpegFileClose(handle);
+
+    CPlainClip plain(Utf8(path));
+    if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
+        return;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* scaler = nullptr;
+    std::vector<uint8_t> bgra;
+    int converted = 0;
+    const std::vector<double> reference = AtFiftyPerSecond(
+        frames, [&](int) { converted += PlainNextPicture(plain, packet, frame, scaler, bgra) ? 1 : 0; });
+    sws_freeContext(scaler);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+
+    const std::string prefix = std::string(size) + ": ";
+    bench::Report((prefix + "busy threads beside the run, one per processor").c_str(), busy.Count(), "");
+    bench::Report((prefix + "steps counted").c_str(), counted, "steps");
+    bench::Report((prefix + "steps that showed their own picture").c_str(), own, "steps");
+    bench::Report(
+        (prefix + "library: one Forward at 50/s, 99th percentile (goal < 5 ms)").c_str(), Percentile99(forward), "ms");
+    bench::Report((prefix + "library: one Forward at 50/s, longest").c_str(),
+        *std::max_element(forward.begin(), forward.end()), "ms");
+    bench::Report((prefix + "plain FFmpeg: decode + convert one picture at 50/s, 99th percentile").c_str(),
+        Percentile99(reference), "ms");
+    bench::Check(counted == frames, "the library did not count every step");
+    // How many steps find their own picture in time is a figure of the
+    // load (a decoder slower than the pace lets every picture go), not a
+    // check.
+    bench::Check(neverBack, "the library drew an earlier step's picture");
+    bench::Check(converted == frames, "plain FFmpeg did not convert every picture");
+}
+
+LS_BENCHMARK(reelcore_forward_at_50_per_second_with_every_processor_busy)
+{
+    av_log_set_level(AV_LOG_QUIET);
+    CTempFolder folder;
+    // At most 512 frames: each one's colour stands for it alone.
+    const std::wstring small = folder.File(L"paced32.avi");
+    WriteFileBytes(small, FlatRawAvi(32, 32, 250, 50));
+    ForwardAtFiftyPerSecond("32x32", small, 32, 32, 250);
+
+    constexpr int kLargeFrames = 150;
+    const std::wstring large = folder.File(L"paced1080.avi");
+    WriteTexturedMjpeg(large, kLargeFrames, 50);
+    ForwardAtFiftyPerSecond("1920x1080", large, kWidth, kHeight, kLargeFrames);
 }
 
 // What every export pays before it reaches its player: the handle lookup

@@ -405,6 +405,16 @@ std::string ClipName(const testing::TestParamInfo<SCodedClip>& info)
 
 INSTANTIATE_TEST_SUITE_P(Clips, CodedClipTest, testing::ValuesIn(kClips), ClipName);
 
+// The clip of a resource written to `path` and opened onto the whole
+// canvas: its handle, or -1.
+int OpenResourceClip(const wchar_t* resource, const std::wstring& path, const CCanvas& canvas)
+{
+    const std::vector<uint8_t> bytes = ResourceBytes(resource);
+    if (bytes.empty() || !WriteFileBytes(path, bytes))
+        return -1;
+    return FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+}
+
 // The first length of a long clip is counted on the caller's thread (the
 // programs ask it on a thread of their own); a close of the handle from
 // another thread ends that count, which then answers 0 instead of the
@@ -412,13 +422,10 @@ INSTANTIATE_TEST_SUITE_P(Clips, CodedClipTest, testing::ValuesIn(kClips), ClipNa
 // counts it (6144 pictures).
 TEST(LongClipTest, ACloseFromAnotherThreadEndsTheCountOfALongClip)
 {
-    const std::vector<uint8_t> bytes = ResourceBytes(L"H264_LONG_MKV");
-    ASSERT_FALSE(bytes.empty());
     CTempFolder folder;
     CCanvas canvas { kWidth, kHeight };
     const std::wstring path = folder.File(L"long.mkv");
-    ASSERT_TRUE(WriteFileBytes(path, bytes));
-    const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    const int handle = OpenResourceClip(L"H264_LONG_MKV", path, canvas);
     ASSERT_GT(handle, 0);
     std::atomic<int> counted { -1 };
     std::thread counter([&] { counted = FFmpegFileGetFrames(handle); });
@@ -432,6 +439,42 @@ TEST(LongClipTest, ACloseFromAnotherThreadEndsTheCountOfALongClip)
     ASSERT_GT(again, 0);
     EXPECT_EQ(FFmpegFileGetFrames(again), 6144);
     FFmpegFileClose(again);
+}
+
+// A caller that seeks again to the same picture before the seek's picture
+// has come (each seek waits 12 ms, and the decoder, slowed by the tests'
+// delay, takes a packet per seek): each seek goes on with the run from the
+// key the seek before started, so that the picture comes, and it is
+// ffmpeg's picture there.
+TEST(SeekAgainTest, SeeksAgainToTheSamePictureGoOnTowardsIt)
+{
+    const CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
+    const std::vector<Rgb> expected = ExpectedPictures("h264-bframes.mkv");
+    ASSERT_EQ(expected.size(), size_t(kPictures));
+    CTempFolder folder;
+    CCanvas canvas { kWidth, kHeight };
+    const int handle = OpenResourceClip(L"H264_BFRAMES_MKV", folder.File(L"clip.mkv"), canvas);
+    ASSERT_GT(handle, 0);
+    // Counted whole first: the seeks find their key at once.
+    EXPECT_EQ(FFmpegFileGetFrames(handle), kPictures);
+    // Nine pictures past the key of picture 12.
+    constexpr int kTarget = 21;
+    bool drawn = false;
+    int seeks = 0;
+    {
+        const CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"5000");
+        while (!drawn && seeks < kSeeksUntilDrawn) {
+            canvas.Fill(kBlank);
+            FFmpegFileSeekTo(handle, kTarget + 1, TRUE);
+            ++seeks;
+            const Rgb middle = canvas.At(kWidth / 2, kHeight / 2);
+            drawn = middle.r != kBlank.r || middle.g != kBlank.g || middle.b != kBlank.b;
+        }
+    }
+    EXPECT_TRUE(drawn) << seeks << " seeks";
+    EXPECT_TRUE(Near(canvas.At(kWidth / 2, kHeight / 2), expected[kTarget]))
+        << Described(canvas.At(kWidth / 2, kHeight / 2)) << " for " << Described(expected[kTarget]);
+    FFmpegFileClose(handle);
 }
 
 } // namespace

@@ -192,6 +192,11 @@ void CFakeDecoders::VideoForward(int handle)
     ++m_videoFrame;
     Log("video forward " + std::to_string(handle));
 }
+void CFakeDecoders::VideoForwardWait(int handle, int timeoutMs)
+{
+    ++m_videoFrame;
+    Log("video forward-wait " + std::to_string(handle) + " " + std::to_string(timeoutMs));
+}
 void CFakeDecoders::VideoSeekTo(int handle, int frame, BOOL draw)
 {
     m_videoFrame = frame - 1;

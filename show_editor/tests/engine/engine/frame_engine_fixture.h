@@ -152,6 +152,7 @@ public:
         int cropBottom) override;
     void VideoClose(int handle) override;
     void VideoForward(int handle) override;
+    void VideoForwardWait(int handle, int timeoutMs) override;
     void VideoSeekTo(int handle, int frame, BOOL draw) override;
     int VideoGetFrame(int handle) override;
     int SwfOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height) override;

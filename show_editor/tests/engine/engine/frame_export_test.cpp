@@ -10,7 +10,10 @@
 
 #include <vfw.h>
 
+#include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace enginetest {
 namespace {
@@ -60,6 +63,10 @@ TEST_F(FrameExportTest, AviExportOfAVideoWritesEveryPictureOfTheClip)
     m_doc.CountFrames();
     CreateEngine();
     m_engine->SetDecoders(nullptr); // the video library itself
+    // Its own wait for a picture, as users get it, whatever the test run
+    // sets for other tests: a picture the decoder gives later than that
+    // must still be written.
+    const clipgen::CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
 
     ExportAvi(L"C:\\out\\clip.avi");
     ASSERT_TRUE(RunToEnd());
@@ -72,6 +79,40 @@ TEST_F(FrameExportTest, AviExportOfAVideoWritesEveryPictureOfTheClip)
     for (int i = 0; i < kFrames; ++i)
         expected.push_back(i);
     EXPECT_EQ(expected, written);
+}
+
+// Each run that writes every frame (the export and the recording) has a
+// video's frame wait for its own picture, within a bound; the live preview's
+// forward lets a late picture go.
+TEST_F(FrameExportTest, WrittenRunsWaitForEachVideoPicture)
+{
+    AddView(m_doc.AddSegment(3), CRect(0, 0, 8, 4), { MediaProgram(MEDIA_VIDEO, L"clip", 3) });
+    m_doc.CountFrames();
+    CreateEngine();
+    const struct {
+        const char* run;
+        std::function<void()> start;
+    } runs[] = {
+        { "export", [this] { ExportAvi(L"C:\\out\\clip.avi"); } },
+        { "recording", [this] { m_engine->SendMessage(WM_RECORD_OFFLINE, 0, 0); } },
+    };
+    auto forwards = [this] {
+        std::vector<std::string> found;
+        for (const std::string& line : m_decoders.m_log) {
+            if (line.rfind("video forward", 0) == 0)
+                found.push_back(line);
+        }
+        m_decoders.m_log.clear();
+        return found;
+    };
+    for (const auto& run : runs) {
+        forwards();
+        run.start();
+        ASSERT_TRUE(RunToEnd()) << run.run;
+        EXPECT_EQ(std::vector<std::string>(3, "video forward-wait 7 10000"), forwards()) << run.run;
+    }
+    m_engine->StepFrame();
+    EXPECT_EQ(std::vector<std::string>({ "video forward 7" }), forwards()) << "the preview";
 }
 
 TEST_F(FrameExportTest, AviExportWritesEveryFrameOnce)
