@@ -99,44 +99,55 @@ bool Unloaded(double seconds)
     return true;
 }
 
+// A video of the clip opens, and steps to its second picture.
+void ExpectPlays(const CLibrary& lib, const std::wstring& path, const CCanvas& canvas)
+{
+    const int handle = lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
+    ASSERT_GT(handle, 0);
+    lib.forward(handle);
+    lib.forward(handle);
+    EXPECT_EQ(lib.frame(handle), 2);
+    EXPECT_EQ(FrameIndexOf(canvas.At(5, 5)), 1);
+    lib.close(handle);
+}
+
+// A clip for the tests whose decoding thread hangs in a read.
+class HeldReadTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WriteFileBytes(m_path, FlatRawAvi(32, 32, 10, 25))); }
+
+    CTempFolder m_folder;
+    const std::wstring m_path = m_folder.File(L"clip.avi");
+    CCanvas m_canvas { 32, 32 };
+};
+
 // A close returns at once although the decoding thread hangs in a read;
 // the clip opens and plays again meanwhile, and the thread, once its read
 // returns, frees its player (no handle of it stays open) and keeps the
 // library loaded until then.
-TEST(ReelcoreUnload, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
+TEST_F(HeldReadTest, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
 {
-    CTempFolder folder;
-    const std::wstring path = folder.File(L"clip.avi");
-    ASSERT_TRUE(WriteFileBytes(path, FlatRawAvi(32, 32, 10, 25)));
-    CCanvas canvas(32, 32);
     {
         CLibrary lib;
         ASSERT_NE(lib.open, nullptr);
         // What the first open of the clip keeps (its scan) is kept before
         // the handles are counted.
-        lib.close(lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0));
+        lib.close(lib.open(m_path.c_str(), m_canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0));
         const uintptr_t slot = NextHandleSlot();
 
         const auto opened = std::chrono::steady_clock::now();
-        const int held = OpenHeld(lib, path, canvas.DC(), L"4000");
+        const int held = OpenHeld(lib, m_path, m_canvas.DC(), L"4000");
         ASSERT_GT(held, 0);
         const auto closing = std::chrono::steady_clock::now();
         lib.close(held);
         EXPECT_LT(SecondsSince(closing), 2.0) << "the close waited for the held read";
-
-        const int again = lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
-        ASSERT_GT(again, 0);
-        lib.forward(again);
-        lib.forward(again);
-        EXPECT_EQ(lib.frame(again), 2);
-        EXPECT_EQ(FrameIndexOf(canvas.At(5, 5)), 1);
-        lib.close(again);
+        ExpectPlays(lib, m_path, m_canvas);
 
         // The read returns after 4 s; the thread then frees the player.
         Sleep(static_cast<DWORD>(std::max(0.0, 7.0 - SecondsSince(opened)) * 1000));
         EXPECT_EQ(NextHandleSlot(), slot) << "a handle of the held player was left open";
 
-        lib.close(OpenHeld(lib, path, canvas.DC(), L"15000"));
+        lib.close(OpenHeld(lib, m_path, m_canvas.DC(), L"15000"));
         EXPECT_TRUE(FreeLibrary(lib.module));
         // The held thread still runs the library's code.
         EXPECT_NE(GetModuleHandleW(L"Reelcore.dll"), nullptr);
@@ -146,16 +157,12 @@ TEST(ReelcoreUnload, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
 
 // Unloaded with a video whose read hangs: the library's end waits a bounded
 // while for its thread, ends it, and the library unloads and loads again.
-TEST(ReelcoreUnload, UnloadingWhileAReadHangsReturnsAfterABoundedWait)
+TEST_F(HeldReadTest, UnloadingWhileAReadHangsReturnsAfterABoundedWait)
 {
-    CTempFolder folder;
-    const std::wstring path = folder.File(L"clip.avi");
-    ASSERT_TRUE(WriteFileBytes(path, FlatRawAvi(32, 32, 10, 25)));
-    CCanvas canvas(32, 32);
     {
         CLibrary lib;
         ASSERT_NE(lib.open, nullptr);
-        ASSERT_GT(OpenHeld(lib, path, canvas.DC(), L"120000"), 0);
+        ASSERT_GT(OpenHeld(lib, m_path, m_canvas.DC(), L"120000"), 0);
         const auto unloading = std::chrono::steady_clock::now();
         EXPECT_TRUE(FreeLibrary(lib.module));
         EXPECT_LT(SecondsSince(unloading), 60.0) << "the unload waited for the held read";
@@ -163,11 +170,7 @@ TEST(ReelcoreUnload, UnloadingWhileAReadHangsReturnsAfterABoundedWait)
     }
     CLibrary lib;
     ASSERT_NE(lib.open, nullptr);
-    const int handle = lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
-    ASSERT_GT(handle, 0);
-    lib.forward(handle);
-    EXPECT_EQ(FrameIndexOf(canvas.At(5, 5)), 0);
-    lib.close(handle);
+    ExpectPlays(lib, m_path, m_canvas);
     EXPECT_TRUE(FreeLibrary(lib.module));
 }
 
