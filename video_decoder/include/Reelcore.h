@@ -29,8 +29,11 @@ REELCORE_API int __stdcall FFmpegFileOpen(LPCWSTR path, HDC dc, int x, int y, in
     int cropTop, int cropRight, int cropBottom);
 
 // Stops the decoding thread and frees the player; unknown handles are ignored.
-// It may be called from another thread while a call of the handle runs (a
-// length being counted): it returns at once, and that call soon returns 0.
+// It returns promptly: a decoding thread that does not stop at once (a read
+// of the file that hangs) frees the player itself once it ends, and keeps
+// the library loaded until then. It may be called from another thread while
+// a call of the handle runs (a length being counted): it returns at once,
+// and that call soon returns 0.
 REELCORE_API void __stdcall FFmpegFileClose(int handle);
 
 // Draws the next decoded frame and counts it (counting on to the total at the

@@ -7,6 +7,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -22,6 +24,10 @@ constexpr int kMaxRefusedSends = 64;
 // A resumed key whose own picture has not come after this many others gave
 // none: the pass starts again from the clip's start.
 constexpr int kMaxBeforeResumedKey = 32;
+// How often a thread waiting for another's turn asks whether to stop.
+constexpr auto kTurnWait = std::chrono::milliseconds(50);
+// How long a close waits to rest the file while another thread scans.
+constexpr auto kRestWait = std::chrono::milliseconds(200);
 } // namespace
 
 SPacketMark MarkOf(const AVPacket* packet)
@@ -154,6 +160,7 @@ bool CClipScan::Start()
         Release();
         m_started = false;
         m_covered = 0;
+        m_knownCovered = 0;
         return Start();
     }
     return true;
@@ -188,6 +195,7 @@ bool CClipScan::Step()
             Release();
             m_started = false;
             m_covered = 0;
+            m_knownCovered = 0;
             return Start();
         }
     } else {
@@ -196,6 +204,7 @@ bool CClipScan::Step()
     }
     av_packet_unref(m_packet);
     m_covered = std::max(m_covered, m_pictures);
+    m_knownCovered = m_covered;
     return true;
 }
 
@@ -259,6 +268,7 @@ void CClipScan::Finish()
         m_pictures = m_counter.Count();
     }
     m_covered = std::max(m_covered, m_pictures);
+    m_knownCovered = m_covered;
     if (m_total < 0 || (m_totalExact && m_total != m_pictures))
         m_total = m_pictures;
     m_knownTotal = m_total;
@@ -268,16 +278,31 @@ void CClipScan::Finish()
 
 void CClipScan::Rest()
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    const std::unique_lock<CTimedLock> lock(m_lock, kRestWait);
+    if (!lock.owns_lock())
+        return;
     if (m_done || !m_started)
         return;
     Release();
     m_started = false;
 }
 
+bool CClipScan::TakeTurn(std::unique_lock<CTimedLock>& lock, const std::function<bool()>& stop)
+{
+    while (!lock.try_lock_for(kTurnWait)) {
+        if (stop && stop())
+            return false;
+    }
+    return true;
+}
+
 bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
 {
-    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_knownCovered > picture)
+        return true;
+    std::unique_lock<CTimedLock> lock(m_lock, std::defer_lock);
+    if (!TakeTurn(lock, stop))
+        return false;
     for (;;) {
         if (!m_done && m_covered <= picture && !m_started && !Start()) {
             m_done = true;
@@ -296,19 +321,24 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
         // The others' turn (a seek of another player, a look-up of a key).
         lock.unlock();
         std::this_thread::yield();
-        lock.lock();
+        if (!TakeTurn(lock, stop))
+            return false;
     }
 }
 
 int64_t CClipScan::Total(const std::function<bool()>& stop)
 {
     {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::unique_lock<CTimedLock> lock(m_lock, std::defer_lock);
+        if (!TakeTurn(lock, stop))
+            return -1;
         if (m_totalExact)
             return m_total;
     }
     Cover(INT64_MAX - 1, stop);
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::unique_lock<CTimedLock> lock(m_lock, std::defer_lock);
+    if (!TakeTurn(lock, stop))
+        return -1;
     if (!m_done && !m_totalExact)
         return -1; // stopped
     return std::max<int64_t>(m_total, 0);
@@ -321,13 +351,13 @@ int64_t CClipScan::KnownTotal()
 
 bool CClipScan::KeyFor(int64_t picture, int64_t below, SKeyPicture& key)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CTimedLock> lock(m_lock);
     return m_index.KeyFor(picture, below, key);
 }
 
 void CClipScan::LearnTotal(int64_t pictures)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::lock_guard<CTimedLock> lock(m_lock);
     if (!m_totalExact) {
         m_total = pictures;
         m_knownTotal = pictures;

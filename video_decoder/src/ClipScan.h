@@ -14,6 +14,7 @@
 #pragma once
 
 #include "ClipIndex.h"
+#include "PlayerSync.h"
 
 #include <atomic>
 #include <cstdint>
@@ -56,8 +57,10 @@ public:
     // Scans on until picture `picture` has been counted or the clip ends;
     // whether the clip has that picture. The scan goes in short turns, the
     // lock given up between them: several threads wanting the clip take
-    // turns on the one scan, and `stop`, asked between turns (with the scan's
-    // lock held: it must take no lock), ends the wait early with false.
+    // turns on the one scan, and `stop`, asked between turns and while
+    // another thread's turn runs long (it must take no lock of the scan),
+    // ends the wait early with false. A picture counted already is answered
+    // without waiting for the lock.
     bool Cover(int64_t picture, const std::function<bool()>& stop = {});
     // The clip's number of pictures, scanned to its end if need be; -1 when
     // `stop` (asked as in Cover) ended the scan first.
@@ -71,10 +74,16 @@ public:
     void LearnTotal(int64_t pictures);
     // Closes the file until the scan is wanted further: a kept clip must not
     // hold its file open (it could not be replaced). What was found stays;
-    // a scan wanted past it reads the clip again from its start.
+    // a scan wanted past it reads the clip again from its start. While
+    // another thread's turn of the scan runs long, the file stays open (that
+    // thread's player rests it as it closes).
     void Rest();
 
 private:
+    // Takes the lock, asking `stop` while another thread's turn runs long;
+    // false when `stop` ended the wait.
+    bool TakeTurn(std::unique_lock<CTimedLock>& lock, const std::function<bool()>& stop);
+
     // Opens the file and begins a pass: from the last key an earlier pass
     // found by decoding, else from the clip's start.
     bool Start();
@@ -88,7 +97,7 @@ private:
     void Finish();
     void Release();
 
-    std::mutex m_lock;
+    CTimedLock m_lock;
     const std::string m_path;
     const int m_streamIndex;
     const int m_codec;
@@ -103,6 +112,8 @@ private:
     int64_t m_packets = 0; // stamps given to the packets sent to the decoder
     int64_t m_pictures = 0; // counted so far by this pass of the scan
     int64_t m_covered = 0; // counted by any pass
+    // m_covered, read without the lock.
+    std::atomic<int64_t> m_knownCovered { 0 };
     // A pass resumed at a key: the key's packet is read and waits to be
     // decoded, and pictures shown before the key's own (leading pictures of
     // an open group, which need the group before) are not counted.

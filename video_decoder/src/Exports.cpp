@@ -37,7 +37,7 @@ int __stdcall FFmpegFileOpen(
     LPCWSTR path, HDC dc, int x, int y, int width, int height, int cropLeft, int cropTop, int cropRight, int cropBottom)
 {
     return Guarded(-1, [&] {
-        auto player = std::make_unique<CFramePlayer>();
+        auto player = CFramePlayer::Create();
         const RECT target = { x, y, x + width, y + height };
         if (player->Open(path, dc, target, cropLeft, cropTop, cropRight, cropBottom) == 1)
             return TheReelcoreApp().AddPlayer(std::move(player));

@@ -17,6 +17,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cwchar>
 
 std::atomic<bool> CFramePlayer::s_loaderLockHeld { false };
 
@@ -34,6 +35,17 @@ constexpr int kMaxCallerWaitMs = 60000;
 // caller that holds the loader lock itself (an open from a library's entry
 // point) keeps it out for longer.
 constexpr int kThreadStartWaitMs = 5000;
+// How long a close waits for the decoding thread to stop. It looks at its
+// stop mark at each packet and each turn of a scan, so it stops within
+// milliseconds unless a single read or decode hangs; the close then leaves
+// the thread to end and free the player on its own.
+constexpr auto kStopWait = std::chrono::milliseconds(250);
+// A thread that has let go of the player has only its exit left.
+constexpr DWORD kExitWaitMs = 2000;
+// How long the callers' calls wait for a lock of the player, which the
+// decoding thread holds only for short checks and hand-overs: a wait this
+// long means something is stuck, and the call answers as for a closed video.
+constexpr auto kCallerLockWait = std::chrono::milliseconds(1000);
 // Turns of the clip's scan (a few packets each, see ClipScan.cpp) an open
 // waits for the clip's first picture: a clip whose first thousands of
 // packets give none is refused.
@@ -70,6 +82,13 @@ bool CFramePlayer::PictureFits(int width, int height)
         && int64_t { width } * int64_t { height } <= kMaxPicturePixels;
 }
 
+std::shared_ptr<CFramePlayer> CFramePlayer::Create()
+{
+    auto player = std::make_shared<CFramePlayer>();
+    player->m_self = player;
+    return player;
+}
+
 CFramePlayer::CFramePlayer()
     : m_state(std::make_unique<SPlayerState>())
     , m_stoppedEvent(CreateEventW(nullptr, TRUE, TRUE, nullptr))
@@ -103,6 +122,8 @@ int CFramePlayer::Open(
     m_cropRight = cropRight;
     m_cropBottom = cropBottom;
     Close();
+    if (m_state->thread != nullptr)
+        return 0; // the thread of the file before has not stopped
 
     bool opened = false;
     {
@@ -216,13 +237,12 @@ bool CFramePlayer::OpenFile(const wchar_t* path)
 
 std::shared_ptr<CClipScan> CFramePlayer::Clip()
 {
-    std::lock_guard<CTimedLock> lock(m_state->stateLock);
-    return m_state->open && m_state->formatContext ? m_state->clip : nullptr;
+    const std::unique_lock<CTimedLock> lock(m_state->stateLock, kCallerLockWait);
+    return lock.owns_lock() && m_state->open && m_state->formatContext ? m_state->clip : nullptr;
 }
 
 void CFramePlayer::StartThread()
 {
-    StopThread();
     m_running = true;
     m_stopped = false;
     m_endOfFile = false;
@@ -240,27 +260,44 @@ void CFramePlayer::StartThread()
     m_nextStamp = 0;
     m_nextSlot = 0;
     if (m_stoppedEvent == nullptr) {
-        MarkStopped();
+        MarkStopped(true);
         return;
     }
     ResetEvent(m_stoppedEvent);
+    auto start = std::make_unique<SThreadStart>();
+    start->player = m_self.lock();
+    if (!start->player
+        || !DuplicateHandle(GetCurrentProcess(), m_stoppedEvent, GetCurrentProcess(), &start->stopped, 0, FALSE,
+            DUPLICATE_SAME_ACCESS)) {
+        MarkStopped(true);
+        return;
+    }
+    m_holdReadMs = HoldReadMs();
     // Taken here, never in the library's entry point.
     m_threadLibrary = nullptr;
     if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
             reinterpret_cast<LPCWSTR>(&CFramePlayer::ThreadEntry), &m_threadLibrary)) {
-        MarkStopped();
+        CloseHandle(start->stopped);
+        MarkStopped(true);
         return;
     }
     m_threadStart = kStarting;
+    m_threadEnd = kThreadRunning;
+    m_handedLibrary = nullptr;
     unsigned id = 0;
-    m_state->thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFramePlayer::ThreadEntry, this, 0, &id));
+    m_state->thread
+        = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CFramePlayer::ThreadEntry, start.get(), 0, &id));
     if (m_state->thread == nullptr) {
         m_threadStart = kStarted;
+        m_threadEnd = kThreadEnded;
         FreeLibrary(m_threadLibrary); // the caller's own reference keeps the library
         m_threadLibrary = nullptr;
-        MarkStopped();
+        CloseHandle(start->stopped);
+        MarkStopped(true);
         return;
     }
+    start.release(); // the thread's own now
+    m_threadId = id;
     AwaitThreadStart();
 }
 
@@ -280,11 +317,20 @@ void CFramePlayer::AwaitThreadStart()
     m_threadLibrary = nullptr;
 }
 
-void CFramePlayer::StopThread()
+bool CFramePlayer::StopThread(std::chrono::steady_clock::time_point deadline)
 {
-    HANDLE thread = m_state->thread;
+    const HANDLE thread = m_state->thread;
     if (thread == nullptr)
-        return;
+        return true;
+    const int end = m_threadEnd;
+    if (end == kHandedOver || end == kThreadAbandoned)
+        return false;
+    if (m_threadId == GetCurrentThreadId()) {
+        // Freed by its own thread, which has left its loop for good.
+        CloseHandle(thread);
+        m_state->thread = nullptr;
+        return true;
+    }
     // The thread's stopped event is the one hand-over: once it is set the
     // thread touches nothing of the player. A thread ended without setting
     // it (its process is ending) ends the wait too.
@@ -294,19 +340,74 @@ void CFramePlayer::StopThread()
         m_wakeEvent.Set();
         if (WaitForMultipleObjects(2, ends, FALSE, 1) != WAIT_TIMEOUT)
             break;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
     }
     m_stopped = true;
-    // Under the loader lock a thread that has left cannot end (it needs
-    // that lock), so it is not waited for.
+    // Only its exit is left. Under the loader lock a thread that has left
+    // cannot end (it needs that lock), so it is not waited for.
     if (!s_loaderLockHeld)
-        WaitForSingleObject(thread, INFINITE);
+        WaitForSingleObject(thread, kExitWaitMs);
     CloseHandle(thread);
     m_state->thread = nullptr;
+    return true;
+}
+
+bool CFramePlayer::LeaveToThread()
+{
+    // The thread runs the library's code until it has ended: it keeps the
+    // library loaded until then, and gives the reference back as it exits.
+    HMODULE library = nullptr;
+    if (!GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&CFramePlayer::ThreadEntry), &library))
+        return false;
+    m_handedLibrary = library;
+    int running = kThreadRunning;
+    if (m_threadEnd.compare_exchange_strong(running, kHandedOver))
+        return true;
+    // It ended meanwhile: the close goes on as for a thread that stopped.
+    m_handedLibrary = nullptr;
+    FreeLibrary(library);
+    return false;
 }
 
 void CFramePlayer::Close()
 {
-    StopThread();
+    const auto deadline = std::chrono::steady_clock::now() + kStopWait;
+    if (!StopThread(deadline)) {
+        // Under the loader lock the library's end closes (see
+        // CloseAtLibraryEnd); what is left there is the process's.
+        if (s_loaderLockHeld || m_threadEnd == kHandedOver || m_threadEnd == kThreadAbandoned)
+            return;
+        if (m_threadEnd == kThreadRunning && LeaveToThread())
+            return;
+        // It ended its loop meanwhile (or no library reference could be
+        // had): only its exit is left. A thread still running keeps the
+        // state it uses.
+        if (!StopThread(deadline + std::chrono::milliseconds(kExitWaitMs)))
+            return;
+    }
+    FreeState();
+}
+
+void CFramePlayer::CloseAtLibraryEnd(std::chrono::steady_clock::time_point deadline)
+{
+    if (!StopThread(deadline)) {
+        int running = kThreadRunning;
+        if (m_threadEnd.compare_exchange_strong(running, kThreadAbandoned)) {
+            // The library's code goes with the unload: a thread still inside
+            // it then would run code that is no longer there. Ended here,
+            // it leaves the player's state to the process's end (it may have
+            // been ended inside FFmpeg).
+            TerminateThread(m_state->thread, 0);
+        }
+        return;
+    }
+    FreeState();
+}
+
+void CFramePlayer::FreeState()
+{
     if (const std::shared_ptr<CClipScan> clip = Clip())
         clip->Rest();
     DropLastDrawn();
@@ -495,14 +596,14 @@ void CFramePlayer::MarkInputDone()
 
 int CFramePlayer::GetWidth()
 {
-    std::lock_guard<CTimedLock> lock(m_state->stateLock);
-    return m_state->open && m_state->formatContext ? m_state->codecContext->width : 0;
+    const std::unique_lock<CTimedLock> lock(m_state->stateLock, kCallerLockWait);
+    return lock.owns_lock() && m_state->open && m_state->formatContext ? m_state->codecContext->width : 0;
 }
 
 int CFramePlayer::GetHeight()
 {
-    std::lock_guard<CTimedLock> lock(m_state->stateLock);
-    return m_state->open && m_state->formatContext ? m_state->codecContext->height : 0;
+    const std::unique_lock<CTimedLock> lock(m_state->stateLock, kCallerLockWait);
+    return lock.owns_lock() && m_state->open && m_state->formatContext ? m_state->codecContext->height : 0;
 }
 
 int64_t CFramePlayer::GetTotalFrames()
@@ -517,6 +618,6 @@ int64_t CFramePlayer::GetTotalFrames()
 
 int64_t CFramePlayer::GetFrameCounter()
 {
-    std::lock_guard<CTimedLock> lock(m_state->stateLock);
-    return m_state->open && m_state->formatContext ? m_state->frameCounter : 0;
+    const std::unique_lock<CTimedLock> lock(m_state->stateLock, kCallerLockWait);
+    return lock.owns_lock() && m_state->open && m_state->formatContext ? m_state->frameCounter : 0;
 }

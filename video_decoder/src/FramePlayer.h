@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -105,6 +106,10 @@ struct SPlayerState {
 
 class CFramePlayer {
 public:
+    // A new player, closed. While its decoding thread runs, the thread holds
+    // a reference of its own: a player whose close gave up waiting for it is
+    // freed by the thread as it ends.
+    static std::shared_ptr<CFramePlayer> Create();
     CFramePlayer();
     ~CFramePlayer();
     CFramePlayer(const CFramePlayer&) = delete;
@@ -123,8 +128,15 @@ public:
     void ForwardWaiting(int milliseconds);
     void SeekTo(int frame, bool draw);
     void DrawNext(bool count);
+    // Stops the decoding thread and frees the file and the decoder. A thread
+    // that does not stop within a short while (a read or decode that hangs)
+    // is left to end on its own: the close returns, and the thread frees the
+    // player's state as it ends, holding the library loaded until then.
     void Close();
-    void StopThread();
+    // Close at the library's end, under the loader lock: waits for the thread
+    // until the deadline, and ends a thread still running then (the
+    // library's code is about to go), leaving its state unfreed.
+    void CloseAtLibraryEnd(std::chrono::steady_clock::time_point deadline);
 
     int GetWidth();
     int GetHeight();
@@ -147,11 +159,25 @@ public:
 
 private:
     enum class DecodeResult { Picture, Nothing, EndOfFile };
+    // What a new decoding thread is given: its reference to the player and
+    // a handle of its own to the stopped event.
+    struct SThreadStart {
+        std::shared_ptr<CFramePlayer> player;
+        HANDLE stopped = nullptr;
+    };
 
     // Forward with a wait of `waitMs` for the step's picture; a seek's
     // long scan ends the wait unless `throughLongScan`.
     void Step(int waitMs, bool throughLongScan);
 
+    // Stops the decoding thread, waiting for it until the deadline; true when
+    // it has ended (or there is none), false when it still runs.
+    bool StopThread(std::chrono::steady_clock::time_point deadline);
+    // Hands the rest of the close to a thread that did not stop in time,
+    // with a reference to the library; false when it ended meanwhile.
+    bool LeaveToThread();
+    // Frees the file, the decoder and the queue (the thread has ended).
+    void FreeState();
     bool OpenFile(const wchar_t* path);
     // The clip's scan, null when closed (state lock).
     std::shared_ptr<CClipScan> Clip();
@@ -229,8 +255,11 @@ private:
     // The run's key gave no picture of its own: decodes from the key
     // before it, or from the start. False when the run is from the start.
     bool FallBack();
-    void MarkStopped();
+    // Marks the thread stopped; with `signal` also the stopped event (a
+    // thread that could not be started).
+    void MarkStopped(bool signal);
 
+    std::weak_ptr<CFramePlayer> m_self;
     std::unique_ptr<SPlayerState> m_state;
     std::string m_path; // UTF-8, as FFmpeg's file protocol expects on Windows
     // Header of the converted pictures as a top-down 32-bit DIB: they are
@@ -251,9 +280,22 @@ private:
     std::atomic<bool> m_abandoned { false };
     std::atomic<bool> m_running { false };
     std::atomic<bool> m_stopped { true };
-    // Set by the decoding thread as the last thing it does with the player:
-    // whoever waits for it to stop may free the player as soon as it is set.
+    // Set by the decoding thread, through a handle of its own, once it has
+    // let go of the player: whoever waits for it to stop may free the
+    // player's state as soon as it is set.
     HANDLE m_stoppedEvent = nullptr;
+    DWORD m_threadId = 0;
+    // Who frees the player's state after the thread: the close, or (a close
+    // that gave up waiting handed it over) the thread, which then holds the
+    // library reference in m_handedLibrary until it has ended. A thread
+    // ended at the library's end leaves it unfreed.
+    enum ThreadEnd : int { kThreadRunning, kHandedOver, kThreadEnded, kThreadAbandoned };
+    std::atomic<int> m_threadEnd { kThreadEnded };
+    HMODULE m_handedLibrary = nullptr;
+    // Tests only (the debug build's setting LEDSUITE_REELCORE_HOLD_READ_MS):
+    // the thread's first read of a packet sleeps this long, as a read of a
+    // file that does not answer would.
+    int m_holdReadMs = 0;
     CAutoResetEvent m_wakeEvent;
     // A new decoding thread holds a reference to the library until it has
     // started: a thread that has not passed the loader's start of threads

@@ -50,30 +50,40 @@ bool HasPicture(const AVFrame* frame)
 }
 } // namespace
 
-unsigned __stdcall CFramePlayer::ThreadEntry(void* self)
+unsigned __stdcall CFramePlayer::ThreadEntry(void* argument)
 {
-    auto* player = static_cast<CFramePlayer*>(self);
+    std::unique_ptr<SThreadStart> start(static_cast<SThreadStart*>(argument));
+    std::shared_ptr<CFramePlayer> player = std::move(start->player);
+    const HANDLE stopped = start->stopped;
+    start.reset();
     int starting = kStarting;
     const HMODULE kept
         = player->m_threadStart.compare_exchange_strong(starting, kStarted) ? nullptr : player->m_threadLibrary;
     player->m_threadStarted.Notify();
     player->ThreadMain();
-    // Nothing of the player may be touched past this point: it may be gone.
-    if (kept != nullptr)
-        FreeLibraryAndExitThread(kept, 0);
+    const HMODULE handed
+        = player->m_threadEnd.exchange(kThreadEnded) == kHandedOver ? player->m_handedLibrary : nullptr;
+    // A close that gave up waiting has left the player to this reference:
+    // it is freed here then, the library still held.
+    player.reset();
+    // The hand-over to a close waiting for the thread: it may free the
+    // player's state now.
+    SetEvent(stopped);
+    CloseHandle(stopped);
+    if (kept != nullptr && handed != nullptr)
+        FreeLibrary(kept); // the other reference keeps the library
+    if (const HMODULE library = handed != nullptr ? handed : kept)
+        FreeLibraryAndExitThread(library, 0);
     _endthreadex(0);
     return 0;
 }
 
-void CFramePlayer::MarkStopped()
+void CFramePlayer::MarkStopped(bool signal)
 {
     m_running = false;
     m_stopped = true;
-    // The last touch of the player: a caller waiting in StopThread may
-    // free it as soon as the event is set.
-    const HANDLE stopped = m_stoppedEvent;
-    if (stopped != nullptr)
-        SetEvent(stopped);
+    if (signal && m_stoppedEvent != nullptr)
+        SetEvent(m_stoppedEvent);
 }
 
 void CFramePlayer::ThreadMain()
@@ -130,7 +140,7 @@ void CFramePlayer::ThreadMain()
         m_inputDone = true;
     }
     m_state->queueChanged.Notify();
-    MarkStopped();
+    MarkStopped(false);
 }
 
 void CFramePlayer::SeekDecoder(int64_t target)

@@ -52,6 +52,11 @@ bool CFramePlayer::NextPacket(AVPacket* packet)
         av_packet_move_ref(packet, m_held);
         m_holding = false;
     } else {
+        if (m_holdReadMs > 0) {
+            // A read that does not answer for a while (tests only).
+            Sleep(static_cast<DWORD>(m_holdReadMs));
+            m_holdReadMs = 0;
+        }
         for (;;) {
             if (av_read_frame(s.formatContext, packet) < 0)
                 return false;

@@ -9,8 +9,8 @@
 namespace {
 
 #ifdef LEDSUITE_TEST_SETTINGS
-// A whole number of milliseconds up to a minute, or -1 for none.
-int SettingMs(const wchar_t* name)
+// A whole number of milliseconds up to `most`, or -1 for none.
+int SettingMs(const wchar_t* name, long most = 60000)
 {
     wchar_t text[16] = {};
     const DWORD length = GetEnvironmentVariableW(name, text, 16);
@@ -18,7 +18,7 @@ int SettingMs(const wchar_t* name)
         return -1;
     wchar_t* end = nullptr;
     const long value = std::wcstol(text, &end, 10);
-    return end != text && *end == L'\0' && value >= 0 && value <= 60000 ? static_cast<int>(value) : -1;
+    return end != text && *end == L'\0' && value >= 0 && value <= most ? static_cast<int>(value) : -1;
 }
 #endif
 
@@ -38,6 +38,16 @@ int DecodeDelayMs()
 {
 #ifdef LEDSUITE_TEST_SETTINGS
     const int set = SettingMs(L"LEDSUITE_REELCORE_DECODE_DELAY_MS");
+    if (set >= 0)
+        return set;
+#endif
+    return 0;
+}
+
+int HoldReadMs()
+{
+#ifdef LEDSUITE_TEST_SETTINGS
+    const int set = SettingMs(L"LEDSUITE_REELCORE_HOLD_READ_MS", 600000);
     if (set >= 0)
         return set;
 #endif

@@ -3,12 +3,20 @@
 #include "ReelcoreApp.h"
 #include "FramePlayer.h"
 
+#include <chrono>
 #include <climits>
+#include <mutex>
 #include <vector>
 
 namespace {
 
 CReelcoreApp theApp;
+
+constexpr auto kMapLockWait = std::chrono::milliseconds(1000);
+// How long the library's end waits, for all the players still open
+// together, for their decoding threads to stop; one still running then is
+// ended (see CFramePlayer::CloseAtLibraryEnd).
+constexpr auto kLibraryEndWait = std::chrono::milliseconds(5000);
 
 // Every player is closed under the loader lock when the library unloads:
 // a decoding thread that has left cannot be waited for then (it needs that
@@ -57,16 +65,17 @@ int CReelcoreApp::ExitInstance()
         CLoaderLockScope loaderLock;
         std::vector<std::shared_ptr<CFramePlayer>> players;
         {
-            CSingleLock lock(&m_mapLock, TRUE);
-            if (lock.IsLocked() && m_players != nullptr) {
+            const std::unique_lock<CTimedLock> lock(m_mapLock, kMapLockWait);
+            if (lock.owns_lock() && m_players != nullptr) {
                 for (const CPlayerMap::CPair* pair = m_players->PGetFirstAssoc(); pair != nullptr;
                      pair = m_players->PGetNextAssoc(pair))
                     players.push_back(pair->value);
                 m_players->RemoveAll();
             }
         }
+        const auto deadline = std::chrono::steady_clock::now() + kLibraryEndWait;
         for (auto& player : players)
-            player->Close();
+            player->CloseAtLibraryEnd(deadline);
     } catch (CException* e) {
         e->Delete();
     } catch (...) {
@@ -82,11 +91,22 @@ CString CReelcoreApp::KeyOf(int handle)
     return key;
 }
 
-int CReelcoreApp::AddPlayer(std::unique_ptr<CFramePlayer> player)
+int CReelcoreApp::AddPlayer(std::shared_ptr<CFramePlayer> player)
 {
-    std::shared_ptr<CFramePlayer> shared(std::move(player));
-    CSingleLock lock(&m_mapLock, TRUE);
-    if (!lock.IsLocked() || m_players == nullptr)
+    // The callers' references share one count, apart from the thread's: the
+    // last of them closes the player and lets go of it, which leaves it to
+    // the thread when that still runs.
+    CFramePlayer* const raw = player.get();
+    const std::shared_ptr<CFramePlayer> shared(raw, [player = std::move(player)](CFramePlayer* closing) mutable {
+        try {
+            closing->Close();
+        } catch (...) {
+            // Nothing may leave a release of the last reference.
+        }
+        player.reset();
+    });
+    const std::unique_lock<CTimedLock> lock(m_mapLock, kMapLockWait);
+    if (!lock.owns_lock() || m_players == nullptr)
         return -1;
     int handle = m_lastHandle;
     CString key;
@@ -105,8 +125,8 @@ std::shared_ptr<CFramePlayer> CReelcoreApp::FindPlayer(int handle)
         return nullptr;
     const CString key = KeyOf(handle);
     std::shared_ptr<CFramePlayer> player;
-    CSingleLock lock(&m_mapLock, TRUE);
-    if (lock.IsLocked() && m_players != nullptr)
+    const std::unique_lock<CTimedLock> lock(m_mapLock, kMapLockWait);
+    if (lock.owns_lock() && m_players != nullptr)
         m_players->Lookup(key, player);
     return player;
 }
@@ -118,14 +138,14 @@ void CReelcoreApp::RemovePlayer(int handle)
     const CString key = KeyOf(handle);
     std::shared_ptr<CFramePlayer> player;
     {
-        CSingleLock lock(&m_mapLock, TRUE);
-        if (!lock.IsLocked() || m_players == nullptr || !m_players->Lookup(key, player))
+        const std::unique_lock<CTimedLock> lock(m_mapLock, kMapLockWait);
+        if (!lock.owns_lock() || m_players == nullptr || !m_players->Lookup(key, player))
             return;
         m_players->RemoveKey(key);
     }
     // Closed outside the map lock: stopping a decoding thread must not hold
     // up the other handles' calls. A call of the handle still running on
-    // another thread ends soon and frees the player as it returns.
+    // another thread ends soon and closes the player as it returns.
     player->Abandon();
     player.reset();
 }

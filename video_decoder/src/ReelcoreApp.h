@@ -2,7 +2,8 @@
 // open players and closes whatever is still open when the library unloads.
 #pragma once
 
-#include <afxmt.h>
+#include "PlayerSync.h"
+
 #include <afxwin.h>
 
 #include <memory>
@@ -25,8 +26,11 @@ public:
     // nothing may wait for them; the system reclaims everything anyway.
     void SetProcessEnding(bool ending) { m_processEnding = ending; }
 
-    // Stores an opened player and returns its new handle (> 0), or -1.
-    int AddPlayer(std::unique_ptr<CFramePlayer> player);
+    // Stores an opened player (made by CFramePlayer::Create) and returns its
+    // new handle (> 0), or -1. The map and the calls hold references of
+    // their own: the last of them closes the player (see CFramePlayer::Close),
+    // which its decoding thread may outlive.
+    int AddPlayer(std::shared_ptr<CFramePlayer> player);
     // The player of a handle, or null; the reference keeps it alive while a
     // call uses it even if another thread closes the handle meanwhile.
     std::shared_ptr<CFramePlayer> FindPlayer(int handle);
@@ -42,11 +46,12 @@ private:
     // On the heap so that it can be left behind when the process ends: its
     // destructor would close players whose threads are dead.
     CPlayerMap* m_players;
-    // Waited for without a time-out and released only by the scoped lock
-    // that took it. Every export looks its handle up under this lock, and a
+    // Held only for a look-up or a change of the map. Waited for at most
+    // kMapLockWait: a call that cannot have it answers as for a handle that
+    // is not open. Every export looks its handle up under this lock, and a
     // kernel mutex costs a round trip to the system each time (about 20 us
-    // under Wine against well under 1 us for a critical section).
-    CCriticalSection m_mapLock;
+    // under Wine against well under 1 us for a slim lock).
+    CTimedLock m_mapLock;
     int m_lastHandle = 0;
     bool m_processEnding = false;
 };

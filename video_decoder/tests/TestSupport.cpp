@@ -102,6 +102,26 @@ bool Near(Rgb a, Rgb b, int tolerance)
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
+uintptr_t NextHandleSlot()
+{
+    HANDLE probe = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    CloseHandle(probe);
+    return reinterpret_cast<uintptr_t>(probe);
+}
+
+std::vector<uint8_t> ResourceBytes(const wchar_t* name)
+{
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, name, reinterpret_cast<LPCWSTR>(RT_RCDATA));
+    if (found == nullptr)
+        return {};
+    const HGLOBAL loaded = LoadResource(module, found);
+    const auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
+    if (bytes == nullptr)
+        return {};
+    return std::vector<uint8_t>(bytes, bytes + SizeofResource(module, found));
+}
+
 std::vector<uint8_t> FlatRawAvi(int width, int height, int frames, int fps, int first, bool withIndex)
 {
     AviStream stream { StreamKind::RawVideo, width, height, {} };

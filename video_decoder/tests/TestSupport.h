@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,15 @@ private:
 };
 
 bool Near(Rgb a, Rgb b, int tolerance = 12);
+
+// The value a new kernel handle gets. Handle tables hand out the lowest free
+// slot, so a handle leaked in between shows as a different value; this works
+// where the process's handle count is not kept (Wine answers 0 to it).
+uintptr_t NextHandleSlot();
+
+// The bytes of an RCDATA resource of the test program; empty when it has
+// none of that name.
+std::vector<uint8_t> ResourceBytes(const wchar_t* name);
 
 // JPEG images of flat frames FrameColour(first + i).
 std::vector<std::vector<uint8_t>> FlatJpegs(int width, int height, int frames, int first = 0);

@@ -92,19 +92,6 @@ void PrintTo(const SCodedClip& clip, std::ostream* out)
     *out << clip.name;
 }
 
-std::vector<uint8_t> ResourceBytes(const wchar_t* name)
-{
-    const HMODULE module = GetModuleHandleW(nullptr);
-    const HRSRC found = FindResourceW(module, name, reinterpret_cast<LPCWSTR>(RT_RCDATA));
-    if (found == nullptr)
-        return {};
-    const HGLOBAL loaded = LoadResource(module, found);
-    const auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
-    if (bytes == nullptr)
-        return {};
-    return std::vector<uint8_t>(bytes, bytes + SizeofResource(module, found));
-}
-
 // The middle pixel of each picture Debian's ffmpeg decodes from the clip,
 // in its order (clips/expected-pictures.txt).
 std::vector<Rgb> ExpectedPictures(const char* source)

@@ -24,16 +24,6 @@ DWORD HandleCount()
     return count;
 }
 
-// The value a new kernel handle gets. Handle tables hand out the lowest free
-// slot, so a handle leaked in between shows as a different value; this works
-// where the process counters below are not kept (Wine answers 0 to them).
-uintptr_t NextHandleSlot()
-{
-    HANDLE probe = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    CloseHandle(probe);
-    return reinterpret_cast<uintptr_t>(probe);
-}
-
 DWORD GdiObjectCount()
 {
     return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);

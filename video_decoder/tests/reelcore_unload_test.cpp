@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 
 using namespace clipgen;
@@ -52,6 +54,124 @@ TEST(ReelcoreUnload, UnloadingWithOpenVideosClosesThemAndTheLibraryLoadsAgain)
         EXPECT_TRUE(FreeLibrary(lib.module));
         EXPECT_EQ(GetModuleHandleW(L"Reelcore.dll"), nullptr) << "round " << round;
     }
+}
+
+// The debug library's setting that holds a decoding thread's first read of
+// a packet for so many milliseconds, as a file that does not answer would.
+class CHeldRead {
+public:
+    explicit CHeldRead(const wchar_t* milliseconds) { SetEnvironmentVariableW(kName, milliseconds); }
+    ~CHeldRead() { SetEnvironmentVariableW(kName, nullptr); }
+    CHeldRead(const CHeldRead&) = delete;
+    CHeldRead& operator=(const CHeldRead&) = delete;
+
+private:
+    static constexpr const wchar_t* kName = L"LEDSUITE_REELCORE_HOLD_READ_MS";
+};
+
+// Opens the clip with its decoding thread held in its first read, and gives
+// the thread time to get there.
+int OpenHeld(const CLibrary& lib, const std::wstring& path, HDC dc, const wchar_t* milliseconds)
+{
+    int handle = 0;
+    {
+        const CHeldRead held(milliseconds);
+        handle = lib.open(path.c_str(), dc, 0, 0, 32, 32, 0, 0, 0, 0);
+    }
+    Sleep(500);
+    return handle;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Waits (bounded) until the library has gone from the process.
+bool Unloaded(double seconds)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (GetModuleHandleW(L"Reelcore.dll") != nullptr) {
+        if (SecondsSince(start) > seconds)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+// A video of the clip opens, and steps to its second picture.
+void ExpectPlays(const CLibrary& lib, const std::wstring& path, const CCanvas& canvas)
+{
+    const int handle = lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
+    ASSERT_GT(handle, 0);
+    lib.forward(handle);
+    lib.forward(handle);
+    EXPECT_EQ(lib.frame(handle), 2);
+    EXPECT_EQ(FrameIndexOf(canvas.At(5, 5)), 1);
+    lib.close(handle);
+}
+
+// A clip for the tests whose decoding thread hangs in a read.
+class HeldReadTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WriteFileBytes(m_path, FlatRawAvi(32, 32, 10, 25))); }
+
+    CTempFolder m_folder;
+    const std::wstring m_path = m_folder.File(L"clip.avi");
+    CCanvas m_canvas { 32, 32 };
+};
+
+// A close returns at once although the decoding thread hangs in a read;
+// the clip opens and plays again meanwhile, and the thread, once its read
+// returns, frees its player (no handle of it stays open) and keeps the
+// library loaded until then.
+TEST_F(HeldReadTest, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
+{
+    {
+        CLibrary lib;
+        ASSERT_NE(lib.open, nullptr);
+        // What the first open of the clip keeps (its scan) is kept before
+        // the handles are counted.
+        lib.close(lib.open(m_path.c_str(), m_canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0));
+        const uintptr_t slot = NextHandleSlot();
+
+        const auto opened = std::chrono::steady_clock::now();
+        const int held = OpenHeld(lib, m_path, m_canvas.DC(), L"4000");
+        ASSERT_GT(held, 0);
+        const auto closing = std::chrono::steady_clock::now();
+        lib.close(held);
+        EXPECT_LT(SecondsSince(closing), 2.0) << "the close waited for the held read";
+        ExpectPlays(lib, m_path, m_canvas);
+
+        // The read returns after 4 s; the thread then frees the player.
+        Sleep(static_cast<DWORD>(std::max(0.0, 7.0 - SecondsSince(opened)) * 1000));
+        EXPECT_EQ(NextHandleSlot(), slot) << "a handle of the held player was left open";
+
+        lib.close(OpenHeld(lib, m_path, m_canvas.DC(), L"15000"));
+        EXPECT_TRUE(FreeLibrary(lib.module));
+        // The held thread still runs the library's code.
+        EXPECT_NE(GetModuleHandleW(L"Reelcore.dll"), nullptr);
+    }
+    EXPECT_TRUE(Unloaded(60)) << "the held thread did not end and let the library go";
+}
+
+// Unloaded with a video whose read hangs: the library's end waits a bounded
+// while for its thread, ends it, and the library unloads and loads again.
+TEST_F(HeldReadTest, UnloadingWhileAReadHangsReturnsAfterABoundedWait)
+{
+    {
+        CLibrary lib;
+        ASSERT_NE(lib.open, nullptr);
+        ASSERT_GT(OpenHeld(lib, m_path, m_canvas.DC(), L"120000"), 0);
+        const auto unloading = std::chrono::steady_clock::now();
+        EXPECT_TRUE(FreeLibrary(lib.module));
+        EXPECT_LT(SecondsSince(unloading), 60.0) << "the unload waited for the held read";
+        EXPECT_EQ(GetModuleHandleW(L"Reelcore.dll"), nullptr);
+    }
+    CLibrary lib;
+    ASSERT_NE(lib.open, nullptr);
+    ExpectPlays(lib, m_path, m_canvas);
+    EXPECT_TRUE(FreeLibrary(lib.module));
 }
 
 std::wstring BesideThisProgram(const wchar_t* name)
