@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kThumbSide = 256;
+// The longest wait of a thumbnail for its video's first picture.
+constexpr int kThumbPictureWaitMs = 2000;
 
 // One library beside the program, loaded on first use and kept. A video's
 // length is also asked from a thread of its own.
@@ -138,6 +140,15 @@ void CMediaDecoders::FFmpegFileForward(int handle)
 {
     CallOr(0, VideoLibrary().Get<HandleFn>("FFmpegFileForward"), handle);
 }
+void CMediaDecoders::FFmpegFileForwardWait(int handle, int timeoutMs)
+{
+    using ForwardWaitFn = int(__stdcall*)(int, int);
+    ForwardWaitFn fn = VideoLibrary().Get<ForwardWaitFn>("FFmpegFileForwardWait");
+    if (fn != nullptr)
+        fn(handle, timeoutMs);
+    else
+        FFmpegFileForward(handle);
+}
 int CMediaDecoders::FFmpegFileGetFrames(int handle)
 {
     return CallOr(0, VideoLibrary().Get<HandleFn>("FFmpegFileGetFrames"), handle);
@@ -228,9 +239,10 @@ int RenderMediaThumbnail(const CString& path, HDC dc)
         int handle = decoders.FFmpegFileOpen(path, dc, 0, 0, kThumbSide, kThumbSide, 0, 0, 0, 0);
         if (handle < 0)
             return 0;
-        // The decoder thread needs a moment for the first frame.
-        ::Sleep(5);
-        decoders.FFmpegFileForward(handle);
+        // The one step waits for the first picture: the player's own bound
+        // is for a show that keeps time, and a large clip's first picture
+        // takes longer than that to decode.
+        decoders.FFmpegFileForwardWait(handle, kThumbPictureWaitMs);
         decoders.FFmpegFileClose(handle);
         return 1;
     }

@@ -18,6 +18,9 @@ public:
     virtual int FFmpegFileOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height, int cropLeft, int cropTop,
         int cropRight, int cropBottom);
     virtual void FFmpegFileForward(int handle);
+    // Forward that waits up to timeoutMs for the step's own picture; a video
+    // library without it steps as FFmpegFileForward does.
+    virtual void FFmpegFileForwardWait(int handle, int timeoutMs);
     virtual int FFmpegFileGetFrames(int handle);
     virtual void FFmpegFileClose(int handle);
     virtual int SWFFileOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height);

@@ -4,6 +4,7 @@
 
 #include "ClipWriters.h"
 #include "JpegEncoder.h"
+#include "TestSupport.h"
 #include "drawing_helpers.h"
 #include "media_probe.h"
 #include "swf_writer.h"
@@ -21,6 +22,10 @@ public:
         return m_open;
     }
     void FFmpegFileForward(int handle) override { Log(L"FFmpegFileForward %d", handle); }
+    void FFmpegFileForwardWait(int handle, int timeoutMs) override
+    {
+        Log(L"FFmpegFileForwardWait %d %d", handle, timeoutMs);
+    }
     int FFmpegFileGetFrames(int handle) override
     {
         Log(L"FFmpegFileGetFrames %d", handle);
@@ -140,8 +145,8 @@ TEST_F(ProbeTest, ThumbnailCallsPerKind)
         LPCWSTR calls;
     };
     const Case cases[] = {
-        { L"clip.mp4", 4, 9, 1, L"FFmpegFileOpen 0 0 256 256 0 0 0 0; FFmpegFileForward 4; FFmpegFileClose 4; " },
-        { L"clip", 4, 9, 1, L"FFmpegFileOpen 0 0 256 256 0 0 0 0; FFmpegFileForward 4; FFmpegFileClose 4; " },
+        { L"clip.mp4", 4, 9, 1, L"FFmpegFileOpen 0 0 256 256 0 0 0 0; FFmpegFileForwardWait 4 2000; FFmpegFileClose 4; " },
+        { L"clip", 4, 9, 1, L"FFmpegFileOpen 0 0 256 256 0 0 0 0; FFmpegFileForwardWait 4 2000; FFmpegFileClose 4; " },
         { L"bad.avi", -1, 9, 0, L"FFmpegFileOpen 0 0 256 256 0 0 0 0; " },
         { L"logo.swf", 4, 9, 1,
             L"SWFFileOpen 0 0 256 256; SWFFileGetFrames 4; SWFFileSeekTo 4 4; SWFFileForward 4; "
@@ -205,6 +210,17 @@ TEST(MediaProbeFiles, GeneratedClipGivesItsFirstFrameAndCount)
     EXPECT_TRUE(Near(surface.At(128, 128), clipgen::FrameColour(0))) << std::hex << surface.At(128, 128);
     EXPECT_TRUE(Near(surface.At(0, 0), clipgen::FrameColour(0)));
     EXPECT_TRUE(Near(surface.At(255, 255), clipgen::FrameColour(0)));
+
+    // A first picture that takes longer to decode than a show's step waits
+    // (a large clip's): the thumbnail still shows it, under the player's
+    // own bound as users get it.
+    {
+        const clipgen::CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
+        const clipgen::CScopedSetting slowDecoder(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"150");
+        CThumbSurface slow;
+        ASSERT_EQ(RenderMediaThumbnail(clip, slow.m_dc), 1);
+        EXPECT_TRUE(Near(slow.At(128, 128), clipgen::FrameColour(0))) << std::hex << slow.At(128, 128);
+    }
 
     // Not a video at all: refused, the surface untouched.
     CThumbSurface other;
