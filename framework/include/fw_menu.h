@@ -66,7 +66,13 @@ public:
     {
         return ::SetMenuItemInfo(m_hMenu, uItem, fByPos, lpMenuItemInfo);
     }
+    // The system's menu loop, under the modal rule's hold (fw_modal.h):
+    // while the menu is open the program's windows refuse a command or close
+    // that could free what the caller still holds; the command the menu
+    // posts comes after it, or is returned with TPM_RETURNCMD.
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+    // The same, with the system's extended parameters (an area to keep clear).
+    BOOL TrackPopupMenuEx(UINT nFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm);
 
 private:
     bool m_bTemporary = false;

@@ -32,11 +32,33 @@ private:
 // now (and not by anything else).
 BOOL AFXAPI AfxIsDisabledForModalLoop(HWND hWnd);
 
-// Whether message asks a disabled top-level window for a command of its
-// menu, accelerators or buttons, or to close. The user cannot give these to
-// a disabled window; one that still comes was queued before the loop began
-// (or is sent by code that would end what the loop's caller holds), and is
-// refused.
+// The rule for the loops of the system that a disabled window would end or
+// escape: a popup menu (disabling its owner as the menu starts was seen to
+// end the menu at once) and OLE's drag (a disabled window takes no drop).
+// For its lifetime every top-level window of the thread is held: it stays
+// enabled and active, takes what the loop gives it (the menu's notices, the
+// drop), but refuses what AfxIsRefusedWhileDisabled refuses of a disabled
+// window. A command the menu posts comes after the hold; a modal loop run
+// meanwhile nests as usual.
+class CModalHold {
+public:
+    CModalHold();
+    ~CModalHold();
+    CModalHold(const CModalHold&) = delete;
+    CModalHold& operator=(const CModalHold&) = delete;
+
+private:
+    std::vector<HWND> m_held;
+};
+
+// Whether hWnd is held by a CModalHold of the calling thread that runs now.
+BOOL AFXAPI AfxIsHeldForModalLoop(HWND hWnd);
+
+// Whether message asks a disabled (or held) top-level window for a command
+// of its menu, accelerators or buttons, or to close. The user cannot give
+// these to a disabled window; one that still comes was queued before the
+// loop began (or is sent by code that would end what the loop's caller
+// holds), and is refused.
 BOOL AFXAPI AfxIsRefusedWhileDisabled(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Our addition: dispatches one message that waits in the calling thread's

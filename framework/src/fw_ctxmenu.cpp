@@ -1,6 +1,8 @@
 // The context menu manager (see fw_ctxmenu.h).
 #include "fw_ctxmenu.h"
 
+#include "fw_modal.h"
+
 namespace {
 CContextMenuManager::ShowHook& Hook()
 {
@@ -81,6 +83,8 @@ UINT CContextMenuManager::TrackPopupMenu(HMENU hmenuPopup, int x, int y, CWnd* p
     if (Hook()) {
         command = Hook()(hmenuPopup, POINT { x, y }, owner);
     } else {
+        // The command is sent once the hold has ended.
+        CModalHold hold;
         command = static_cast<UINT>(::TrackPopupMenu(
             hmenuPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, owner, nullptr));
     }

@@ -1,5 +1,6 @@
 // CMenu and its temporary wrappers.
 #include "afxwin.h"
+#include "fw_modal.h"
 
 #include <memory>
 #include <unordered_map>
@@ -91,5 +92,12 @@ int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
 
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
 {
+    CModalHold hold;
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, AfxSafeHwnd(pWnd), lpRect);
+}
+
+BOOL CMenu::TrackPopupMenuEx(UINT nFlags, int x, int y, CWnd* pWnd, LPTPMPARAMS lptpm)
+{
+    CModalHold hold;
+    return ::TrackPopupMenuEx(m_hMenu, nFlags, x, y, AfxSafeHwnd(pWnd), lptpm);
 }

@@ -21,8 +21,26 @@ BOOL CALLBACK CollectEnabled(HWND hWnd, LPARAM lParam)
         collect->pWindows->push_back(hWnd);
     return TRUE;
 }
+
+BOOL CALLBACK CollectTopLevel(HWND hWnd, LPARAM lParam)
+{
+    if ((::GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD) == 0)
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+
+bool InAnyList(const std::vector<const std::vector<HWND>*>& lists, HWND hWnd)
+{
+    for (const std::vector<HWND>* list : lists)
+        if (std::find(list->begin(), list->end(), hWnd) != list->end())
+            return true;
+    return false;
+}
+
 // The windows the thread's running loops have disabled, innermost last.
 thread_local std::vector<const std::vector<HWND>*> t_loops;
+// The windows the thread's running holds keep, innermost last.
+thread_local std::vector<const std::vector<HWND>*> t_holds;
 } // namespace
 
 CModalState::CModalState()
@@ -38,10 +56,7 @@ CModalState::CModalState()
 
 BOOL AFXAPI AfxIsDisabledForModalLoop(HWND hWnd)
 {
-    for (const std::vector<HWND>* disabled : t_loops)
-        if (std::find(disabled->begin(), disabled->end(), hWnd) != disabled->end())
-            return TRUE;
-    return FALSE;
+    return InAnyList(t_loops, hWnd);
 }
 
 CModalState::~CModalState()
@@ -59,6 +74,22 @@ CModalState::~CModalState()
     if (m_hWndFocus != nullptr && ::GetFocus() == nullptr && ::IsWindow(m_hWndFocus) && ::IsWindowVisible(m_hWndFocus)
         && ::IsWindowEnabled(m_hWndFocus) && ::GetAncestor(m_hWndFocus, GA_ROOT) == ::GetActiveWindow())
         ::SetFocus(m_hWndFocus);
+}
+
+CModalHold::CModalHold()
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CollectTopLevel, reinterpret_cast<LPARAM>(&m_held));
+    t_holds.push_back(&m_held);
+}
+
+CModalHold::~CModalHold()
+{
+    std::erase(t_holds, &m_held);
+}
+
+BOOL AFXAPI AfxIsHeldForModalLoop(HWND hWnd)
+{
+    return InAnyList(t_holds, hWnd);
 }
 
 BOOL AFXAPI AfxIsRefusedWhileDisabled(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -84,7 +115,8 @@ BOOL AFXAPI AfxIsRefusedWhileDisabled(HWND hWnd, UINT message, WPARAM wParam, LP
     // A command reaches a control's parent inside the window; a close asked
     // of a child (an in-place edit ending itself) is no close of the window.
     const HWND hWndTop = message == WM_COMMAND ? ::GetAncestor(hWnd, GA_ROOT) : hWnd;
-    return (::GetWindowLong(hWndTop, GWL_STYLE) & WS_CHILD) == 0 && !::IsWindowEnabled(hWndTop);
+    return (::GetWindowLong(hWndTop, GWL_STYLE) & WS_CHILD) == 0
+        && (!::IsWindowEnabled(hWndTop) || AfxIsHeldForModalLoop(hWndTop));
 }
 
 BOOL AFXAPI AfxPumpMessageWhileModal()

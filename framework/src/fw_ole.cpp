@@ -1,6 +1,7 @@
 // OLE data transfer: the IDataObject behind COleDataSource, the IDropSource
 // used by its drags, COleDataObject and the IDropTarget behind COleDropTarget.
 #include "afxole.h"
+#include "fw_modal.h"
 
 #include <shlobj.h>
 
@@ -242,6 +243,8 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT)
 {
     CDefaultDropSource source;
     DWORD dwEffect = DROPEFFECT_NONE;
+    // Held, not disabled: a disabled window would take no drop.
+    CModalHold hold;
     HRESULT hr = ::DoDragDrop(m_pDataObject, &source, dwEffects, &dwEffect);
     return hr == DRAGDROP_S_DROP ? dwEffect : DROPEFFECT_NONE;
 }

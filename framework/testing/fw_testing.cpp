@@ -407,20 +407,31 @@ void SendCommand(CWnd& wnd, UINT nID)
 {
     ::SendMessage(wnd.m_hWnd, WM_COMMAND, MAKEWPARAM(nID, 0), 0);
 }
-void ClickAt(POINT at)
+namespace {
+INPUT MouseInputAt(POINT at, DWORD dwFlags)
 {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT input[3] {};
-    for (INPUT& one : input) {
-        one.type = INPUT_MOUSE;
-        one.mi.dx = at.x * 65535 / (width - 1);
-        one.mi.dy = at.y * 65535 / (height - 1);
-    }
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = at.x * 65535 / (width - 1);
+    input.mi.dy = at.y * 65535 / (height - 1);
+    input.mi.dwFlags = dwFlags | MOUSEEVENTF_ABSOLUTE;
+    return input;
+}
+} // namespace
+
+void ClickAt(POINT at)
+{
+    INPUT input[3] = { MouseInputAt(at, MOUSEEVENTF_MOVE), MouseInputAt(at, MOUSEEVENTF_LEFTDOWN),
+        MouseInputAt(at, MOUSEEVENTF_LEFTUP) };
     ::SendInput(3, input, sizeof(INPUT));
+}
+
+void MoveMouse(POINT at, DWORD dwButtons)
+{
+    INPUT input = MouseInputAt(at, MOUSEEVENTF_MOVE | dwButtons);
+    ::SendInput(1, &input, sizeof(INPUT));
 }
 
 void PressKeys(std::initializer_list<WORD> keys)

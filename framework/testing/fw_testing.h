@@ -137,6 +137,9 @@ bool IsAbove(HWND upper, HWND lower);
 // A press and release of the left button at a screen point, as the mouse
 // gives them: the window system activates the window under it.
 void ClickAt(POINT at);
+// A move of the pointer to a screen point as the mouse gives it, with the
+// button changes in dwButtons (MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP).
+void MoveMouse(POINT at, DWORD dwButtons = 0);
 // A press and release of keys as the keyboard gives them to the window that
 // has the focus: the keys go down in order and come up in reverse order
 // (PressKeys({ VK_MENU, VK_F4 }) is Alt+F4).

@@ -248,9 +248,8 @@ BOOL CShadeButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
                 UpdateWindow();
                 CRect rc;
                 GetWindowRect(&rc);
-                const UINT chosen = static_cast<UINT>(
-                    ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, rc.left,
-                        rc.bottom, 0, m_hWnd, nullptr));
+                const UINT chosen = static_cast<UINT>(popup->TrackPopupMenu(
+                    TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, rc.left, rc.bottom, this));
                 m_menuShown = false;
                 Invalidate();
                 if (chosen != 0 && m_menuOwner != nullptr)

@@ -380,7 +380,7 @@ void CDlgEffectPlus::OnFillMenu()
     }
     POINT cursor {};
     ::GetCursorPos(&cursor);
-    ::TrackPopupMenu(fill, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+    CMenu::FromHandle(fill)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
 }
 
 void CDlgEffectPlus::OnFill(UINT id)

@@ -53,7 +53,7 @@ void CDlgEffectPlus::OnStyleDropDown()
     POINT cursor {};
     ::GetCursorPos(&cursor);
     if (m_styleMenu != nullptr)
-        ::TrackPopupMenu(m_styleMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+        CMenu::FromHandle(m_styleMenu)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
     HWND box = ::GetDlgItem(m_hWnd, IDC_EP_STYLE);
     ::SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(0, 0));
     ::SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);

@@ -478,7 +478,7 @@ void CSetHardParamDlg::OnChipDropDown()
     POINT at {};
     ::GetCursorPos(&at);
     ::SendDlgItemMessageW(m_hWnd, IDC_CP_CHIP, CB_SHOWDROPDOWN, FALSE, 0);
-    ::TrackPopupMenu(m_chipMenu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, m_hWnd, nullptr);
+    CMenu::FromHandle(m_chipMenu)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
     ::SendDlgItemMessageW(m_hWnd, IDC_CP_CHIP, CB_SETEDITSEL, 0, MAKELPARAM(-1, 0));
 }
 

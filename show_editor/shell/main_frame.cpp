@@ -360,8 +360,7 @@ void CMainFrame::ShowDropDown(UINT buttonId)
     m_wndToolBar.GetItemRect(m_wndToolBar.CommandToIndex(buttonId), &button);
     m_wndToolBar.ClientToScreen(&button);
     TPMPARAMS params { sizeof(TPMPARAMS), button };
-    ::TrackPopupMenuEx(popup->GetSafeHmenu(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, button.left, button.bottom,
-        m_hWnd, &params);
+    popup->TrackPopupMenuEx(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, button.left, button.bottom, this, &params);
     menu.DestroyMenu();
 }
 

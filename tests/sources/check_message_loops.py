@@ -4,11 +4,15 @@
 Reads the sources of every program and library of the tree (everything but
 the tests, their support, the tools and the build trees) and fails on a call
 that runs a loop of messages: GetMessage, PeekMessage that removes,
-DispatchMessage, DialogBox*, MessageBox* and the common dialogs (file,
-colour, font, folder, print). A dialog, box or picker of the programs goes
-through the framework (CDialog::DoModal, the UI host, CWnd::MessageBox),
-which runs it under CModalState (framework/include/fw_modal.h); a long piece
-of work that keeps its windows painted pumps with AfxPumpMessageWhileModal.
+DispatchMessage, DialogBox*, MessageBox*, the common dialogs (file, colour,
+font, folder, print), the system's popup menu loop (TrackPopupMenu*) and
+OLE's drag loop (DoDragDrop). A dialog, box, picker or popup menu of the
+programs goes through the framework (CDialog::DoModal, the UI host,
+CWnd::MessageBox, CMenu::TrackPopupMenu, CContextMenuManager), which runs
+it under CModalState (framework/include/fw_modal.h), or under CModalHold
+for the loops that a disabled window would end (the popup menu) or leave
+out (OLE's drop); a long piece of work that keeps its windows painted pumps
+with AfxPumpMessageWhileModal.
 The few places that call the system themselves are listed in ALLOWED with
 their reason, so that a new loop elsewhere fails, and an entry whose loop has
 gone fails too (the list stays true).
@@ -40,6 +44,15 @@ ALLOWED = {
         "the view rectangle tracker's drag, which holds the mouse (a modal state would take it away): it "
         "dispatches no close, command or system key (the drag ends and leaves them to the program's loop) "
         "and returns at once when its window goes"),
+    "framework/src/fw_menu.cpp": (
+        {"TrackPopupMenu", "TrackPopupMenuEx"},
+        "CMenu::TrackPopupMenu and TrackPopupMenuEx, which hold a CModalHold while the menu is open"),
+    "framework/src/fw_ctxmenu.cpp": (
+        {"TrackPopupMenu"},
+        "CContextMenuManager::TrackPopupMenu, which holds a CModalHold while the menu is open"),
+    "framework/src/fw_ole.cpp": (
+        {"DoDragDrop"},
+        "COleDataSource::DoDragDrop (the grid's drag of cells), which holds a CModalHold while OLE's loop runs"),
     "outside/zephu/src/Zephu.cpp": (
         {"MessageBoxW"},
         "the outside updater's own notice; its one caller (CShellServices::ShowNoUpdate) holds a CModalState"),
@@ -48,7 +61,7 @@ ALLOWED = {
 LOOP_CALLS = re.compile(
     r"\b(GetMessage[AW]?|PeekMessage[AW]?|DispatchMessage[AW]?|DialogBox\w*|MessageBox(?:Ex|Indirect)?[AW]?"
     r"|GetOpenFileName[AW]?|GetSaveFileName[AW]?|ChooseColor[AW]?|ChooseFont[AW]?|SHBrowseForFolder[AW]?"
-    r"|PrintDlg(?:Ex)?[AW]?|PageSetupDlg[AW]?)\s*\(")
+    r"|PrintDlg(?:Ex)?[AW]?|PageSetupDlg[AW]?|TrackPopupMenu(?:Ex)?|DoDragDrop)\s*\(")
 # Words after which a name followed by "(" is still a call, not a declaration.
 CALL_KEYWORDS = {"return", "else", "do", "case", "co_return", "throw"}
 SOURCE_SUFFIXES = (".cpp", ".c", ".h", ".hpp", ".inl", ".cc")
@@ -159,7 +172,8 @@ def check(root):
                     seen[relative].add(name)
                     continue
                 problems.append(f"{relative}:{line}: {name} runs a loop of messages outside the framework's modal "
-                                "rule (use CDialog::DoModal, AfxGetUiHost() or CWnd::MessageBox, or pump with "
+                                "rule (use CDialog::DoModal, AfxGetUiHost(), CWnd::MessageBox, CMenu::TrackPopupMenu or "
+                                "COleDataSource::DoDragDrop, or pump with "
                                 "AfxPumpMessageWhileModal under a CModalState)")
     for path, (names, _) in ALLOWED.items():
         if not seen[path]:
@@ -179,6 +193,9 @@ def self_test():
         ("ok = GetOpenFileNameW(&ofn) && ChooseColor(&cc);", ["GetOpenFileNameW", "ChooseColor"]),
         ("SHBrowseForFolder(&bi); PrintDlgEx(&pd); ChooseFont(&cf); GetSaveFileName(&ofn);",
          ["SHBrowseForFolder", "PrintDlgEx", "ChooseFont", "GetSaveFileName"]),
+        ("::TrackPopupMenu(menu, TPM_LEFTALIGN, x, y, 0, m_hWnd, nullptr);", ["TrackPopupMenu"]),
+        ("cmd = TrackPopupMenuEx(menu, flags, x, y, wnd, &params);", ["TrackPopupMenuEx"]),
+        ("hr = ::DoDragDrop(data, &source, effects, &effect);", ["DoDragDrop"]),
     ]
     none = [
         "AfxGetUiHost().MessageBox(owner, text, caption, MB_OK);",
@@ -192,6 +209,10 @@ def self_test():
         "/* ::DispatchMessage(&msg); */",
         "const wchar_t* text = L\"MessageBox(owner)\";",
         "int n = 1'000; ChooseColorTemplate(x);",
+        "popup->TrackPopupMenu(TPM_LEFTALIGN, x, y, this);",
+        "menus.TrackPopupMenu(popup, x, y, this);",
+        "BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);",
+        "DROPEFFECT effect = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);",
     ]
     failures = []
     for code, names in found:
@@ -215,11 +236,15 @@ def self_test():
             failures.append(f"a tree of the allowed places only gave: {problems}")
         with open(os.path.join(root, "program", "pump.cpp"), "w") as source:
             source.write("void p()\n{\n    ::DispatchMessage(&msg);\n}\n")
+        with open(os.path.join(root, "program", "menu.cpp"), "w") as source:
+            source.write("void m()\n{\n    ::TrackPopupMenu(menu, 0, x, y, 0, m_hWnd, nullptr);\n"
+                         "    ::DoDragDrop(data, &source, effects, &effect);\n}\n")
         os.remove(os.path.join(root, "framework/src/fw_dialog.cpp"))
         _, problems = check(root)
-        if len(problems) != 2 or not problems[0].startswith("program/pump.cpp:3: DispatchMessage") \
-                or not problems[1].startswith("framework/src/fw_dialog.cpp: listed"):
-            failures.append(f"a new loop and a stale entry gave: {problems}")
+        expected = ["program/menu.cpp:3: TrackPopupMenu", "program/menu.cpp:4: DoDragDrop",
+                    "program/pump.cpp:3: DispatchMessage", "framework/src/fw_dialog.cpp: listed"]
+        if len(problems) != len(expected) or not all(p.startswith(e) for p, e in zip(problems, expected)):
+            failures.append(f"new loops and a stale entry gave: {problems}")
     for failure in failures:
         print("self-test: " + failure)
     print(f"self-test: {'failed' if failures else 'passed'}")
