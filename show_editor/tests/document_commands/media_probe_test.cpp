@@ -145,7 +145,8 @@ TEST_F(ProbeTest, ThumbnailCallsPerKind)
         LPCWSTR calls;
     };
     const Case cases[] = {
-        { L"clip.mp4", 4, 9, 1, L"FFmpegFileOpen 0 0 256 256 0 0 0 0; FFmpegFileForwardWait 4 2000; FFmpegFileClose 4; " },
+        { L"clip.mp4", 4, 9, 1,
+            L"FFmpegFileOpen 0 0 256 256 0 0 0 0; FFmpegFileForwardWait 4 2000; FFmpegFileClose 4; " },
         { L"clip", 4, 9, 1, L"FFmpegFileOpen 0 0 256 256 0 0 0 0; FFmpegFileForwardWait 4 2000; FFmpegFileClose 4; " },
         { L"bad.avi", -1, 9, 0, L"FFmpegFileOpen 0 0 256 256 0 0 0 0; " },
         { L"logo.swf", 4, 9, 1,
