@@ -67,19 +67,7 @@ void CEngineDecoders::VideoForward(int handle)
 
 void CEngineDecoders::VideoForwardWait(int handle, int timeoutMs)
 {
-    // Found by name: a video library without it still plays, each frame as
-    // the live preview's forward gives it.
-    using ForwardWaitFn = int(__stdcall*)(int, int);
-    static const auto forwardWait = [] {
-        const HMODULE library = ::GetModuleHandleW(L"Reelcore.dll");
-        return library != nullptr ? reinterpret_cast<ForwardWaitFn>(
-                   reinterpret_cast<void*>(::GetProcAddress(library, "FFmpegFileForwardWait")))
-                                  : nullptr;
-    }();
-    if (forwardWait != nullptr)
-        forwardWait(handle, timeoutMs);
-    else
-        FFmpegFileForward(handle);
+    FFmpegFileForwardWait(handle, timeoutMs);
 }
 
 void CEngineDecoders::VideoSeekTo(int handle, int frame, BOOL draw)
