@@ -269,7 +269,9 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
             fwtest::ClickAt(tileRect.CenterPoint());
             ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->ChosenTemplates().GetSize() > chosen; }, 3000))
                 << "the click did not reach the tile";
-            PumpFor(300);
+            // A tile ignores double clicks: the next click comes after the
+            // system's double-click time, as three separate clicks of a user.
+            PumpFor(::GetDoubleClickTime() + 100);
         }
         // The pointer moves a little on the tile and rests there.
         ::SetCursorPos(tileRect.CenterPoint().x + 2, tileRect.CenterPoint().y + 1);
