@@ -140,6 +140,18 @@ TEST(TwoCopies, SecondCopyFromTheSameFolderIsRefusedAndTheFirstComesToTheFront)
     ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     EXPECT_TRUE(second.Ended(kEndTimeout)) << "the refused copy did not end";
     EXPECT_FALSE(first.Ended(0)) << "the first copy ended";
+    // The folder's mark still names the first copy.
+    std::string mark;
+    if (HANDLE file = ::CreateFileW(GetAppFolder() + L"TF\\Vantrel.lock", GENERIC_READ,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        file != INVALID_HANDLE_VALUE) {
+        char text[16] = {};
+        DWORD read = 0;
+        ::ReadFile(file, text, sizeof text - 1, &read, nullptr);
+        ::CloseHandle(file);
+        mark = text;
+    }
+    EXPECT_EQ(mark, std::to_string(first.Id()));
     EXPECT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == main; }, 10000))
         << "the first copy is not in front";
 
