@@ -118,6 +118,11 @@ CORVANE_API int __stdcall LEDSetSecurityFlag(int flag);
 CORVANE_API int __stdcall LEDRecordingInit(int screen, const wchar_t* path, unsigned int framesPerSecond);
 CORVANE_API int __stdcall LEDRecordingFrame(unsigned char* pixels, int blankCheck, double* sizeMiB);
 CORVANE_API int __stdcall LEDRecordingFrameDC(HDC source, int width, int height, int blankCheck, double* sizeMiB);
+// The layout the open file carries after its frames: a copy of `length`
+// bytes (none when 0), used instead of the screen's exchange layout file,
+// which another program may have replaced. 0, or -1 without an open
+// recording or with a bad argument.
+CORVANE_API int __stdcall LEDRecordingSetLayout(const unsigned char* bytes, int length);
 CORVANE_API int __stdcall LEDRecordingStop(RecordingSettings settings);
 
 // Live play.

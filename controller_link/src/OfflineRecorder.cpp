@@ -124,7 +124,15 @@ private:
 int COfflineRecorder::CreateFile(const CString& path)
 {
     Abandon();
+    std::vector<std::uint8_t>().swap(m_layout);
+    m_layoutHanded = false;
     return m_file.Create(path) ? 0 : kRecordFileFailed;
+}
+
+void COfflineRecorder::SetLayout(std::vector<std::uint8_t> layout)
+{
+    m_layout = std::move(layout);
+    m_layoutHanded = true;
 }
 
 int COfflineRecorder::Begin(const CLEDScreen& screen, const std::vector<ControllerEntry>& controllers,
@@ -366,7 +374,14 @@ int COfflineRecorder::Close(const RecordingSettings& settings, const CString& la
         && m_file.WriteAt(offline::kHeaderBlockSize, m_blockB.data(), m_blockB.size());
 
     std::vector<std::uint8_t> layout;
-    if (ok && !layoutPath.IsEmpty() && ReadWholeFile(layoutPath, layout)) {
+    bool withLayout = false;
+    if (m_layoutHanded) {
+        layout.swap(m_layout);
+        withLayout = !layout.empty();
+    } else {
+        withLayout = !layoutPath.IsEmpty() && ReadWholeFile(layoutPath, layout);
+    }
+    if (ok && withLayout) {
         offline::MaskWithLayoutKey(
             layout.data(), layout.size() < offline::kMaskedLayoutBytes ? layout.size() : offline::kMaskedLayoutBytes);
         std::uint8_t trailer[offline::kTrailerSize];

@@ -51,9 +51,14 @@ public:
     int RecordFrame(CLEDScreen& screen, const std::vector<ControllerEntry>& controllers, const LocalSender& sender,
         unsigned char* pixels, int bytesPerPixel, bool scramble, double* sizeMiB);
 
-    // Writes block A, appends the layout file (when it can be read) with its
-    // trailer and gives the file its name: 0, kRecordNotOpen, or
-    // kRecordFileFailed (no file is left behind).
+    // The layout the file carries, handed over by the caller while the
+    // recording is open: Close appends these bytes (none when empty)
+    // instead of reading the layout file, which another program may have
+    // replaced. Cleared by CreateFile.
+    void SetLayout(std::vector<std::uint8_t> layout);
+    // Writes block A, appends the handed layout or else the layout file
+    // (when it can be read) with its trailer and gives the file its name:
+    // 0, kRecordNotOpen, or kRecordFileFailed (no file is left behind).
     int Close(const RecordingSettings& settings, const CString& layoutPath);
     // Drops an open recording and its file (after the write in flight).
     void Abandon();
@@ -87,6 +92,8 @@ private:
     std::uint32_t m_frames = 0;
     std::vector<std::uint8_t> m_blockA;
     std::vector<std::uint8_t> m_blockB;
+    std::vector<std::uint8_t> m_layout;
+    bool m_layoutHanded = false;
     // Whether a processor is free for the writer thread.
     CFreeProcessors m_freeProcessors;
     // Frames are mapped into one buffer while the writer writes the other.

@@ -1,5 +1,6 @@
 // Exports of off-line show recording: LEDRecordingInit opens a show file for
 // a screen, LEDRecordingFrame and LEDRecordingFrameDC record one frame each,
+// LEDRecordingSetLayout hands over the layout the file is to carry, and
 // LEDRecordingStop closes the file with the segment's play settings. One
 // file is open at a time, for one screen. Results: 0; -1 a bad screen
 // number, a bad argument or no open recording; -2 a screen without
@@ -232,6 +233,18 @@ CORVANE_API int __stdcall LEDRecordingFrameDC(HDC source, int width, int height,
         if (!CopyFromDC(source, width, height, *screen, copy))
             return kRecordNotOpen;
         return RecordPixels(*screen, copy.data(), sizeMiB);
+    });
+}
+
+CORVANE_API int __stdcall LEDRecordingSetLayout(const unsigned char* bytes, int length)
+{
+    return GuardedExport(L"LEDRecordingSetLayout", kRecordFileFailed, [&] {
+        RecordingSession& session = Session();
+        if (!session.recorder.IsOpen() || length < 0 || (length > 0 && !bytes))
+            return kRecordNotOpen;
+        session.recorder.SetLayout(
+            length > 0 ? std::vector<std::uint8_t>(bytes, bytes + length) : std::vector<std::uint8_t>());
+        return 0;
     });
 }
 

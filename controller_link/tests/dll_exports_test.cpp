@@ -30,8 +30,8 @@ TEST(CorvaneDll, ExportsEveryFunctionByItsPlainName)
         "LEDLoadDxfLayout", "LEDSetFourColor", "LEDSetFiveColor", "LEDGetAdapterInfo", "LEDSetIP", "LEDSetGroup",
         "LEDSetCardType", "LEDBindIPMac", "LEDInitScreen", "LEDCheckSysNum", "LEDCheckSysOnline",
         "LEDSetProtocalVersion", "LEDSetSecurityFlag", "LEDRecordingInit", "LEDRecordingFrame", "LEDRecordingFrameDC",
-        "LEDRecordingStop", "LEDPlayInit", "LEDPlayFrame", "LEDPlayFrameDC", "LEDPlayFrameSynchro", "LEDPlayStop",
-        "LEDDMXInitDataSend", "LEDDMXDataSend", "LEDDMXEndDataSend" };
+        "LEDRecordingSetLayout", "LEDRecordingStop", "LEDPlayInit", "LEDPlayFrame", "LEDPlayFrameDC",
+        "LEDPlayFrameSynchro", "LEDPlayStop", "LEDDMXInitDataSend", "LEDDMXDataSend", "LEDDMXEndDataSend" };
     for (const char* name : names)
         EXPECT_NE(GetProcAddress(dll, name), nullptr) << name;
     EXPECT_EQ(GetProcAddress(dll, "LEDNewScreen@0"), nullptr);
@@ -54,6 +54,8 @@ TEST(CorvaneDll, EndsWithoutAStartAnswerWrongState)
 {
     RecordingSettings settings {};
     EXPECT_EQ(LEDRecordingStop(settings), -1);
+    const unsigned char layout[1] = { 0 };
+    EXPECT_EQ(LEDRecordingSetLayout(layout, 1), -1);
     LEDDMXEndDataSend();
 }
 

@@ -1,6 +1,7 @@
 // The recording exports: their results as a table, a file split at a size
 // limit the way the main program splits it, a recording started over an
-// open one, the four-colour mode, frames taken from a device context, and
+// open one, a layout handed over by the caller, the four-colour mode, frames
+// taken from a device context, and
 // failures (a folder that cannot be written, a full disk) reported as
 // failures with no broken show file left behind.
 #include "RecorderFixture.h"
@@ -134,6 +135,54 @@ TEST_F(RecordingExports, StartOverAnOpenRecordingClosesItWithDefaults)
     EXPECT_EQ(a[1053], 0);
     EXPECT_EQ(U32(a, 1056 + 23), 1u);
     EXPECT_TRUE(show.hasLayout);
+}
+
+// The caller's layout is the one the file carries, whatever the screen's
+// exchange file holds at the stop (another program may have replaced it);
+// an empty one leaves the file without a layout, and a file started anew
+// takes the exchange file again.
+TEST_F(RecordingExports, HandedLayoutIsCarriedInsteadOfTheExchangeFile)
+{
+    LoadLayout(TinyLayout());
+    const Bytes own = LayoutBytes();
+    Bytes other(12001, 0x5A);
+    std::memcpy(other.data(), "QVTNLAYOUT", 10);
+    CStringArray cards;
+    struct Case {
+        const char* what;
+        bool hand;
+        Bytes handed;
+        bool expectLayout;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        { "own layout handed", true, own, true, own },
+        { "empty layout handed", true, {}, false, {} },
+        { "nothing handed", false, {}, true, other },
+    };
+    for (const Case& c : cases) {
+        const std::wstring path = Path(L"OFF001.arm");
+        ASSERT_EQ(LEDRecordingInit(1, path.c_str(), 25), 0) << c.what;
+        if (c.hand) {
+            ASSERT_EQ(LEDRecordingSetLayout(c.handed.data(), int(c.handed.size())), 0) << c.what;
+        }
+        Bytes pixels = TinyFrame(3);
+        ASSERT_EQ(LEDRecordingFrame(pixels.data(), 1, nullptr), 0) << c.what;
+        // The exchange file changes under the open recording.
+        WriteBytes(m_layoutPath, other);
+        ASSERT_EQ(LEDRecordingStop(PlainSettings(cards)), 0) << c.what;
+        ShowFile show;
+        ASSERT_TRUE(ReadRecordedShow(path, show)) << c.what;
+        EXPECT_EQ(show.frames, 1u) << c.what;
+        EXPECT_EQ(show.hasLayout, c.expectLayout) << c.what;
+        EXPECT_EQ(show.layout, c.expected) << c.what;
+        WriteBytes(m_layoutPath, own);
+    }
+    EXPECT_EQ(LEDRecordingSetLayout(own.data(), int(own.size())), -1); // nothing open
+    ASSERT_EQ(LEDRecordingInit(1, Path(L"OFF002.arm").c_str(), 25), 0);
+    EXPECT_EQ(LEDRecordingSetLayout(nullptr, 4), -1);
+    EXPECT_EQ(LEDRecordingSetLayout(own.data(), -1), -1);
+    ASSERT_EQ(LEDRecordingStop(PlainSettings(cards)), 0);
 }
 
 TEST_F(RecordingExports, TemporarySenderGoesAndSyncComesBackAtTheStop)

@@ -69,6 +69,11 @@ std::string PixelMapTextOf(const std::string& fileBytes);
 // when the layout file cannot be read or is empty.
 bool ReadLayoutFiles(const CString& layoutPath, const CString& pixPath, std::string& layout, std::string& pixelMap);
 
+// The project's own layout bytes: those the settings hold, or, for settings
+// that hold none, the bytes of their layout file (empty when it cannot be
+// read). What a save stores and what an off-line file carries.
+std::string ProjectLayoutBytes(const ProjSet& settings);
+
 // Writes the layout bytes the settings hold to layoutPath and their pixel
 // map beside it (a stale pixel map is removed when they have none). False
 // when they hold no layout or a file could not be written.

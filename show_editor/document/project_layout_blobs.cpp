@@ -74,6 +74,16 @@ bool ReadLayoutFiles(const CString& layoutPath, const CString& pixPath, std::str
     return true;
 }
 
+std::string ProjectLayoutBytes(const ProjSet& settings)
+{
+    if (settings.m_layoutHeld)
+        return settings.m_layoutBytes;
+    std::string layout;
+    if (!ReadWholeFile(settings.m_layoutFile, layout, kMaxEmbeddedFileBytes))
+        layout.clear();
+    return layout;
+}
+
 void WriteLayoutBlobs(CXmlStreamWriter& out, const ProjSet& settings)
 {
     std::string layout;

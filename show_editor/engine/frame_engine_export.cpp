@@ -6,6 +6,7 @@
 #include "Corvane.h"
 #include "program_video.h"
 #include "proj_set.h"
+#include "project_file.h"
 #include "show_messages.h"
 
 #include <objbase.h>
@@ -320,10 +321,14 @@ bool CCanvasContainer::BeginRecordFile()
 {
     int frameRate = 25;
     int screen = 0;
+    // The file carries the project's own layout: the screen's exchange file
+    // may hold another program's by the time the file closes.
+    std::string layout;
     {
         CSingleLock lock(&m_document->Mutex(), TRUE);
         frameRate = FrameRate(m_document->GetProjectSettings());
         screen = m_document->GetScreen();
+        layout = ProjectLayoutBytes(m_document->GetProjectSettings());
     }
     m_recorder->SetSecurityFlag(0);
     int& counter = m_document->OfflineFileCounter();
@@ -336,6 +341,10 @@ bool CCanvasContainer::BeginRecordFile()
         return false;
     }
     m_recordFileOpen = true;
+    if (m_recorder->RecordingSetLayout(layout) != 0) {
+        FailRun(12);
+        return false;
+    }
     return true;
 }
 

@@ -44,6 +44,12 @@ int CEngineRecorder::RecordingFrameDC(HDC source, int width, int height, int fla
     return LEDRecordingFrameDC(source, width, height, flag, sizeMiB);
 }
 
+int CEngineRecorder::RecordingSetLayout(const std::string& layout)
+{
+    return LEDRecordingSetLayout(
+        reinterpret_cast<const unsigned char*>(layout.data()), static_cast<int>(layout.size()));
+}
+
 int CEngineRecorder::RecordingStop(const RecordingSettings& settings)
 {
     return LEDRecordingStop(settings);

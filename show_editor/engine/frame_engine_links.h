@@ -9,6 +9,7 @@
 #include "segment.h"
 
 #include <afxmt.h>
+#include <string>
 #include <afxwin.h>
 
 struct RecordingSettings;
@@ -127,6 +128,8 @@ public:
     virtual int SetFourColor(int screen, int mode, int whiteValue);
     virtual int RecordingInit(int screen, LPCWSTR path, unsigned framesPerSecond);
     virtual int RecordingFrameDC(HDC source, int width, int height, int flag, double* sizeMiB);
+    // The layout the open file carries (a copy is taken).
+    virtual int RecordingSetLayout(const std::string& layout);
     virtual int RecordingStop(const RecordingSettings& settings);
 };
 

@@ -24,6 +24,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// The title text that says another copy of the program runs.
+constexpr int kTitleProgramRunning = 13;
+
 // The language file of the language the main window shows; before it
 // exists, of the settings file's language.
 CString CurrentLanguageFile()
@@ -46,14 +49,25 @@ CDornelApp::CDornelApp()
     AfxSetPromptTextFile(CurrentLanguageFile, L"HINT", kFrameworkTextsFirstKey);
 }
 
+CString CDornelApp::SingleInstanceMarkPath()
+{
+    return ShellAppFolder() + L"TF\\Vantrel.lock";
+}
+
 BOOL CDornelApp::ClaimSingleInstance()
 {
-    switch (m_singleInstance.Claim(m_singleInstanceName)) {
+    const CString mark = SingleInstanceMarkPath();
+    ::CreateDirectoryW(ShellAppFolder() + L"TF", nullptr);
+    switch (m_singleInstance.Claim(m_singleInstanceName, mark)) {
     case CSingleInstance::kClaimed:
         return TRUE;
-    case CSingleInstance::kAlreadyRunning:
-        AfxMessageBox(L"Program Is Running!", MB_OK);
+    case CSingleInstance::kAlreadyRunning: {
+        const CString text = ReadLanguageText(GetLanguageFilePath(StartLanguageId()), L"TITLE", kTitleProgramRunning);
+        AfxMessageBox(text.IsEmpty() ? CString(L"Program Is Running!") : text, MB_OK);
+        // The user finds the copy that runs where this one would have been.
+        BringProcessToFront(CSingleInstance::MarkedProcess(mark));
         return FALSE;
+    }
     default:
         return FALSE;
     }

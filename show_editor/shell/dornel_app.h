@@ -19,6 +19,8 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
 
+    // The mark file that ties the running copy to its program folder.
+    static CString SingleInstanceMarkPath();
     // Start-up steps, in order (each FALSE ends the start).
     BOOL ClaimSingleInstance();
     BOOL StartServices();

@@ -6,7 +6,8 @@
 // and now and then the project replaced by File > New after its preview
 // drew a frame. No run may crash; each leaves its show files and no
 // temporary; a temporary that a crashed program left goes with the next run,
-// and the user's own files stay.
+// and the user's own files stay. Every file carries the project's own
+// layout, whatever the screen's exchange file holds.
 #include "../support/program_builders.h"
 #include "../support/tiny_layout.h"
 #include "../shell/shell_test_support.h"
@@ -15,9 +16,12 @@
 #include "frame_engine.h"
 #include "hard_set_adapter.h"
 #include "player_panel.h"
+#include "project_file_io.h"
 #include "resource.h"
 #include "show_messages.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 using shelltest::CDialogInitHook;
@@ -307,6 +311,80 @@ TEST_F(OfflineRuns, ManyGenerationsBackToBackEndWellAndLeaveNoTemporary)
             }
         }
     }
+}
+
+// The layout copy at the end of a show file, unmasked: the 10-byte trailer
+// (masked with 'Q', 'Z') holds its length and "LAYOUT"; empty when the file
+// carries none.
+std::vector<BYTE> LayoutCopyOf(const CString& showPath)
+{
+    std::string file;
+    if (!ReadWholeFile(showPath, file, 64u << 20) || file.size() < 10)
+        return {};
+    std::vector<BYTE> bytes(file.begin(), file.end());
+    const auto unmask = [](BYTE* at, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            at[i] ^= static_cast<BYTE>(i % 2 == 0 ? 'Q' : 'Z');
+    };
+    BYTE* trailer = bytes.data() + bytes.size() - 10;
+    unmask(trailer, 10);
+    if (std::memcmp(trailer + 4, "LAYOUT", 6) != 0)
+        return {};
+    const size_t length = trailer[0] | (trailer[1] << 8) | (trailer[2] << 16) | (size_t(trailer[3]) << 24);
+    if (length + 10 > bytes.size())
+        return {};
+    std::vector<BYTE> layout(bytes.end() - 10 - static_cast<std::ptrdiff_t>(length), bytes.end() - 10);
+    unmask(layout.data(), std::min<size_t>(10, layout.size()));
+    return layout;
+}
+
+// Another program (a second copy of the program, a layout editor) has put
+// its own layout into the screen's exchange file: the show files still
+// carry the layout of the project they were made from.
+TEST_F(OfflineRuns, EveryFileCarriesTheProjectsOwnLayoutNotTheExchangeFiles)
+{
+    CShellSession s(services);
+    CViewpanel* const player = StartTinyProject(s);
+    ASSERT_NE(player, nullptr);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* const doc = s.Doc();
+    const std::vector<BYTE> own = showtest::TinyLayoutBytes();
+    // The project holds its layout as an opened project does.
+    doc->m_projectSettings.m_layoutBytes.assign(own.begin(), own.end());
+    doc->m_projectSettings.m_layoutHeld = true;
+
+    const CString exchange = LEDGetLpxFilePath(frame.GetScreen());
+    const std::vector<BYTE> other = showtest::LayoutBytes(60, 40, { { { 1, 1 }, { 2, 1 } }, { { 5, 5 } } });
+    ASSERT_NE(other, own);
+    WriteFileBytes(exchange, other.data(), other.size());
+
+    CDialogInitHook hook([](CDialog& live) {
+        auto* dialog = dynamic_cast<CDlgHardSet*>(&live);
+        if (dialog == nullptr)
+            return;
+        dialog->CheckDlgButton(IDC_HS_CARD_TOOL, BST_UNCHECKED);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_CARD_TOOL, BN_CLICKED), 0);
+        dialog->CheckDlgButton(IDC_HS_WRITE_CONFIG, BST_UNCHECKED);
+        dialog->PostMessage(WM_COMMAND, MAKEWPARAM(IDC_HS_GENERATE, BN_CLICKED), 0);
+    });
+    const CString output = folder.Path() + L"own layout";
+    ASSERT_TRUE(::CreateDirectoryW(output, nullptr));
+    ui.ExpectFolder(output);
+    ui.ExpectMessageBox(IDOK, L"generated");
+    ui.ExpectShellOpen();
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_EXPORT_OFFLINE, 0), 0);
+    CCanvasContainer& engine = player->GetEngine();
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return engine.HasPumpExited() != FALSE; }, 20000));
+    fwtest::PumpPending();
+    EXPECT_EQ(ui.PendingCount(), 0u);
+
+    for (LPCWSTR name : { L"\\OFF001.arm", L"\\OFF002.arm" }) {
+        SCOPED_TRACE(CStringA(name).GetString());
+        EXPECT_EQ(LayoutCopyOf(output + name), own);
+    }
+    std::string exchangeNow;
+    ASSERT_TRUE(ReadWholeFile(exchange, exchangeNow, 1 << 20));
+    EXPECT_EQ(std::vector<BYTE>(exchangeNow.begin(), exchangeNow.end()), other) << "the exchange file was touched";
 }
 
 // The engine records the list it plays, an open editor's preview while one

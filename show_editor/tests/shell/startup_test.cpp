@@ -32,23 +32,65 @@ TEST(SingleInstance, SecondClaimSeesTheFirstUntilItEnds)
     EXPECT_EQ(second.Claim(name), CSingleInstance::kClaimed);
 }
 
+// The mapping's name is seen only in its own session (or Wine prefix); the
+// program folder is shared by copies from every session: its mark file
+// refuses a copy whose mapping name is free, and names the running copy.
+TEST(SingleInstance, MarkFileOfTheProgramFolderRefusesACopyOfAnotherSession)
+{
+    CTempProgramFolder folder;
+    const CString mark = folder.Path() + L"TF\\Vantrel.lock";
+    CSingleInstance first;
+    ASSERT_EQ(first.Claim(UniqueName(L"VantrelSessionOne"), mark), CSingleInstance::kClaimed);
+    EXPECT_EQ(CSingleInstance::MarkedProcess(mark), ::GetCurrentProcessId());
+    CSingleInstance second;
+    EXPECT_EQ(second.Claim(UniqueName(L"VantrelSessionTwo"), mark), CSingleInstance::kAlreadyRunning);
+    EXPECT_FALSE(second.IsHeld());
+    // The refused claim left the first copy's mark as it was.
+    EXPECT_EQ(CSingleInstance::MarkedProcess(mark), ::GetCurrentProcessId());
+    EXPECT_EQ(second.Claim(UniqueName(L"VantrelSessionTwo"), mark), CSingleInstance::kAlreadyRunning);
+    first.Release();
+    EXPECT_EQ(second.Claim(UniqueName(L"VantrelSessionTwo"), mark), CSingleInstance::kClaimed);
+    // A folder nobody may write marks nothing and refuses nothing.
+    CSingleInstance elsewhere;
+    EXPECT_EQ(elsewhere.Claim(UniqueName(L"VantrelSessionThree"), folder.Path() + L"none\\Vantrel.lock"),
+        CSingleInstance::kClaimed);
+}
+
+// The second start says so in the user's language, from the settings file
+// the program starts with.
 TEST(SingleInstance, SecondStartShowsProgramIsRunningAndEnds)
 {
-    CScriptedUiHost host;
-    CDornelApp app;
-    app.m_singleInstanceName = UniqueName(L"VantrelShellTestApp");
-    CSingleInstance running;
-    ASSERT_EQ(running.Claim(app.m_singleInstanceName), CSingleInstance::kClaimed);
+    const struct {
+        LPCWSTR lang;
+        LPCWSTR text;
+    } cases[] = {
+        { L"1033", L"Program Is Running!" },
+        { L"2052", L"程序已在运行！" },
+        { L"1028", L"程式已在執行！" },
+        { L"1036", L"Le programme est déjà lancé !" },
+        { L"1042", L"프로그램이 이미 실행 중입니다!" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStringA(c.lang).GetString());
+        CTempProgramFolder folder;
+        ASSERT_TRUE(folder.CopyShippedLanguageFolders());
+        folder.WriteSoftConf(L"Vantrel", c.lang);
+        CScriptedUiHost host;
+        CDornelApp app;
+        app.m_singleInstanceName = UniqueName(L"VantrelShellTestApp");
+        CSingleInstance running;
+        ASSERT_EQ(running.Claim(app.m_singleInstanceName), CSingleInstance::kClaimed);
 
-    host.ExpectMessageBox(IDOK, L"Program Is Running!");
-    EXPECT_FALSE(app.ClaimSingleInstance());
-    EXPECT_EQ(host.PendingCount(), 0u);
+        host.ExpectMessageBox(IDOK, c.text);
+        EXPECT_FALSE(app.ClaimSingleInstance());
+        EXPECT_EQ(host.PendingCount(), 0u);
 
-    // Once the first instance is gone the next start goes on.
-    running.Release();
-    EXPECT_TRUE(app.ClaimSingleInstance());
-    app.ExitInstance();
-    EXPECT_EQ(running.Claim(app.m_singleInstanceName), CSingleInstance::kClaimed);
+        // Once the first instance is gone the next start goes on.
+        running.Release();
+        EXPECT_TRUE(app.ClaimSingleInstance());
+        app.ExitInstance();
+        EXPECT_EQ(running.Claim(app.m_singleInstanceName), CSingleInstance::kClaimed);
+    }
 }
 
 // The lines in the language the program starts in, from its language file;

@@ -165,6 +165,12 @@ int CFakeRecorder::RecordingFrameDC(HDC, int, int, int, double* sizeMiB)
     return 0;
 }
 
+int CFakeRecorder::RecordingSetLayout(const std::string& layout)
+{
+    m_layouts.push_back(layout);
+    return 0;
+}
+
 int CFakeRecorder::RecordingStop(const RecordingSettings& settings)
 {
     std::wstring line = L"stop " + std::to_wstring(settings.playSeconds) + L" " + std::to_wstring(settings.slotCount);

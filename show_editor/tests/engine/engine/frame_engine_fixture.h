@@ -135,9 +135,11 @@ public:
     int SetFourColor(int screen, int mode, int whiteValue) override;
     int RecordingInit(int screen, LPCWSTR path, unsigned framesPerSecond) override;
     int RecordingFrameDC(HDC source, int width, int height, int flag, double* sizeMiB) override;
+    int RecordingSetLayout(const std::string& layout) override;
     int RecordingStop(const RecordingSettings& settings) override;
 
     int m_initResult = 0;
+    std::vector<std::string> m_layouts; // the layout handed for each file
     int m_failFrameAt = -1; // the frame (from 0) whose recording fails; -1 none
     int m_failStopAt = -1; // the close (from 0) that fails; -1 none
     int m_stops = 0;

@@ -197,8 +197,13 @@ TEST_F(FrameExportTest, RecordingOpensAndClosesAFilePerSegment)
     m_doc.m_segments[1]->m_fourColorMode = 3;
     m_doc.m_segments[1]->m_whiteValue = 9;
     m_doc.m_encryption = TRUE;
+    // Every file is handed the project's own layout bytes.
+    const std::string layout("QVTNLAYOUT\0 the project's own", 29);
+    m_doc.m_settings.m_layoutBytes = layout;
+    m_doc.m_settings.m_layoutHeld = true;
     m_engine->SendMessage(WM_RECORD_OFFLINE, 0, 0);
     ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(std::vector<std::string>({ layout, layout }), m_recorder.m_layouts);
     const std::vector<std::wstring> expected = {
         L"security 0",
         L"init 1 C:\\offline\\OFF001.arm 25",

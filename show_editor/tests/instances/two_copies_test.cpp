@@ -1,0 +1,162 @@
+// Two copies of the program started from one program folder, as real
+// processes: the second is refused with a word in the user's language,
+// ends, and the first comes to the front and runs on, so that no copy ever
+// shares the folder's exchange files with another.
+#include "AppPaths.h"
+#include "fw_process_windows.h"
+#include "fw_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr DWORD kStartTimeout = 120000;
+constexpr DWORD kEndTimeout = 60000;
+
+// A program of the program folder started as its own process; killed if the
+// test leaves before it ended, so that no copy outlives the test.
+class CProgramProcess {
+public:
+    explicit CProgramProcess(LPCWSTR exe)
+    {
+        CString command;
+        command.Format(L"\"%s%s\"", GetAppFolder().GetString(), exe);
+        STARTUPINFOW si {};
+        si.cb = sizeof si;
+        m_started = ::CreateProcessW(
+                        nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, GetAppFolder(), &si, &m_info)
+            != FALSE;
+        command.ReleaseBuffer();
+    }
+    ~CProgramProcess()
+    {
+        if (!m_started)
+            return;
+        if (::WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
+            ::TerminateProcess(m_info.hProcess, 1);
+            ::WaitForSingleObject(m_info.hProcess, INFINITE);
+        }
+        ::CloseHandle(m_info.hProcess);
+        ::CloseHandle(m_info.hThread);
+    }
+    CProgramProcess(const CProgramProcess&) = delete;
+    CProgramProcess& operator=(const CProgramProcess&) = delete;
+
+    bool Started() const { return m_started; }
+    DWORD Id() const { return m_info.dwProcessId; }
+    bool Ended(DWORD timeoutMs) const
+    {
+        return ::WaitForSingleObject(m_info.hProcess, fwtest::TestTimeLimit(timeoutMs)) == WAIT_OBJECT_0;
+    }
+
+private:
+    PROCESS_INFORMATION m_info {};
+    bool m_started = false;
+};
+
+BOOL CALLBACK CollectText(HWND child, LPARAM parameter)
+{
+    wchar_t text[512] = L"";
+    ::GetWindowTextW(child, text, 512);
+    *reinterpret_cast<std::wstring*>(parameter) += std::wstring(text) + L"\n";
+    return TRUE;
+}
+
+// The texts of a window's controls.
+std::wstring TextsOf(HWND window)
+{
+    std::wstring texts;
+    ::EnumChildWindows(window, &CollectText, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// The program folder's settings file, written for the test's language and
+// put back as it was.
+class CSettingsLanguage {
+public:
+    explicit CSettingsLanguage(LPCWSTR language)
+        : m_path(GetAppFolder() + L"Lang\\SoftConf.ini")
+    {
+        m_had = ReadAll(m_path, m_before);
+        ::WritePrivateProfileStringW(L"Soft", L"Lang", language, m_path);
+    }
+    ~CSettingsLanguage()
+    {
+        if (!m_had) {
+            ::DeleteFileW(m_path);
+            return;
+        }
+        if (HANDLE file = ::CreateFileW(m_path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            file != INVALID_HANDLE_VALUE) {
+            DWORD written = 0;
+            ::WriteFile(file, m_before.data(), static_cast<DWORD>(m_before.size()), &written, nullptr);
+            ::CloseHandle(file);
+        }
+    }
+    CSettingsLanguage(const CSettingsLanguage&) = delete;
+    CSettingsLanguage& operator=(const CSettingsLanguage&) = delete;
+
+private:
+    static bool ReadAll(const CString& path, std::vector<char>& bytes)
+    {
+        HANDLE file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
+        bytes.resize(::GetFileSize(file, nullptr));
+        DWORD read = 0;
+        const bool ok
+            = bytes.empty() || ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+        ::CloseHandle(file);
+        bytes.resize(read);
+        return ok;
+    }
+
+    CString m_path;
+    std::vector<char> m_before;
+    bool m_had = false;
+};
+
+TEST(TwoCopies, SecondCopyFromTheSameFolderIsRefusedAndTheFirstComesToTheFront)
+{
+    ASSERT_TRUE(fwtest::ProcessesNamed(L"Vantrel.exe").empty()) << "a copy of another test still runs";
+    CSettingsLanguage french(L"1036");
+
+    CProgramProcess first(L"Vantrel.exe");
+    ASSERT_TRUE(first.Started());
+    const HWND main = fwtest::WaitForProcessWindow(first.Id(), false, kStartTimeout);
+    ASSERT_NE(main, nullptr) << "the first copy showed no main window";
+
+    CProgramProcess second(L"Vantrel.exe");
+    ASSERT_TRUE(second.Started());
+    const HWND box = fwtest::WaitForProcessWindow(second.Id(), true, kStartTimeout);
+    ASSERT_NE(box, nullptr) << "the second copy said nothing";
+    EXPECT_NE(TextsOf(box).find(L"Le programme est déjà lancé !"), std::wstring::npos)
+        << CStringA(TextsOf(box).c_str()).GetString();
+    EXPECT_EQ(fwtest::FindProcessWindow(second.Id(), false), nullptr) << "the second copy opened a main window";
+
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_TRUE(second.Ended(kEndTimeout)) << "the refused copy did not end";
+    EXPECT_FALSE(first.Ended(0)) << "the first copy ended";
+    // The folder's mark still names the first copy.
+    std::string mark;
+    if (HANDLE file = ::CreateFileW(GetAppFolder() + L"TF\\Vantrel.lock", GENERIC_READ,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+        file != INVALID_HANDLE_VALUE) {
+        char text[16] = {};
+        DWORD read = 0;
+        ::ReadFile(file, text, sizeof text - 1, &read, nullptr);
+        ::CloseHandle(file);
+        mark = text;
+    }
+    EXPECT_EQ(mark, std::to_string(first.Id()));
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == main; }, 10000))
+        << "the first copy is not in front";
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(first.Ended(kEndTimeout)) << "the first copy did not end when closed";
+}
+
+} // namespace
