@@ -200,14 +200,14 @@ void CheckListBox(HWND list, HDC dc, LONG style, std::vector<CCutLabel>& cut)
 }
 
 // A report list view draws each item's text inside its column's label
-// rectangle, five pixels in from either end, and shortens a longer one with
+// rectangle, three pixels in from either end, and shortens a longer one with
 // an ellipsis.
 void CheckListView(HWND list, std::vector<CCutLabel>& cut)
 {
     const LONG style = ::GetWindowLongW(list, GWL_STYLE);
     if ((style & LVS_TYPEMASK) != LVS_REPORT || (style & LVS_OWNERDRAWFIXED) != 0)
         return;
-    constexpr int kLabelPadding = 10;
+    constexpr int kLabelPadding = 6;
     HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
     const int columns = header != nullptr ? static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
     const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
