@@ -3,6 +3,11 @@
 
 #include "fw_window_texts.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+#include <iterator>
+
 namespace fwtest {
 
 namespace {
@@ -119,6 +124,18 @@ void CheckLabel(HWND control, HDC dc, const LabelLayout& layout, std::vector<CCu
             CSize(room, client.Height()) });
 }
 
+// The text of a combo box's or list box's item (empty when it has none).
+CString ListItemText(HWND control, UINT lengthMessage, UINT textMessage, int index)
+{
+    const int length = static_cast<int>(::SendMessageW(control, lengthMessage, index, 0));
+    if (length <= 0)
+        return CString();
+    CString item;
+    ::SendMessageW(control, textMessage, index, reinterpret_cast<LPARAM>(item.GetBuffer(length + 1)));
+    item.ReleaseBuffer();
+    return item;
+}
+
 // A combo box shows the chosen item in its box, inside the focus frame of
 // the item rectangle, and what is typed in its edit box, inside the edit
 // box's margins. Neither wraps nor shortens a text: the rest is just hidden.
@@ -152,13 +169,72 @@ void CheckCombo(HWND combo, HDC dc, LONG style, std::vector<CCutLabel>& cut)
     const CSize room(box.Width() - 2, box.Height());
     const int count = static_cast<int>(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
-        const int length = static_cast<int>(::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0));
-        if (length <= 0)
+        const CString item = ListItemText(combo, CB_GETLBTEXTLEN, CB_GETLBTEXT, i);
+        if (!item.IsEmpty())
+            check(CutPart::Item, item, room);
+    }
+}
+
+// A list box draws each item on one line from a small margin and hides the
+// rest, unless it scrolls sideways far enough to show it.
+void CheckListBox(HWND list, HDC dc, LONG style, std::vector<CCutLabel>& cut)
+{
+    if ((style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0 && (style & LBS_HASSTRINGS) == 0)
+        return;
+    CRect client;
+    ::GetClientRect(list, &client);
+    int room = client.Width() - 2 * ::GetSystemMetrics(SM_CXBORDER);
+    if ((style & WS_HSCROLL) != 0)
+        room = std::max(room, static_cast<int>(::SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)));
+    const auto id = static_cast<UINT>(::GetDlgCtrlID(list));
+    const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const CString item = ListItemText(list, LB_GETTEXTLEN, LB_GETTEXT, i);
+        if (item.IsEmpty())
             continue;
-        CString item;
-        ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.GetBuffer(length + 1)));
-        item.ReleaseBuffer();
-        check(CutPart::Item, item, room);
+        SIZE needed {};
+        ::GetTextExtentPoint32W(dc, item, item.GetLength(), &needed);
+        if (needed.cx > room)
+            cut.push_back({ id, CutPart::Item, item, CSize(needed), CSize(room, client.Height()) });
+    }
+}
+
+// A report list view draws each item's text inside its column's label
+// rectangle, three pixels in from either end, and shortens a longer one with
+// an ellipsis.
+void CheckListView(HWND list, std::vector<CCutLabel>& cut)
+{
+    const LONG style = ::GetWindowLongW(list, GWL_STYLE);
+    if ((style & LVS_TYPEMASK) != LVS_REPORT || (style & LVS_OWNERDRAWFIXED) != 0)
+        return;
+    constexpr int kLabelPadding = 6;
+    HWND header = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const int columns = header != nullptr ? static_cast<int>(::SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 1;
+    const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    const auto id = static_cast<UINT>(::GetDlgCtrlID(list));
+    for (int i = 0; i < count; ++i) {
+        for (int c = 0; c < columns; ++c) {
+            wchar_t buffer[512] = {};
+            LVITEMW item {};
+            item.iSubItem = c;
+            item.pszText = buffer;
+            item.cchTextMax = static_cast<int>(std::size(buffer));
+            ::SendMessageW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(&item));
+            const CString text(buffer);
+            if (text.IsEmpty())
+                continue;
+            RECT label {};
+            label.top = c;
+            label.left = LVIR_LABEL;
+            if (!::SendMessageW(list, LVM_GETSUBITEMRECT, i, reinterpret_cast<LPARAM>(&label)))
+                continue;
+            const int needed = static_cast<int>(
+                ::SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.GetString())));
+            const int room = static_cast<int>(label.right - label.left) - kLabelPadding;
+            if (needed > room)
+                cut.push_back({ id, CutPart::Item, text, CSize(needed, static_cast<int>(label.bottom - label.top)),
+                    CSize(room, static_cast<int>(label.bottom - label.top)) });
+        }
     }
 }
 
@@ -188,7 +264,12 @@ void CheckOne(HWND control, std::vector<CCutLabel>& cut)
     const bool isStatic = cls.CompareNoCase(L"Static") == 0;
     const bool isButton = cls.CompareNoCase(L"Button") == 0;
     const bool isCombo = cls.CompareNoCase(L"ComboBox") == 0;
-    if (!isStatic && !isButton && !isCombo)
+    const bool isList = cls.CompareNoCase(L"ListBox") == 0;
+    if (cls.CompareNoCase(WC_LISTVIEWW) == 0) {
+        CheckListView(control, cut);
+        return;
+    }
+    if (!isStatic && !isButton && !isCombo && !isList)
         return;
     if (isStatic && PaintsItself(control))
         return;
@@ -197,6 +278,8 @@ void CheckOne(HWND control, std::vector<CCutLabel>& cut)
     HGDIOBJ old = ::SelectObject(dc, font != nullptr ? font : ::GetStockObject(SYSTEM_FONT));
     if (isCombo)
         CheckCombo(control, dc, style, cut);
+    else if (isList)
+        CheckListBox(control, dc, style, cut);
     else
         CheckLabel(control, dc, isStatic ? StaticLayout(style) : ButtonLayout(dc, style), cut);
     ::SelectObject(dc, old);

@@ -148,6 +148,15 @@ BOOL CPannexApp::InitInstance()
     }
     if (m_pMainWnd == nullptr)
         return FALSE;
+    // A program that asked for a new layout and waits for it: the user
+    // cancelled the layout at its first dialog, so the editor does not
+    // open, and the caller learns that nothing was saved.
+    if (m_hCallerWnd != nullptr && parsed == CommandLineResult::Mode && values.dxfPath.IsEmpty()) {
+        auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+        const CPannexView* view = frame != nullptr ? frame->GetPannexView() : nullptr;
+        if (view != nullptr && view->StartSetupCancelled())
+            return FALSE;
+    }
     m_pMainWnd->ShowWindow(m_bHidden ? SW_HIDE : m_nCmdShow);
     m_pMainWnd->UpdateWindow();
     return TRUE;

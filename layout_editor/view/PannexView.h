@@ -121,11 +121,14 @@ public:
     bool IsStartSetupOpen() const { return m_startSetupOpen; }
     // The light-box dialog and the lamp grid it fills the canvas with.
     bool SetupLightBoxProject();
+    // Whether the user cancelled the set-up dialog of the view's start.
+    bool StartSetupCancelled() const { return m_startSetupCancelled; }
     // Both dialogs live as long as the view: their lamp format rule depends
     // on the first OK of the view's life.
     CProjSetDlg m_projSetDlg;
     CProjLightBoxDlg m_lightBoxDlg;
     bool m_startSetupOpen = false;
+    bool m_startSetupCancelled = false;
     CStringArray m_controllerTypes;
     // The progress window, created on first use as a child of the view.
     CProgressDlg* GetProgressDlg();

@@ -172,6 +172,7 @@ bool CPannexView::SetupProject(bool fromCommand)
     } else {
         // A new layout cannot stay without controllers: Cancel at the start
         // sets it up with the settings the dialog was opened with.
+        m_startSetupCancelled = true;
         model->m_width = LayoutWidth;
         model->m_height = LayoutHeight;
         if (!SetUpPortsOfType(*model, m_settings.m_controllerModel, m_settings.m_lampFormat, LampTypeList,
@@ -299,6 +300,7 @@ bool CPannexView::SetupLightBoxProject()
         answer = dlg.DoModal();
     }
     if (answer != IDOK) {
+        m_startSetupCancelled = true;
         // Started in light-box mode, the layout still needs its
         // controllers: one of the chosen type, as a new layout gets them.
         model->m_width = LayoutWidth;

@@ -413,9 +413,37 @@ bool CDornelDoc::ConfirmTextsChangedBySave()
     return AfxMessageBox(prompt + L"\n" + lines, MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }
 
+bool CDornelDoc::RefuseSaveForEditor()
+{
+    bool open = false;
+    for (CEffectEditor** slot : ModelessEditorSlots())
+        open = open || (*slot != nullptr && (*slot)->GetDialogId() != m_editDialogId);
+    if (open)
+        TellSaveWaitsForEditor();
+    return open;
+}
+
+void CDornelDoc::TellSaveWaitsForEditor()
+{
+    AfxMessageBox(LangText(L"HINT", kHintSaveWaitsForEditor,
+                      L"The effect editor is still open: its effect is not in the project yet. Press OK in the "
+                      L"editor (or Cancel), then save the project."),
+        MB_OK | MB_ICONINFORMATION);
+}
+
+BOOL CDornelDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    // Checked before the file dialog: nothing is asked that is not used.
+    if (RefuseSaveForEditor())
+        return FALSE;
+    return CDocument::DoSave(lpszPathName, bReplace);
+}
+
 BOOL CDornelDoc::OnSaveDocument(LPCTSTR lpszPathName)
 {
     CString path(lpszPathName);
+    if (RefuseSaveForEditor())
+        return FALSE;
     // Checked before anything changes: a cancelled save leaves the project
     // and its file as they were.
     if (!ConfirmTextsChangedBySave())
@@ -437,6 +465,8 @@ BOOL CDornelDoc::OnSaveDocument(LPCTSTR lpszPathName)
 
 void CDornelDoc::OnMergeSave()
 {
+    if (RefuseSaveForEditor())
+        return;
     CFileDialog dialog(
         FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, L"Vantrel Project (*.LEDX)|*.LEDX||");
     if (dialog.DoModal() != IDOK)

@@ -38,6 +38,8 @@ struct ViewTiming;
 // The message of a layout whose grid is larger than a project can be
 // (section "HINT"): it names the largest, kMaxProjectSide a side.
 constexpr int kHintLayoutTooLarge = 125;
+// The message of a save asked while an effect editor makes its program.
+constexpr int kHintSaveWaitsForEditor = 162;
 
 using PixPointList = CTypedPtrArray<CPtrArray, S_PixPoint*>;
 using BitmapList = CTypedPtrArray<CPtrArray, CBitmap*>;
@@ -82,6 +84,11 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // Save, Save As and the save asked on closing wait for an editor that
+    // makes a new program: the user is told, nothing is written.
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
+    // Says that a save waits for the open effect editor.
+    void TellSaveWaitsForEditor();
     // The framework's save question in the program's language.
     CString GetSaveModifiedPrompt(const CString& name) override;
     // Also counts the changes, so that taking back a segment made for an
@@ -370,6 +377,10 @@ private:
             &m_pColorPlusEditor, &m_pFlickerEditor };
     }
     void EnsureView();
+    // True, after telling the user, while an editor makes a new program:
+    // its program is not in the project yet, a segment made for it is, and
+    // the editor's Cancel takes that away again.
+    bool RefuseSaveForEditor();
     // The project as a new-program editor found it before it made a segment
     // with a view for the program: an editor that ends without putting a
     // program there takes the segment away again.

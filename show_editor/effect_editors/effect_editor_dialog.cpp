@@ -298,11 +298,8 @@ BOOL CEffectEditorDialog::PreTranslateMessage(MSG* pMsg)
         // Saving now would write the project without the editor's program
         // (and with the segment a new program waits in, which Cancel takes
         // away again).
-        CString text = LangText(L"HINT", kHintSaveWaitsForEditor);
-        if (text.IsEmpty())
-            text = L"The effect editor is still open: its effect is not in the project yet. Press OK in the editor "
-                   L"(or Cancel), then save the project.";
-        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        if (m_pDoc != nullptr)
+            m_pDoc->TellSaveWaitsForEditor();
         return TRUE;
     }
     return CDialog::PreTranslateMessage(pMsg);

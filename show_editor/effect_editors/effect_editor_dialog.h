@@ -112,8 +112,6 @@ protected:
     const int m_dialogId;
 
 private:
-    // The language file's text (section "HINT") of a save asked in the editor.
-    static constexpr int kHintSaveWaitsForEditor = 162;
     // The window the user answers now: the editor, or a message box that
     // disables it.
     HWND WaitingPopup() const;

@@ -272,9 +272,25 @@ BOOL CDlgTimeTrigerSetting::OnInitDialog()
             ListView_SetCheckState(list, static_cast<int>(i), TRUE);
     }
     m_filling = false;
+    FitHolidayColumn();
 
     ApplyTexts();
     return TRUE;
+}
+
+void CDlgTimeTrigerSetting::FitHolidayColumn()
+{
+    // The names are whole in every language: the column takes the widest
+    // (the list then scrolls sideways), and at least the list's width, so
+    // that a row is selected across the whole list.
+    HWND list = ::GetDlgItem(m_hWnd, IDC_TT_HOLIDAY_LIST);
+    if (list == nullptr)
+        return;
+    ListView_SetColumnWidth(list, 0, LVSCW_AUTOSIZE);
+    CRect client;
+    ::GetClientRect(list, &client);
+    if (ListView_GetColumnWidth(list, 0) < client.Width())
+        ListView_SetColumnWidth(list, 0, client.Width());
 }
 
 void CDlgTimeTrigerSetting::ApplyTexts()

@@ -54,6 +54,8 @@ private:
     void ApplyDateFormats();
     void ApplyTimeFormats();
     void ApplyTexts();
+    // The holiday list's column as wide as its widest name.
+    void FitHolidayColumn();
     void ShowHint(int key, LPCTSTR builtIn);
     CString Text(LPCTSTR section, int key) const;
     int SelectedHolidaySlot() const;

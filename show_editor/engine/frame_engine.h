@@ -130,6 +130,11 @@ public:
     // The position: the frame of the show the preview shows last (0 after a
     // stop), where play goes on from.
     int GetShownFrame() const { return m_shownFrame; }
+    // The project's position: the frame of the project's list the preview
+    // showed last, kept while an editor's preview list plays (which moves
+    // the shown frame), and whether that preview has been shown since.
+    int GetProjectFrame() const { return m_projectFrame; }
+    bool ShowsPreviewList() const { return m_showsPreviewList; }
     BOOL IsPumpRunning() const { return m_pumpRunning.load() != 0; }
     BOOL HasPumpExited() const { return m_pumpExited.load() != 0; }
     int GetCanvasWidth() const { return m_canvasWidth; }
@@ -251,6 +256,8 @@ private:
     unsigned m_frameInSegment = 0;
     int m_runningFrame = 0;
     int m_shownFrame = 0;
+    int m_projectFrame = 0;
+    bool m_showsPreviewList = false;
     std::atomic<int> m_mode { ENGINE_MODE_PREVIEW };
     int m_aviAtFrameSize = 1;
     CString m_offlineFolder;

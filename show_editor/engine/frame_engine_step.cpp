@@ -151,6 +151,9 @@ void CCanvasContainer::OutputFrame()
     switch (m_mode.load()) {
     case ENGINE_MODE_PREVIEW:
         m_shownFrame = m_runningFrame;
+        m_showsPreviewList = m_document->GetListSelector() == 0;
+        if (!m_showsPreviewList)
+            m_projectFrame = m_runningFrame;
         if (CWnd* parent = GetParent())
             parent->PostMessage(WM_FRAME_SHOWN, static_cast<WPARAM>(m_runningFrame), 0);
         HandFrameToCanvas();
@@ -361,8 +364,12 @@ void CCanvasContainer::SeekToFrame(int frame, bool selectSegment)
             m_document->NotifySegmentPlaying(m_segmentIndex + 1);
     }
     // The frame sought is what the preview shows, also over a frame buffer
-    // made anew (an open, a layout edit).
+    // made anew (an open, a layout edit). Its views are drawn on black, as
+    // a segment starts when played: lamps outside every view do not keep
+    // the picture shown before (another segment's, an editor's preview).
     if (m_canvas != nullptr)
         m_canvas->SetFrameStale(FALSE);
+    if (m_mode.load() == ENGINE_MODE_PREVIEW)
+        ClearOutput(RGB(0, 0, 0));
     StepFrame();
 }

@@ -32,6 +32,15 @@ constexpr int kHintLayoutNotCopied = 253;
 constexpr int kHintLayoutPortsTooMany = 254;
 // An opened project whose layout cannot be taken (the project's name in "%s").
 constexpr int kHintOpenedLayoutUnusable = 290;
+// An opened project that names a layout its file does not hold (the
+// project's name in "%s").
+constexpr int kHintOpenedLayoutMissing = 291;
+// An opened project whose layout could not be written out for the
+// controller library (the file's path in "%s").
+constexpr int kHintOpenedLayoutNotWritten = 292;
+// A layout editor closed without a save for a project that has no usable
+// layout.
+constexpr int kHintNoLayoutSavedNoneBefore = 293;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)

@@ -163,8 +163,11 @@ bool CMainFrame::LayoutResultUsable(int result, const CString& file)
             L"The project keeps its layout.");
     } else if (result == kLayoutNotTaken && file.IsEmpty()) {
         // The editor closed without a save, or with one the library cannot
-        // read: either way nothing new is there to take.
-        text = GetLangText(L"HINT", kHintNoLayoutSaved);
+        // read: either way nothing new is there to take, and the project has
+        // the layout it had, if any.
+        text = doc == nullptr || doc->HasUsableLayout()
+            ? GetLangText(L"HINT", kHintNoLayoutSaved)
+            : HintText(kHintNoLayoutSavedNoneBefore, L"No layout was saved: the project still has no layout.");
     } else if (result == kLayoutPortsTooMany) {
         // Not "damaged": the file is whole, only its controllers are larger
         // than the suite takes, and the layout editor can narrow them.
@@ -198,10 +201,12 @@ void CMainFrame::ApplyOpenedLayout(const CString& layoutPath)
     CDornelDoc* doc = GetActiveDornelDoc();
     // The library reads the project's own bytes, written out now: a file of
     // that name may be another project's, or gone. A project whose file
-    // carried no layout has nothing to take.
-    int result = kLayoutNotTaken;
-    if (doc == nullptr || WriteHeldLayoutFiles(doc->m_projectSettings, layoutPath))
-        result = services.SetLayout(m_screen, layoutPath);
+    // carried no layout has nothing to take, and one whose bytes cannot be
+    // written out cannot be given to the library.
+    const bool held
+        = doc == nullptr || (doc->m_projectSettings.m_layoutHeld && !doc->m_projectSettings.m_layoutBytes.empty());
+    const bool written = held && (doc == nullptr || WriteHeldLayoutFiles(doc->m_projectSettings, layoutPath));
+    const int result = written ? services.SetLayout(m_screen, layoutPath) : kLayoutNotTaken;
     if (result == 0) {
         if (doc == nullptr || doc->TakeLayout(layoutPath, services.GetPixFilePath(m_screen), true))
             return;
@@ -218,11 +223,31 @@ void CMainFrame::ApplyOpenedLayout(const CString& layoutPath)
         LayoutResultUsable(result, layoutPath);
         return;
     }
-    const CString format = HintText(kHintOpenedLayoutUnusable,
-        L"The layout saved in %s cannot be read: it is cut short or damaged. The project was opened without a "
-        L"layout; import one with Layout > Import Layout before generating off-line files.");
     const CString project = doc != nullptr ? CString(::PathFindFileNameW(doc->m_projectPath)) : CString();
-    AfxMessageBox(FillFieldMessage(format, project, {}), MB_OK | MB_ICONEXCLAMATION);
+    CString text;
+    if (!held) {
+        text = FillFieldMessage(HintText(kHintOpenedLayoutMissing,
+                                    L"%s names a layout but holds none. The project was opened without a layout; "
+                                    L"make one with Layout > New Layout or import one with Layout > Import Layout "
+                                    L"before generating off-line files."),
+            project, {});
+    } else if (!written) {
+        // Not "damaged": the bytes are whole, and the project keeps them.
+        text = FillFieldMessage(HintText(kHintOpenedLayoutNotWritten,
+                                    L"The project's layout could not be written to %s: another program holds the "
+                                    L"file open, it is read-only, or the disk is full. The layout is whole and the "
+                                    L"project keeps it (a save stores it), but the preview and the off-line files "
+                                    L"have no layout until the project is opened again once the file can be "
+                                    L"written."),
+            layoutPath, {});
+    } else {
+        text = FillFieldMessage(HintText(kHintOpenedLayoutUnusable,
+                                    L"The layout saved in %s cannot be read: it is cut short or damaged. The project "
+                                    L"was opened without a layout; import one with Layout > Import Layout before "
+                                    L"generating off-line files."),
+            project, {});
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::ReleaseOpenedLayout(CDornelDoc* doc)

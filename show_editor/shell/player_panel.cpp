@@ -463,8 +463,11 @@ LRESULT CViewpanel::OnProjectChanged(WPARAM wParam, LPARAM)
         if (IsAtRest())
             m_engine.StopPlay();
     }
+    // After an editor's preview the project shows its own position again,
+    // not the preview's.
+    const bool backFromPreview = doc->m_listSelector != 0 && m_engine.ShowsPreviewList();
     if (IsAtRest())
-        DrawPosition(m_engine.GetShownFrame());
+        DrawPosition(backFromPreview ? m_engine.GetProjectFrame() : m_engine.GetShownFrame());
     else
         ShowPosition();
     return 0;

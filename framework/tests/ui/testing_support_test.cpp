@@ -123,6 +123,70 @@ TEST(TestingSupport, CutLabelsNameComboItemsAndEditTextsWiderThanTheBox)
     ::DestroyWindow(window);
 }
 
+// A list box item wider than the list is cut unless the list scrolls
+// sideways that far; a report list view's item or subitem wider than its
+// column is cut, also where the list would scroll (it scrolls over the
+// columns, not within one); one whose column takes it is not.
+TEST(TestingSupport, CutLabelsNameListItemsWiderThanTheirRoom)
+{
+    AfxWinInit(::GetModuleHandle(nullptr), nullptr, const_cast<LPTSTR>(L""), SW_HIDE);
+    INITCOMMONCONTROLSEX controls { sizeof(controls), ICC_LISTVIEW_CLASSES };
+    ::InitCommonControlsEx(&controls);
+    const CString wide(L'W', 40);
+    HWND window = ::CreateWindowExW(
+        0, L"STATIC", L"", WS_POPUP, 0, 0, 600, 600, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    auto font = reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT));
+    const auto child = [&](LPCWSTR cls, LONG style, int y, UINT id) {
+        HWND made = ::CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, y, 120, 80, window,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
+        EXPECT_NE(made, nullptr) << id;
+        ::SendMessageW(made, WM_SETFONT, font, FALSE);
+        return made;
+    };
+    HWND plain = child(L"LISTBOX", LBS_NOTIFY, 0, 301);
+    HWND scrolling = child(L"LISTBOX", LBS_NOTIFY | WS_HSCROLL, 90, 302);
+    for (HWND list : { plain, scrolling }) {
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Short"));
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.GetString()));
+    }
+    HDC dc = ::GetDC(scrolling);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(font));
+    SIZE extent {};
+    ::GetTextExtentPoint32W(dc, wide, wide.GetLength(), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(scrolling, dc);
+    ::SendMessageW(scrolling, LB_SETHORIZONTALEXTENT, extent.cx + 8, 0);
+
+    // Two report lists of one column 100 pixels wide; the second's column
+    // is then made as wide as its items need.
+    for (const UINT id : { 303u, 304u }) {
+        HWND list = child(WC_LISTVIEWW, LVS_REPORT | LVS_NOCOLUMNHEADER, id == 303u ? 180 : 270, id);
+        LVCOLUMNW column {};
+        column.mask = LVCF_WIDTH;
+        column.cx = 100;
+        ::SendMessageW(list, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+        for (LPCWSTR text : { L"Short", wide.GetString() }) {
+            LVITEMW item {};
+            item.mask = LVIF_TEXT;
+            item.iItem = 9;
+            item.pszText = const_cast<LPWSTR>(text);
+            ::SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        }
+        if (id == 304u)
+            ::SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, LVSCW_AUTOSIZE);
+    }
+    const std::vector<fwtest::CCutLabel> cut = fwtest::FindCutLabels(window);
+    std::vector<std::pair<UINT, CString>> found;
+    for (const fwtest::CCutLabel& label : cut) {
+        EXPECT_EQ(label.part, fwtest::CutPart::Item) << label.nID;
+        found.emplace_back(label.nID, label.strText);
+    }
+    const std::vector<std::pair<UINT, CString>> expected = { { 301, wide }, { 303, wide } };
+    EXPECT_EQ(found, expected) << fwtest::DescribeCutLabels(cut);
+    ::DestroyWindow(window);
+}
+
 // A static control that its class paints (a canvas, a colour swatch).
 class CSelfPaintedStatic : public CStatic {
 protected:

@@ -12,6 +12,7 @@
 #include "LayoutAddPoints.h"
 #include "LampSelectDlgs.h"
 #include "LampTypeList.h"
+#include "PannexSession.h"
 #include "LayoutFile.h"
 #include "LayoutLangText.h"
 #include "PannexResource.h"
@@ -693,6 +694,30 @@ TEST(ProjectSettingsStart, CancelAtEveryStartGivesOneControllerOfTheStartsType)
         }
         EXPECT_EQ(model.m_modified, 0);
     }
+}
+
+// A program that asked for a new layout and waits for it (the show editor's
+// New Layout, through the controller library): Cancel in the first dialog
+// cancels the layout. The editor does not open, saves nothing and sends no
+// path; the caller reads that nothing was saved when the process has ended.
+TEST(ProjectSettingsStart, CancelAtTheStartOfALayoutACallerAskedForOpensNothing)
+{
+    for (const LPCWSTR mode : { L"CMD1-", L"CMD5-" }) {
+        SCOPED_TRACE(CStringA(mode).GetString());
+        SetCallerWindow(nullptr);
+        CCallerWindow caller;
+        CDialogScript script;
+        script.Expect<CDialog>([](CDialog& dlg) { fwtest::ClickButton(dlg, IDCANCEL); });
+        CPannexSession s({ mode + caller.Handle() + L",40,20,4,300,1" }, CPannexSession::kOwnStartDialogs);
+        LightBoxMode = 0;
+        EXPECT_EQ(script.Opened(), 1);
+        EXPECT_FALSE(s.started);
+        EXPECT_FALSE(s.hFrame != nullptr && ::IsWindowVisible(s.hFrame)) << "the editor opened";
+        // No saved layout's path, at most the word that the editor ended.
+        for (const Reply& reply : Replies())
+            EXPECT_EQ(reply.bytes, TextRecord(L"EXIT"));
+    }
+    SetCallerWindow(nullptr);
 }
 
 TEST(ProjectSettingsStart, ATypeTheStartCannotReadKeepsTheDialogOpen)

@@ -187,6 +187,51 @@ TEST_P(EditorCancel, CtrlSInAnEditorSaysWhyAndCancelShowsTheProjectsFrame)
     EXPECT_EQ(LitPixels(engine), 0) << "the preview keeps the editor's picture";
 }
 
+// File > Save Project As (and Save, and the save asked on Exit) in the main
+// window while a new program's editor is open waits for the editor, as
+// Ctrl+S in the editor does: the file would hold the segment made for the
+// program, which the editor's Cancel takes away again. Nothing is written,
+// and after Cancel the project is as it was, unmodified: Exit asks nothing.
+TEST_P(EditorCancel, TheMainWindowsSaveWaitsForANewProgramsEditor)
+{
+    const CString path = folder.Path() + L"d.LEDX";
+    if (doc->IsModified())
+        ui.ExpectMessageBox(IDNO);
+    Command(ID_FILE_NEW);
+    ASSERT_FALSE(doc->IsModified());
+    Command(ID_COLOR_EFFECT_BUTTON);
+    auto* editor = dynamic_cast<CDialog*>(doc->m_pColourEffectEditor);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(doc->m_segments.GetSize(), 1);
+    const CString why = doc->Host().GetLangText(L"HINT", 162);
+    ASSERT_FALSE(why.IsEmpty());
+    // No file dialog comes: the script fails on one it does not expect.
+    for (const UINT command : { ID_FILE_SAVE_AS, ID_FILE_SAVE }) {
+        ui.ExpectMessageBox(IDOK, why);
+        Command(command);
+        EXPECT_EQ(ui.PendingCount(), 0u) << command;
+    }
+    // Exit asks to save the project as it stands; Yes is refused the same
+    // way, and the program stays.
+    ui.ExpectMessageBox(IDYES);
+    ui.ExpectMessageBox(IDOK, why);
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_EQ(::GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES) << "the project was written";
+    EXPECT_EQ(doc->m_pColourEffectEditor, dynamic_cast<CEffectEditor*>(editor));
+
+    fwtest::ClickButton(*editor, IDCANCEL);
+    ASSERT_TRUE(PumpUntil([&] { return doc->m_pColourEffectEditor == nullptr; }, 3000)) << "the editor did not end";
+    EXPECT_EQ(doc->m_segments.GetSize(), 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(doc->SaveModified()) << "Exit asks about a project that did not change";
+    // Once the editor has gone the project saves as usual.
+    ui.ExpectFileSave(path);
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_NE(::GetFileAttributesW(path), INVALID_FILE_ATTRIBUTES);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, EditorCancel, ::testing::Values(kLanguages[0], kLanguages[2]),
     [](const ::testing::TestParamInfo<ShownLanguage>& info) { return std::string(info.param.name); });
 

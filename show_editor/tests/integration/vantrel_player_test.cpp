@@ -6,6 +6,8 @@
 // cannot keep before it changes them.
 #include "document_commands_support.h"
 
+#include "color_template.h"
+#include "effect_editors_resource.h"
 #include "panel_resource.h"
 #include "player_panel.h"
 #include "preview_canvas_adapter.h"
@@ -20,6 +22,7 @@ using doccommands::SaveLayout;
 using doccommands::ShowMainWindow;
 using shelltest::CFakeServices;
 using shelltest::CShellSession;
+using showtest::NewSolidEffect;
 
 namespace {
 
@@ -255,6 +258,87 @@ TEST_F(DocumentCommands, ThePlayersPositionIsThePictureTheTimeAndWherePlayGoesOn
     PressInSlider(player->GetSlider(), 'S', true);
     EXPECT_FALSE(doc->IsModified()) << "Ctrl+S saved nothing";
     EXPECT_EQ(ui.PendingCount(), 0u);
+}
+
+// An editor's preview plays in the player: after its Cancel or its OK the
+// player stands where the user left it, and the preview shows the project's
+// frame there, every lamp included. The project's one view is 30 lamps wide
+// on a grid of 60: the lamps beside it are dark, as the project draws them,
+// not lit with the editor's last picture.
+TEST_F(DocumentCommands, AfterAnEditorThePlayerShowsTheProjectsFrameAtTheUsersPosition)
+{
+    CFakeServices services;
+    CShellSession s(services);
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    ShowMainWindow(s);
+    CViewpanel* player = Player(*doc);
+    ASSERT_NE(player, nullptr);
+    SaveLayout(folder, services, "60,20,\r\nC1P1,2,UCS1903\r\n0,0,0,0\r\n59,19,0,0\r\n");
+    ui.ExpectMessageBox(IDOK, L" 2 ");
+    fwtest::SendCommand(*s.m_frame, ID_LAYOUT_DESIGN);
+    ASSERT_EQ(doc->m_projectSettings.m_width, 60);
+    QvSegmentGourp* segment = doc->NewSegment(TRUE, FALSE);
+    ProgramView* view = segment->m_views.GetAt(0);
+    view->m_projectRect = CRect(0, 0, 30, 20);
+    doc->AddProgramToView(view->m_pNode, NewSolidEffect(RGB(0, 255, 0), 318));
+    doc->RecountViewFrames(view);
+    doc->RecountSegmentFrames(segment);
+    doc->RefreshPanels();
+    fwtest::PumpPending();
+    ASSERT_EQ(doc->m_projectSettings.m_playFrames, 318);
+    const int rate = doc->m_projectSettings.m_frameRate;
+    auto* gradient = new ColorTemplate;
+    gradient->m_colors.Add(RGB(255, 0, 0));
+    gradient->m_colors.Add(RGB(0, 0, 255));
+    doc->m_colourTemplates.Add(gradient);
+
+    CCanvasContainer& engine = player->GetEngine();
+    // Lit lamps of the engine's picture beside the project's view, and
+    // those in it that are not the view's green.
+    const auto litBeside = [&] {
+        int lit = 0;
+        const DWORD* bits = engine.GetOutputBits();
+        for (int y = 0; bits != nullptr && y < engine.GetFrameHeight(); ++y)
+            for (int x = 30; x < engine.GetFrameWidth(); ++x)
+                lit += (bits[y * engine.GetFrameWidth() + x] & 0xFFFFFF) != 0 ? 1 : 0;
+        return lit;
+    };
+    const auto notGreenInView = [&] {
+        int other = 0;
+        const DWORD* bits = engine.GetOutputBits();
+        for (int y = 0; bits != nullptr && y < engine.GetFrameHeight(); ++y)
+            for (int x = 0; x < 30 && x < engine.GetFrameWidth(); ++x)
+                other += (bits[y * engine.GetFrameWidth() + x] & 0xFFFFFF) != 0x00FF00 ? 1 : 0;
+        return other;
+    };
+    ASSERT_EQ(engine.GetFrameWidth(), 60);
+    for (const int ending : { IDCANCEL, IDOK }) {
+        SCOPED_TRACE(ending == IDOK ? "OK" : "Cancel");
+        // The user sets the position with the segment selected: the new
+        // program gets a segment and a view of the whole grid.
+        doccommands::Click(*doc, segment->m_pNode);
+        ASSERT_EQ(doc->m_pCurrentViewNode, nullptr);
+        player->SendMessage(WM_SEEK_FRAME, 161, 0);
+        const int frames = doc->m_projectSettings.m_playFrames;
+        ExpectPosition(*player, 161, frames, rate);
+        ASSERT_EQ(litBeside(), 0);
+        fwtest::SendCommand(*s.m_frame, ID_COLOR_EFFECT_BUTTON);
+        auto* editor = dynamic_cast<CDialog*>(doc->m_pColourEffectEditor);
+        ASSERT_NE(editor, nullptr);
+        shelltest::Choose(*editor, IDC_CE_STYLE, 0);
+        editor->SendMessage(WM_TILE_SELECTED, 0, 0);
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return litBeside() > 0; }, 5000))
+            << "the editor's preview shows nothing beside the view; in it " << notGreenInView();
+        fwtest::ClickButton(*editor, ending);
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return doc->m_pColourEffectEditor == nullptr; }, 3000));
+        fwtest::PumpPending();
+        EXPECT_EQ(doc->m_projectSettings.m_playFrames,
+            frames + (ending == IDOK ? doc->GetSegment(1)->m_pSegmentInfo->m_totalFrames : 0));
+        ExpectPosition(*player, 161, doc->m_projectSettings.m_playFrames, rate);
+        EXPECT_EQ(litBeside(), 0) << "the lamps beside the view keep the editor's picture";
+        EXPECT_EQ(notGreenInView(), 0);
+    }
 }
 
 // In Chinese on a machine whose code page is Western, the names the program

@@ -78,7 +78,7 @@ public:
     std::vector<bool> m_reachableOwners;
 };
 
-enum class EditorEnd { CropSaveAndClose, Killed };
+enum class EditorEnd { CropSaveAndClose, Killed, CancelNewLayout };
 
 // Plays the user in the layout editor from a thread of its own, since the
 // program's thread waits inside the library until the editor has gone.
@@ -98,6 +98,8 @@ public:
 
     std::atomic<bool> m_done { false };
     bool m_editorShown = false;
+    // Whether the editor's main window was shown before its process ended.
+    std::atomic<bool> m_frameSeen { false };
     bool m_programDisabled = false; // while the editor ran
     bool m_secondCommandReturned = false;
     size_t m_editorsAfterSecondCommand = 0;
@@ -109,7 +111,13 @@ private:
         HANDLE editor = WaitForEditor();
         if (editor != nullptr) {
             Drive();
-            m_endedByItself = ::WaitForSingleObject(editor, kEditorTimeout) == WAIT_OBJECT_0;
+            // Watched until the process ends by itself, or the wait is over.
+            const DWORD start = ::GetTickCount();
+            while (::WaitForSingleObject(editor, 100) != WAIT_OBJECT_0 && ::GetTickCount() - start < kEditorTimeout) {
+                if (fwtest::FindProcessWindow(m_pid, false) != nullptr)
+                    m_frameSeen = true;
+            }
+            m_endedByItself = ::WaitForSingleObject(editor, 0) == WAIT_OBJECT_0;
             ::CloseHandle(editor);
         }
         // Whatever went wrong, no editor outlives the test.
@@ -139,6 +147,15 @@ private:
 
     void Drive()
     {
+        if (m_end == EditorEnd::CancelNewLayout) {
+            // The new layout's first dialog, cancelled; the editor's main
+            // window must not come.
+            HWND settings = fwtest::WaitForProcessWindow(m_pid, true, kEditorTimeout);
+            m_programDisabled = !::IsWindowEnabled(m_program);
+            if (settings != nullptr)
+                ::PostMessageW(settings, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return;
+        }
         HWND frame = fwtest::WaitForProcessWindow(m_pid, false, kEditorTimeout);
         m_editorShown = frame != nullptr;
         m_programDisabled = !::IsWindowEnabled(m_program);
@@ -293,6 +310,34 @@ TEST_F(LayoutRoundTrip, AKilledEditorGivesTheMainWindowBackWithTheLayoutAsItWas)
     EXPECT_EQ(doc->m_projectSettings.m_width, 12);
     EXPECT_EQ(doc->m_projectSettings.m_height, 6);
     EXPECT_EQ(doc->m_pixels.GetSize(), 4);
+    EXPECT_FALSE(doc->IsModified());
+    ExpectTheProgramAnswers();
+}
+
+// Edit Layout in a project opened without a usable layout starts a new
+// layout; Cancel in the layout editor's first dialog opens no editor, and
+// the program says that the project still has no layout (it never had one
+// to keep).
+TEST_F(LayoutRoundTrip, ACancelledNewLayoutOpensNoEditorAndSpeaksOfNoOldLayout)
+{
+    const std::vector<BYTE> whole = InsetLayoutBytes();
+    const CString damaged = folder.Path() + L"damaged.lpx";
+    WriteFileBytes(damaged, std::vector<BYTE>(whole.begin(), whole.begin() + whole.size() / 2));
+    ui.ExpectFileOpen({ WriteProjectWithLayout(L"damaged.LEDX", damaged) });
+    ui.ExpectMessageBox(IDOK, L"The layout saved in damaged.LEDX cannot be read");
+    fwtest::SendCommand(*frame, ID_FILE_OPEN);
+    ASSERT_FALSE(doc->HasUsableLayout());
+    doc->SetModifiedFlag(FALSE);
+
+    ui.ExpectMessageBox(IDOK, L"No layout was saved: the project still has no layout.");
+    CEditorDriver driver(frame->m_hWnd, EditorEnd::CancelNewLayout);
+    EditLayout(driver);
+    EXPECT_TRUE(driver.m_programDisabled);
+    EXPECT_TRUE(driver.m_endedByItself) << "the editor stayed after its new layout was cancelled";
+    EXPECT_FALSE(driver.m_frameSeen.load()) << "the editor's main window opened";
+    EXPECT_EQ(ui.Transcript().back().Find(L"old layout"), -1);
+    EXPECT_FALSE(doc->HasUsableLayout());
+    EXPECT_EQ(doc->m_pixels.GetSize(), 0);
     EXPECT_FALSE(doc->IsModified());
     ExpectTheProgramAnswers();
 }

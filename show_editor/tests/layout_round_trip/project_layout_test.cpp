@@ -121,7 +121,7 @@ struct BadCase {
 
 const BadCase kBadCases[] = {
     { Bad::CutShort, "cut short", L"The layout saved in b.LEDX cannot be read" },
-    { Bad::Missing, "missing", L"The layout saved in b.LEDX cannot be read" },
+    { Bad::Missing, "missing", L"b.LEDX names a layout but holds none." },
     { Bad::PortsTooMany, "17 ports", L"its controllers have more ports than" },
     { Bad::GridTooLarge, "grid too large", L"at most 4096 x 4096 cells" },
 };

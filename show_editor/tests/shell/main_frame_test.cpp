@@ -4,11 +4,13 @@
 // start through the shell, the update check, hardware dialog and relayed
 // messages.
 #include "AppPaths.h"
+#include "ExeFolder.h"
 #include "input_dialogs.h"
 #include "installer_language.h"
 #include "lang_service.h"
 #include "menu_localizer.h"
 #include "player_panel.h"
+#include "project_file.h"
 #include "project_file_io.h"
 #include "property_panel.h"
 #include "resource.h"
@@ -658,16 +660,98 @@ TEST_F(FrameFixture, AnOpenedProjectWhoseLayoutCannotBeReadOpensWithoutOne)
     EXPECT_EQ(doc->m_segments.GetSize(), 1);
 
     // The screen holds no layout of the project to edit: Edit Layout and the
-    // layout-design button start the editor on a new one.
+    // layout-design button start the editor on a new one. Closed without a
+    // save, the project still has no layout, and no old one is spoken of.
     services.m_newLayoutResult = -2;
     for (UINT command : { ID_LAYOUT_EDIT, ID_LAYOUT_DESIGN }) {
         services.m_calls.clear();
-        host.ExpectMessageBox(IDOK, L"No layout was saved");
+        host.ExpectMessageBox(IDOK, L"No layout was saved: the project still has no layout.");
         fwtest::SendCommand(frame, command);
         EXPECT_EQ(host.PendingCount(), 0u) << command;
+        EXPECT_EQ(host.Transcript().back().Find(L"old layout"), -1) << command;
         EXPECT_TRUE(services.Called(L"NewLayout 3 4 2 2 3072")) << command;
         EXPECT_EQ(services.CountOf(L"EditLayout"), 0) << command;
     }
+}
+
+// An opened project says which case its layout is in: a file that names a
+// layout but holds none, and a layout whose file beside the program cannot
+// be written (read-only here), named with its path. Neither is called
+// damaged; the second keeps its layout's bytes, which a save stores, and
+// opens with it once the file can be written.
+TEST_F(FrameFixture, AnOpenedProjectSaysWhetherItsLayoutIsMissingOrCannotBeWritten)
+{
+    CShellSession s(services);
+    CMainFrame& frame = *s.m_frame;
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    // Its own name, not the exchange file that other test programs share.
+    CString name;
+    name.Format(L"held%lu.lpx", ::GetCurrentProcessId());
+    const CString unpacked = GetExeFolder() + L"\\TF\\" + name;
+    const std::string bytes = "the project's layout";
+    const CString project = folder.Path() + L"held.LEDX";
+    const auto write = [&](bool withLayout) {
+        ProjSet settings;
+        settings.m_width = 4;
+        settings.m_height = 2;
+        settings.m_layoutFile = unpacked;
+        settings.m_layoutHeld = withLayout;
+        if (withLayout)
+            settings.m_layoutBytes = bytes;
+        SegmentList none;
+        ASSERT_TRUE(WriteProjectFile(none, project, settings));
+    };
+
+    write(false);
+    host.ExpectFileOpen({ project });
+    host.ExpectMessageBox(IDOK, L"held.LEDX names a layout but holds none.");
+    fwtest::SendCommand(frame, ID_FILE_OPEN);
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_EQ(host.Transcript().back().Find(L"damaged"), -1);
+    EXPECT_FALSE(doc->HasUsableLayout());
+
+    write(true);
+    ::CreateDirectoryW(GetExeFolder() + L"\\TF", nullptr);
+    ASSERT_TRUE(AfxWriteFileReplacing(unpacked, "old", 3));
+    ASSERT_TRUE(::SetFileAttributesW(unpacked, FILE_ATTRIBUTE_READONLY));
+    struct Writable {
+        CString path;
+        ~Writable()
+        {
+            ::SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+            ::DeleteFileW(path);
+            ::DeleteFileW(PixPathOfLayout(path));
+        }
+    } writable { unpacked };
+    services.m_calls.clear();
+    host.ExpectFileOpen({ project });
+    host.ExpectMessageBox(IDOK, L"could not be written to " + unpacked + L":");
+    fwtest::SendCommand(frame, ID_FILE_OPEN);
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_EQ(host.Transcript().back().Find(L"damaged"), -1);
+    EXPECT_EQ(services.CountOf(L"SetLayout"), 0) << "the library was given a file that is not the project's";
+    EXPECT_FALSE(doc->HasUsableLayout());
+    EXPECT_EQ(doc->m_projectSettings.m_layoutBytes, bytes);
+    ASSERT_TRUE(doc->OnSaveDocument(project));
+    ProjSet saved;
+    SegmentList segments;
+    ASSERT_GE(ReadProjectFile(segments, project, saved), 0);
+    EXPECT_EQ(saved.m_layoutBytes, bytes) << "the save lost the layout";
+
+    // Writable again, the project opens with its layout, and says nothing.
+    ASSERT_TRUE(::SetFileAttributesW(unpacked, FILE_ATTRIBUTE_NORMAL));
+    services.m_pixPath = folder.Path() + L"two.pix";
+    WriteTwoLampPixelMap(services.m_pixPath);
+    services.m_calls.clear();
+    host.ExpectFileOpen({ project });
+    fwtest::SendCommand(frame, ID_FILE_OPEN);
+    EXPECT_EQ(host.PendingCount(), 0u);
+    EXPECT_TRUE(doc->HasUsableLayout());
+    EXPECT_TRUE(services.Called(L"SetLayout 3 " + unpacked));
+    std::string now;
+    EXPECT_TRUE(ReadWholeFile(unpacked, now, 1024));
+    EXPECT_EQ(now, bytes);
 }
 
 TEST_F(FrameFixture, ImportAndClearLayout)
