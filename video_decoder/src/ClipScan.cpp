@@ -1,5 +1,6 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
+#include "PlayerTestSettings.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,8 +17,9 @@ namespace {
 // forgotten (the decoder dropped them).
 constexpr int64_t kKeyWait = 64;
 // Packets read in one turn of a scan: a few pictures' decoding, the longest
-// another thread waits for the scan's lock.
+// another thread waits for the scan's lock; many more only counted.
 constexpr int kStepsPerTurn = 4;
+constexpr int kCountsPerTurn = 64;
 // Sends of one packet that the decoder refuses for want of room while it
 // gives no picture either: a decoder that is stuck, whose packet is dropped.
 constexpr int kMaxRefusedSends = 64;
@@ -28,6 +30,21 @@ constexpr int kMaxBeforeResumedKey = 32;
 constexpr auto kTurnWait = std::chrono::milliseconds(50);
 // How long a close waits to rest the file while another thread scans.
 constexpr auto kRestWait = std::chrono::milliseconds(200);
+
+// The count of a clip's packets (ClipCount.h), for H.264 in length-prefixed
+// NAL units at a known frame rate; none for other clips.
+std::optional<CPacketCount> CountOf(const AVStream* stream)
+{
+    const AVCodecParameters* parameters = stream->codecpar;
+    const AVRational rate = stream->avg_frame_rate;
+    CPacketCount count;
+    if (parameters->codec_id != AV_CODEC_ID_H264 || parameters->extradata_size < 0 || rate.num <= 0 || rate.den <= 0
+        || stream->time_base.num <= 0 || stream->time_base.den <= 0
+        || !CPacketCount::For(parameters->extradata, size_t(parameters->extradata_size),
+            av_q2d(rate) * av_q2d(stream->time_base), parameters->video_delay, count))
+        return std::nullopt;
+    return count;
+}
 } // namespace
 
 SPacketMark MarkOf(const AVPacket* packet)
@@ -124,6 +141,7 @@ bool CClipScan::Start()
     m_droppedBeforeKey = 0;
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
+    m_count.reset();
     m_format = OpenClipFile(m_path, m_streamIndex, m_codec);
     if (m_packet == nullptr)
         m_packet = av_packet_alloc();
@@ -131,8 +149,17 @@ bool CClipScan::Start()
         m_frame = av_frame_alloc();
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
+    // Counted from the start while nothing leaves a doubt: a pass after an
+    // earlier one counts again, as cheap as going on from where it was.
+    if (!m_doubted) {
+        m_count = CountOf(m_format->streams[m_streamIndex]);
+        if (m_count)
+            return true;
+        m_doubted = true;
+    }
     // A pass after an earlier one (the file was closed while the clip was
-    // not played) goes on from the last key that pass found.
+    // not played) or after a count that ended in doubt goes on from the
+    // last key found.
     SKeyPicture last;
     const bool resume = m_covered > 0 && m_index.Last(last) && last.exact;
     // Decoded as the player decodes: the stream's own parameters, one thread.
@@ -181,13 +208,20 @@ bool CClipScan::Step()
 {
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
-            return false;
+            return m_count && !m_count->Whole() ? StopCounting() : false;
         if (m_packet->stream_index == m_streamIndex)
             break;
         av_packet_unref(m_packet);
     }
     m_holding = false;
-    if (m_decoder != nullptr) {
+    if (const int delay = ScanDelayMs(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    if (m_count) {
+        if (!Count()) {
+            av_packet_unref(m_packet);
+            return StopCounting();
+        }
+    } else if (m_decoder != nullptr) {
         Decode(m_packet);
         if (m_resumeFailed) {
             // The key gave no picture of its own: from the start.
@@ -206,6 +240,27 @@ bool CClipScan::Step()
     m_covered = std::max(m_covered, m_pictures);
     m_knownCovered = m_covered;
     return true;
+}
+
+bool CClipScan::Count()
+{
+    const SPacketMark mark = MarkOf(m_packet);
+    const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
+    int64_t keyPicture = -1;
+    if (!m_count->Add(mark, m_packet->data, size_t(std::max(m_packet->size, 0)), discarded, keyPicture))
+        return false;
+    if (keyPicture >= 0)
+        m_index.AddKey(SKeyPicture { mark, keyPicture, true });
+    m_pictures = m_count->Settled();
+    return true;
+}
+
+bool CClipScan::StopCounting()
+{
+    m_doubted = true;
+    Release();
+    m_started = false;
+    return Start();
 }
 
 void CClipScan::Decode(AVPacket* packet)
@@ -260,7 +315,10 @@ void CClipScan::TakeDecoded()
 
 void CClipScan::Finish()
 {
-    if (m_decoder != nullptr) {
+    if (m_count) {
+        m_pictures = m_count->Settled();
+        m_totalExact = true;
+    } else if (m_decoder != nullptr) {
         Decode(nullptr);
         m_totalExact = true;
     } else {
@@ -310,7 +368,8 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             m_knownTotal = m_total;
             Release();
         }
-        for (int step = 0; step < kStepsPerTurn && !m_done && m_covered <= picture; ++step) {
+        for (int step = 0; step < (m_count ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
+             ++step) {
             if (!Step())
                 Finish();
         }
