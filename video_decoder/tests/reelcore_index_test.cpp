@@ -1,9 +1,12 @@
 // Where a clip's pictures are decoded from: the keys a seek starts at, their
-// bound in number, and pictures counted from packets without decoding.
+// bound in number, and pictures counted from packets without decoding (one
+// a packet, and an H.264 clip's while its packets leave no doubt).
+#include "ClipCount.h"
 #include "ClipIndex.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -92,6 +95,144 @@ TEST(ClipIndexTest, CountedPacketsPlaceKeysAfterTheirLeadingPictures)
     EXPECT_FALSE(key.exact);
     ASSERT_TRUE(index.KeyFor(7, INT64_MAX, key));
     EXPECT_EQ(key.picture, 2);
+}
+
+// H.264 packets of length-prefixed NAL units, at 25 pictures a second in
+// milliseconds. An IDR, P or B picture, or packets the count must doubt.
+enum class EUnit { Idr, P, B, Noise, OtherSet, TwoPictures };
+
+std::vector<uint8_t> Nal(std::initializer_list<uint8_t> bytes)
+{
+    std::vector<uint8_t> nal { 0, 0, 0, uint8_t(bytes.size()) };
+    nal.insert(nal.end(), bytes);
+    return nal;
+}
+
+std::vector<uint8_t> UnitBytes(EUnit unit)
+{
+    // Slice headers: first block 0, the slice's type, parameter set 0 (or
+    // 1), in Exp-Golomb codes; then a few bytes of the slice's data.
+    switch (unit) {
+    case EUnit::Idr:
+        return Nal({ 0x65, 0xB8, 0x12, 0x34 }); // 1 011 1: an I slice
+    case EUnit::P:
+        return Nal({ 0x41, 0xE0, 0x12, 0x34 }); // 1 1 1
+    case EUnit::B:
+        return Nal({ 0x01, 0xA8, 0x12, 0x34 }); // 1 010 1
+    case EUnit::Noise:
+        return { 0x9C, 0x3A, 0x71, 0x05, 0xE2, 0x44 };
+    case EUnit::OtherSet:
+        return Nal({ 0x41, 0xD0, 0x12, 0x34 }); // 1 1 010: set 1
+    case EUnit::TwoPictures: {
+        std::vector<uint8_t> bytes = UnitBytes(EUnit::P);
+        const std::vector<uint8_t> second = UnitBytes(EUnit::P);
+        bytes.insert(bytes.end(), second.begin(), second.end());
+        return bytes;
+    }
+    }
+    return {};
+}
+
+struct SCountedPacket {
+    EUnit unit;
+    int64_t pts;
+};
+
+// The stream's avcC: 4-byte lengths, one sequence set, picture set 0.
+const std::vector<uint8_t> kConfig { 1, 0x64, 0, 0x28, 0xFF, 0xE1, 0, 2, 0x67, 0x64, 1, 0, 2, 0x68, 0xC0 };
+
+// Two closed groups, I B B P, shown at places 0 to 11.
+std::vector<SCountedPacket> CleanGroups()
+{
+    std::vector<SCountedPacket> packets;
+    for (const int64_t first : { 0, 6 }) {
+        for (const auto& [unit, place] : std::vector<std::pair<EUnit, int64_t>> { { EUnit::Idr, 0 }, { EUnit::P, 3 },
+                 { EUnit::B, 1 }, { EUnit::B, 2 }, { EUnit::P, 5 }, { EUnit::B, 4 } })
+            packets.push_back({ unit, (first + place) * 40 });
+    }
+    return packets;
+}
+
+// A clean clip is counted whole, its IDR keys at their places; the first
+// packet that leaves a doubt whether the decoder gives its picture there
+// ends the count, and what was counted before it stays.
+TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
+{
+    struct SCase {
+        std::string name;
+        std::vector<SCountedPacket> packets;
+        int heldBack;
+        int refused; // the packet that ends the count, -1 for none
+        int64_t settled;
+        std::vector<int64_t> keys;
+    };
+    auto changed = [](size_t at, SCountedPacket packet) {
+        std::vector<SCountedPacket> packets = CleanGroups();
+        packets[at] = packet;
+        return packets;
+    };
+    // A B-frame before the second key shown after it, the key in its place:
+    // every place filled once.
+    auto crossing = [] {
+        std::vector<SCountedPacket> packets = CleanGroups();
+        packets[5].pts = 6 * 40;
+        packets[6].pts = 4 * 40;
+        return packets;
+    };
+    auto without = [](size_t at) {
+        std::vector<SCountedPacket> packets = CleanGroups();
+        packets.erase(packets.begin() + std::ptrdiff_t(at));
+        return packets;
+    };
+    const std::vector<SCase> cases {
+        { "clean", CleanGroups(), 1, -1, 12, { 0, 6 } },
+        { "a time twice", changed(3, { EUnit::B, 40 }), 1, 3, 2, { 0 } },
+        { "a time missing", without(4), 1, 5, 5, { 0 } },
+        { "a time twice after a key", changed(7, { EUnit::P, 5 * 40 }), 1, 7, 7, { 0, 6 } },
+        { "crossing a key", crossing(), 1, 6, 4, { 0 } },
+        { "noise", changed(8, { EUnit::Noise, 7 * 40 }), 1, 8, 7, { 0, 6 } },
+        { "another parameter set", changed(1, { EUnit::OtherSet, 3 * 40 }), 1, 1, 1, { 0 } },
+        { "two pictures", changed(4, { EUnit::TwoPictures, 5 * 40 }), 1, 4, 4, { 0 } },
+        { "a field's time", changed(1, { EUnit::P, 3 * 40 + 20 }), 1, 1, 1, { 0 } },
+        { "deeper than held back", CleanGroups(), 0, 2, 1, { 0 } },
+        { "no IDR first", changed(0, { EUnit::P, 0 }), 1, 0, 0, {} },
+    };
+    for (const SCase& c : cases) {
+        CPacketCount count;
+        ASSERT_TRUE(CPacketCount::For(kConfig.data(), kConfig.size(), 25.0 / 1000, c.heldBack, count));
+        int refused = -1;
+        std::vector<int64_t> keys;
+        for (size_t i = 0; i < c.packets.size() && refused < 0; ++i) {
+            const std::vector<uint8_t> bytes = UnitBytes(c.packets[i].unit);
+            SPacketMark mark = Packet(int64_t(i), c.packets[i].pts, c.packets[i].unit == EUnit::Idr);
+            mark.dts = int64_t(i) * 40 - 80;
+            int64_t key = -1;
+            if (!count.Add(mark, bytes.data(), bytes.size(), false, key))
+                refused = int(i);
+            else if (key >= 0)
+                keys.push_back(key);
+        }
+        EXPECT_EQ(refused, c.refused) << c.name;
+        EXPECT_EQ(count.Settled(), c.settled) << c.name;
+        EXPECT_EQ(keys, c.keys) << c.name;
+        if (c.refused < 0) {
+            EXPECT_TRUE(count.Whole()) << c.name;
+        }
+    }
+}
+
+// Packets the demuxer marks dropped (before an edit list's start) or that
+// lack a shown time are doubted.
+TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
+{
+    const std::vector<uint8_t> bytes = UnitBytes(EUnit::Idr);
+    for (const bool dropped : { true, false }) {
+        CPacketCount count;
+        ASSERT_TRUE(CPacketCount::For(kConfig.data(), kConfig.size(), 25.0 / 1000, 1, count));
+        SPacketMark mark = Packet(0, dropped ? 0 : SPacketMark::kNoStamp, true);
+        int64_t key = -1;
+        EXPECT_FALSE(count.Add(mark, bytes.data(), bytes.size(), dropped, key)) << dropped;
+    }
 }
 
 } // namespace
