@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,9 @@ enum class EUnit { Idr, P, B, Noise, OtherSet, TwoPictures };
 
 std::vector<uint8_t> Nal(std::initializer_list<uint8_t> bytes)
 {
-    std::vector<uint8_t> nal { 0, 0, 0, uint8_t(bytes.size()) };
-    nal.insert(nal.end(), bytes);
+    std::vector<uint8_t> nal(4 + bytes.size());
+    nal[3] = uint8_t(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), nal.begin() + 4);
     return nal;
 }
 
