@@ -179,6 +179,12 @@ bool CPacketCount::For(const uint8_t* config, size_t size, double picturesPerSta
     return true;
 }
 
+void CPacketCount::StartAt(int64_t picture)
+{
+    m_base = picture;
+    m_next = picture;
+}
+
 bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, int64_t& keyPicture)
 {
     keyPicture = -1;
@@ -197,7 +203,7 @@ bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size
     const double rounded = std::floor(place + 0.5);
     if (!(std::fabs(place - rounded) <= kStampSlack))
         return false;
-    const int64_t slot = int64_t(rounded);
+    const int64_t slot = m_base + int64_t(rounded);
     if (slot < m_next || slot >= m_next + kMostAhead
         || std::find(m_ahead.begin(), m_ahead.end(), slot) != m_ahead.end())
         return false;

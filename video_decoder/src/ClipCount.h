@@ -11,9 +11,10 @@
 //
 // The first packet that leaves a doubt (a damaged, refused, repeated, lost
 // or restamped one, an edit list's dropped packets, fields in packets of
-// their own) ends the count: from there on the pictures must be found by
-// decoding. What was counted before it stays right, as no packet after it
-// changes the pictures the decoder gave before.
+// their own) ends the count: past it the pictures must be found by decoding,
+// until an IDR key whose picture decoding found starts a count again. What
+// was counted before it stays right, as no packet after it changes the
+// pictures the decoder gave before.
 #pragma once
 
 #include "ClipIndex.h"
@@ -32,6 +33,9 @@ public:
     // for reordering; false when the configuration cannot be read.
     static bool For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count);
 
+    // Counts on from an IDR key whose picture is `picture` (found by
+    // decoding): its packet is the first to be added.
+    void StartAt(int64_t picture);
     // The next packet of the stream in file order, `discarded` where the
     // demuxer marks it dropped. False when it leaves a doubt (the count ends
     // there; nothing is changed). `keyPicture` is the number of the
@@ -49,6 +53,7 @@ private:
     double m_picturesPerStamp = 1;
     int m_heldBack = 0;
     int64_t m_read = 0;
+    int64_t m_base = 0; // the place of the first packet
     int64_t m_firstPts = 0;
     int64_t m_lastDts = SPacketMark::kNoStamp;
     int64_t m_next = 0; // the first place not yet filled

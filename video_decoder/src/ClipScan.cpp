@@ -26,6 +26,9 @@ constexpr int kMaxRefusedSends = 64;
 // A resumed key whose own picture has not come after this many others gave
 // none: the pass starts again from the clip's start.
 constexpr int kMaxBeforeResumedKey = 32;
+// Packets that leave a doubt after which the clip is decoded to its end,
+// each doubt costing a new start of the pass.
+constexpr int kMostDoubts = 8;
 // How often a thread waiting for another's turn asks whether to stop.
 constexpr auto kTurnWait = std::chrono::milliseconds(50);
 // How long a close waits to rest the file while another thread scans.
@@ -149,13 +152,29 @@ bool CClipScan::Start()
         m_frame = av_frame_alloc();
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
-    // Counted from the start while nothing leaves a doubt: a pass after an
-    // earlier one counts again, as cheap as going on from where it was.
-    if (!m_doubted) {
+    // Counted from the start while nothing left a doubt (a pass after an
+    // earlier one counts again, as cheap as going on from where it was), or
+    // on from an IDR key decoding found past the last doubt.
+    const bool fromKey = m_countFromKey;
+    m_countFromKey = false;
+    if (m_doubts == 0 || (fromKey && m_doubts < kMostDoubts)) {
         m_count = CountOf(m_format->streams[m_streamIndex]);
-        if (m_count)
+        if (!m_count) {
+            m_doubts = kMostDoubts;
+        } else if (!fromKey) {
             return true;
-        m_doubted = true;
+        } else {
+            SKeyPicture key;
+            if (m_index.Last(key) && key.exact && SeekToPacket(m_format, m_streamIndex, key.mark, m_packet)) {
+                m_count->StartAt(key.picture);
+                m_holding = true;
+                m_pictures = key.picture;
+                return true;
+            }
+            m_count.reset();
+            m_doubts = kMostDoubts;
+            return Restart();
+        }
     }
     // A pass after an earlier one (the file was closed while the clip was
     // not played) or after a count that ended in doubt goes on from the
@@ -208,7 +227,7 @@ bool CClipScan::Step()
 {
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
-            return m_count && !m_count->Whole() ? StopCounting() : false;
+            return m_count && !m_count->Whole() ? StopCounting(INT64_MAX) : false;
         if (m_packet->stream_index == m_streamIndex)
             break;
         av_packet_unref(m_packet);
@@ -218,8 +237,9 @@ bool CClipScan::Step()
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     if (m_count) {
         if (!Count()) {
+            const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
             av_packet_unref(m_packet);
-            return StopCounting();
+            return StopCounting(pos);
         }
     } else if (m_decoder != nullptr) {
         Decode(m_packet);
@@ -231,6 +251,13 @@ bool CClipScan::Step()
             m_covered = 0;
             m_knownCovered = 0;
             return Start();
+        }
+        if (m_countFromKey) {
+            // Past the doubt: counted again from the key decoding found.
+            av_packet_unref(m_packet);
+            m_covered = std::max(m_covered, m_pictures);
+            m_knownCovered = m_covered;
+            return Restart();
         }
     } else {
         m_counter.Add(MarkOf(m_packet), (m_packet->flags & AV_PKT_FLAG_DISCARD) != 0);
@@ -255,9 +282,15 @@ bool CClipScan::Count()
     return true;
 }
 
-bool CClipScan::StopCounting()
+bool CClipScan::StopCounting(int64_t pos)
 {
-    m_doubted = true;
+    ++m_doubts;
+    m_doubtPos = pos;
+    return Restart();
+}
+
+bool CClipScan::Restart()
+{
     Release();
     m_started = false;
     return Start();
@@ -304,8 +337,15 @@ void CClipScan::TakeDecoded()
             // in is a place to start from: an AVI without its index calls
             // every packet a key, and a picture decoded from one that is not
             // lacks all that it takes from the pictures before.
-            if (m_frame->key_frame || m_frame->pict_type == AV_PICTURE_TYPE_I)
+            if (m_frame->key_frame || m_frame->pict_type == AV_PICTURE_TYPE_I) {
+                const size_t keys = m_index.Count();
                 m_index.AddKey(SKeyPicture { key->second, m_pictures, true });
+                // A key past the last doubt (the count checks it is an IDR
+                // key): the count goes on from it.
+                if (m_index.Count() > keys && m_doubts > 0 && m_doubts < kMostDoubts && key->second.pos >= 0
+                    && key->second.pos > m_doubtPos)
+                    m_countFromKey = true;
+            }
             m_keysSent.erase(key);
         }
         ++m_pictures;

@@ -223,6 +223,35 @@ TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
     }
 }
 
+// A count started again at an IDR key whose picture decoding found (past a
+// doubtful stretch) places the pictures after it from there.
+TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
+{
+    for (const bool idrFirst : { true, false }) {
+        CPacketCount count;
+        ASSERT_TRUE(CPacketCount::For(kConfig.data(), kConfig.size(), 25.0 / 1000, 1, count));
+        count.StartAt(30);
+        std::vector<SCountedPacket> packets = CleanGroups();
+        if (!idrFirst)
+            packets.erase(packets.begin());
+        std::vector<int64_t> keys;
+        bool counted = true;
+        for (size_t i = 0; i < packets.size() && counted; ++i) {
+            const std::vector<uint8_t> bytes = UnitBytes(packets[i].unit);
+            // Times of a clip that goes on: the key's at 1.2 s.
+            const SPacketMark mark = Packet(int64_t(i), 1200 + packets[i].pts, packets[i].unit == EUnit::Idr);
+            int64_t key = -1;
+            counted = count.Add(mark, bytes.data(), bytes.size(), false, key);
+            if (counted && key >= 0)
+                keys.push_back(key);
+        }
+        EXPECT_EQ(counted, idrFirst);
+        EXPECT_EQ(count.Settled(), idrFirst ? 42 : 30);
+        const std::vector<int64_t> expected = idrFirst ? std::vector<int64_t> { 30, 36 } : std::vector<int64_t> {};
+        EXPECT_EQ(keys, expected);
+    }
+}
+
 // Packets the demuxer marks dropped (before an edit list's start) or that
 // lack a shown time are doubted.
 TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
