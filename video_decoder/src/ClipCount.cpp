@@ -11,9 +11,6 @@ constexpr int64_t kMostAhead = 16;
 // How far a stamp may lie from its place, in places (a time base that
 // cannot hold the frame rate exactly rounds).
 constexpr double kStampSlack = 0.25;
-// Bytes of a slice header read: enough for its first three numbers.
-constexpr size_t kHeaderBytes = 16;
-
 enum : int {
     kSlice = 1,
     kIdrSlice = 5,
@@ -24,71 +21,9 @@ enum : int {
     kFiller = 12,
 };
 
-// Exp-Golomb numbers of a slice header, its emulation bytes removed.
-class CHeaderBits {
-public:
-    CHeaderBits(const uint8_t* data, size_t size)
-    {
-        int zeros = 0;
-        for (size_t i = 0; i < size && m_size < kHeaderBytes; ++i) {
-            if (zeros >= 2 && data[i] == 3) {
-                zeros = 0;
-                continue;
-            }
-            zeros = data[i] == 0 ? zeros + 1 : 0;
-            m_bytes[m_size++] = data[i];
-        }
-    }
-    bool Number(uint32_t& value)
-    {
-        int leading = 0;
-        for (;;) {
-            int bit = 0;
-            if (!Bit(bit))
-                return false;
-            if (bit != 0)
-                break;
-            if (++leading > 31)
-                return false;
-        }
-        uint64_t rest = 0;
-        for (int i = 0; i < leading; ++i) {
-            int bit = 0;
-            if (!Bit(bit))
-                return false;
-            rest = (rest << 1) | uint64_t(bit);
-        }
-        value = uint32_t((uint64_t { 1 } << leading) - 1 + rest);
-        return true;
-    }
-
-private:
-    bool Bit(int& bit)
-    {
-        if (m_at >= m_size * 8)
-            return false;
-        bit = (m_bytes[m_at / 8] >> (7 - m_at % 8)) & 1;
-        ++m_at;
-        return true;
-    }
-    uint8_t m_bytes[kHeaderBytes] {};
-    size_t m_size = 0;
-    size_t m_at = 0;
-};
-
-// The number of the picture parameter set `nal` (its header byte first).
-bool PictureSetNumber(const uint8_t* nal, size_t length, uint32_t& number)
-{
-    if (length < 2)
-        return false;
-    CHeaderBits bits(nal + 1, length - 1);
-    return bits.Number(number) && number < 256;
-}
-
 } // namespace
 
-bool ReadAccessUnit(
-    const uint8_t* data, size_t size, int nalLengthSize, std::bitset<256>& pictureSets, SAccessUnit& unit)
+bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit)
 {
     if (data == nullptr || nalLengthSize < 1 || nalLengthSize > 4)
         return false;
@@ -112,27 +47,21 @@ bool ReadAccessUnit(
             return false;
         const int type = nal[0] & 0x1f;
         if (type == kSlice || type == kIdrSlice) {
-            // An IDR picture is always a reference.
-            if (type == kIdrSlice && (nal[0] & 0x60) == 0)
+            SSliceHeader slice;
+            if (!sets.ReadSlice(nal, length, slice))
                 return false;
-            CHeaderBits bits(nal + 1, length - 1);
-            uint32_t firstBlock = 0;
-            uint32_t sliceType = 0;
-            uint32_t pictureSet = 0;
-            if (!bits.Number(firstBlock) || !bits.Number(sliceType) || !bits.Number(pictureSet) || sliceType > 9
-                || pictureSet > 255 || !pictureSets.test(pictureSet))
-                return false;
-            if (firstBlock == 0)
+            if (slice.firstBlock == 0)
                 ++pictures;
             else if (pictures == 0)
                 return false;
-            (type == kIdrSlice ? idrSlices : slices) = true;
-        } else if (type == kPictureSet) {
-            uint32_t number = 0;
-            if (!PictureSetNumber(nal, length, number))
+            (slice.idr ? idrSlices : slices) = true;
+        } else if (type == kSequenceSet) {
+            if (!sets.ReadSequenceSet(nal, length))
                 return false;
-            pictureSets.set(number);
-        } else if (type != kSei && type != kSequenceSet && type != kDelimiter && type != kFiller) {
+        } else if (type == kPictureSet) {
+            if (!sets.ReadPictureSet(nal, length))
+                return false;
+        } else if (type != kSei && type != kDelimiter && type != kFiller) {
             return false;
         }
     }
@@ -167,12 +96,10 @@ bool CPacketCount::For(const uint8_t* config, size_t size, double picturesPerSta
             at += 2;
             if (length > size - at)
                 return false;
-            uint32_t number = 0;
-            if (kind == 1) {
-                if (!PictureSetNumber(config + at, length, number))
-                    return false;
-                count.m_pictureSets.set(number);
-            }
+            const bool read = kind == 0 ? count.m_sets.ReadSequenceSet(config + at, length)
+                                        : count.m_sets.ReadPictureSet(config + at, length);
+            if (!read)
+                return false;
             at += length;
         }
     }
@@ -194,7 +121,7 @@ bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size
     if (mark.dts != SPacketMark::kNoStamp && m_lastDts != SPacketMark::kNoStamp && mark.dts <= m_lastDts)
         return false;
     SAccessUnit unit;
-    if (!ReadAccessUnit(data, size, m_nalLengthSize, m_pictureSets, unit) || (unit.idr && !mark.key))
+    if (!ReadAccessUnit(data, size, m_nalLengthSize, m_sets, unit) || (unit.idr && !mark.key))
         return false;
     const int64_t first = m_read == 0 ? mark.pts : m_firstPts;
     if (m_read == 0 && !unit.idr)

@@ -1,9 +1,10 @@
 // CPacketCount: numbers an H.264 clip's pictures from its packets without
 // decoding them, as long as the packets leave no doubt that the decoder
 // gives exactly the same pictures in the same places: each packet holds one
-// whole picture (its NAL units sound, one first slice), every packet has its
-// shown stamp, decode stamps rise, the shown stamps fill the frame rate's places
-// one by one with none twice or missing, a packet waits behind no more
+// whole picture (its NAL units and slice headers sound, one first slice),
+// every packet has its shown stamp, decode stamps rise, the shown stamps
+// fill the frame rate's places one by one with none twice or missing, a
+// packet waits behind no more
 // pictures than the decoder holds back, and the clip starts at an IDR
 // picture. Picture k is then the one in place k, and an IDR picture that
 // comes when every place before its own is filled and none after it is
@@ -17,9 +18,9 @@
 // pictures the decoder gave before.
 #pragma once
 
+#include "ClipHeaders.h"
 #include "ClipIndex.h"
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,7 +50,7 @@ public:
 
 private:
     int m_nalLengthSize = 4;
-    std::bitset<256> m_pictureSets; // parameter sets a slice may name
+    CH264Sets m_sets; // the parameter sets known so far
     double m_picturesPerStamp = 1;
     int m_heldBack = 0;
     int64_t m_read = 0;
@@ -66,7 +67,6 @@ struct SAccessUnit {
 };
 // Reads the packet's NAL units; false unless they chain exactly to its end,
 // are of the kinds a picture's packet carries, and hold exactly one picture
-// (slice headers read sanely and naming a known parameter set, one slice
-// that starts the picture, first). Parameter sets it carries become known.
-bool ReadAccessUnit(
-    const uint8_t* data, size_t size, int nalLengthSize, std::bitset<256>& pictureSets, SAccessUnit& unit);
+// (slice headers sound against the parameter sets, one slice that starts
+// the picture, first). Parameter sets it carries become known.
+bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit);

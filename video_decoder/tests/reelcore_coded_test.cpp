@@ -78,6 +78,11 @@ const SCodedClip kClips[] = {
     // other's time: every time once, but the decoder's order is not the
     // times' order.
     { "h264_swapped_stamps_mkv", L"H264_SWAPPED_STAMPS_MKV", L"clip.mkv", false, "h264-swapped-stamps.mkv" },
+    // Blocks 16 and 19 (P-frames) overwritten from their slice header's
+    // fourth byte on: sound lengths and first numbers, refused by the
+    // decoder.
+    { "h264_slice_headers_damaged_mkv", L"H264_SLICE_HEADERS_DAMAGED_MKV", L"clip.mkv", false,
+        "h264-slice-headers-damaged.mkv" },
     // An edit list that starts at picture 5, in the middle of the first group.
     { "h264_edit_list_mp4", L"H264_EDIT_LIST_MP4", L"clip.mp4", false, "h264-edit-list.mp4" },
     // Large pictures, damaged past the first seconds' pictures: 1280 x 720,

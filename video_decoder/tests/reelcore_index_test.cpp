@@ -98,33 +98,121 @@ TEST(ClipIndexTest, CountedPacketsPlaceKeysAfterTheirLeadingPictures)
     EXPECT_EQ(key.picture, 2);
 }
 
-// H.264 packets of length-prefixed NAL units, at 25 pictures a second in
-// milliseconds. An IDR, P or B picture, or packets the count must doubt.
-enum class EUnit { Idr, P, B, Noise, OtherSet, TwoPictures };
+// Bits of an H.264 NAL unit, written as an encoder writes them.
+class CBitWriter {
+public:
+    CBitWriter& Bits(int count, uint32_t value)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            Bit((value >> i) & 1u);
+        return *this;
+    }
+    CBitWriter& Number(uint32_t value)
+    {
+        const uint32_t code = value + 1;
+        int length = 0;
+        while ((code >> length) > 1)
+            ++length;
+        return Bits(length, 0).Bits(length + 1, code);
+    }
+    CBitWriter& Signed(int value) { return Number(value > 0 ? uint32_t(2 * value - 1) : uint32_t(-2 * value)); }
+    // The NAL unit: its header byte, the bits and the stop bit.
+    std::vector<uint8_t> Unit(uint8_t header)
+    {
+        Bit(1);
+        while (m_count % 8 != 0)
+            Bit(0);
+        std::vector<uint8_t> unit(1 + m_bytes.size(), header);
+        std::copy(m_bytes.begin(), m_bytes.end(), unit.begin() + 1);
+        return unit;
+    }
 
-std::vector<uint8_t> Nal(std::initializer_list<uint8_t> bytes)
+private:
+    void Bit(uint32_t bit)
+    {
+        if (m_count % 8 == 0)
+            m_bytes.push_back(0);
+        m_bytes.back() = uint8_t(m_bytes.back() | (bit << (7 - m_count % 8)));
+        ++m_count;
+    }
+    std::vector<uint8_t> m_bytes;
+    size_t m_count = 0;
+};
+
+// A NAL unit with its 4-byte length before it, as a packet holds it.
+std::vector<uint8_t> Prefixed(const std::vector<uint8_t>& unit)
 {
-    std::vector<uint8_t> nal(4 + bytes.size());
-    nal[3] = uint8_t(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), nal.begin() + 4);
-    return nal;
+    std::vector<uint8_t> bytes(4 + unit.size());
+    bytes[2] = uint8_t(unit.size() >> 8);
+    bytes[3] = uint8_t(unit.size());
+    std::copy(unit.begin(), unit.end(), bytes.begin() + 4);
+    return bytes;
+}
+
+// A baseline sequence set of 64 x 48 (4-bit frame numbers and order counts)
+// and picture set 0.
+std::vector<uint8_t> SequenceSet()
+{
+    return CBitWriter()
+        .Bits(8, 66)
+        .Bits(16, 0)
+        .Number(0)
+        .Number(0)
+        .Number(0)
+        .Number(0)
+        .Number(2)
+        .Bits(1, 0)
+        .Number(3)
+        .Number(2)
+        .Bits(4, 0b1000)
+        .Unit(0x67);
+}
+
+std::vector<uint8_t> PictureSet()
+{
+    CBitWriter bits;
+    bits.Number(0).Number(0).Bits(2, 0).Number(0).Number(0).Number(0).Bits(3, 0);
+    return bits.Signed(0).Signed(0).Signed(0).Bits(3, 0).Unit(0x68);
+}
+
+// H.264 packets at 25 pictures a second in milliseconds: an IDR, P or B
+// picture, or packets the count must doubt.
+enum class EUnit { Idr, P, B, Noise, OtherSet, BadHeader, TwoPictures };
+
+// A slice of type `type` naming picture set `set`: frame number and order
+// count 0, the slice's QP `qp` from the set's.
+std::vector<uint8_t> Slice(uint8_t header, uint32_t type, uint32_t set, int qp = 0)
+{
+    CBitWriter bits;
+    bits.Number(0).Number(type).Number(set).Bits(4, 0);
+    const bool idr = (header & 0x1f) == 5;
+    if (idr)
+        bits.Number(0);
+    bits.Bits(4, 0);
+    if (type == 1)
+        bits.Bits(1, 1); // direct prediction
+    if (type != 2)
+        bits.Bits(type == 1 ? 3 : 2, 0); // no override, no list changes
+    if ((header & 0x60) != 0)
+        bits.Bits(idr ? 2 : 1, 0); // no marking
+    return Prefixed(bits.Signed(qp).Unit(header));
 }
 
 std::vector<uint8_t> UnitBytes(EUnit unit)
 {
-    // Slice headers: first block 0, the slice's type, parameter set 0 (or
-    // 1), in Exp-Golomb codes; then a few bytes of the slice's data.
     switch (unit) {
     case EUnit::Idr:
-        return Nal({ 0x65, 0xB8, 0x12, 0x34 }); // 1 011 1: an I slice
+        return Slice(0x65, 2, 0);
     case EUnit::P:
-        return Nal({ 0x41, 0xE0, 0x12, 0x34 }); // 1 1 1
+        return Slice(0x41, 0, 0);
     case EUnit::B:
-        return Nal({ 0x01, 0xA8, 0x12, 0x34 }); // 1 010 1
+        return Slice(0x01, 1, 0);
     case EUnit::Noise:
         return { 0x9C, 0x3A, 0x71, 0x05, 0xE2, 0x44 };
     case EUnit::OtherSet:
-        return Nal({ 0x41, 0xD0, 0x12, 0x34 }); // 1 1 010: set 1
+        return Slice(0x41, 0, 1);
+    case EUnit::BadHeader:
+        return Slice(0x41, 0, 0, 40); // a QP of 66
     case EUnit::TwoPictures: {
         std::vector<uint8_t> bytes = UnitBytes(EUnit::P);
         const std::vector<uint8_t> second = UnitBytes(EUnit::P);
@@ -141,7 +229,19 @@ struct SCountedPacket {
 };
 
 // The stream's avcC: 4-byte lengths, one sequence set, picture set 0.
-const std::vector<uint8_t> kConfig { 1, 0x64, 0, 0x28, 0xFF, 0xE1, 0, 2, 0x67, 0x64, 1, 0, 2, 0x68, 0xC0 };
+std::vector<uint8_t> Config()
+{
+    std::vector<uint8_t> config { 1, 66, 0, 30, 0xFF, 0xE1 };
+    for (const std::vector<uint8_t>& set : { SequenceSet(), PictureSet() }) {
+        if (set[0] == 0x68)
+            config.push_back(1);
+        config.push_back(uint8_t(set.size() >> 8));
+        config.push_back(uint8_t(set.size()));
+        config.insert(config.end(), set.begin(), set.end());
+    }
+    return config;
+}
+const std::vector<uint8_t> kConfig = Config();
 
 // Two closed groups, I B B P, shown at places 0 to 11.
 std::vector<SCountedPacket> CleanGroups()
@@ -194,6 +294,7 @@ TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
         { "crossing a key", crossing(), 1, 6, 4, { 0 } },
         { "noise", changed(8, { EUnit::Noise, 7 * 40 }), 1, 8, 7, { 0, 6 } },
         { "another parameter set", changed(1, { EUnit::OtherSet, 3 * 40 }), 1, 1, 1, { 0 } },
+        { "a header out of bounds", changed(1, { EUnit::BadHeader, 3 * 40 }), 1, 1, 1, { 0 } },
         { "two pictures", changed(4, { EUnit::TwoPictures, 5 * 40 }), 1, 4, 4, { 0 } },
         { "a field's time", changed(1, { EUnit::P, 3 * 40 + 20 }), 1, 1, 1, { 0 } },
         { "deeper than held back", CleanGroups(), 0, 2, 1, { 0 } },

@@ -374,6 +374,17 @@ def swapped_stamps(blocks):
     set_block_time(second, time)
 
 
+def slice_headers_damaged(blocks):
+    # Two P-frames of the second group (blocks 16 and 19) overwritten with
+    # noise from their slice header's fourth byte on: their NAL units keep
+    # their lengths and the header's first numbers, and the decoder refuses
+    # both.
+    rng = random.Random(20)
+    for index in (16, 19):
+        block = blocks[index][1]
+        block[1] = block[1][:11] + noise(len(block[1]) - 11, rng)
+
+
 def without_avi_index(name, out_name):
     """The AVI as an interrupted recording leaves it: no index, and the
     header's flag that says there is one cleared."""
@@ -432,6 +443,7 @@ def main():
     rewrite_mp4("h264-bframes.mp4", "h264-dropped.mp4", dropped_mp4)
     rewrite_mkv("h264-bframes.mkv", "h264-far-ahead.mkv", far_ahead_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-swapped-stamps.mkv", swapped_stamps)
+    rewrite_mkv("h264-bframes.mkv", "h264-slice-headers-damaged.mkv", slice_headers_damaged)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
