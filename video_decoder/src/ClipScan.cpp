@@ -1,5 +1,6 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
+#include "PlayerTestSettings.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,18 +17,37 @@ namespace {
 // forgotten (the decoder dropped them).
 constexpr int64_t kKeyWait = 64;
 // Packets read in one turn of a scan: a few pictures' decoding, the longest
-// another thread waits for the scan's lock.
+// another thread waits for the scan's lock; many more only counted.
 constexpr int kStepsPerTurn = 4;
+constexpr int kCountsPerTurn = 64;
 // Sends of one packet that the decoder refuses for want of room while it
 // gives no picture either: a decoder that is stuck, whose packet is dropped.
 constexpr int kMaxRefusedSends = 64;
 // A resumed key whose own picture has not come after this many others gave
 // none: the pass starts again from the clip's start.
 constexpr int kMaxBeforeResumedKey = 32;
+// Packets that leave a doubt after which the clip is decoded to its end,
+// each doubt costing a new start of the pass.
+constexpr int kMostDoubts = 8;
 // How often a thread waiting for another's turn asks whether to stop.
 constexpr auto kTurnWait = std::chrono::milliseconds(50);
 // How long a close waits to rest the file while another thread scans.
 constexpr auto kRestWait = std::chrono::milliseconds(200);
+
+// The count of a clip's packets (ClipCount.h), for H.264 in length-prefixed
+// NAL units at a known frame rate; none for other clips.
+std::optional<CPacketCount> CountOf(const AVStream* stream)
+{
+    const AVCodecParameters* parameters = stream->codecpar;
+    const AVRational rate = stream->avg_frame_rate;
+    CPacketCount count;
+    if (parameters->codec_id != AV_CODEC_ID_H264 || parameters->extradata_size < 0 || rate.num <= 0 || rate.den <= 0
+        || stream->time_base.num <= 0 || stream->time_base.den <= 0
+        || !CPacketCount::For(parameters->extradata, size_t(parameters->extradata_size),
+            av_q2d(rate) * av_q2d(stream->time_base), parameters->video_delay, count))
+        return std::nullopt;
+    return count;
+}
 } // namespace
 
 SPacketMark MarkOf(const AVPacket* packet)
@@ -124,6 +144,7 @@ bool CClipScan::Start()
     m_droppedBeforeKey = 0;
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
+    m_count.reset();
     m_format = OpenClipFile(m_path, m_streamIndex, m_codec);
     if (m_packet == nullptr)
         m_packet = av_packet_alloc();
@@ -131,8 +152,33 @@ bool CClipScan::Start()
         m_frame = av_frame_alloc();
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
+    // Counted from the start while nothing left a doubt (a pass after an
+    // earlier one counts again, as cheap as going on from where it was), or
+    // on from an IDR key decoding found past the last doubt.
+    const bool fromKey = m_countFromKey;
+    m_countFromKey = false;
+    if (m_doubts == 0 || (fromKey && m_doubts < kMostDoubts)) {
+        m_count = CountOf(m_format->streams[m_streamIndex]);
+        if (!m_count) {
+            m_doubts = kMostDoubts;
+        } else if (!fromKey) {
+            return true;
+        } else {
+            SKeyPicture key;
+            if (m_index.Last(key) && key.exact && SeekToPacket(m_format, m_streamIndex, key.mark, m_packet)) {
+                m_count->StartAt(key.picture);
+                m_holding = true;
+                m_pictures = key.picture;
+                return true;
+            }
+            m_count.reset();
+            m_doubts = kMostDoubts;
+            return Restart();
+        }
+    }
     // A pass after an earlier one (the file was closed while the clip was
-    // not played) goes on from the last key that pass found.
+    // not played) or after a count that ended in doubt goes on from the
+    // last key found.
     SKeyPicture last;
     const bool resume = m_covered > 0 && m_index.Last(last) && last.exact;
     // Decoded as the player decodes: the stream's own parameters, one thread.
@@ -181,13 +227,21 @@ bool CClipScan::Step()
 {
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
-            return false;
+            return m_count && !m_count->Whole() ? StopCounting(INT64_MAX) : false;
         if (m_packet->stream_index == m_streamIndex)
             break;
         av_packet_unref(m_packet);
     }
     m_holding = false;
-    if (m_decoder != nullptr) {
+    if (const int delay = ScanDelayMs(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    if (m_count) {
+        if (!Count()) {
+            const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
+            av_packet_unref(m_packet);
+            return StopCounting(pos);
+        }
+    } else if (m_decoder != nullptr) {
         Decode(m_packet);
         if (m_resumeFailed) {
             // The key gave no picture of its own: from the start.
@@ -198,6 +252,13 @@ bool CClipScan::Step()
             m_knownCovered = 0;
             return Start();
         }
+        if (m_countFromKey) {
+            // Past the doubt: counted again from the key decoding found.
+            av_packet_unref(m_packet);
+            m_covered = std::max(m_covered, m_pictures);
+            m_knownCovered = m_covered;
+            return Restart();
+        }
     } else {
         m_counter.Add(MarkOf(m_packet), (m_packet->flags & AV_PKT_FLAG_DISCARD) != 0);
         m_pictures = m_counter.Count();
@@ -206,6 +267,33 @@ bool CClipScan::Step()
     m_covered = std::max(m_covered, m_pictures);
     m_knownCovered = m_covered;
     return true;
+}
+
+bool CClipScan::Count()
+{
+    const SPacketMark mark = MarkOf(m_packet);
+    const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
+    int64_t keyPicture = -1;
+    if (!m_count->Add(mark, m_packet->data, size_t(std::max(m_packet->size, 0)), discarded, keyPicture))
+        return false;
+    if (keyPicture >= 0)
+        m_index.AddKey(SKeyPicture { mark, keyPicture, true });
+    m_pictures = m_count->Settled();
+    return true;
+}
+
+bool CClipScan::StopCounting(int64_t pos)
+{
+    ++m_doubts;
+    m_doubtPos = pos;
+    return Restart();
+}
+
+bool CClipScan::Restart()
+{
+    Release();
+    m_started = false;
+    return Start();
 }
 
 void CClipScan::Decode(AVPacket* packet)
@@ -249,8 +337,15 @@ void CClipScan::TakeDecoded()
             // in is a place to start from: an AVI without its index calls
             // every packet a key, and a picture decoded from one that is not
             // lacks all that it takes from the pictures before.
-            if (m_frame->key_frame || m_frame->pict_type == AV_PICTURE_TYPE_I)
+            if (m_frame->key_frame || m_frame->pict_type == AV_PICTURE_TYPE_I) {
+                const size_t keys = m_index.Count();
                 m_index.AddKey(SKeyPicture { key->second, m_pictures, true });
+                // A key past the last doubt (the count checks it is an IDR
+                // key): the count goes on from it.
+                if (m_index.Count() > keys && m_doubts > 0 && m_doubts < kMostDoubts && key->second.pos >= 0
+                    && key->second.pos > m_doubtPos)
+                    m_countFromKey = true;
+            }
             m_keysSent.erase(key);
         }
         ++m_pictures;
@@ -260,7 +355,10 @@ void CClipScan::TakeDecoded()
 
 void CClipScan::Finish()
 {
-    if (m_decoder != nullptr) {
+    if (m_count) {
+        m_pictures = m_count->Settled();
+        m_totalExact = true;
+    } else if (m_decoder != nullptr) {
         Decode(nullptr);
         m_totalExact = true;
     } else {
@@ -310,7 +408,8 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             m_knownTotal = m_total;
             Release();
         }
-        for (int step = 0; step < kStepsPerTurn && !m_done && m_covered <= picture; ++step) {
+        for (int step = 0; step < (m_count ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
+             ++step) {
             if (!Step())
                 Finish();
         }

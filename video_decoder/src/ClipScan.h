@@ -4,15 +4,23 @@
 // to the clip's end, each on the thread that asks, and only once per clip
 // (the cache of ClipCache.h keeps the scan for the next open).
 //
-// The scan decodes the clip whole as a decoder from its start does, which
-// numbers the pictures exactly (damaged packets, edit lists, stamps that
-// disagree with the decoder), however long the clip and large its pictures:
-// counting packets instead gets a clip wrong from its first refused or
-// restamped packet on. It spares what does not change the count: the
-// pictures are never converted, and the deblocking filter is skipped. Only a
-// clip without a decoder is counted from its packets, one picture each.
+// An H.264 clip is counted from its packets while they leave no doubt that
+// the decoder gives the same pictures in the same places (ClipCount.h): a
+// clean clip is indexed at the speed of reading it. Across a packet that
+// leaves a doubt, and for every other clip, the scan decodes the clip as a
+// decoder from its start does, which numbers the pictures exactly (damaged
+// packets, edit lists, stamps that disagree with the decoder), however long
+// the clip and large its pictures: counting packets there gets a clip wrong
+// from its first refused or restamped packet on. The decoding starts at the
+// last key counted before that packet, and the count starts again at the
+// first IDR key decoding finds past it (after a few such doubts the clip is
+// decoded to its end). It spares what does not
+// change the count: the pictures are never converted, and the deblocking
+// filter is skipped. Only a clip without a decoder is counted from its
+// packets, one picture each.
 #pragma once
 
+#include "ClipCount.h"
 #include "ClipIndex.h"
 #include "PlayerSync.h"
 
@@ -21,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -92,6 +101,14 @@ private:
     bool Resume();
     // Reads and takes in the next packet; false at the end of the clip.
     bool Step();
+    // Counts the packet read; false when it leaves a doubt.
+    bool Count();
+    // Ends the count at the packet read (at `pos` in the file; INT64_MAX
+    // where the doubt is at the clip's end): the pass decodes on from the
+    // last key counted (see Start).
+    bool StopCounting(int64_t pos);
+    // Starts the pass again (see Start).
+    bool Restart();
     void Decode(AVPacket* packet);
     void TakeDecoded();
     void Finish();
@@ -109,6 +126,15 @@ private:
     AVFrame* m_frame = nullptr;
     CClipIndex m_index;
     CPictureCounter m_counter { m_index, 0 };
+    // The count of the packets while they leave no doubt (see above); once
+    // one did, the clip is decoded from there on.
+    std::optional<CPacketCount> m_count;
+    // Packets that left a doubt so far (kMostDoubts for a clip that cannot
+    // be counted), where the last one is in the file, and whether the pass
+    // to come counts on from the last key, which decoding found past it.
+    int m_doubts = 0;
+    int64_t m_doubtPos = -1;
+    bool m_countFromKey = false;
     int64_t m_packets = 0; // stamps given to the packets sent to the decoder
     int64_t m_pictures = 0; // counted so far by this pass of the scan
     int64_t m_covered = 0; // counted by any pass

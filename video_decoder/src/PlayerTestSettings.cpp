@@ -44,6 +44,16 @@ int DecodeDelayMs()
     return 0;
 }
 
+int ScanDelayMs()
+{
+#ifdef LEDSUITE_TEST_SETTINGS
+    const int set = SettingMs(L"LEDSUITE_REELCORE_SCAN_DELAY_MS");
+    if (set >= 0)
+        return set;
+#endif
+    return 0;
+}
+
 int HoldReadMs()
 {
 #ifdef LEDSUITE_TEST_SETTINGS

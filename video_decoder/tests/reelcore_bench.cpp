@@ -329,8 +329,9 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
 // The first far seek and the length of a clip no player of the process has
 // read yet (the clip under a name of its own, so that nothing of it is
 // kept), beside plain FFmpeg decoding the same span from the clip's start
-// without converting: the library finds FFmpeg's pictures by decoding the
-// clip from its start once. The seek is made again until its picture is
+// without converting: what the library would take if it found FFmpeg's
+// pictures by decoding the clip from its start (it places them from the
+// packets where these leave no doubt). The seek is made again until its picture is
 // drawn, as the frame engine seeks again when it returns before.
 LS_BENCHMARK(reelcore_first_far_seek_and_length_vs_plain_decode_1080p_h264)
 {

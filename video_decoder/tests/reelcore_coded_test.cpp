@@ -74,6 +74,15 @@ const SCodedClip kClips[] = {
     { "msmpeg4_no_index_avi", L"MSMPEG4_NO_INDEX_AVI", L"clip.avi", true, "msmpeg4-no-index.avi" },
     // Block 15 (a B-frame) stamped 20 s ahead.
     { "h264_far_ahead_mkv", L"H264_FAR_AHEAD_MKV", L"clip.mkv", false, "h264-far-ahead.mkv" },
+    // Blocks 14 and 15 (the B-frames of the second group) given each
+    // other's time: every time once, but the decoder's order is not the
+    // times' order.
+    { "h264_swapped_stamps_mkv", L"H264_SWAPPED_STAMPS_MKV", L"clip.mkv", false, "h264-swapped-stamps.mkv" },
+    // Blocks 16 and 19 (P-frames) overwritten from their slice header's
+    // fourth byte on: sound lengths and first numbers, refused by the
+    // decoder.
+    { "h264_slice_headers_damaged_mkv", L"H264_SLICE_HEADERS_DAMAGED_MKV", L"clip.mkv", false,
+        "h264-slice-headers-damaged.mkv" },
     // An edit list that starts at picture 5, in the middle of the first group.
     { "h264_edit_list_mp4", L"H264_EDIT_LIST_MP4", L"clip.mp4", false, "h264-edit-list.mp4" },
     // Large pictures, damaged past the first seconds' pictures: 1280 x 720,
@@ -406,20 +415,24 @@ int OpenResourceClip(const wchar_t* resource, const std::wstring& path, const CC
 // programs ask it on a thread of their own); a close of the handle from
 // another thread ends that count, which then answers 0 instead of the
 // clip's length, and the clip opened again is counted whole, as ffmpeg
-// counts it (6144 pictures).
+// counts it (6144 pictures). The first count is slowed by the tests' scan
+// delay (a clean clip is counted from its packets in a moment otherwise).
 TEST(LongClipTest, ACloseFromAnotherThreadEndsTheCountOfALongClip)
 {
     CTempFolder folder;
     CCanvas canvas { kWidth, kHeight };
     const std::wstring path = folder.File(L"long.mkv");
-    const int handle = OpenResourceClip(L"H264_LONG_MKV", path, canvas);
-    ASSERT_GT(handle, 0);
     std::atomic<int> counted { -1 };
-    std::thread counter([&] { counted = FFmpegFileGetFrames(handle); });
-    // Well into the count: it takes seconds here.
-    Sleep(200);
-    FFmpegFileClose(handle);
-    counter.join();
+    {
+        // 6144 packets at 10 ms each: a minute, well past the close.
+        const CScopedSetting slowScan(L"LEDSUITE_REELCORE_SCAN_DELAY_MS", L"10");
+        const int handle = OpenResourceClip(L"H264_LONG_MKV", path, canvas);
+        ASSERT_GT(handle, 0);
+        std::thread counter([&] { counted = FFmpegFileGetFrames(handle); });
+        Sleep(200);
+        FFmpegFileClose(handle);
+        counter.join();
+    }
     EXPECT_EQ(counted, 0);
 
     const int again = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);

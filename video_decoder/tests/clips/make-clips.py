@@ -364,6 +364,27 @@ def restamped_and_refused_1080p(blocks):
     block[1] = block[1][:4] + noise(len(block[1]) - 4, rng)
 
 
+def swapped_stamps(blocks):
+    # The two B-frames of the second group (blocks 14 and 15) given each
+    # other's time: every time is still there once, but the decoder shows
+    # the pictures in its own order, not in the times'.
+    first, second = blocks[14][1], blocks[15][1]
+    time = block_time(first)
+    set_block_time(first, block_time(second))
+    set_block_time(second, time)
+
+
+def slice_headers_damaged(blocks):
+    # Two P-frames of the second group (blocks 16 and 19) overwritten with
+    # noise from their slice header's fourth byte on: their NAL units keep
+    # their lengths and the header's first numbers, and the decoder refuses
+    # both.
+    rng = random.Random(20)
+    for index in (16, 19):
+        block = blocks[index][1]
+        block[1] = block[1][:11] + noise(len(block[1]) - 11, rng)
+
+
 def without_avi_index(name, out_name):
     """The AVI as an interrupted recording leaves it: no index, and the
     header's flag that says there is one cleared."""
@@ -421,6 +442,8 @@ def main():
     rewrite_mp4("h264-bframes.mp4", "h264-retimed.mp4", retimed_mp4)
     rewrite_mp4("h264-bframes.mp4", "h264-dropped.mp4", dropped_mp4)
     rewrite_mkv("h264-bframes.mkv", "h264-far-ahead.mkv", far_ahead_mkv)
+    rewrite_mkv("h264-bframes.mkv", "h264-swapped-stamps.mkv", swapped_stamps)
+    rewrite_mkv("h264-bframes.mkv", "h264-slice-headers-damaged.mkv", slice_headers_damaged)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)

@@ -1,0 +1,326 @@
+// CH264Sets: see ClipHeaders.h.
+#include "ClipHeaders.h"
+
+#include <vector>
+
+namespace {
+
+// Bytes of a NAL unit read: a header with long weight tables fits.
+constexpr size_t kMostHeaderBytes = 1024;
+
+// The bits of a NAL unit's payload, its emulation bytes removed.
+class CBits {
+public:
+    CBits(const uint8_t* data, size_t size)
+    {
+        m_bytes.reserve(size < kMostHeaderBytes ? size : kMostHeaderBytes);
+        int zeros = 0;
+        for (size_t i = 0; i < size && m_bytes.size() < kMostHeaderBytes; ++i) {
+            if (zeros >= 2 && data[i] == 3) {
+                zeros = 0;
+                continue;
+            }
+            zeros = data[i] == 0 ? zeros + 1 : 0;
+            m_bytes.push_back(data[i]);
+        }
+    }
+    bool Bits(int count, uint32_t& value)
+    {
+        value = 0;
+        for (int i = 0; i < count; ++i) {
+            if (m_at >= m_bytes.size() * 8)
+                return false;
+            value = (value << 1) | ((m_bytes[m_at / 8] >> (7 - m_at % 8)) & 1u);
+            ++m_at;
+        }
+        return true;
+    }
+    bool Flag(bool& value)
+    {
+        uint32_t bit = 0;
+        const bool read = Bits(1, bit);
+        value = bit != 0;
+        return read;
+    }
+    // An unsigned Exp-Golomb number no larger than `most`.
+    bool Number(uint32_t& value, uint32_t most = UINT32_MAX - 1)
+    {
+        int leading = 0;
+        for (;;) {
+            uint32_t bit = 0;
+            if (!Bits(1, bit))
+                return false;
+            if (bit != 0)
+                break;
+            if (++leading > 31)
+                return false;
+        }
+        uint32_t rest = 0;
+        if (!Bits(leading, rest))
+            return false;
+        value = uint32_t((uint64_t { 1 } << leading) - 1 + rest);
+        return value <= most;
+    }
+    // A signed Exp-Golomb number within [low, high].
+    bool Signed(int& value, int low, int high)
+    {
+        uint32_t code = 0;
+        if (!Number(code))
+            return false;
+        const int64_t signedValue = (code & 1) != 0 ? int64_t(code / 2) + 1 : -int64_t(code / 2);
+        value = int(signedValue);
+        return signedValue >= low && signedValue <= high;
+    }
+    bool Skip(int count)
+    {
+        uint32_t value = 0;
+        for (; count > 0; count -= 32) {
+            if (!Bits(count < 32 ? count : 32, value))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    size_t m_at = 0;
+};
+
+// Profiles whose sequence sets carry the chroma format and bit depths.
+bool HasChromaFormat(uint32_t profile)
+{
+    for (const uint32_t high : { 100u, 110u, 122u, 244u, 44u, 83u, 86u, 118u, 128u, 138u, 139u, 134u, 135u }) {
+        if (profile == high)
+            return true;
+    }
+    return false;
+}
+
+// A reference list's changes: each an operation and its number, ended by 3.
+bool SkipListChanges(CBits& bits)
+{
+    bool changed = false;
+    if (!bits.Flag(changed))
+        return false;
+    for (int i = 0; changed && i <= 33; ++i) {
+        uint32_t operation = 0;
+        uint32_t number = 0;
+        if (!bits.Number(operation, 3))
+            return false;
+        if (operation == 3)
+            return true;
+        if (!bits.Number(number))
+            return false;
+    }
+    return !changed;
+}
+
+// A weight table's weights and offsets for `refs` references.
+bool SkipWeights(CBits& bits, uint32_t refs, bool chroma)
+{
+    for (uint32_t i = 0; i < refs; ++i) {
+        for (int plane = 0; plane < (chroma ? 2 : 1); ++plane) {
+            bool present = false;
+            if (!bits.Flag(present))
+                return false;
+            for (int part = 0; present && part < (plane == 0 ? 1 : 2); ++part) {
+                int weight = 0;
+                int offset = 0;
+                if (!bits.Signed(weight, -128, 127) || !bits.Signed(offset, -128, 127))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CH264Sets::ReadSequenceSet(const uint8_t* nal, size_t length)
+{
+    if (length < 2)
+        return false;
+    CBits bits(nal + 1, length - 1);
+    uint32_t profile = 0;
+    uint32_t id = 0;
+    SSequenceSet set;
+    if (!bits.Bits(8, profile) || !bits.Skip(16) || !bits.Number(id, kSequenceSets - 1))
+        return false;
+    if (HasChromaFormat(profile)) {
+        uint32_t chroma = 0;
+        uint32_t lumaDepth = 0;
+        uint32_t chromaDepth = 0;
+        bool scaling = false;
+        if (!bits.Number(chroma, 3) || (chroma == 3 && !bits.Flag(set.separatePlanes)) || !bits.Number(lumaDepth, 6)
+            || !bits.Number(chromaDepth, 6) || !bits.Skip(1) || !bits.Flag(scaling) || scaling)
+            return false;
+        set.chromaFormat = int(chroma);
+        set.lumaDepth = 8 + int(lumaDepth);
+    }
+    uint32_t frameNum = 0;
+    uint32_t pocType = 0;
+    if (!bits.Number(frameNum, 12) || !bits.Number(pocType, 2))
+        return false;
+    set.frameNumBits = int(frameNum) + 4;
+    set.pocType = int(pocType);
+    if (pocType == 0) {
+        uint32_t lsb = 0;
+        if (!bits.Number(lsb, 12))
+            return false;
+        set.pocLsbBits = int(lsb) + 4;
+    } else if (pocType == 1) {
+        int offset = 0;
+        uint32_t cycle = 0;
+        if (!bits.Flag(set.pocAlwaysZero) || !bits.Signed(offset, INT32_MIN + 1, INT32_MAX)
+            || !bits.Signed(offset, INT32_MIN + 1, INT32_MAX) || !bits.Number(cycle, 255))
+            return false;
+        for (uint32_t i = 0; i < cycle; ++i) {
+            if (!bits.Signed(offset, INT32_MIN + 1, INT32_MAX))
+                return false;
+        }
+    }
+    uint32_t refs = 0;
+    uint32_t size = 0;
+    if (!bits.Number(refs, 16) || !bits.Skip(1) || !bits.Number(size) || !bits.Number(size)
+        || !bits.Flag(set.frameBlocksOnly))
+        return false;
+    set.known = true;
+    m_sequence[id] = set;
+    return true;
+}
+
+bool CH264Sets::ReadPictureSet(const uint8_t* nal, size_t length)
+{
+    if (length < 2)
+        return false;
+    CBits bits(nal + 1, length - 1);
+    uint32_t id = 0;
+    uint32_t groups = 0;
+    uint32_t refs0 = 0;
+    uint32_t refs1 = 0;
+    int initQp = 0;
+    int ignored = 0;
+    SPictureSet set;
+    if (!bits.Number(id, kPictureSets - 1) || !bits.Number(set.sequenceSet, kSequenceSets - 1) || !bits.Flag(set.cabac)
+        || !bits.Flag(set.bottomFieldPoc) || !bits.Number(groups, 7) || groups != 0 || !bits.Number(refs0, 31)
+        || !bits.Number(refs1, 31) || !bits.Flag(set.weighted) || !bits.Bits(2, set.bipred) || set.bipred > 2
+        || !bits.Signed(initQp, -26 - 6 * 6, 25) || !bits.Signed(ignored, -26, 25) || !bits.Signed(ignored, -12, 12)
+        || !bits.Flag(set.deblockingControl) || !bits.Skip(1) || !bits.Flag(set.redundantCount))
+        return false;
+    set.refs0 = refs0 + 1;
+    set.refs1 = refs1 + 1;
+    set.initQp = 26 + initQp;
+    set.known = true;
+    m_picture[id] = set;
+    return true;
+}
+
+bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice) const
+{
+    if (length < 2)
+        return false;
+    const int type = nal[0] & 0x1f;
+    const bool reference = (nal[0] & 0x60) != 0;
+    slice.idr = type == 5;
+    CBits bits(nal + 1, length - 1);
+    uint32_t sliceType = 0;
+    uint32_t pictureSetId = 0;
+    if (!bits.Number(slice.firstBlock) || !bits.Number(sliceType, 9) || !bits.Number(pictureSetId, kPictureSets - 1))
+        return false;
+    const SPictureSet& picture = m_picture[pictureSetId];
+    if (!picture.known || !m_sequence[picture.sequenceSet].known)
+        return false;
+    const SSequenceSet& sequence = m_sequence[picture.sequenceSet];
+    // P, B and I slices only (no switching slices); an IDR picture is an
+    // intra reference.
+    const uint32_t kind = sliceType % 5;
+    if (kind > 2 || (slice.idr && (kind != 2 || !reference)))
+        return false;
+    const bool p = kind == 0;
+    const bool b = kind == 1;
+    uint32_t value = 0;
+    if (sequence.separatePlanes && !bits.Skip(2))
+        return false;
+    if (!bits.Bits(sequence.frameNumBits, value))
+        return false;
+    bool field = false;
+    if (!sequence.frameBlocksOnly && !bits.Flag(field))
+        return false;
+    // A field is no whole picture: such a clip is decoded.
+    if (field)
+        return false;
+    if (slice.idr && !bits.Number(value, 65535))
+        return false;
+    int delta = 0;
+    if (sequence.pocType == 0) {
+        if (!bits.Bits(sequence.pocLsbBits, value)
+            || (picture.bottomFieldPoc && !bits.Signed(delta, INT32_MIN + 1, INT32_MAX)))
+            return false;
+    } else if (sequence.pocType == 1 && !sequence.pocAlwaysZero) {
+        if (!bits.Signed(delta, INT32_MIN + 1, INT32_MAX)
+            || (picture.bottomFieldPoc && !bits.Signed(delta, INT32_MIN + 1, INT32_MAX)))
+            return false;
+    }
+    // A redundant copy the decoder drops.
+    if (picture.redundantCount && (!bits.Number(value, 127) || value != 0))
+        return false;
+    if (b && !bits.Skip(1))
+        return false;
+    uint32_t refs0 = picture.refs0;
+    uint32_t refs1 = picture.refs1;
+    if (p || b) {
+        bool override = false;
+        if (!bits.Flag(override))
+            return false;
+        if (override) {
+            if (!bits.Number(refs0, 31) || (b && !bits.Number(refs1, 31)))
+                return false;
+            ++refs0;
+            ++refs1;
+        }
+        if (!SkipListChanges(bits) || (b && !SkipListChanges(bits)))
+            return false;
+    }
+    const bool chroma = sequence.chromaFormat != 0 && !sequence.separatePlanes;
+    if ((picture.weighted && p) || (picture.bipred == 1 && b)) {
+        if (!bits.Number(value, 7) || (chroma && !bits.Number(value, 7)) || !SkipWeights(bits, refs0, chroma)
+            || (b && !SkipWeights(bits, refs1, chroma)))
+            return false;
+    }
+    if (reference) {
+        bool flag = false;
+        if (slice.idr) {
+            if (!bits.Skip(2))
+                return false;
+        } else {
+            if (!bits.Flag(flag))
+                return false;
+            for (int i = 0; flag; ++i) {
+                uint32_t operation = 0;
+                if (i > 66 || !bits.Number(operation, 6))
+                    return false;
+                if (operation == 0)
+                    break;
+                if ((operation == 1 || operation == 3) && !bits.Number(value))
+                    return false;
+                if (operation == 2 && !bits.Number(value))
+                    return false;
+                if ((operation == 3 || operation == 6 || operation == 4) && !bits.Number(value, 32))
+                    return false;
+            }
+        }
+    }
+    if (picture.cabac && (p || b) && !bits.Number(value, 2))
+        return false;
+    const int lowestQp = -6 * (sequence.lumaDepth - 8);
+    if (!bits.Signed(delta, lowestQp - picture.initQp, 51 - picture.initQp))
+        return false;
+    if (picture.deblockingControl) {
+        if (!bits.Number(value, 2))
+            return false;
+        int offset = 0;
+        if (value != 1 && (!bits.Signed(offset, -6, 6) || !bits.Signed(offset, -6, 6)))
+            return false;
+    }
+    return true;
+}
