@@ -52,8 +52,8 @@ constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
 // BGRA pictures in use while playing on: the one being converted, the
-// queued ones and the one drawn last (kept to be shown again). Keeping up to this many for reuse spares a large
-// allocation per frame.
+// queued ones and the one drawn last (kept to be shown again). Keeping up
+// to this many for reuse spares a large allocation per frame.
 constexpr size_t kSpareRecords = 4;
 
 // Decoder state of a player; the state lock guards the FFmpeg contexts, the
