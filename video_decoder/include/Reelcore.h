@@ -39,9 +39,11 @@ REELCORE_API void __stdcall FFmpegFileClose(int handle);
 // Draws the next decoded frame and counts it (counting on to the total at the
 // end of the file). Returns 1 when the handle is open, else 0. It waits at
 // most 12 ms for the frame's picture: a frame whose picture is late counts
-// all the same and shows the picture drawn before (that late picture is never
-// drawn for a later frame), so a clip that decodes slower than it plays
-// holds up no caller that keeps time.
+// all the same and shows the newest picture decoded before its own (one that
+// came late, or the one drawn before), never a later frame's, so a clip that
+// decodes slower than it plays holds up no caller that keeps time and still
+// moves. The pictures are converted on the decoding thread: the call adds
+// only the picture's stretch onto dc to the wait.
 REELCORE_API int __stdcall FFmpegFileForward(int handle);
 
 // FFmpegFileForward for a caller that writes every frame's picture (an
@@ -52,7 +54,9 @@ REELCORE_API int __stdcall FFmpegFileForwardWait(int handle, int timeoutMs);
 
 // Seeks to frame (1 .. total, clamped); the counter becomes frame - 1. With
 // draw set the frame is drawn without counting, when its picture comes within
-// 12 ms; else the next forward draws it. Returns 1 when open, else 0.
+// 12 ms, and the next forward is that of the frame after it, however late
+// the picture came; without it the next forward draws the frame. Returns 1
+// when open, else 0.
 REELCORE_API int __stdcall FFmpegFileSeekTo(int handle, int frame, BOOL draw);
 
 REELCORE_API int __stdcall FFmpegFileGetWidth(int handle);

@@ -25,8 +25,9 @@ namespace {
 
 // How long callers wait for a decoded picture: right after an open 6 x 1 ms,
 // in Forward and SeekTo 12 x 1 ms. A step whose picture has not come by
-// then counts all the same and shows the picture before: a clip that decodes
-// slower than it plays skips pictures instead of holding up the caller.
+// then counts all the same and shows the newest picture decoded before its
+// own (a late one, or the one drawn before): a clip that decodes slower than
+// it plays skips pictures instead of holding up the caller.
 constexpr int kOpenWaitMs = 6;
 constexpr int kPictureWaitMs = 12;
 // The longest wait a caller of ForwardWaiting may ask for.
@@ -411,13 +412,9 @@ void CFramePlayer::FreeState()
     if (const std::shared_ptr<CClipScan> clip = Clip())
         clip->Rest();
     DropLastDrawn();
-    {
-        // Callers convert with the scaler under the player lock.
-        std::lock_guard<std::mutex> lock(m_playerLock);
-        m_state->scaler.Free();
-    }
     std::lock_guard<CTimedLock> lock(m_state->stateLock);
     SPlayerState& s = *m_state;
+    s.scaler.Free();
     ClearQueue();
     avformat_close_input(&s.formatContext);
     avcodec_free_context(&s.codecContext);
@@ -504,8 +501,8 @@ void CFramePlayer::SeekTo(int frame, bool draw)
     }
     DropLastDrawn();
     m_wakeEvent.Set();
-    // A picture of the target decoded later is drawn by the next Forward,
-    // as long as no step has been counted without it.
+    // A picture of the target decoded later is drawn by the next Forward
+    // when no newer one has come by then.
     WaitForPicture(PictureWaitMs(kPictureWaitMs), false);
     if (draw)
         DrawNext(false);
@@ -521,7 +518,6 @@ void CFramePlayer::ClearQueue()
 
 void CFramePlayer::KeepSpare(CFrameRecord& record)
 {
-    record.decoded.reset();
     if (record.pixels && m_state->spareRecords.size() < kSpareRecords)
         m_state->spareRecords.push_back(std::move(record));
 }
@@ -529,6 +525,7 @@ void CFramePlayer::KeepSpare(CFrameRecord& record)
 size_t CFramePlayer::CountQueue()
 {
     std::lock_guard<CTimedLock> lock(m_state->queueLock);
+    DropPassed();
     return m_state->queue.size();
 }
 
@@ -558,13 +555,18 @@ bool CFramePlayer::WaitForPicture(int milliseconds, bool throughLongScan)
 {
     // While a seek's scan runs long, no picture comes soon: no wait, unless
     // the caller wants the picture itself. A picture whose step has passed
-    // is no picture to wait for; dropped, it makes room for the thread to
-    // decode on.
+    // is shown when the step's own does not come in time, but not waited
+    // for.
     return WaitOnQueue(milliseconds, [this, throughLongScan] {
         if (DropPassed())
             m_wakeEvent.Set();
-        return !m_state->queue.empty() || m_inputDone || m_stopped || (m_longScan && !throughLongScan);
+        return HoldsPictureFromNextStep() || m_inputDone || m_stopped || (m_longScan && !throughLongScan);
     });
+}
+
+bool CFramePlayer::HoldsPictureFromNextStep() const
+{
+    return !m_state->queue.empty() && m_state->queue.back().slot >= m_wanted;
 }
 
 bool CFramePlayer::DropPassed()
@@ -572,7 +574,7 @@ bool CFramePlayer::DropPassed()
     SPlayerState& s = *m_state;
     const int64_t wanted = m_wanted;
     bool dropped = false;
-    while (!s.queue.empty() && s.queue.front().slot < wanted) {
+    while (s.queue.size() > 1 && s.queue[1].slot <= wanted) {
         KeepSpare(s.queue.front());
         s.queue.pop_front();
         dropped = true;

@@ -1,8 +1,7 @@
 // CFramePlayer: one open video. It opens a file with FFmpeg, decodes the
-// video stream on a thread of its own into a short queue of decoded pictures
-// (two, now and then a stand-in more: see FramePlayerDecode.cpp), and
-// converts the oldest queued picture to BGRA and draws it into the caller's
-// DC.
+// video stream on a thread of its own and converts each picture to BGRA
+// there, into a short queue (two pictures ahead of the caller's step), and
+// draws the step's picture into the caller's DC.
 #pragma once
 
 #include "KeptScaler.h"
@@ -29,33 +28,21 @@ struct AVCodec;
 struct AVFrame;
 struct AVPacket;
 
-struct CFrameFree {
-    void operator()(AVFrame* frame) const;
-};
-
-// One picture of the queue: decoded by the thread, converted to 32-bit BGRA
-// (rows top-down) by the caller that takes it, or by the thread already when
-// the caller had a picture to draw meanwhile.
+// One picture of the queue, decoded and converted to 32-bit BGRA (rows
+// top-down) by the decoding thread: the caller only stretches it, so that a
+// step holds its caller no longer than the wait for the picture and the
+// stretch, whatever the picture's size.
 struct CFrameRecord {
-    // The decoded picture until it is converted. The caller converts it
-    // while the thread decodes the next one: converting on the thread too
-    // left the caller idle and made the thread the whole frame's time. Where
-    // the thread is ahead (small pictures), it converts while the caller
-    // draws the picture before, and the caller only draws.
-    std::unique_ptr<AVFrame, CFrameFree> decoded;
     std::unique_ptr<uint8_t[]> pixels;
     size_t size = 0;
     int lineSize = 0;
     int height = 0;
-    // The picture's number in the clip (from 0): it is drawn at that step
-    // only. Steps before it whose pictures were lost (a damaged packet the
-    // decoder dropped) or came late show the picture drawn before again, and
-    // a picture whose step has been counted without it is dropped.
+    // The picture's number in the clip (from 0). A step shows the newest
+    // picture decoded whose number is not past the step's: its own when it
+    // has come, else one that came late; a picture ahead of the step (the
+    // step's own was lost, a damaged packet) waits for its own step, and
+    // the step shows the picture drawn before again.
     int64_t slot = 0;
-    // Not a step of its own: the picture before a seek's target, queued just
-    // ahead of the first picture after the seek, which it stands in for
-    // while that one's repeated steps are drawn.
-    bool standsIn = false;
 };
 
 // The largest pictures the library scales and queues: at most 16384 pixels
@@ -64,10 +51,9 @@ struct CFrameRecord {
 constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
-// BGRA pictures in use while playing on: the one being converted and drawn,
-// the one drawn before it (kept to be shown again for a lost picture) and
-// after a seek a stand-in. Keeping up to this many for reuse spares a large
-// allocation per frame.
+// BGRA pictures in use while playing on: the one being converted, the
+// queued ones and the one drawn last (kept to be shown again). Keeping up
+// to this many for reuse spares a large allocation per frame.
 constexpr size_t kSpareRecords = 4;
 
 // Decoder state of a player; the state lock guards the FFmpeg contexts, the
@@ -79,8 +65,7 @@ struct SPlayerState {
     const AVCodecParameters* streamCodecParameters = nullptr;
     AVCodecContext* codecContext = nullptr;
     const AVCodec* decoder = nullptr;
-    CKeptScaler scaler; // the caller's (player lock)
-    CKeptScaler threadScaler; // the decoding thread's own
+    CKeptScaler scaler; // the decoding thread's (and the open's, before the thread starts)
     bool open = false;
     int pictureWidth = 0; // size of the queued pictures, fixed at open (each decoded picture is scaled to it)
     int pictureHeight = 0;
@@ -119,8 +104,8 @@ public:
     int Open(const wchar_t* path, HDC targetDC, const RECT& targetRect, int cropLeft, int cropTop, int cropRight,
         int cropBottom);
     // Draws the next step's picture and counts the step; a picture that has
-    // not come within 12 ms is late: the step counts and shows the picture
-    // drawn before.
+    // not come within 12 ms is late: the step counts and shows the newest
+    // picture decoded before it.
     void Forward();
     // The same, waiting for the step's own picture up to `milliseconds`
     // (at most a minute): for callers that write every picture (an export)
@@ -189,6 +174,8 @@ private:
     void ClearQueue();
     // Keeps a record's pixels for reuse, if room is left (queue lock held).
     void KeepSpare(CFrameRecord& record);
+    // The queued pictures a later step may still show (the others are
+    // dropped).
     size_t CountQueue();
     bool WaitForQueued(int milliseconds);
     // Waits until a picture is queued or the thread has none to give (end of
@@ -217,22 +204,19 @@ private:
     // At the end of the input: after a seek past the last picture, the last
     // picture; nothing when the run goes back to an earlier key.
     std::optional<DecodeResult> FinishInput();
-    // Queues the picture as picture `slot`, after the stand-in when one is
-    // given.
-    bool QueuePicture(const AVFrame* decoded, int64_t slot, const AVFrame* standIn);
-    // Drops the queued pictures whose steps were counted without them
-    // (queue lock held); whether any was.
+    // Converts the picture and queues it as picture `slot`; false when it
+    // cannot be converted (its step shows the picture before again).
+    bool QueuePicture(const AVFrame* decoded, int64_t slot);
+    // Drops the queued pictures no step will show: each one that a newer
+    // picture not past the next step's number follows (queue lock held);
+    // whether any was.
     bool DropPassed();
-    // A record holding a reference to the picture, for the caller to
-    // convert; false for a picture the scaler cannot take.
-    static bool KeepForConverting(const AVFrame* decoded, CFrameRecord& record);
-    // Converts a taken record's picture (player lock held), unless the
-    // thread did; false when it could not be, which shows the picture
-    // before again.
-    bool Convert(CFrameRecord& record);
+    // The queue holds a picture of the next step or a later one (queue lock
+    // held).
+    bool HoldsPictureFromNextStep() const;
     // The picture in BGRA at the queue's size, in a spare record's pixels if
     // one is left.
-    bool ScaleInto(const AVFrame* decoded, CKeptScaler& scaler, CFrameRecord& record);
+    bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
     // Stretches a picture onto the target (player lock held).
     void Show(const CFrameRecord& record);
     // Forgets the picture drawn last (after a seek it is not the one before
@@ -333,13 +317,10 @@ private:
     bool m_seeking = false;
     int64_t m_seekTarget = 0;
     AVFrame* m_before = nullptr;
-    // The queue held a picture when this wake-up began: the caller has one
-    // to draw, and the thread converts the next itself.
-    bool m_convertHere = false;
     // The number of the picture the next step shows: the frame counter, or
-    // one more after a seek that drew its picture. Changed with the counter
-    // (state lock); read by the decoding thread, which drops what comes
-    // before it.
+    // one more after a seek asked to draw its picture (drawn or not, so that
+    // the steps after it show the same pictures however fast the picture
+    // came). Changed with the counter (state lock).
     std::atomic<int64_t> m_wanted { 0 };
     // Set by the decoding thread when no further picture will come without a
     // seek; cleared by a seek request. Read by callers waiting for a picture.

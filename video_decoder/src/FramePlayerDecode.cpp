@@ -1,6 +1,6 @@
-// CFramePlayer's decoding thread: woken by the auto-reset event, it queues
-// one picture per wake-up while fewer than two wait in the queue, and carries
-// out seek requests.
+// CFramePlayer's decoding thread: woken by the auto-reset event, it decodes
+// and converts one picture per wake-up while fewer than two that a step may
+// still show wait in the queue, and carries out seek requests.
 //
 // Picture k of a clip is the k-th picture the decoder gives when the clip is
 // decoded from its start (see ClipIndex.h): stepping numbers the pictures as
@@ -120,7 +120,6 @@ void CFramePlayer::ThreadMain()
             }
         }
         if (seeked || queued < 2) {
-            m_convertHere = !seeked && queued > 0;
             // At the end of the input there is nothing to wait for: sleep
             // until a caller wakes the thread again (a seek or a stop).
             if (DecodeOne(decoded, packet) != DecodeResult::EndOfFile)
@@ -133,7 +132,7 @@ void CFramePlayer::ThreadMain()
     av_packet_free(&packet);
     av_packet_free(&m_held);
     av_frame_free(&m_before);
-    s.threadScaler.Free();
+    s.scaler.Free();
     {
         // Callers waiting for a picture stop waiting: no more will come.
         std::lock_guard<CTimedLock> lock(m_state->queueLock);
@@ -349,12 +348,9 @@ bool CFramePlayer::Place(AVFrame* picture)
     }
     m_seeking = false;
     av_frame_unref(m_before);
-    // A step counted without it: the caller has passed it.
-    if (slot < m_wanted) {
-        av_frame_unref(picture);
-        return false;
-    }
-    const bool queued = QueuePicture(picture, slot, nullptr);
+    // Queued also when its step has passed: until a newer one comes, it is
+    // the picture the caller's steps show.
+    const bool queued = QueuePicture(picture, slot);
     av_frame_unref(picture);
     return queued;
 }
@@ -373,7 +369,7 @@ std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
     m_seeking = false;
     bool queued = false;
     if (HasPicture(m_before)) {
-        queued = QueuePicture(m_before, m_seekTarget, nullptr);
+        queued = QueuePicture(m_before, m_seekTarget);
         av_frame_unref(m_before);
     }
     return queued ? DecodeResult::Picture : DecodeResult::EndOfFile;
@@ -388,7 +384,7 @@ bool CFramePlayer::PictureIsScalable(const AVFrame* decoded)
         && decoded->data[0] != nullptr && format != AV_PIX_FMT_NONE && sws_isSupportedInput(format) > 0;
 }
 
-bool CFramePlayer::ScaleInto(const AVFrame* decoded, CKeptScaler& kept, CFrameRecord& record)
+bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
 {
     SPlayerState& s = *m_state;
     const int width = s.pictureWidth;
@@ -396,7 +392,8 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CKeptScaler& kept, CFrameRe
     if (!PictureIsScalable(decoded))
         return false;
     // Re-made whenever the size or format of the pictures changes.
-    SwsContext* scaler = kept.For(decoded->format, decoded->width, decoded->height, width, height, s.outputPixelFormat);
+    SwsContext* scaler
+        = s.scaler.For(decoded->format, decoded->width, decoded->height, width, height, s.outputPixelFormat);
     if (scaler == nullptr)
         return false;
 
@@ -428,63 +425,26 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CKeptScaler& kept, CFrameRe
     return sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides) > 0;
 }
 
-void CFrameFree::operator()(AVFrame* frame) const
-{
-    av_frame_free(&frame);
-}
-
-bool CFramePlayer::KeepForConverting(const AVFrame* decoded, CFrameRecord& record)
-{
-    if (!PictureIsScalable(decoded))
-        return false;
-    record.decoded.reset(av_frame_alloc());
-    if (record.decoded && av_frame_ref(record.decoded.get(), decoded) == 0)
-        return true;
-    record.decoded.reset();
-    return false;
-}
-
-bool CFramePlayer::Convert(CFrameRecord& record)
-{
-    if (!record.decoded)
-        return record.pixels != nullptr; // converted by the thread
-    const std::unique_ptr<AVFrame, CFrameFree> decoded = std::move(record.decoded);
-    return ScaleInto(decoded.get(), m_state->scaler, record);
-}
-
-bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t slot, const AVFrame* standIn)
+bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t slot)
 {
     SPlayerState& s = *m_state;
     CFrameRecord record;
-    // One that cannot be kept is not queued: its step shows the picture
-    // before again.
-    if (!KeepForConverting(decoded, record))
+    // Converted here, outside every lock: the caller's step only stretches.
+    if (!ScaleInto(decoded, record))
         return false;
-    // A picture that does not convert here is left to the caller, whose
-    // conversion fails alike and shows the picture before.
-    if (m_convertHere && ScaleInto(record.decoded.get(), s.threadScaler, record))
-        record.decoded.reset();
     record.slot = slot;
-    CFrameRecord before;
-    if (standIn != nullptr && KeepForConverting(standIn, before)) {
-        before.standsIn = true;
-        before.slot = slot;
-    } else {
-        before = CFrameRecord();
-    }
-
     {
         // Queued under the state lock: a seek request made meanwhile has
         // emptied the queue, and this picture belongs to the old position.
-        // The stand-in and its picture are queued together, so that a caller
-        // never finds the stand-in alone.
         std::unique_lock<CTimedLock> stateLock(s.stateLock);
-        if (s.seekPending)
+        if (s.seekPending) {
+            std::lock_guard<CTimedLock> lock(s.queueLock);
+            KeepSpare(record);
             return false;
+        }
         std::lock_guard<CTimedLock> lock(s.queueLock);
-        if (before.standsIn)
-            s.queue.push_back(std::move(before));
         s.queue.push_back(std::move(record));
+        DropPassed();
     }
     s.queueChanged.Notify();
     return true;

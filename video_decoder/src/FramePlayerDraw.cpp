@@ -83,97 +83,62 @@ void CFramePlayer::DrawNext(bool count)
 {
     SPlayerState& s = *m_state;
     CFrameRecord record;
-    CFrameRecord standIn;
-    bool repeat = false;
-    bool late = false;
+    // Nothing newer to show: the step shows the picture drawn last again.
+    bool again = false;
     {
         std::unique_lock<CTimedLock> lock(s.queueLock, std::chrono::milliseconds(200));
-        // Pictures of steps counted without them are never drawn later.
-        if (lock.owns_lock() && DropPassed())
-            m_wakeEvent.Set();
-        if (lock.owns_lock() && !s.queue.empty() && s.queue.front().standsIn) {
-            // Always queued with the picture it stands in for, right behind.
-            standIn = std::move(s.queue.front());
-            s.queue.pop_front();
-        }
-        if (lock.owns_lock() && !s.queue.empty()) {
-            if (s.queue.front().slot > m_wanted) {
-                // A lost picture's step: the picture before it again.
-                repeat = true;
-            } else {
+        if (lock.owns_lock()) {
+            // The newest picture not past the step's number is at the front.
+            if (DropPassed())
+                m_wakeEvent.Set();
+            if (!s.queue.empty() && s.queue.front().slot <= m_wanted) {
                 record = std::move(s.queue.front());
                 s.queue.pop_front();
+            } else {
+                // A lost picture's step (a later one waits), or a late one.
+                again = !s.queue.empty() || (!m_inputDone && !m_stopped);
             }
-        } else {
-            late = lock.owns_lock() && count && !m_inputDone && !m_stopped;
         }
     }
-    if (late) {
-        // The step's picture has not come: the picture before it again, and
-        // the step counts, as far as the clip goes.
-        const std::shared_ptr<CClipScan> clip = Clip();
-        const int64_t total = clip ? clip->KnownTotal() : 0;
-        repeat = total < 0 || GetFrameCounter() < total;
-    }
-    const bool taken = record.decoded != nullptr || record.pixels != nullptr;
+    const bool taken = record.pixels != nullptr;
     // Room in the queue: the decoding thread goes on at once. The wake-up of
     // Forward may have found the queue still full and been spent, and the
     // thread would then sit idle while this picture is drawn.
     if (taken)
         m_wakeEvent.Set();
 
-    if (repeat || taken) {
+    if (taken || again) {
         std::lock_guard<std::mutex> lock(m_playerLock);
-        // Converted here, while the thread decodes the next picture. One
-        // that cannot be converted shows the picture before again.
-        if (standIn.decoded && !Convert(standIn))
-            standIn = CFrameRecord();
-        const bool showBefore = repeat || !Convert(record);
-        // The picture before a seek's target is drawn for the lost steps
-        // after it as if it had been drawn last.
-        if (standIn.pixels)
-            std::swap(standIn, m_lastDrawn);
         const size_t pictureSize
             = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
-        const CFrameRecord& shown = showBefore ? m_lastDrawn : record;
-        // Where no picture before is known (the clip's first pictures lost,
-        // or no picture before a seek's target decodes), lost steps draw
-        // nothing but count all the same.
-        const bool drawing = m_drawingReady && (showBefore || record.size == pictureSize);
-        if (drawing) {
-            if (shown.pixels && shown.size == pictureSize)
-                Show(shown);
-            // A seek's picture drawn without counting: the next step shows
-            // the one after it.
-            if (count || !showBefore) {
-                std::lock_guard<CTimedLock> stateLock(s.stateLock);
-                if (count)
-                    ++s.frameCounter;
-                ++m_wanted;
-            }
-        }
-        // The picture drawn is kept to stand in for a lost one after it.
-        if (drawing && !showBefore)
+        if (taken && record.size == pictureSize)
             std::swap(record, m_lastDrawn);
-        if (!record.pixels)
-            return;
+        // Where no picture before is known (the clip's first pictures lost,
+        // or none since a seek), the step draws nothing.
+        if (m_drawingReady && m_lastDrawn.pixels && m_lastDrawn.size == pictureSize)
+            Show(m_lastDrawn);
+    }
+    if (record.pixels) {
         std::lock_guard<CTimedLock> queueLock(s.queueLock);
-        if (s.spareRecords.size() < kSpareRecords)
-            s.spareRecords.push_back(std::move(record));
-        return;
+        KeepSpare(record);
     }
 
-    if (count) {
-        // Past the last picture the steps count on up to the clip's length;
-        // while it is not known (the decoding thread finds it as it reaches
-        // the end), a step counts. Counting the clip here would read it on
-        // the caller's thread.
-        const std::shared_ptr<CClipScan> clip = Clip();
-        const int64_t total = clip ? clip->KnownTotal() : 0;
-        std::lock_guard<CTimedLock> stateLock(s.stateLock);
-        if (total < 0 || s.frameCounter < total) {
-            ++s.frameCounter;
-            ++m_wanted;
-        }
+    // Past the last picture the steps count on up to the clip's length;
+    // while it is not known (the decoding thread finds it as it reaches the
+    // end), a step counts. Counting the clip here would read it on the
+    // caller's thread.
+    const std::shared_ptr<CClipScan> clip = Clip();
+    const int64_t total = clip ? clip->KnownTotal() : 0;
+    std::lock_guard<CTimedLock> stateLock(s.stateLock);
+    if (!s.open)
+        return;
+    if (!count) {
+        // A seek's picture, drawn or not: the next step shows the one after.
+        ++m_wanted;
+        return;
+    }
+    if (total < 0 || s.frameCounter < total) {
+        ++s.frameCounter;
+        ++m_wanted;
     }
 }

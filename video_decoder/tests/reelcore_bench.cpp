@@ -572,11 +572,48 @@ bool PlainNextPicture(
     }
 }
 
+// The shipped wait of one Forward or seek for its picture.
+constexpr double kShippedWaitMs = 12;
+
+// The picture's copy and stretch, all that a step does beyond its wait: a
+// BGRA picture of the clip's size stretched onto the canvas as the library
+// draws it, at the same pace under the same load; the milliseconds of each.
+std::vector<double> StretchesAtFiftyPerSecond(CCanvas& canvas, int width, int height, int ticks, int& drawn)
+{
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<double> took;
+    AtFiftyPerSecond(ticks, [&](int tick) {
+        // A new picture each time, in the colour of frame `tick`.
+        const Rgb colour = FrameColour(tick);
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            pixels[i] = static_cast<uint8_t>(colour.b);
+            pixels[i + 1] = static_cast<uint8_t>(colour.g);
+            pixels[i + 2] = static_cast<uint8_t>(colour.r);
+        }
+        const double start = bench::Now();
+        SetStretchBltMode(canvas.DC(), COLORONCOLOR);
+        StretchDIBits(canvas.DC(), 0, 0, canvas.Width(), canvas.Height(), 0, 0, width, height, pixels.data(), &info,
+            DIB_RGB_COLORS, SRCCOPY);
+        took.push_back((bench::Now() - start) * 1e3);
+        drawn += FrameIndexOf(canvas.At(16, 16)) == tick ? 1 : 0;
+    });
+    return took;
+}
+
 // One Forward at 50 pictures a second with every processor busy, as a
 // user's preview steps a show on a loaded machine (goal: under 5 ms at the
 // 99th percentile), beside plain FFmpeg decoding and converting one picture
 // at the same pace under the same load; the clip's frame i shows
-// FrameColour(i) at (16, 16).
+// FrameColour(i) at (16, 16). The longest Forward and the longest seek that
+// draws its picture stand beside their bound: the shipped wait and the
+// longest copy and stretch of such a picture in the same run.
 void ForwardAtFiftyPerSecond(const char* size, const std::wstring& path, int width, int height, int frames)
 {
     CCanvas canvas(width, height);
@@ -586,17 +623,34 @@ void ForwardAtFiftyPerSecond(const char* size, const std::wstring& path, int wid
         return;
     int own = 0;
     int last = -1;
+    int pictures = 0;
     bool neverBack = true;
+    bool neverAhead = true;
     const std::vector<double> forward = AtFiftyPerSecond(frames, [&](int step) {
         FFmpegFileForward(handle);
         const int shown = FrameIndexOf(canvas.At(16, 16));
         own += shown == step ? 1 : 0;
-        // A late step shows the picture before; none shows an earlier one.
+        // A late step shows the newest picture before its own; none shows
+        // an earlier one than the step before, nor a later step's.
         neverBack = neverBack && shown >= last;
+        neverAhead = neverAhead && shown <= step;
+        pictures += shown > last ? 1 : 0;
         last = std::max(last, shown);
     });
     const int counted = FFmpegFileGetFrame(handle);
+    // Seeks that draw their picture, each to a picture not decoded before.
+    constexpr int kSeeks = 20;
+    int seekDrawn = 0;
+    const std::vector<double> seeks = AtFiftyPerSecond(kSeeks, [&](int seek) {
+        const int target = 1 + (seek * 7) % frames;
+        FFmpegFileSeekTo(handle, target, TRUE);
+        seekDrawn += FrameIndexOf(canvas.At(16, 16)) == target - 1 ? 1 : 0;
+    });
+    const int afterSeeks = FFmpegFileGetFrame(handle);
     FFmpegFileClose(handle);
+    int stretched = 0;
+    const std::vector<double> stretches = StretchesAtFiftyPerSecond(canvas, width, height, frames, stretched);
+    const double stretchLongest = *std::max_element(stretches.begin(), stretches.end());
 
     CPlainClip plain(Utf8(path));
     if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
@@ -620,6 +674,14 @@ void ForwardAtFiftyPerSecond(const char* size, const std::wstring& path, int wid
         (prefix + "library: one Forward at 50/s, 99th percentile (goal < 5 ms)").c_str(), Percentile99(forward), "ms");
     bench::Report((prefix + "library: one Forward at 50/s, longest").c_str(),
         *std::max_element(forward.begin(), forward.end()), "ms");
+    bench::Report((prefix + "library: one seek that draws, at 50/s, longest").c_str(),
+        *std::max_element(seeks.begin(), seeks.end()), "ms");
+    bench::Report((prefix + "seeks whose picture came within the wait").c_str(), seekDrawn, "seeks");
+    bench::Report(
+        (prefix + "reference: copy and stretch of one picture at 50/s, longest").c_str(), stretchLongest, "ms");
+    bench::Report((prefix + "bound of one call: shipped wait + longest copy and stretch").c_str(),
+        kShippedWaitMs + stretchLongest, "ms");
+    bench::Report((prefix + "pictures the steps showed").c_str(), pictures, "pictures");
     bench::Report((prefix + "plain FFmpeg: decode + convert one picture at 50/s, 99th percentile").c_str(),
         Percentile99(reference), "ms");
     bench::Check(counted == frames, "the library did not count every step");
@@ -627,6 +689,10 @@ void ForwardAtFiftyPerSecond(const char* size, const std::wstring& path, int wid
     // load (a decoder slower than the pace lets every picture go), not a
     // check.
     bench::Check(neverBack, "the library drew an earlier step's picture");
+    bench::Check(neverAhead, "the library drew a later step's picture");
+    bench::Check(pictures > 1, "the steps showed no moving pictures");
+    bench::Check(afterSeeks == (1 + ((kSeeks - 1) * 7) % frames) - 1, "the seeks did not reach their targets");
+    bench::Check(stretched == frames, "the reference did not draw every picture");
     bench::Check(converted == frames, "plain FFmpeg did not convert every picture");
 }
 

@@ -4,6 +4,7 @@
 // the handles the other opened. Every call must return within a bound
 // (a watchdog on the caller's side names the seed, the thread and the step
 // of one that does not), and the library must play as before afterwards.
+// The run has the library's shipped wait for a step's picture.
 //
 // LEDSUITE_REELCORE_STRESS_SEED picks the sequence (1 by default) and
 // LEDSUITE_REELCORE_STRESS_STEPS the steps of each thread; a run with more
@@ -36,6 +37,8 @@ constexpr int kDefaultSteps = 150;
 constexpr int kCanvasSide = 32;
 // A call that has not returned by then hangs.
 constexpr auto kCallLimit = std::chrono::seconds(20);
+// The waiting forward's wait for a picture: it comes in the end.
+constexpr int kPictureWaitMs = 60000;
 // Clips larger than this are decoded only in the longer runs.
 constexpr size_t kShortRunClipBytes = 64 * 1024;
 
@@ -293,8 +296,11 @@ TEST(ReelcoreStress, RandomCallsFromTwoThreadsAllReturnAndTheLibraryPlaysOn)
     CCanvas canvas(kCanvasSide, kCanvasSide);
     const int handle = FFmpegFileOpen(raw.path.c_str(), canvas.DC(), 0, 0, kCanvasSide, kCanvasSide, 0, 0, 0, 0);
     ASSERT_GT(handle, 0);
+    // The step after a seek that drew its picture shows the next picture,
+    // however soon the seek's own came: the waiting forward shows it
+    // whatever the machine's load.
     FFmpegFileSeekTo(handle, 7, TRUE);
-    FFmpegFileForward(handle);
+    FFmpegFileForwardWait(handle, kPictureWaitMs);
     EXPECT_EQ(FFmpegFileGetFrame(handle), 7);
     EXPECT_EQ(FrameIndexOf(canvas.At(5, 5)), 7);
     FFmpegFileClose(handle);

@@ -18,11 +18,16 @@ namespace {
 using OpenFn = int(__stdcall*)(LPCWSTR, HDC, int, int, int, int, int, int, int, int);
 using HandleFn = int(__stdcall*)(int);
 using CloseFn = void(__stdcall*)(int);
+using ForwardWaitFn = int(__stdcall*)(int, int);
+
+// The waiting forward's wait: each step's picture comes in the end, however
+// busy the machine (the test runs with the shipped wait).
+constexpr int kPictureWaitMs = 60000;
 
 struct CLibrary {
     HMODULE module = LoadLibraryW(L"Reelcore.dll");
     OpenFn open = BindExport<OpenFn>(module, "FFmpegFileOpen");
-    HandleFn forward = BindExport<HandleFn>(module, "FFmpegFileForward");
+    ForwardWaitFn forward = BindExport<ForwardWaitFn>(module, "FFmpegFileForwardWait");
     HandleFn frame = BindExport<HandleFn>(module, "FFmpegFileGetFrame");
     CloseFn close = BindExport<CloseFn>(module, "FFmpegFileClose");
 };
@@ -45,8 +50,8 @@ TEST(ReelcoreUnload, UnloadingWithOpenVideosClosesThemAndTheLibraryLoadsAgain)
         const int b = lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
         ASSERT_GT(a, 0);
         ASSERT_GT(b, 0);
-        lib.forward(a);
-        lib.forward(a);
+        lib.forward(a, kPictureWaitMs);
+        lib.forward(a, kPictureWaitMs);
         EXPECT_EQ(lib.frame(a), 2);
         EXPECT_EQ(FrameIndexOf(canvas.At(5, 5)), 1);
         // a stays open, its thread waiting, when the library goes.
@@ -104,8 +109,8 @@ void ExpectPlays(const CLibrary& lib, const std::wstring& path, const CCanvas& c
 {
     const int handle = lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
     ASSERT_GT(handle, 0);
-    lib.forward(handle);
-    lib.forward(handle);
+    lib.forward(handle, kPictureWaitMs);
+    lib.forward(handle, kPictureWaitMs);
     EXPECT_EQ(lib.frame(handle), 2);
     EXPECT_EQ(FrameIndexOf(canvas.At(5, 5)), 1);
     lib.close(handle);
