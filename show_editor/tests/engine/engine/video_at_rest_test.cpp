@@ -2,7 +2,8 @@
 // picture, through the frame engine and the video library as users get them
 // (the library's own short wait for a picture): at rest a seek shows
 // ffmpeg's picture of that very frame once it is decoded, without anything
-// more done.
+// more done, and play shows moving pictures when the clip decodes slower
+// than the show plays.
 #include "TestSupport.h"
 #include "frame_engine_fixture.h"
 #include "program_video.h"
@@ -11,6 +12,7 @@
 
 #include <set>
 #include <sstream>
+#include <string>
 
 namespace enginetest {
 namespace {
@@ -99,6 +101,60 @@ TEST_F(VideoAtRestTest, ASeekAtRestShowsThePictureOfThatFrameOnceDecoded)
         EXPECT_TRUE(before.empty()) << "frame " << seek.frame << " showed picture " << *before.begin();
         EXPECT_EQ(seek.frame, m_engine->GetShownFrame());
     }
+}
+
+// Play from a position at rest, with the clip decoding slower than the show
+// plays (the library's delay before each packet above the 40 ms between
+// frames at 25 a second): the preview moves on through the clip's pictures,
+// each at or behind its frame and in order while the show runs on (it starts
+// again from its first frame at its end), and a picture shown stays until a
+// newer one comes, never black.
+TEST_F(VideoAtRestTest, PlayShowsMovingPicturesWhenTheClipDecodesSlowerThanTheShowPlays)
+{
+    m_engine->SeekToFrame(5);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return PictureShown() == 5; }, 60000)) << PictureShown();
+    const clipgen::CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"60");
+    m_doc.m_playState = 0;
+    m_engine->StartPlay();
+    std::set<int> moved;
+    std::string seen;
+    std::string wrong;
+    int lastPicture = 5;
+    int lastFrame = 5;
+    int runPicture = 5; // the newest picture of this run of the show
+    int drawn = 5; // the picture the view's buffer holds, kept until a newer comes
+    fwtest::PumpUntil(
+        [&] {
+            const int picture = PictureShown();
+            const int frame = m_engine->GetShownFrame();
+            if (frame < lastFrame)
+                runPicture = -1; // the show starts again
+            if (picture != lastPicture) {
+                std::ostringstream at;
+                at << ' ' << picture << '@' << frame;
+                seen += at.str();
+                // Past the last frame the output image is cleared for the
+                // show's start again.
+                const bool showEnd = frame == static_cast<int>(m_expected.size()) - 1;
+                const bool blanked = picture < 0 && !showEnd;
+                const bool misplaced = picture >= 0 && picture != drawn && (picture > frame || picture < runPicture);
+                if (blanked || misplaced)
+                    wrong += at.str();
+                if (picture >= 0) {
+                    runPicture = picture;
+                    drawn = picture;
+                    if (picture != 5)
+                        moved.insert(picture);
+                }
+            }
+            lastPicture = picture;
+            lastFrame = frame;
+            return moved.size() >= 2;
+        },
+        60000);
+    m_engine->StopPlay();
+    EXPECT_GE(moved.size(), 2u) << "pictures shown (picture@frame):" << seen;
+    EXPECT_TRUE(wrong.empty()) << "out of place:" << wrong << "; pictures shown (picture@frame):" << seen;
 }
 
 } // namespace
