@@ -10,6 +10,7 @@
 
 #include "fw_testing.h"
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +20,9 @@ namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
+// How far a channel of the preview may lie from ffmpeg's (its own scaler's
+// rounding); the pictures of the clip differ by about 32 in a channel.
+constexpr int kTolerance = 6;
 
 class VideoAtRestTest : public EngineFixture {
 protected:
@@ -62,7 +66,8 @@ protected:
         if (middle.r == 0 && middle.g == 0 && middle.b == 0)
             return -1;
         for (size_t i = 0; i < m_expected.size(); ++i) {
-            if (clipgen::Near(middle, m_expected[i], 6))
+            if (std::abs(middle.r - m_expected[i].r) <= kTolerance && std::abs(middle.g - m_expected[i].g) <= kTolerance
+                && std::abs(middle.b - m_expected[i].b) <= kTolerance)
                 return static_cast<int>(i);
         }
         return -2;
