@@ -18,12 +18,14 @@
 
 #include "color_animation_render.h"
 #include "frame_engine_links.h"
+#include "still_video_fetch.h"
 
 #include <afxmt.h>
 #include <afxwin.h>
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class CEffectPlusRender;
 class Program;
@@ -117,6 +119,14 @@ public:
 
     // State, for the panel and for tests.
     int GetMode() const { return m_mode.load(); }
+    // The frame being drawn is the position where the show rests (stopped
+    // or paused, set by a seek): a video shows its exact picture, which
+    // comes off this thread, rather than keeping time.
+    bool RendersAtRest() const { return m_renderingAtRest; }
+    // Copies the still picture of a video at rest into bits (its width x
+    // height, rows bottom-up) and keeps it wanted; false while it has not
+    // come (the engine draws the position again when it comes).
+    bool DrawStill(const CStillVideo& still, void* bits);
     // An AVI export or a recording: every frame is written, so a video's
     // frame waits for its own picture rather than keeping time.
     bool WritesEveryFrame() const
@@ -149,6 +159,7 @@ public:
     LRESULT OnExportAvi(WPARAM sizeChoice, LPARAM path);
     LRESULT OnRecordOffline(WPARAM request, LPARAM unused);
     LRESULT OnNextFrame(WPARAM, LPARAM);
+    LRESULT OnStillPicture(WPARAM, LPARAM);
     // An export or a recording holds still while the user is asked whether
     // to end it: no frame is rendered or written until it is let go.
     void HoldRun(bool hold);
@@ -173,6 +184,8 @@ private:
     friend class CFramePumpAccess;
 
     void Relayout(bool centred);
+    // Preview, neither playing nor in an export or a recording.
+    bool IsAtRest() const;
     void HandFrameToCanvas();
     void ReleaseOutput();
     void OutputFrame();
@@ -282,4 +295,9 @@ private:
     int m_recordFileSegment = 0; // segment number whose schedule closes the open file
     bool m_runHeld = false;
     bool m_framePending = false; // a frame asked for while held
+    // The videos' pictures at rest: those the frame drawn at rest wants,
+    // and the thread that fetches them.
+    bool m_renderingAtRest = false;
+    std::vector<CStillVideo> m_stillsWanted;
+    CStillVideoFetch m_stills;
 };

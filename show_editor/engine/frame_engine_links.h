@@ -15,6 +15,7 @@
 struct RecordingSettings;
 class ProjSet;
 class CCanvasContainer;
+class CStillWait;
 
 // The document as the engine sees it. Every list and record returned stays
 // owned by the document; the engine takes Mutex() (recursive for its owner)
@@ -133,6 +134,22 @@ public:
     virtual int RecordingStop(const RecordingSettings& settings);
 };
 
+// A picture of a video file as a view at rest shows it: program frame
+// `frame` (from 1) of the file, stretched to width x height after the four
+// crop margins are cut off.
+struct CStillVideo {
+    CString path;
+    int frame = 1;
+    int width = 0;
+    int height = 0;
+    int cropLeft = 0;
+    int cropTop = 0;
+    int cropRight = 0;
+    int cropBottom = 0;
+
+    bool operator==(const CStillVideo& other) const;
+};
+
 // The video library and the two animation libraries.
 class CEngineDecoders {
 public:
@@ -147,6 +164,12 @@ public:
     virtual void VideoForwardWait(int handle, int timeoutMs);
     virtual void VideoSeekTo(int handle, int frame, BOOL draw);
     virtual int VideoGetFrame(int handle);
+    // Draws the still's picture into (0, 0, width, height) of dc, waiting
+    // for it as long as its decode takes: for a thread of its own, never the
+    // user-interface thread. The video it waits on is handed to wait, so
+    // that another thread can end the wait. False when the file did not
+    // open or the wait was ended.
+    virtual bool VideoDrawStill(const CStillVideo& still, HDC dc, CStillWait& wait);
     virtual int SwfOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height);
     virtual void SwfSeekTo(int handle, int frame);
     virtual void SwfForward(int handle);

@@ -26,6 +26,7 @@ CCanvasContainer::CCanvasContainer()
 
 CCanvasContainer::~CCanvasContainer()
 {
+    m_stills.Stop();
     StopFramePump();
     ReleaseOutput();
     if (m_exportDialog != nullptr) {
@@ -245,6 +246,8 @@ void CCanvasContainer::StartPlay()
         }
     }
     m_mode = ENGINE_MODE_PREVIEW;
+    // Playing, the videos keep time: no picture at rest is fetched.
+    m_stills.Want({}, *m_decoders);
     m_playTimerId = SetTimer(kPlayTimerId, static_cast<UINT>(1000 / frameRate), nullptr);
     if (m_canvas != nullptr)
         m_canvas->SetFrameStale(FALSE);
@@ -371,5 +374,33 @@ void CCanvasContainer::SeekToFrame(int frame, bool selectSegment)
         m_canvas->SetFrameStale(FALSE);
     if (m_mode.load() == ENGINE_MODE_PREVIEW)
         ClearOutput(RGB(0, 0, 0));
+    // At rest its videos show the pictures of that very frame, however long
+    // they take to decode: fetched off this thread, and the frame drawn
+    // again as each comes.
+    const bool atRest = IsAtRest();
+    m_renderingAtRest = atRest;
+    m_stillsWanted.clear();
     StepFrame();
+    m_renderingAtRest = false;
+    if (atRest)
+        m_stills.Want(m_stillsWanted, *m_decoders);
+}
+
+bool CCanvasContainer::IsAtRest() const
+{
+    return m_document != nullptr && m_mode.load() == ENGINE_MODE_PREVIEW && m_document->GetPlayState() != 0;
+}
+
+bool CCanvasContainer::DrawStill(const CStillVideo& still, void* bits)
+{
+    if (std::find(m_stillsWanted.begin(), m_stillsWanted.end(), still) == m_stillsWanted.end())
+        m_stillsWanted.push_back(still);
+    return bits != nullptr && m_stills.CopyPicture(still, bits);
+}
+
+LRESULT CCanvasContainer::OnStillPicture(WPARAM, LPARAM)
+{
+    if (IsAtRest())
+        SeekToFrame(m_shownFrame, false);
+    return 0;
 }

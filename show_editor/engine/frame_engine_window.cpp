@@ -28,6 +28,7 @@ ON_MESSAGE(WM_CANVAS_COMMAND, OnCanvasCommand)
 ON_MESSAGE(WM_EXPORT_AVI, OnExportAvi)
 ON_MESSAGE(WM_RECORD_OFFLINE, OnRecordOffline)
 ON_MESSAGE(WM_NEXT_FRAME, OnNextFrame)
+ON_MESSAGE(WM_STILL_PICTURE, OnStillPicture)
 ON_MESSAGE(WM_TRACKER_DONE, OnTrackerDone)
 ON_MESSAGE(WM_TRACKER_MOVED, OnTrackerMoved)
 ON_MESSAGE(WM_ENGINE_UNUSED, OnUnusedCommand)
@@ -39,6 +40,7 @@ int CCanvasContainer::OnCreate(LPCREATESTRUCT create)
         return -1;
     if (m_canvas != nullptr && !m_canvas->CreateCanvas(this, CRect(20, 20, 220, 220), kCanvasControlId, &m_frameMutex))
         return -1;
+    m_stills.Attach(GetSafeHwnd(), WM_STILL_PICTURE);
     return 0;
 }
 
@@ -86,6 +88,7 @@ void CCanvasContainer::OnDestroy()
     // post frames to a window that is gone: it ends here, its files closed.
     EndRunOnDestroy();
     StopPlay();
+    m_stills.Stop();
 }
 
 void CCanvasContainer::ReleaseOutput()

@@ -57,6 +57,37 @@ void DriveVideo(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q
     }
 }
 
+// At rest: the exact picture of program frame s, which the engine fetches
+// off this thread; until it has come the view shows black. The decoder that
+// keeps time is closed, and a play from here opens it on its first frame.
+void DrawVideoAtRest(ProgramVideo* video, CDC* pDC, CCanvasContainer* engine, int s)
+{
+    CEngineDecoders& decoders = engine->Decoders();
+    decoders.VideoClose(video->m_decoderHandle);
+    video->m_decoderHandle = -1;
+    const CRect clip = ComposeClipOf(pDC);
+    CStillVideo still;
+    still.path = video->m_filePath;
+    still.frame = std::min(s, video->m_endFrame);
+    still.width = clip.Width();
+    still.height = clip.Height();
+    still.cropLeft = video->m_marginLeft;
+    still.cropTop = video->m_marginTop;
+    still.cropRight = video->m_marginRight;
+    still.cropBottom = video->m_marginBottom;
+    void* bits = nullptr;
+    if (HGDIOBJ selected = ::GetCurrentObject(pDC->GetSafeHdc(), OBJ_BITMAP)) {
+        DIBSECTION section {};
+        if (::GetObject(selected, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBitsPixel == 32
+            && section.dsBmih.biHeight > 0 && section.dsBm.bmWidth == still.width
+            && section.dsBm.bmHeight == still.height)
+            bits = section.dsBm.bmBits;
+    }
+    ::GdiFlush();
+    if (!engine->DrawStill(still, bits))
+        pDC->FillSolidRect(&clip, RGB(0, 0, 0));
+}
+
 void DriveSwf(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q, int s)
 {
     try {
@@ -162,7 +193,9 @@ void RenderProgram(Program* program, CDC* pDC, CCanvasContainer* engine, UINT sl
         DrawImageShowFrame(show, pDC, static_cast<long long>(g) - 1);
     } else if (auto* video = dynamic_cast<ProgramVideo*>(program)) {
         CEngineDecoders& decoders = engine->Decoders();
-        if (video->m_mediaKind == MEDIA_VIDEO)
+        if (video->m_mediaKind == MEDIA_VIDEO && engine->RendersAtRest())
+            DrawVideoAtRest(video, pDC, engine, g);
+        else if (video->m_mediaKind == MEDIA_VIDEO)
             DriveVideo(video, pDC, decoders, q, g, engine->WritesEveryFrame());
         else if (video->m_mediaKind == MEDIA_SWF)
             DriveSwf(video, pDC, decoders, q, g);

@@ -157,6 +157,8 @@ public:
     void VideoForwardWait(int handle, int timeoutMs) override;
     void VideoSeekTo(int handle, int frame, BOOL draw) override;
     int VideoGetFrame(int handle) override;
+    // Called on the engine's thread of still pictures: draws nothing.
+    bool VideoDrawStill(const CStillVideo&, HDC, CStillWait&) override { return false; }
     int SwfOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height) override;
     void SwfSeekTo(int handle, int frame) override;
     void SwfForward(int handle) override;

@@ -6,6 +6,8 @@
 #include "frame_engine_fixture.h"
 #include "view_compose.h"
 
+#include "fw_testing.h"
+
 namespace enginetest {
 namespace {
 
@@ -74,9 +76,10 @@ TEST_F(MediaProgramTest, VideoOpensOnThePassStartAndClosesOnItsLastFrame)
     EXPECT_EQ(-1, video->m_decoderHandle);
 }
 
-TEST_F(MediaProgramTest, VideoSeekedIntoReopensAtTheWantedFrame)
+TEST_F(MediaProgramTest, VideoSeekedIntoWhilePlayingReopensAtTheWantedFrame)
 {
     SetUpMedia(MEDIA_VIDEO, 5);
+    m_doc.m_playState = 0;
     m_engine->SeekToFrame(2);
     // Frame 3 of the program is wanted: 2 frames must count as drawn.
     const std::vector<std::string> expected = {
@@ -189,10 +192,11 @@ TEST_F(MediaProgramTest, GeneratedClipPlaysFrameByFrameThroughTheVideoLibrary)
     SetUpPlayedFile(video);
     ExpectEveryFramePlayedInOrder(*video);
 
-    m_engine->SeekToFrame(1);
-    EXPECT_EQ(1, FrameShown()) << "a seek into the program shows that very frame";
-    m_engine->SeekToFrame(4);
-    EXPECT_EQ(4, FrameShown());
+    // At rest a seek shows that very frame once its picture has come.
+    for (const int frame : { 1, 4 }) {
+        m_engine->SeekToFrame(frame);
+        EXPECT_TRUE(fwtest::PumpUntil([&] { return FrameShown() == frame; }, 20000)) << FrameShown();
+    }
     m_engine->StopPlay();
     EXPECT_EQ(-1, video->m_decoderHandle);
 }
