@@ -151,6 +151,13 @@ public:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint screen);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A stroke ends with the press that made it, however the press ends:
+    // the capture taken by another window, the focus leaving the view.
+    void OnCaptureChanged(CWnd* pWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    // Records the lamps of an open manual-tracing stroke as its one undo
+    // step; nothing when no stroke is open.
+    void EndTracingStroke();
     void OnContextMenu(CWnd* pWnd, CPoint screen);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     // Runs the view's update handlers over a popup's items; items that no
@@ -164,6 +171,9 @@ public:
     void UpdateAfterEdit();
     // Says that a delete or cut deleted nothing, its undo step could not be kept.
     void ShowDeleteRefusal();
+    // Says that lamps were not added (the layout and its history are as
+    // they were) for want of memory.
+    void ShowAddRefusal();
     // The client rectangle of the floating copy being dragged.
     CRect TemplateDragOutline() const;
     // After ports were removed: a current port past the last one becomes
@@ -309,6 +319,7 @@ public:
 
     // Gesture state.
     BYTE m_leftDown = 0;
+    int m_strokePort = -1; // the port a manual-tracing stroke fills; -1 none
     BYTE m_rightDown = 0;
     BYTE m_movedSinceRight = 0;
     CPoint m_lastPan { 0, 0 };

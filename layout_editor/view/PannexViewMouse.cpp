@@ -252,7 +252,8 @@ void CPannexView::OnMouseMove(UINT, CPoint point)
                 drawBand(true);
             } else if (m_editMode == 1 && !m_movingLamp && newCell) {
                 if (ManualTracing) {
-                    if (ContinuePointStroke(*model, m_settings.m_allowOverlap != 0, m_currentCell, m_currentPort) > 0)
+                    if (m_strokePort >= 0
+                        && ContinuePointStroke(*model, m_settings.m_allowOverlap != 0, m_currentCell, m_strokePort) > 0)
                         Redraw();
                 } else {
                     const CRect span = CellSpan(m_pressCell, m_currentCell);
@@ -385,9 +386,13 @@ void CPannexView::OnLButtonDown(UINT, CPoint point)
             m_hitLamp = lamp;
             if (port == 0) {
                 m_movingLamp = 0;
-                if (m_editMode == 1 && ManualTracing && !m_shiftHeld
-                    && BeginPointStroke(*model, m_currentPort, m_settings.m_allowOverlap != 0, m_pressCell) == 1)
-                    UpdateAfterEdit();
+                if (m_editMode == 1 && ManualTracing && !m_shiftHeld) {
+                    EndTracingStroke();
+                    if (BeginPointStroke(*model, m_currentPort, m_settings.m_allowOverlap != 0, m_pressCell) == 1) {
+                        m_strokePort = m_currentPort;
+                        UpdateAfterEdit();
+                    }
+                }
             } else {
                 m_movingLamp = (m_rotationRunning || m_straightenArmed) ? 0 : 1;
             }
@@ -536,8 +541,8 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
                     else
                         added = AddRectangleWiring(*model, m_wiringDirection, m_wiringAlternation, m_startCorner,
                             m_currentPort, overlap, nullptr, span.left, span.top, span.right, span.bottom);
-                } else {
-                    added = EndPointStroke(*model, m_currentCell, m_currentPort) ? 1 : 0;
+                } else if (m_strokePort >= 0) {
+                    EndTracingStroke();
                 }
             } else {
                 added = AddLineOfPoints(*model, m_currentPort, overlap, 0, nullptr, m_currentCell);
@@ -553,6 +558,34 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
     m_templateHit = 0;
     if (!m_rangeSelected)
         m_prevClickCell = m_currentCell;
+}
+
+void CPannexView::EndTracingStroke()
+{
+    const int port = m_strokePort;
+    m_strokePort = -1;
+    CLayoutData* model = GetModel();
+    if (port < 0 || model == nullptr)
+        return;
+    if (EndPointStroke(*model, m_currentCell, port))
+        UpdateAfterEdit();
+}
+
+void CPannexView::OnCaptureChanged(CWnd* pWnd)
+{
+    // Another window took the mouse (a switch of windows, a message box):
+    // the press is over, and with it a stroke.
+    if (m_strokePort >= 0 && (pWnd == nullptr || pWnd->GetSafeHwnd() != m_hWnd)) {
+        m_leftDown = 0;
+        EndTracingStroke();
+    }
+    CView::OnCaptureChanged(pWnd);
+}
+
+void CPannexView::OnKillFocus(CWnd* pNewWnd)
+{
+    EndTracingStroke();
+    CView::OnKillFocus(pNewWnd);
 }
 
 void CPannexView::ClickSelect()

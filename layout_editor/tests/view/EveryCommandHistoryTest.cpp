@@ -26,6 +26,7 @@ namespace {
 using pannextest::CDriveNext;
 using pannextest::kHistoryEnds;
 using pannextest::UndoWholeTest;
+using undooracle::CUndoOracle;
 using undooracle::LayoutState;
 using undooracle::StateOf;
 
@@ -45,9 +46,6 @@ enum class Effect {
     Step,
     // Asks, saying that the history ends; ends it before any change.
     EndsHistory,
-    // The generated grid's drop: the history ends with it (a drop cannot
-    // be undone), but only once it places lamps.
-    DropEndsHistory,
 };
 
 class EveryCommandTest : public UndoWholeTest {
@@ -96,6 +94,23 @@ public:
         View().OnLButtonUp(0, At(x1, y1));
     }
     void Drag(int x0, int y0, int x1, int y1) { Band(x0, y0, x1, y1); }
+    // Shift or Tab held in the wiring of port 2, the right button over a
+    // cell of the line, and the count given.
+    void CountedLine(UINT key, LPCWSTR count)
+    {
+        View().m_currentPort = 2;
+        View().SetEditMode(1);
+        View().OnMouseMove(0, At(8, 2));
+        View().OnKeyDown(key, 1, 0);
+        CDriveNext drive([count](CDialog& dlg) {
+            fwtest::SetItemText(dlg, IDC_UNIT_NUMBER, count);
+            fwtest::ClickButton(dlg, IDOK);
+        });
+        View().OnRButtonDown(MK_RBUTTON, At(8, 2));
+        View().OnRButtonUp(0, At(8, 2));
+        EXPECT_TRUE(drive.Driven());
+        View().OnKeyUp(key, 1, 0);
+    }
 };
 
 struct Row {
@@ -309,7 +324,7 @@ const std::vector<Row>& Rows()
         DRIVEN(ID_CARD_DELETE, Effect::EndsHistory, [](T& t) { t.Command(t.ControllerItem(1), ID_CARD_DELETE); }),
         // The list panel's menu of a port.
         COMMAND(ID_PORT_MANUAL_WIRING, Effect::None),
-        DRIVEN(ID_PORT_ARRANGE, Effect::DropEndsHistory,
+        DRIVEN(ID_PORT_ARRANGE, Effect::Step,
             [](T& t) {
                 WithDialog(
                     [](CDialog& dlg) {
@@ -419,6 +434,43 @@ const std::vector<Row>& Rows()
                 t.View().OnMouseMove(MK_LBUTTON, T::At(12, 12));
                 t.View().OnLButtonUp(0, T::At(12, 12));
                 t.View().SetEditMode(0);
+            } },
+        { 0, "manual-tracing stroke", Effect::Step,
+            [](T& t) {
+                ManualTracing = 1;
+                t.View().m_currentPort = 2;
+                t.View().SetEditMode(1);
+                t.View().OnMouseMove(0, T::At(10, 10));
+                t.View().OnLButtonDown(MK_LBUTTON, T::At(10, 10));
+                t.View().OnMouseMove(MK_LBUTTON, T::At(11, 10));
+                t.View().OnMouseMove(MK_LBUTTON, T::At(12, 11));
+                t.View().OnLButtonUp(0, T::At(12, 11));
+                t.View().SetEditMode(0);
+                ManualTracing = 0;
+            } },
+        { 0, "Shift + click line", Effect::Step,
+            [](T& t) {
+                t.View().m_currentPort = 2;
+                t.View().SetEditMode(1);
+                t.View().OnMouseMove(0, T::At(8, 2));
+                t.View().OnKeyDown(VK_SHIFT, 1, 0);
+                t.View().OnLButtonDown(MK_LBUTTON | MK_SHIFT, T::At(8, 2));
+                t.View().OnLButtonUp(MK_SHIFT, T::At(8, 2));
+                t.View().OnKeyUp(VK_SHIFT, 1, 0);
+            } },
+        { 0, "Shift + right button counted line", Effect::Step, [](T& t) { t.CountedLine(VK_SHIFT, L"3"); } },
+        { 0, "Tab + right button counted line", Effect::Step, [](T& t) { t.CountedLine(VK_TAB, L"4"); } },
+        { 0, "arrangement drop into the next ports", Effect::Step,
+            [](T& t) {
+                WithDialog(
+                    [](CDialog& dlg) {
+                        fwtest::SetItemText(dlg, IDC_AA_WIDTH, L"2");
+                        fwtest::SetItemText(dlg, IDC_AA_HEIGHT, L"2");
+                        ::CheckDlgButton(dlg.m_hWnd, IDC_AA_NEXT_PORTS, BST_CHECKED);
+                    },
+                    [&t] { t.Command(t.PortItem(0), ID_PORT_ARRANGE); });
+                t.Click(10, 10);
+                t.m_panel.m_bArrangeNextPorts = 0;
             } },
         { 0, "move a lamp", Effect::Step, [](T& t) { t.Drag(2, 3, 10, 14); } },
         { 0, "move the selection", Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Drag(1, 1, 11, 11); } },
@@ -541,18 +593,6 @@ TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistor
             }
             const LayoutState after = StateOf(Model());
             EXPECT_FALSE(after == before);
-            if (row.effect == Effect::DropEndsHistory) {
-                // The drop is the only step left: Undo gives the layout before
-                // it, Redo the drop again, and nothing lies before it.
-                EXPECT_EQ(Model().GetStepCount(), 1);
-                View().OnEditUndo();
-                EXPECT_TRUE(StateOf(Model()) == before);
-                View().OnEditUndo();
-                EXPECT_TRUE(StateOf(Model()) == before);
-                View().OnEditRedo();
-                EXPECT_TRUE(StateOf(Model()) == after);
-                continue;
-            }
             if (row.effect == Effect::Step)
                 EXPECT_GE(Model().GetStepCount(), 2);
             else
