@@ -1,7 +1,9 @@
 // Every command of the layout editor, in one table: each command of its
 // menus, toolbars and accelerators (read from the program's own resources,
 // so that a command added there and missing here fails), of the list
-// panel's menus and the batch dialog, and the mouse edits. A command that
+// panel's menus and the batch dialog, and the mouse edits (each input
+// handler of the view, read from its own message map, names the rows that
+// drive its tools). A command that
 // changes the layout is one undo step (the undo oracle walks the history
 // through the view's Undo and Redo after it), or asks with words that say
 // the history ends, changes nothing on No and ends the history before it
@@ -12,10 +14,15 @@
 #include <map>
 #include <set>
 
+#include "../dxf/DxfTestUtil.h"
 #include "ActionDlgs.h"
 #include "ControllerEdits.h"
+#include "DialogScript.h"
+#include "DxfExporter.h"
+#include "DxfImportDlg.h"
 #include "ListPanelResource.h"
 #include "MainFrm.h"
+#include "PannexView.h"
 #include "PannexDialogsResource.h"
 #include "PannexEditResource.h"
 #include "PannexResource.h"
@@ -23,6 +30,7 @@
 
 namespace {
 
+using pannextest::CDialogScript;
 using pannextest::CDriveNext;
 using pannextest::kHistoryEnds;
 using pannextest::UndoWholeTest;
@@ -40,6 +48,9 @@ enum class Effect {
     OutsideHistory,
     // Opens or makes another layout, which brings its own empty history.
     OtherLayout,
+    // Replaces the layout by another: over unsaved changes it asks as File
+    // > Open does; Cancel keeps the layout and its history.
+    ReplacesLayout,
     // The history's own commands, walked by the oracle.
     History,
     // One undo step.
@@ -67,6 +78,9 @@ public:
     using UndoWholeTest::WireLamp;
 
     EveryCommandTest() { SetLangTextLanguage(1); }
+    // The answer a row that replaces the layout gives to the save question.
+    int m_answer = IDCANCEL;
+    ScratchFile m_drawing { L".dxf" };
     ~EveryCommandTest() override
     {
         Model().m_modified = 0;
@@ -159,7 +173,16 @@ const std::vector<Row>& Rows()
         COMMAND(ID_FILE_NEW, Effect::OtherLayout),
         COMMAND(ID_FILE_OPEN, Effect::OtherLayout),
         COMMAND(ID_FILE_MRU_FILE1, Effect::OtherLayout),
-        COMMAND(ID_FILE_IMPORT_DXF, Effect::OtherLayout),
+        DRIVEN(ID_FILE_IMPORT_DXF, Effect::ReplacesLayout,
+            [](T& t) {
+                // The layout as the editor's own export writes it.
+                ASSERT_NE(ExportDxf(t.m_drawing, t.Model(), t.View().m_settings.m_controllers, true, nullptr), 0);
+                t.m_ui.ExpectFileOpen({ t.m_drawing.Path() });
+                t.m_ui.ExpectMessageBox(t.m_answer, GetLangText(L"LAYOUT", 177));
+                CDialogScript dialogs;
+                dialogs.Expect<CLoadDxfDlg>([](CLoadDxfDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
+                fwtest::SendCommand(*t.m_session.Frame(), ID_FILE_IMPORT_DXF);
+            }),
         COMMAND(ID_FILE_IMPORT_COORDS, Effect::None), // no handler: greyed
         COMMAND(ID_FILE_SAVE, Effect::None),
         COMMAND(ID_FILE_SAVE_AS, Effect::None),
@@ -448,6 +471,19 @@ const std::vector<Row>& Rows()
                 t.View().SetEditMode(0);
                 ManualTracing = 0;
             } },
+        { 0, "manual-tracing stroke, the focus taken", Effect::Step,
+            [](T& t) {
+                ManualTracing = 1;
+                t.View().m_currentPort = 2;
+                t.View().SetEditMode(1);
+                t.View().OnMouseMove(0, T::At(10, 10));
+                t.View().OnLButtonDown(MK_LBUTTON, T::At(10, 10));
+                t.View().OnMouseMove(MK_LBUTTON, T::At(11, 10));
+                t.View().SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(t.m_panel.GetSafeHwnd()), 0);
+                ::ReleaseCapture();
+                t.View().SetEditMode(0);
+                ManualTracing = 0;
+            } },
         { 0, "Shift + click line", Effect::Step,
             [](T& t) {
                 t.View().m_currentPort = 2;
@@ -545,6 +581,77 @@ std::set<UINT> ResourceCommands()
     return ids;
 }
 
+// The input handlers of the view, each with the rows that drive the tools
+// it serves; one that edits nothing says what it does instead.
+struct InputHandler {
+    UINT message;
+    std::vector<std::string> rows;
+    const char* instead = nullptr;
+};
+
+const std::vector<InputHandler>& InputHandlers()
+{
+    static const std::vector<std::string> clicks = { "click wiring", "rectangle wiring", "manual-tracing stroke",
+        "Shift + click line", "move a lamp", "move the selection", "ID_EDIT_INSERT_LAMP", "ID_EDIT_ROTATE",
+        "ID_EDIT_SMOOTH_LINE", "ID_PORT_ARRANGE", "arrangement drop into the next ports", "ID_PORT_FAST_WIRING" };
+    static const std::vector<std::string> counted
+        = { "Shift + right button counted line", "Tab + right button counted line" };
+    static const std::vector<std::string> keys = { "Shift + click line", "Shift + right button counted line",
+        "Tab + right button counted line", "Delete key" };
+    static const std::vector<InputHandler> handlers = {
+        { WM_MOUSEMOVE,
+            { "rectangle wiring", "manual-tracing stroke", "move the selection", "ID_EDIT_ROTATE",
+                "Shift + click line" } },
+        { WM_LBUTTONDOWN, clicks },
+        { WM_LBUTTONUP, clicks },
+        { WM_LBUTTONDBLCLK, {}, "selects a port's lamps or closes the floating copy" },
+        { WM_RBUTTONDOWN, counted },
+        { WM_RBUTTONUP, counted },
+        { WM_MBUTTONDOWN, {}, "pans" },
+        { WM_MBUTTONUP, {}, "pans" },
+        { WM_MOUSEWHEEL, {}, "zooms" },
+        { WM_KEYDOWN, keys },
+        { WM_KEYUP, keys },
+        { WM_CAPTURECHANGED, { "manual-tracing stroke" } },
+        { WM_KILLFOCUS, { "manual-tracing stroke, the focus taken" } },
+        { WM_CONTEXTMENU, {}, "shows the view's menu, whose commands are rows" },
+    };
+    return handlers;
+}
+
+bool IsInputMessage(UINT message)
+{
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST)
+        || message == WM_CAPTURECHANGED || message == WM_KILLFOCUS || message == WM_SETFOCUS
+        || message == WM_CONTEXTMENU || message == WM_CANCELMODE;
+}
+
+TEST(PannexEveryCommand, EveryInputHandlerOfTheViewHasTheRowsOfItsTools)
+{
+    std::set<UINT> handled;
+    for (const AFX_MSGMAP_ENTRY* e = CPannexView::GetThisMessageMap()->lpEntries; e->pfn != nullptr; ++e)
+        if (e->pnRegistered == nullptr && IsInputMessage(e->nMessage))
+            handled.insert(e->nMessage);
+    EXPECT_EQ(handled.count(WM_LBUTTONDOWN), 1u);
+    EXPECT_EQ(handled.count(WM_KEYDOWN), 1u);
+    std::map<UINT, const InputHandler*> listed;
+    for (const InputHandler& h : InputHandlers())
+        listed[h.message] = &h;
+    for (UINT message : handled)
+        EXPECT_EQ(listed.count(message), 1u)
+            << "the view's handler of message 0x" << std::hex << message << " is missing from the table";
+    std::set<std::string> runnable;
+    for (const Row& row : Rows())
+        if (row.run)
+            runnable.insert(row.name);
+    for (const InputHandler& h : InputHandlers()) {
+        EXPECT_EQ(handled.count(h.message), 1u) << "0x" << std::hex << h.message << " is no handler of the view";
+        EXPECT_TRUE(!h.rows.empty() || h.instead != nullptr) << h.message;
+        for (const std::string& name : h.rows)
+            EXPECT_EQ(runnable.count(name), 1u) << name << " is no row the table runs";
+    }
+}
+
 TEST(PannexEveryCommand, TheTableHoldsEveryCommandOfTheResources)
 {
     std::set<UINT> listed;
@@ -567,8 +674,15 @@ TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistor
         if (!row.run)
             continue;
         const bool asks = row.effect == Effect::EndsHistory;
-        for (const int answer : asks ? std::vector<int> { IDNO, IDYES } : std::vector<int> { IDYES }) {
-            SCOPED_TRACE(std::string(row.name) + (asks ? (answer == IDYES ? " yes" : " no") : ""));
+        const bool replaces = row.effect == Effect::ReplacesLayout;
+        std::vector<int> answers { IDYES };
+        if (asks)
+            answers = { IDNO, IDYES };
+        else if (replaces)
+            answers = { IDCANCEL, IDNO };
+        for (const int answer : answers) {
+            SCOPED_TRACE(std::string(row.name) + (answer == IDNO ? " no" : answer == IDCANCEL ? " cancel" : ""));
+            m_answer = answer;
             ResetLampTypeList();
             Layout();
             if (row.prepare) {
@@ -585,14 +699,16 @@ TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistor
             row.run(*this);
             View().SetEditMode(0);
             EXPECT_EQ(m_ui.PendingCount(), 0u);
-            if (asks && answer == IDNO) {
+            if ((asks && answer == IDNO) || (replaces && answer == IDCANCEL)) {
                 EXPECT_TRUE(StateOf(Model()) == before);
                 EXPECT_EQ(Model().GetStepCount(), 1);
                 EXPECT_EQ(Walk(oracle), "");
                 continue;
             }
-            const LayoutState after = StateOf(Model());
-            EXPECT_FALSE(after == before);
+            // The drawing of the layout may give the same lamps back.
+            if (!replaces) {
+                EXPECT_FALSE(StateOf(Model()) == before);
+            }
             if (row.effect == Effect::Step)
                 EXPECT_GE(Model().GetStepCount(), 2);
             else
