@@ -3,12 +3,12 @@
 // so that a command added there and missing here fails), of the list
 // panel's menus and the batch dialog, and the mouse edits (each input
 // handler of the view, read from its own message map, names the rows that
-// drive its tools). A command that
-// changes the layout is one undo step (the undo oracle walks the history
-// through the view's Undo and Redo after it), or asks with words that say
-// the history ends, changes nothing on No and ends the history before it
-// changes anything on Yes. The others are listed with what they change
-// instead.
+// drive its tools). Every row runs. A command that changes the layout is
+// one undo step (the undo oracle walks the history through the view's Undo
+// and Redo after it), or asks with words that say the history ends, changes
+// nothing on No and ends the history before it changes anything on Yes; one
+// that replaces the layout asks as File > Open does. The others run with
+// their dialogs cancelled and leave the lamps and the history as they were.
 #include "UndoCommandFixture.h"
 
 #include <map>
@@ -78,6 +78,59 @@ public:
     using UndoWholeTest::WireLamp;
 
     EveryCommandTest() { SetLangTextLanguage(1); }
+    // Sends the command to the window whose menu or buttons carry it (the
+    // panel's menus by their items, the batch dialog and the panel by their
+    // buttons, the floating copy's menu over a copy), every modal dialog
+    // cancelled and the prompts it makes cancelled.
+    void Cancelled(UINT id, const std::string& name)
+    {
+        using Kind = fwtest::CScriptedUiHost::Kind;
+        static const std::map<std::string, std::vector<Kind>> prompts = {
+            { "ID_FILE_NEW", { Kind::MessageBox } },
+            { "ID_FILE_OPEN", { Kind::FileOpen } },
+            { "ID_FILE_SAVE", { Kind::FileSave } },
+            { "ID_FILE_SAVE_AS", { Kind::FileSave } },
+            { "ID_FILE_EXPORT_BMP", { Kind::FileSave } },
+            { "ID_FILE_EXPORT_WIRING", { Kind::FileSave } },
+            { "ID_APP_EXIT", { Kind::MessageBox } },
+            { "ID_EDIT_BACKGROUND", { Kind::FileOpen } },
+            { "ID_ROOT_SAVE_TEMPLATE", { Kind::FileSave } },
+            { "ID_CARD_SAVE_TEMPLATE", { Kind::FileSave } },
+            { "ID_PORT_SAVE_TEMPLATE", { Kind::FileSave } },
+            { "ID_PORT_CUSTOM_COLOUR", { Kind::Color } },
+            { "ID_CARD_COLOUR", { Kind::Color } },
+            { "IDC_BATCH_COLOUR", { Kind::Color } },
+        };
+        if (const auto found = prompts.find(name); found != prompts.end())
+            for (Kind kind : found->second)
+                m_ui.ExpectCancel(kind);
+        AfxSetDialogInitHook([](CDialog& live) {
+            if (live.IsModal())
+                live.EndDialog(IDCANCEL);
+        });
+        auto starts = [&name](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+        if (starts("ID_ROOT_")) {
+            Command(Tree().GetRootItem(), id);
+        } else if (starts("ID_CARD_")) {
+            Command(ControllerItem(1), id);
+        } else if (starts("ID_PORT_")) {
+            Command(PortItem(1), id);
+        } else if (starts("IDC_BATCH_")) {
+            BatchClick({ 1 }, static_cast<int>(id));
+        } else if (starts("IDC_PANEL_")) {
+            fwtest::ClickButton(m_panel, static_cast<int>(id));
+        } else if (starts("ID_TEMPLATE_")) {
+            Band(3, 0, 0, 1);
+            Send(ID_EDIT_COPY);
+            fwtest::SendCommand(View(), id);
+        } else {
+            fwtest::SendCommand(*m_session.Frame(), id);
+        }
+        AfxSetDialogInitHook(nullptr);
+        // Modeless dialogs and panes the command showed go again.
+        m_panel.m_dlgBatchCard.ShowWindow(SW_HIDE);
+        LayoutLock = 0;
+    }
     // The answer a row that replaces the layout gives to the save question.
     int m_answer = IDCANCEL;
     ScratchFile m_drawing { L".dxf" };
@@ -90,6 +143,8 @@ public:
     // controllers of two ports.
     void Layout()
     {
+        // A command before may have set the editor's language again.
+        SetLangTextLanguage(1);
         BuildGrid(20, 20, { 2, 2, 2 }, { 3, 3, 3, 3, 3, 3 });
         View().m_settings.m_controllerModel = L"2 ports 512 channels";
         View().m_settings.m_allowOverlap = 1;
@@ -136,9 +191,11 @@ struct Row {
     std::function<void(EveryCommandTest&)> prepare = {};
 };
 
+// A command run with every dialog it opens cancelled (what it shows or
+// asks for then changes nothing in the layout or its history).
 #define COMMAND(id, effect)                                                                                            \
     {                                                                                                                  \
-        id, #id, effect, { }                                                                                           \
+        id, #id, effect, [](EveryCommandTest& t) { t.Cancelled(id, #id); }                                             \
     }
 #define DRIVEN(id, effect, ...)                                                                                        \
     {                                                                                                                  \
@@ -198,8 +255,8 @@ const std::vector<Row>& Rows()
                     [&t] { fwtest::SendCommand(*t.m_session.Frame(), ID_FILE_PROJECT_SETTINGS); });
             }),
         // Edit menu.
-        COMMAND(ID_EDIT_UNDO, Effect::History),
-        COMMAND(ID_EDIT_REDO, Effect::History),
+        DRIVEN(ID_EDIT_UNDO, Effect::History, [](T& t) { t.Send(ID_EDIT_UNDO), t.Send(ID_EDIT_REDO); }),
+        DRIVEN(ID_EDIT_REDO, Effect::History, [](T& t) { t.Send(ID_EDIT_UNDO), t.Send(ID_EDIT_REDO); }),
         COMMAND(ID_EDIT_PREVIEW, Effect::None),
         COMMAND(ID_EDIT_LAMP_NUMBERS, Effect::None),
         COMMAND(ID_EDIT_BACKGROUND, Effect::None),
@@ -227,7 +284,13 @@ const std::vector<Row>& Rows()
         COMMAND(ID_EDIT_SAVE_TEMPLATE, Effect::None),
         COMMAND(ID_EDIT_ADJUST_TOOL, Effect::None),
         COMMAND(ID_EDIT_RULERS, Effect::None),
-        COMMAND(ID_EDIT_MEASURE, Effect::None),
+        DRIVEN(ID_EDIT_MEASURE, Effect::None,
+            [](T& t) {
+                t.Send(ID_EDIT_MEASURE);
+                t.m_ui.ExpectMessageBox(IDOK, L"X=4 Y=1");
+                t.Click(1, 1);
+                t.Click(4, 1);
+            }),
         DRIVEN(ID_EDIT_CLEAR, Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Send(ID_EDIT_CLEAR); }),
         DRIVEN(ID_EDIT_CUT, Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Send(ID_EDIT_CUT); }),
         DRIVEN(ID_EDIT_REVERSE_LAMPS, Effect::Step, [](T& t) { t.Band(3, 1, 0, 1), t.Send(ID_EDIT_REVERSE_LAMPS); }),
@@ -671,8 +734,10 @@ TEST(PannexEveryCommand, TheTableHoldsEveryCommandOfTheResources)
 TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistoryOnceAgreed)
 {
     for (const Row& row : Rows()) {
-        if (!row.run)
+        if (!row.run) {
+            ADD_FAILURE() << row.name << " is listed but never run";
             continue;
+        }
         const bool asks = row.effect == Effect::EndsHistory;
         const bool replaces = row.effect == Effect::ReplacesLayout;
         std::vector<int> answers { IDYES };
@@ -699,7 +764,9 @@ TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistor
             row.run(*this);
             View().SetEditMode(0);
             EXPECT_EQ(m_ui.PendingCount(), 0u);
-            if ((asks && answer == IDNO) || (replaces && answer == IDCANCEL)) {
+            const bool keeps = row.effect == Effect::None || row.effect == Effect::OutsideHistory
+                || row.effect == Effect::History || row.effect == Effect::OtherLayout;
+            if ((asks && answer == IDNO) || (replaces && answer == IDCANCEL) || keeps) {
                 EXPECT_TRUE(StateOf(Model()) == before);
                 EXPECT_EQ(Model().GetStepCount(), 1);
                 EXPECT_EQ(Walk(oracle), "");
