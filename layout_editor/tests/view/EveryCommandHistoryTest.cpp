@@ -88,6 +88,7 @@ public:
         static const std::map<std::string, std::vector<Kind>> prompts = {
             { "ID_FILE_NEW", { Kind::MessageBox } },
             { "ID_FILE_OPEN", { Kind::FileOpen } },
+            { "ID_FILE_MRU_FILE1", { Kind::MessageBox } },
             { "ID_FILE_SAVE", { Kind::FileSave } },
             { "ID_FILE_SAVE_AS", { Kind::FileSave } },
             { "ID_FILE_EXPORT_BMP", { Kind::FileSave } },
@@ -104,6 +105,10 @@ public:
         if (const auto found = prompts.find(name); found != prompts.end())
             for (Kind kind : found->second)
                 m_ui.ExpectCancel(kind);
+        // A recent file to open (whatever earlier tests left in the list):
+        // a failed open takes it out again.
+        if (id == ID_FILE_MRU_FILE1)
+            AfxGetApp()->AddToRecentFileList(m_drawing.Path());
         AfxSetDialogInitHook([](CDialog& live) {
             if (live.IsModal())
                 live.EndDialog(IDCANCEL);
