@@ -301,6 +301,8 @@ int AddRectangleWiringPart(CLayoutData& layout, int direction, int pattern, int 
         preview->clear();
     if (!layout.IsValidPort(port) || layout.GetPort(port).IsFull() || left >= right || top >= bottom || maxLamps < 1)
         return 0;
+    if (preview == nullptr)
+        CheckEditMemory();
     DropRedoTail(layout);
     const bool known = (direction == kWireRows || direction == kWireColumns)
         && (pattern == kWireSameDirection || pattern == kWireSerpentine) && corner >= kCornerTopLeft

@@ -189,6 +189,12 @@ public:
     void SetStatusText(int pane, const CString& text);
     // The fast-wiring rectangle at a cell (mode 3). Returns the lamps added.
     int FillFastRectangle(const CLPoint& at);
+    // The ports of the fast-wiring rectangle filled one after another from
+    // the current port (controllers appended when the ports run out);
+    // returns the lamps placed. Throws std::bad_alloc from a later port with
+    // the earlier ones filled: the caller takes them back.
+    int FillFastPorts(
+        CLayoutData* model, const CRect& area, long long toWire, int direction, int alternation, int corner);
     // Loads a picture file as the background (squeezed to 1920 x 1080 at
     // most); false when it cannot be read (the background is then empty).
     bool LoadBackgroundImage(const CString& path);

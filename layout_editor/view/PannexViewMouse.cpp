@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "EditorSettings.h"
 #include "LampTypeList.h"
@@ -768,6 +769,40 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
     } else {
         model->BeginJoinedStep();
     }
+    int total = 0;
+    const int firstPort = m_currentPort;
+    const BYTE wasModified = model->m_modified;
+    try {
+        total = FillFastPorts(model, area, toWire, direction, alternation, corner);
+    } catch (const std::bad_alloc&) {
+        // Memory that runs out at a later port takes back the earlier ones.
+        if (addsControllers) {
+            model->ClearUndoHistory();
+        } else {
+            model->TakeBackJoinedStep();
+            model->EndJoinedStep();
+            model->m_modified = wasModified;
+        }
+        m_currentPort = firstPort;
+        SetEditMode(0);
+        Redraw();
+        ShowAddRefusal();
+        return 0;
+    }
+    if (addsControllers)
+        model->ClearUndoHistory();
+    else
+        model->EndJoinedStep();
+    SetEditMode(0);
+    if (total > 0)
+        UpdateAfterEdit();
+    return total;
+}
+
+int CPannexView::FillFastPorts(
+    CLayoutData* model, const CRect& area, long long toWire, int direction, int alternation, int corner)
+{
+    const bool overlap = m_settings.m_allowOverlap != 0;
     long long wired = 0;
     int total = 0;
     while (model->IsValidPort(m_currentPort) && wired < toWire) {
@@ -815,12 +850,5 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
                 model->GetPort(p).m_colour = RGB(rand() % 220 + 35, rand() % 220 + 35, rand() % 220 + 35);
         }
     }
-    if (addsControllers)
-        model->ClearUndoHistory();
-    else
-        model->EndJoinedStep();
-    SetEditMode(0);
-    if (total > 0)
-        UpdateAfterEdit();
     return total;
 }

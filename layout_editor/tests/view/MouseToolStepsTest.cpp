@@ -3,7 +3,8 @@
 // release, another window taking the mouse, the focus leaving the view,
 // Esc, any other key, Undo while the button is held), the Shift line, the
 // counted lines of Shift and Tab with the right button, and Overlap points
-// over several ports whose memory runs out at a later port.
+// and the fast wiring over several ports whose memory runs out at a later
+// port.
 #include "UndoCommandFixture.h"
 
 #include <functional>
@@ -214,6 +215,32 @@ TEST_F(MouseToolStepsTest, OverlapPointsWhoseMemoryRunsOutAtALaterPortCopiesNoth
     EXPECT_EQ(Model().GetStepCount(), 2);
     m_oracle->Record();
     EXPECT_EQ(Walk(*m_oracle), "");
+}
+
+TEST_F(MouseToolStepsTest, FastWiringWhoseMemoryRunsOutAtALaterPortWiresNothing)
+{
+    BuildGrid(20, 20, { 4 }, { 1 });
+    CUndoOracle oracle(Model());
+    WireLamp(1, 5, 2);
+    oracle.Record();
+    const LayoutState before = StateOf(Model());
+    // 20 x 4 cells at 48 lamps a port fill ports 1 and 2; port 2's lamps
+    // cannot be had.
+    SetEditMemoryFailureAfterForTests(1);
+    m_ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1118));
+    FastWiring(1, L"20", L"4", L"48", 0, 10);
+    SetEditMemoryFailureAfterForTests(-1);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+    EXPECT_TRUE(StateOf(Model()) == before);
+    EXPECT_EQ(Model().GetStepCount(), 1);
+    EXPECT_EQ(View().m_currentPort, 1);
+    EXPECT_EQ(Walk(oracle), "");
+    // With the memory there: one step over both ports.
+    FastWiring(1, L"20", L"4", L"48", 0, 10);
+    EXPECT_EQ(Model().GetPort(2).GetCount(), 33);
+    oracle.Record();
+    EXPECT_EQ(Model().GetStepCount(), 2);
+    EXPECT_EQ(Walk(oracle), "");
 }
 
 } // namespace
