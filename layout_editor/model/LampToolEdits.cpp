@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "LayoutEditCheck.h"
 #include "LayoutEditCommands.h"
@@ -66,10 +67,12 @@ int DuplicateLamps(CLayoutData& model, const std::vector<PortLamps>& lamps, int 
     if (n < 1)
         return 0;
     std::vector<std::unique_ptr<ICLCommand>> made;
+    std::vector<std::pair<int, int>> grows; // port, copies
     int added = 0;
     for (const PortLamps& chosen : lamps) {
         if (!model.IsValidPort(chosen.port))
             continue;
+        CheckEditMemory();
         const LayoutPort& port = model.GetPort(chosen.port);
         // Copies per lamp, from the last lamp to the first while the port
         // has room.
@@ -98,8 +101,14 @@ int DuplicateLamps(CLayoutData& model, const std::vector<PortLamps>& lamps, int 
         if (points.empty())
             continue;
         added += static_cast<int>(points.size());
+        grows.emplace_back(chosen.port, static_cast<int>(points.size()));
         made.push_back(std::make_unique<CAddCommand>(model, chosen.port, std::move(points), std::move(positions)));
     }
+    // Every port has the room for its copies before the first copy goes in:
+    // memory that runs out at a later port leaves the earlier ones as they
+    // were, not with copies outside any step.
+    for (const auto& [port, copies] : grows)
+        model.MakeRoom(port, copies);
     model.ApplyAsStep(std::move(made));
     return added;
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "CellMath.h"
 #include "LayoutCellMap.h"
@@ -44,13 +45,22 @@ CLPoint LineStart(const CLayoutData& layout, int port, const CLPoint& target)
 // when asked, records them as one step. Returns the number inserted.
 int AppendAndRecord(CLayoutData& layout, int port, std::vector<CLPoint> points, bool record)
 {
-    const int k = layout.GetPort(port).InsertPoints(points.data(), static_cast<int>(points.size()));
+    LayoutPort& target = layout.GetPort(port);
+    const int k = std::min(static_cast<int>(points.size()), std::max(target.GetFreeRoom(), 0));
     if (k > 0) {
-        layout.MarkPortUsed(port);
+        points.resize(static_cast<size_t>(k));
+        // The step, its room in the history and the port's room are had
+        // before the first lamp goes in: memory that runs out adds nothing.
+        std::unique_ptr<CAddCommand> command;
         if (record) {
-            points.resize(static_cast<size_t>(k));
-            layout.RecordStep({ new CAddCommand(layout, port, std::move(points)) });
+            command = std::make_unique<CAddCommand>(layout, port, points);
+            layout.ReserveStep(1);
         }
+        layout.MakeRoom(port, k);
+        target.InsertPoints(points.data(), k);
+        layout.MarkPortUsed(port);
+        if (command != nullptr)
+            layout.RecordStep({ command.release() });
     }
     layout.m_modified = 1;
     return k;
@@ -291,6 +301,8 @@ int AddRectangleWiringPart(CLayoutData& layout, int direction, int pattern, int 
         preview->clear();
     if (!layout.IsValidPort(port) || layout.GetPort(port).IsFull() || left >= right || top >= bottom || maxLamps < 1)
         return 0;
+    if (preview == nullptr)
+        CheckEditMemory();
     DropRedoTail(layout);
     const bool known = (direction == kWireRows || direction == kWireColumns)
         && (pattern == kWireSameDirection || pattern == kWireSerpentine) && corner >= kCornerTopLeft
@@ -379,6 +391,7 @@ int InsertPointAt(CLayoutData& layout, int index, const CLPoint& point, int port
 
 int PlaceTemplatePort(CLayoutData& layout, int port, bool allowOverlap, bool record, const CLPoint& offset)
 {
+    CheckEditMemory();
     std::vector<CLPoint> points = FloatingGroup(layout);
     if (points.empty() || !MoveTemplatePoints(layout, offset, points))
         return 0;

@@ -135,6 +135,9 @@ public:
     // oldest steps dropped for room), it is emptied at the end instead.
     void BeginJoinedStep();
     void EndJoinedStep();
+    // Undoes and forgets the steps recorded since BeginJoinedStep: a command
+    // that fails part way leaves the layout as it found it.
+    void TakeBackJoinedStep();
     // Buffers of dropped steps, for the copies of the next ones. They hold
     // room for at most as many lamps and indexes as the layout has lamps
     // (65,536 for a smaller layout); emptying the history frees them.
@@ -278,6 +281,7 @@ public:
         m_model.BeginJoinedStep();
     }
     ~CJoinedStep() { m_model.EndJoinedStep(); }
+    void TakeBack() { m_model.TakeBackJoinedStep(); }
     CJoinedStep(const CJoinedStep&) = delete;
     CJoinedStep& operator=(const CJoinedStep&) = delete;
 

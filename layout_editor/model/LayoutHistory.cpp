@@ -147,6 +147,14 @@ void CLayoutData::EndJoinedStep()
     m_commandCursor = GetCommandCount();
 }
 
+void CLayoutData::TakeBackJoinedStep()
+{
+    if (m_joinFrom < 0)
+        return;
+    while (m_currentStep > m_joinFrom && UndoStep()) { }
+    DropRedoTail(m_joinFrom);
+}
+
 void SetEditMemoryFailureForTests(bool fail)
 {
     g_editMemoryFails.store(fail);

@@ -30,6 +30,8 @@ ON_WM_MBUTTONUP()
 ON_WM_MOUSEWHEEL()
 ON_WM_KEYDOWN()
 ON_WM_KEYUP()
+ON_WM_CAPTURECHANGED()
+ON_WM_KILLFOCUS()
 ON_WM_CONTEXTMENU()
 ON_WM_INITMENUPOPUP()
 ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
@@ -337,6 +339,7 @@ void CPannexView::DrawCursorMarker()
 
 void CPannexView::SetEditMode(int mode)
 {
+    EndTracingStroke();
     m_editMode = static_cast<BYTE>(mode);
     CLayoutData* model = GetModel();
     if (mode == 0 || mode == 1) {

@@ -154,6 +154,13 @@ public:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint screen);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A stroke ends with the press that made it, however the press ends:
+    // the capture taken by another window, the focus leaving the view.
+    void OnCaptureChanged(CWnd* pWnd);
+    void OnKillFocus(CWnd* pNewWnd);
+    // Records the lamps of an open manual-tracing stroke as its one undo
+    // step; nothing when no stroke is open.
+    void EndTracingStroke();
     void OnContextMenu(CWnd* pWnd, CPoint screen);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     // Runs the view's update handlers over a popup's items; items that no
@@ -167,6 +174,9 @@ public:
     void UpdateAfterEdit();
     // Says that a delete or cut deleted nothing, its undo step could not be kept.
     void ShowDeleteRefusal();
+    // Says that lamps were not added (the layout and its history are as
+    // they were) for want of memory.
+    void ShowAddRefusal();
     // The client rectangle of the floating copy being dragged.
     CRect TemplateDragOutline() const;
     // After ports were removed: a current port past the last one becomes
@@ -182,6 +192,12 @@ public:
     void SetStatusText(int pane, const CString& text);
     // The fast-wiring rectangle at a cell (mode 3). Returns the lamps added.
     int FillFastRectangle(const CLPoint& at);
+    // The ports of the fast-wiring rectangle filled one after another from
+    // the current port (controllers appended when the ports run out);
+    // returns the lamps placed. Throws std::bad_alloc from a later port with
+    // the earlier ones filled: the caller takes them back.
+    int FillFastPorts(
+        CLayoutData* model, const CRect& area, long long toWire, int direction, int alternation, int corner);
     // Loads a picture file as the background (squeezed to 1920 x 1080 at
     // most); false when it cannot be read (the background is then empty).
     bool LoadBackgroundImage(const CString& path);
@@ -312,6 +328,7 @@ public:
 
     // Gesture state.
     BYTE m_leftDown = 0;
+    int m_strokePort = -1; // the port a manual-tracing stroke fills; -1 none
     BYTE m_rightDown = 0;
     BYTE m_movedSinceRight = 0;
     CPoint m_lastPan { 0, 0 };

@@ -25,6 +25,8 @@ constexpr int kMaxBackgroundWidth = 1920;
 constexpr int kMaxBackgroundHeight = 1080;
 // LAYOUT text of a delete refused because its undo step could not be kept.
 constexpr int kDeleteNoMemoryKey = 1110;
+// Lamps not added for want of memory (nothing was added).
+constexpr int kAddNoMemoryKey = 1118;
 
 } // namespace
 
@@ -66,6 +68,8 @@ void CPannexView::UpdateAfterEdit()
 
 void CPannexView::OnEditUndo()
 {
+    // A stroke still held down is a step of its own first.
+    EndTracingStroke();
     CLayoutData* model = GetModel();
     if (model == nullptr || LayoutLock)
         return;
@@ -78,6 +82,8 @@ void CPannexView::OnEditUndo()
 
 void CPannexView::OnEditRedo()
 {
+    // A stroke still held down is a step of its own first.
+    EndTracingStroke();
     CLayoutData* model = GetModel();
     if (model == nullptr || LayoutLock)
         return;
@@ -130,6 +136,11 @@ void CPannexView::OnEditDelete()
     }
     model->ClearSelection();
     UpdateAfterEdit();
+}
+
+void CPannexView::ShowAddRefusal()
+{
+    AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", kAddNoMemoryKey), L"Solvane", MB_OK);
 }
 
 void CPannexView::ShowDeleteRefusal()

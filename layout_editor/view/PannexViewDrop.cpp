@@ -3,6 +3,7 @@
 #include "PannexView.h"
 
 #include <algorithm>
+#include <new>
 
 #include "BarDlg.h"
 #include "EditorSettings.h"
@@ -93,51 +94,57 @@ int CPannexView::DropTemplate(bool messages, const CPoint& cell, const GridDropO
         return 1;
     }
     const bool overlap = m_settings.m_allowOverlap != 0;
-    // A drop cannot be undone, and nothing before it either; a drop that
-    // places nothing (the grid does not fit, or leads nowhere) keeps the
-    // history.
-    if (!options.repeat) {
-        model->ClearUndoHistory();
-        PlaceTemplatePort(*model, t, overlap, true, cornerAt(x, y));
-        return 1;
-    }
-
-    const int end = options.toEnd ? n : std::min(e, n);
-    // A direction the corner does not lead to places nothing.
-    if (t >= end || (s == 2 && !bottom) || (s == 4 && !right))
-        return 1;
-    model->ClearUndoHistory();
-    const long long firstY = y;
-    for (;;) {
-        PlaceTemplatePort(*model, t, true, false, cornerAt(x, y));
-        ++t;
-        if (t >= end)
+    // The drop is one undo step, however many ports it fills; memory that
+    // runs out part way takes back the ports already filled.
+    const BYTE wasModified = model->m_modified;
+    CJoinedStep step(*model);
+    try {
+        if (!options.repeat) {
+            PlaceTemplatePort(*model, t, overlap, true, cornerAt(x, y));
             return 1;
-        switch (s) {
-        case 1:
-            y += my + 1 + options.rowGap;
-            break;
-        case 2:
-            y -= my + 1 + options.rowGap;
-            break;
-        case 3:
-            x += mx + 1 + options.columnGap;
-            break;
-        default:
-            x -= mx + 1 + options.columnGap;
-            break;
         }
-        if (fitsX(x) && fitsY(y))
-            continue;
-        // Filling to the end downwards from a top-left corner: a column that
-        // reached the bottom goes on at the top of the next column.
-        const long long nextX = x + mx + 1 + options.columnGap;
-        if (options.toEnd && s == 1 && !right && !bottom && y + my >= h && fitsX(nextX) && fitsY(firstY)) {
-            x = nextX;
-            y = firstY;
-            continue;
+        const int end = options.toEnd ? n : std::min(e, n);
+        // A direction the corner does not lead to places nothing.
+        if (t >= end || (s == 2 && !bottom) || (s == 4 && !right))
+            return 1;
+        const long long firstY = y;
+        for (;;) {
+            PlaceTemplatePort(*model, t, true, true, cornerAt(x, y));
+            ++t;
+            if (t >= end)
+                return 1;
+            switch (s) {
+            case 1:
+                y += my + 1 + options.rowGap;
+                break;
+            case 2:
+                y -= my + 1 + options.rowGap;
+                break;
+            case 3:
+                x += mx + 1 + options.columnGap;
+                break;
+            default:
+                x -= mx + 1 + options.columnGap;
+                break;
+            }
+            if (fitsX(x) && fitsY(y))
+                continue;
+            // Filling to the end downwards from a top-left corner: a column
+            // that reached the bottom goes on at the top of the next column.
+            const long long nextX = x + mx + 1 + options.columnGap;
+            if (options.toEnd && s == 1 && !right && !bottom && y + my >= h && fitsX(nextX) && fitsY(firstY)) {
+                x = nextX;
+                y = firstY;
+                continue;
+            }
+            tell();
+            return 1;
         }
-        tell();
-        return 1;
+    } catch (const std::bad_alloc&) {
+        step.TakeBack();
+        model->m_modified = wasModified;
+        if (messages)
+            ShowAddRefusal();
+        return 0;
     }
 }

@@ -83,7 +83,11 @@ int CPannexView::ImportDxf(const CString& path)
     dlg.SetOptions(m_dxfOptions, AlignToGrid);
     if (dlg.DoModal() != IDOK)
         return -1;
-    dlg.GetOptions(m_dxfOptions, AlignToGrid);
+    // The options and the alignment are taken over only with the drawing: a
+    // refused import leaves every setting as it was.
+    DxfImportOptions options = m_dxfOptions;
+    int align = AlignToGrid;
+    dlg.GetOptions(options, align);
     auto* doc = dynamic_cast<CPannexDoc*>(GetDocument());
     if (doc == nullptr)
         return -1;
@@ -94,8 +98,8 @@ int CPannexView::ImportDxf(const CString& path)
         progress->ShowAndReset();
 
     DxfReader reader;
-    reader.m_radiusBasis = m_dxfOptions.radiusBasis;
-    reader.m_overlapMode = m_dxfOptions.overlap;
+    reader.m_radiusBasis = options.radiusBasis;
+    reader.m_overlapMode = options.overlap;
     reader.m_precision = dlg.m_precision;
     // A controller of more ports than the controller library and the preview
     // take would give a layout the show editor cannot use: such a drawing is
@@ -108,23 +112,17 @@ int CPannexView::ImportDxf(const CString& path)
     if (counts.GetSize() == 0)
         counts.Add(static_cast<WORD>(std::clamp(m_settings.m_portsPerController, 1, kMaxSuitePortsPerController)));
     const int mode = dlg.m_endpointMode != 0 ? DxfReader::kEndpointMode : DxfReader::kCircleMode;
-    const int result = reader.Parse(
-        path, model, counts, mode, progress != nullptr ? progress->GetBar() : nullptr, m_dxfOptions.factor);
-
-    if (result == 0 && counts.GetSize() > 0) {
-        m_settings.m_controllers.Copy(counts);
-        m_settings.m_controllerCount = static_cast<int>(counts.GetSize());
-        m_settings.m_portsPerController = counts[0];
-        ResizeLayout(model.m_width, model.m_height);
-        SetEditMode(0);
-        // The panel's tree and the overview show the new ports and size.
-        if (CMainFrame* frame = GetPannexFrame())
-            frame->OnLayoutLoaded();
-        m_settings.m_randomColours = 1;
-        AssignRandomPortColours(model);
-        // The imported drawing is not saved anywhere yet.
-        model.m_modified = 1;
-        Redraw();
+    // The drawing is built aside, with the open layout's room per port; the
+    // open layout and its history stay until the drawing replaces them.
+    CLayoutData drawing;
+    int result = -1;
+    try {
+        if (model.GetPortCount() > 0)
+            drawing.ResetPorts(1, model.GetPort(0).GetCapacity(), L"RGB", 0);
+        result = reader.Parse(
+            path, drawing, counts, mode, progress != nullptr ? progress->GetBar() : nullptr, options.factor);
+    } catch (const std::bad_alloc&) {
+        result = -1;
     }
     if (progress != nullptr)
         progress->HideSoon();
@@ -132,9 +130,34 @@ int CPannexView::ImportDxf(const CString& path)
         ShowViewMessage(this, PortsPerControllerText(2602));
     else if (result == DxfReader::kGridTooLarge)
         ShowViewMessage(this, LargestGridText(2604));
-    else if (result != 0)
+    else if (result != 0 || counts.GetSize() == 0)
         ShowViewMessage(this, LangTextOr(L"LAYOUT", 2601, L"无法导入此DXF文件: 未找到带端口标签的灯具。"));
-    return result;
+    if (result != 0 || counts.GetSize() == 0)
+        return result != 0 ? result : -1;
+    // The drawing replaces the layout as another file would: unsaved changes
+    // are offered for saving first, and Cancel keeps everything.
+    if (!doc->SaveModified())
+        return -1;
+
+    m_dxfOptions = options;
+    AlignToGrid = align;
+    // The imported drawing is not saved anywhere yet.
+    drawing.m_modified = 1;
+    drawing.m_templateKind = model.m_templateKind;
+    model.TakeLoaded(drawing);
+    model.ReserveForEditsLater();
+    m_settings.m_controllers.Copy(counts);
+    m_settings.m_controllerCount = static_cast<int>(counts.GetSize());
+    m_settings.m_portsPerController = counts[0];
+    ResizeLayout(model.m_width, model.m_height);
+    SetEditMode(0);
+    // The panel's tree and the overview show the new ports and size.
+    if (CMainFrame* frame = GetPannexFrame())
+        frame->OnLayoutLoaded();
+    m_settings.m_randomColours = 1;
+    AssignRandomPortColours(model);
+    Redraw();
+    return 0;
 }
 
 void CPannexView::OnExportDxf()

@@ -17,6 +17,9 @@ constexpr long long kMaxCounterCells = 1LL << 22;
 
 void CPannexView::OnKeyDown(UINT nChar, UINT, UINT)
 {
+    // A key ends a stroke: what it does (Esc, Delete, a shortcut) then
+    // meets the stroke's lamps as one undo step.
+    EndTracingStroke();
     CLayoutData* model = GetModel();
     switch (nChar) {
     case VK_SHIFT:

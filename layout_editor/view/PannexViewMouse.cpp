@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <new>
 
 #include "EditorSettings.h"
 #include "LampTypeList.h"
@@ -252,7 +253,8 @@ void CPannexView::OnMouseMove(UINT, CPoint point)
                 drawBand(true);
             } else if (m_editMode == 1 && !m_movingLamp && newCell) {
                 if (ManualTracing) {
-                    if (ContinuePointStroke(*model, m_settings.m_allowOverlap != 0, m_currentCell, m_currentPort) > 0)
+                    if (m_strokePort >= 0
+                        && ContinuePointStroke(*model, m_settings.m_allowOverlap != 0, m_currentCell, m_strokePort) > 0)
                         Redraw();
                 } else {
                     const CRect span = CellSpan(m_pressCell, m_currentCell);
@@ -385,9 +387,13 @@ void CPannexView::OnLButtonDown(UINT, CPoint point)
             m_hitLamp = lamp;
             if (port == 0) {
                 m_movingLamp = 0;
-                if (m_editMode == 1 && ManualTracing && !m_shiftHeld
-                    && BeginPointStroke(*model, m_currentPort, m_settings.m_allowOverlap != 0, m_pressCell) == 1)
-                    UpdateAfterEdit();
+                if (m_editMode == 1 && ManualTracing && !m_shiftHeld) {
+                    EndTracingStroke();
+                    if (BeginPointStroke(*model, m_currentPort, m_settings.m_allowOverlap != 0, m_pressCell) == 1) {
+                        m_strokePort = m_currentPort;
+                        UpdateAfterEdit();
+                    }
+                }
             } else {
                 m_movingLamp = (m_rotationRunning || m_straightenArmed) ? 0 : 1;
             }
@@ -536,8 +542,8 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
                     else
                         added = AddRectangleWiring(*model, m_wiringDirection, m_wiringAlternation, m_startCorner,
                             m_currentPort, overlap, nullptr, span.left, span.top, span.right, span.bottom);
-                } else {
-                    added = EndPointStroke(*model, m_currentCell, m_currentPort) ? 1 : 0;
+                } else if (m_strokePort >= 0) {
+                    EndTracingStroke();
                 }
             } else {
                 added = AddLineOfPoints(*model, m_currentPort, overlap, 0, nullptr, m_currentCell);
@@ -553,6 +559,34 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
     m_templateHit = 0;
     if (!m_rangeSelected)
         m_prevClickCell = m_currentCell;
+}
+
+void CPannexView::EndTracingStroke()
+{
+    const int port = m_strokePort;
+    m_strokePort = -1;
+    CLayoutData* model = GetModel();
+    if (port < 0 || model == nullptr)
+        return;
+    if (EndPointStroke(*model, m_currentCell, port))
+        UpdateAfterEdit();
+}
+
+void CPannexView::OnCaptureChanged(CWnd* pWnd)
+{
+    // Another window took the mouse (a switch of windows, a message box):
+    // the press is over, and with it a stroke.
+    if (m_strokePort >= 0 && (pWnd == nullptr || pWnd->GetSafeHwnd() != m_hWnd)) {
+        m_leftDown = 0;
+        EndTracingStroke();
+    }
+    CView::OnCaptureChanged(pWnd);
+}
+
+void CPannexView::OnKillFocus(CWnd* pNewWnd)
+{
+    EndTracingStroke();
+    CView::OnKillFocus(pNewWnd);
 }
 
 void CPannexView::ClickSelect()
@@ -735,6 +769,40 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
     } else {
         model->BeginJoinedStep();
     }
+    int total = 0;
+    const int firstPort = m_currentPort;
+    const BYTE wasModified = model->m_modified;
+    try {
+        total = FillFastPorts(model, area, toWire, direction, alternation, corner);
+    } catch (const std::bad_alloc&) {
+        // Memory that runs out at a later port takes back the earlier ones.
+        if (addsControllers) {
+            model->ClearUndoHistory();
+        } else {
+            model->TakeBackJoinedStep();
+            model->EndJoinedStep();
+            model->m_modified = wasModified;
+        }
+        m_currentPort = firstPort;
+        SetEditMode(0);
+        Redraw();
+        ShowAddRefusal();
+        return 0;
+    }
+    if (addsControllers)
+        model->ClearUndoHistory();
+    else
+        model->EndJoinedStep();
+    SetEditMode(0);
+    if (total > 0)
+        UpdateAfterEdit();
+    return total;
+}
+
+int CPannexView::FillFastPorts(
+    CLayoutData* model, const CRect& area, long long toWire, int direction, int alternation, int corner)
+{
+    const bool overlap = m_settings.m_allowOverlap != 0;
     long long wired = 0;
     int total = 0;
     while (model->IsValidPort(m_currentPort) && wired < toWire) {
@@ -782,12 +850,5 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
                 model->GetPort(p).m_colour = RGB(rand() % 220 + 35, rand() % 220 + 35, rand() % 220 + 35);
         }
     }
-    if (addsControllers)
-        model->ClearUndoHistory();
-    else
-        model->EndJoinedStep();
-    SetEditMode(0);
-    if (total > 0)
-        UpdateAfterEdit();
     return total;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "EditorSettings.h"
 #include "LayoutAddPoints.h"
@@ -135,7 +136,13 @@ void CPannexView::OnOverlapPoints()
     CString text = L"1";
     if (!AskText(this, GetLangText(L"LAYOUT", 1052), text))
         return;
-    DuplicateSelectedLamps(_wtoi(text));
+    try {
+        DuplicateSelectedLamps(_wtoi(text));
+    } catch (const std::bad_alloc&) {
+        // Nothing was copied: the lamps stay selected.
+        ShowAddRefusal();
+        return;
+    }
     model->ClearSelection();
     FindOverlapCells();
     Redraw();

@@ -1,7 +1,7 @@
 // Dropping the generated grid of lamps (edit mode 2): the start corner, the
 // repeat directions with their gaps, filling to the end with the wrap to
 // the next column, the message naming the first port left without the
-// grid, the emptied undo history, and grids, drop cells and gaps of any
+// grid, the drop as one undo step, and grids, drop cells and gaps of any
 // size placing nothing off the layout.
 #include "EditFixture.h"
 
@@ -9,6 +9,7 @@
 
 #include "FormatCheck.h"
 #include "LayoutAddPoints.h"
+#include "LayoutEditCommands.h"
 #include "LayoutLangText.h"
 #include "fw_testing.h"
 
@@ -194,9 +195,10 @@ TEST_F(DropTest, FillingToTheEndWrapsToTheNextColumn)
     EXPECT_EQ(ui.PendingCount(), 0u);
 }
 
-TEST_F(DropTest, ADropEmptiesTheUndoHistory)
+TEST_F(DropTest, ADropIsOneUndoStepAndKeepsTheStepsBeforeIt)
 {
     for (const bool repeat : { false, true }) {
+        SCOPED_TRACE(repeat ? "to the next ports" : "one port");
         Setup(20, 16, 8, 64);
         view.m_settings.SetControllers(2, 4);
         AddPointToPort(model, 7, false, CLPoint(10, 10));
@@ -206,14 +208,45 @@ TEST_F(DropTest, ADropEmptiesTheUndoHistory)
         GridDropOptions options;
         options.repeat = repeat;
         view.DropTemplate(false, CPoint(0, 0), options);
-        // Only the drop itself can be undone, and only without repeat.
-        EXPECT_EQ(model.GetStepCount(), repeat ? 0 : 1) << repeat;
-        EXPECT_EQ(model.m_currentStep, repeat ? 0 : 1) << repeat;
-        EXPECT_EQ(model.m_modified, 1) << repeat;
+        EXPECT_EQ(model.GetPort(0).GetCount(), 4);
+        EXPECT_EQ(model.GetPort(3).GetCount(), repeat ? 4 : 0);
+        EXPECT_EQ(model.GetStepCount(), 3);
+        EXPECT_EQ(model.m_modified, 1);
+        // One Undo takes the whole drop back, the next the lamp before it.
         view.OnEditUndo();
-        EXPECT_EQ(model.GetPort(0).GetCount(), repeat ? 4 : 0) << repeat;
-        EXPECT_EQ(model.GetPort(7).GetCount(), 2) << repeat;
+        for (int p = 0; p < 4; ++p)
+            EXPECT_EQ(model.GetPort(p).GetCount(), 0) << p;
+        EXPECT_EQ(model.GetPort(7).GetCount(), 2);
+        view.OnEditUndo();
+        EXPECT_EQ(model.GetPort(7).GetCount(), 1);
+        view.OnEditRedo();
+        view.OnEditRedo();
+        EXPECT_EQ(model.GetPort(3).GetCount(), repeat ? 4 : 0);
     }
+}
+
+TEST_F(DropTest, ADropWhoseMemoryRunsOutAtALaterPortPlacesNothing)
+{
+    Setup(20, 16, 8, 64);
+    view.m_settings.SetControllers(2, 4);
+    AddPointToPort(model, 7, false, CLPoint(10, 10));
+    TopLeft();
+    GridDropOptions options;
+    options.repeat = true;
+    // The first two ports are filled, the third runs out.
+    SetEditMemoryFailureAfterForTests(2);
+    ui.ExpectMessageBox(IDOK, GetLangText(L"LAYOUT", 1118));
+    EXPECT_EQ(view.DropTemplate(true, CPoint(0, 0), options), 0);
+    SetEditMemoryFailureAfterForTests(-1);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(model.GetPort(p).GetCount(), 0) << p;
+    EXPECT_EQ(model.GetStepCount(), 1);
+    EXPECT_EQ(model.m_currentStep, 1);
+    // The grid still floats and drops whole once the memory is there.
+    EXPECT_EQ(view.DropTemplate(true, CPoint(0, 0), options), 1);
+    EXPECT_EQ(model.GetPort(3).GetCount(), 4);
+    EXPECT_EQ(model.GetStepCount(), 2);
 }
 
 TEST_F(DropTest, AClickInModeTwoDropsTheGridAndLeavesTheMode)

@@ -1,21 +1,28 @@
 // Every command of the layout editor, in one table: each command of its
 // menus, toolbars and accelerators (read from the program's own resources,
 // so that a command added there and missing here fails), of the list
-// panel's menus and the batch dialog, and the mouse edits. A command that
-// changes the layout is one undo step (the undo oracle walks the history
-// through the view's Undo and Redo after it), or asks with words that say
-// the history ends, changes nothing on No and ends the history before it
-// changes anything on Yes. The others are listed with what they change
-// instead.
+// panel's menus and the batch dialog, and the mouse edits (each input
+// handler of the view, read from its own message map, names the rows that
+// drive its tools). Every row runs. A command that changes the layout is
+// one undo step (the undo oracle walks the history through the view's Undo
+// and Redo after it), or asks with words that say the history ends, changes
+// nothing on No and ends the history before it changes anything on Yes; one
+// that replaces the layout asks as File > Open does. The others run with
+// their dialogs cancelled and leave the lamps and the history as they were.
 #include "UndoCommandFixture.h"
 
 #include <map>
 #include <set>
 
+#include "../dxf/DxfTestUtil.h"
 #include "ActionDlgs.h"
 #include "ControllerEdits.h"
+#include "DialogScript.h"
+#include "DxfExporter.h"
+#include "DxfImportDlg.h"
 #include "ListPanelResource.h"
 #include "MainFrm.h"
+#include "PannexView.h"
 #include "PannexDialogsResource.h"
 #include "PannexEditResource.h"
 #include "PannexResource.h"
@@ -23,9 +30,11 @@
 
 namespace {
 
+using pannextest::CDialogScript;
 using pannextest::CDriveNext;
 using pannextest::kHistoryEnds;
 using pannextest::UndoWholeTest;
+using undooracle::CUndoOracle;
 using undooracle::LayoutState;
 using undooracle::StateOf;
 
@@ -39,15 +48,15 @@ enum class Effect {
     OutsideHistory,
     // Opens or makes another layout, which brings its own empty history.
     OtherLayout,
+    // Replaces the layout by another: over unsaved changes it asks as File
+    // > Open does; Cancel keeps the layout and its history.
+    ReplacesLayout,
     // The history's own commands, walked by the oracle.
     History,
     // One undo step.
     Step,
     // Asks, saying that the history ends; ends it before any change.
     EndsHistory,
-    // The generated grid's drop: the history ends with it (a drop cannot
-    // be undone), but only once it places lamps.
-    DropEndsHistory,
 };
 
 class EveryCommandTest : public UndoWholeTest {
@@ -69,6 +78,67 @@ public:
     using UndoWholeTest::WireLamp;
 
     EveryCommandTest() { SetLangTextLanguage(1); }
+    // Sends the command to the window whose menu or buttons carry it (the
+    // panel's menus by their items, the batch dialog and the panel by their
+    // buttons, the floating copy's menu over a copy), every modal dialog
+    // cancelled and the prompts it makes cancelled.
+    void Cancelled(UINT id, const std::string& name)
+    {
+        using Kind = fwtest::CScriptedUiHost::Kind;
+        static const std::map<std::string, std::vector<Kind>> prompts = {
+            { "ID_FILE_NEW", { Kind::MessageBox } },
+            { "ID_FILE_OPEN", { Kind::FileOpen } },
+            { "ID_FILE_MRU_FILE1", { Kind::MessageBox } },
+            { "ID_FILE_SAVE", { Kind::FileSave } },
+            { "ID_FILE_SAVE_AS", { Kind::FileSave } },
+            { "ID_FILE_EXPORT_BMP", { Kind::FileSave } },
+            { "ID_FILE_EXPORT_WIRING", { Kind::FileSave } },
+            { "ID_APP_EXIT", { Kind::MessageBox } },
+            { "ID_EDIT_BACKGROUND", { Kind::FileOpen } },
+            { "ID_ROOT_SAVE_TEMPLATE", { Kind::FileSave } },
+            { "ID_CARD_SAVE_TEMPLATE", { Kind::FileSave } },
+            { "ID_PORT_SAVE_TEMPLATE", { Kind::FileSave } },
+            { "ID_PORT_CUSTOM_COLOUR", { Kind::Color } },
+            { "ID_CARD_COLOUR", { Kind::Color } },
+            { "IDC_BATCH_COLOUR", { Kind::Color } },
+        };
+        if (const auto found = prompts.find(name); found != prompts.end())
+            for (Kind kind : found->second)
+                m_ui.ExpectCancel(kind);
+        // A recent file to open (whatever earlier tests left in the list):
+        // a failed open takes it out again.
+        if (id == ID_FILE_MRU_FILE1)
+            AfxGetApp()->AddToRecentFileList(m_drawing.Path());
+        AfxSetDialogInitHook([](CDialog& live) {
+            if (live.IsModal())
+                live.EndDialog(IDCANCEL);
+        });
+        auto starts = [&name](const char* prefix) { return name.rfind(prefix, 0) == 0; };
+        if (starts("ID_ROOT_")) {
+            Command(Tree().GetRootItem(), id);
+        } else if (starts("ID_CARD_")) {
+            Command(ControllerItem(1), id);
+        } else if (starts("ID_PORT_")) {
+            Command(PortItem(1), id);
+        } else if (starts("IDC_BATCH_")) {
+            BatchClick({ 1 }, static_cast<int>(id));
+        } else if (starts("IDC_PANEL_")) {
+            fwtest::ClickButton(m_panel, static_cast<int>(id));
+        } else if (starts("ID_TEMPLATE_")) {
+            Band(3, 0, 0, 1);
+            Send(ID_EDIT_COPY);
+            fwtest::SendCommand(View(), id);
+        } else {
+            fwtest::SendCommand(*m_session.Frame(), id);
+        }
+        AfxSetDialogInitHook(nullptr);
+        // Modeless dialogs and panes the command showed go again.
+        m_panel.m_dlgBatchCard.ShowWindow(SW_HIDE);
+        LayoutLock = 0;
+    }
+    // The answer a row that replaces the layout gives to the save question.
+    int m_answer = IDCANCEL;
+    ScratchFile m_drawing { L".dxf" };
     ~EveryCommandTest() override
     {
         Model().m_modified = 0;
@@ -78,6 +148,8 @@ public:
     // controllers of two ports.
     void Layout()
     {
+        // A command before may have set the editor's language again.
+        SetLangTextLanguage(1);
         BuildGrid(20, 20, { 2, 2, 2 }, { 3, 3, 3, 3, 3, 3 });
         View().m_settings.m_controllerModel = L"2 ports 512 channels";
         View().m_settings.m_allowOverlap = 1;
@@ -96,6 +168,23 @@ public:
         View().OnLButtonUp(0, At(x1, y1));
     }
     void Drag(int x0, int y0, int x1, int y1) { Band(x0, y0, x1, y1); }
+    // Shift or Tab held in the wiring of port 2, the right button over a
+    // cell of the line, and the count given.
+    void CountedLine(UINT key, LPCWSTR count)
+    {
+        View().m_currentPort = 2;
+        View().SetEditMode(1);
+        View().OnMouseMove(0, At(8, 2));
+        View().OnKeyDown(key, 1, 0);
+        CDriveNext drive([count](CDialog& dlg) {
+            fwtest::SetItemText(dlg, IDC_UNIT_NUMBER, count);
+            fwtest::ClickButton(dlg, IDOK);
+        });
+        View().OnRButtonDown(MK_RBUTTON, At(8, 2));
+        View().OnRButtonUp(0, At(8, 2));
+        EXPECT_TRUE(drive.Driven());
+        View().OnKeyUp(key, 1, 0);
+    }
 };
 
 struct Row {
@@ -107,9 +196,11 @@ struct Row {
     std::function<void(EveryCommandTest&)> prepare = {};
 };
 
+// A command run with every dialog it opens cancelled (what it shows or
+// asks for then changes nothing in the layout or its history).
 #define COMMAND(id, effect)                                                                                            \
     {                                                                                                                  \
-        id, #id, effect, { }                                                                                           \
+        id, #id, effect, [](EveryCommandTest& t) { t.Cancelled(id, #id); }                                             \
     }
 #define DRIVEN(id, effect, ...)                                                                                        \
     {                                                                                                                  \
@@ -144,7 +235,16 @@ const std::vector<Row>& Rows()
         COMMAND(ID_FILE_NEW, Effect::OtherLayout),
         COMMAND(ID_FILE_OPEN, Effect::OtherLayout),
         COMMAND(ID_FILE_MRU_FILE1, Effect::OtherLayout),
-        COMMAND(ID_FILE_IMPORT_DXF, Effect::OtherLayout),
+        DRIVEN(ID_FILE_IMPORT_DXF, Effect::ReplacesLayout,
+            [](T& t) {
+                // The layout as the editor's own export writes it.
+                ASSERT_NE(ExportDxf(t.m_drawing, t.Model(), t.View().m_settings.m_controllers, true, nullptr), 0);
+                t.m_ui.ExpectFileOpen({ t.m_drawing.Path() });
+                t.m_ui.ExpectMessageBox(t.m_answer, GetLangText(L"LAYOUT", 177));
+                CDialogScript dialogs;
+                dialogs.Expect<CLoadDxfDlg>([](CLoadDxfDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
+                fwtest::SendCommand(*t.m_session.Frame(), ID_FILE_IMPORT_DXF);
+            }),
         COMMAND(ID_FILE_IMPORT_COORDS, Effect::None), // no handler: greyed
         COMMAND(ID_FILE_SAVE, Effect::None),
         COMMAND(ID_FILE_SAVE_AS, Effect::None),
@@ -160,8 +260,8 @@ const std::vector<Row>& Rows()
                     [&t] { fwtest::SendCommand(*t.m_session.Frame(), ID_FILE_PROJECT_SETTINGS); });
             }),
         // Edit menu.
-        COMMAND(ID_EDIT_UNDO, Effect::History),
-        COMMAND(ID_EDIT_REDO, Effect::History),
+        DRIVEN(ID_EDIT_UNDO, Effect::History, [](T& t) { t.Send(ID_EDIT_UNDO), t.Send(ID_EDIT_REDO); }),
+        DRIVEN(ID_EDIT_REDO, Effect::History, [](T& t) { t.Send(ID_EDIT_UNDO), t.Send(ID_EDIT_REDO); }),
         COMMAND(ID_EDIT_PREVIEW, Effect::None),
         COMMAND(ID_EDIT_LAMP_NUMBERS, Effect::None),
         COMMAND(ID_EDIT_BACKGROUND, Effect::None),
@@ -189,7 +289,13 @@ const std::vector<Row>& Rows()
         COMMAND(ID_EDIT_SAVE_TEMPLATE, Effect::None),
         COMMAND(ID_EDIT_ADJUST_TOOL, Effect::None),
         COMMAND(ID_EDIT_RULERS, Effect::None),
-        COMMAND(ID_EDIT_MEASURE, Effect::None),
+        DRIVEN(ID_EDIT_MEASURE, Effect::None,
+            [](T& t) {
+                t.Send(ID_EDIT_MEASURE);
+                t.m_ui.ExpectMessageBox(IDOK, L"X=4 Y=1");
+                t.Click(1, 1);
+                t.Click(4, 1);
+            }),
         DRIVEN(ID_EDIT_CLEAR, Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Send(ID_EDIT_CLEAR); }),
         DRIVEN(ID_EDIT_CUT, Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Send(ID_EDIT_CUT); }),
         DRIVEN(ID_EDIT_REVERSE_LAMPS, Effect::Step, [](T& t) { t.Band(3, 1, 0, 1), t.Send(ID_EDIT_REVERSE_LAMPS); }),
@@ -309,7 +415,7 @@ const std::vector<Row>& Rows()
         DRIVEN(ID_CARD_DELETE, Effect::EndsHistory, [](T& t) { t.Command(t.ControllerItem(1), ID_CARD_DELETE); }),
         // The list panel's menu of a port.
         COMMAND(ID_PORT_MANUAL_WIRING, Effect::None),
-        DRIVEN(ID_PORT_ARRANGE, Effect::DropEndsHistory,
+        DRIVEN(ID_PORT_ARRANGE, Effect::Step,
             [](T& t) {
                 WithDialog(
                     [](CDialog& dlg) {
@@ -420,6 +526,56 @@ const std::vector<Row>& Rows()
                 t.View().OnLButtonUp(0, T::At(12, 12));
                 t.View().SetEditMode(0);
             } },
+        { 0, "manual-tracing stroke", Effect::Step,
+            [](T& t) {
+                ManualTracing = 1;
+                t.View().m_currentPort = 2;
+                t.View().SetEditMode(1);
+                t.View().OnMouseMove(0, T::At(10, 10));
+                t.View().OnLButtonDown(MK_LBUTTON, T::At(10, 10));
+                t.View().OnMouseMove(MK_LBUTTON, T::At(11, 10));
+                t.View().OnMouseMove(MK_LBUTTON, T::At(12, 11));
+                t.View().OnLButtonUp(0, T::At(12, 11));
+                t.View().SetEditMode(0);
+                ManualTracing = 0;
+            } },
+        { 0, "manual-tracing stroke, the focus taken", Effect::Step,
+            [](T& t) {
+                ManualTracing = 1;
+                t.View().m_currentPort = 2;
+                t.View().SetEditMode(1);
+                t.View().OnMouseMove(0, T::At(10, 10));
+                t.View().OnLButtonDown(MK_LBUTTON, T::At(10, 10));
+                t.View().OnMouseMove(MK_LBUTTON, T::At(11, 10));
+                t.View().SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(t.m_panel.GetSafeHwnd()), 0);
+                ::ReleaseCapture();
+                t.View().SetEditMode(0);
+                ManualTracing = 0;
+            } },
+        { 0, "Shift + click line", Effect::Step,
+            [](T& t) {
+                t.View().m_currentPort = 2;
+                t.View().SetEditMode(1);
+                t.View().OnMouseMove(0, T::At(8, 2));
+                t.View().OnKeyDown(VK_SHIFT, 1, 0);
+                t.View().OnLButtonDown(MK_LBUTTON | MK_SHIFT, T::At(8, 2));
+                t.View().OnLButtonUp(MK_SHIFT, T::At(8, 2));
+                t.View().OnKeyUp(VK_SHIFT, 1, 0);
+            } },
+        { 0, "Shift + right button counted line", Effect::Step, [](T& t) { t.CountedLine(VK_SHIFT, L"3"); } },
+        { 0, "Tab + right button counted line", Effect::Step, [](T& t) { t.CountedLine(VK_TAB, L"4"); } },
+        { 0, "arrangement drop into the next ports", Effect::Step,
+            [](T& t) {
+                WithDialog(
+                    [](CDialog& dlg) {
+                        fwtest::SetItemText(dlg, IDC_AA_WIDTH, L"2");
+                        fwtest::SetItemText(dlg, IDC_AA_HEIGHT, L"2");
+                        ::CheckDlgButton(dlg.m_hWnd, IDC_AA_NEXT_PORTS, BST_CHECKED);
+                    },
+                    [&t] { t.Command(t.PortItem(0), ID_PORT_ARRANGE); });
+                t.Click(10, 10);
+                t.m_panel.m_bArrangeNextPorts = 0;
+            } },
         { 0, "move a lamp", Effect::Step, [](T& t) { t.Drag(2, 3, 10, 14); } },
         { 0, "move the selection", Effect::Step, [](T& t) { t.Band(3, 0, 0, 1), t.Drag(1, 1, 11, 11); } },
         { 0, "Delete key", Effect::Step,
@@ -493,6 +649,77 @@ std::set<UINT> ResourceCommands()
     return ids;
 }
 
+// The input handlers of the view, each with the rows that drive the tools
+// it serves; one that edits nothing says what it does instead.
+struct InputHandler {
+    UINT message;
+    std::vector<std::string> rows;
+    const char* instead = nullptr;
+};
+
+const std::vector<InputHandler>& InputHandlers()
+{
+    static const std::vector<std::string> clicks = { "click wiring", "rectangle wiring", "manual-tracing stroke",
+        "Shift + click line", "move a lamp", "move the selection", "ID_EDIT_INSERT_LAMP", "ID_EDIT_ROTATE",
+        "ID_EDIT_SMOOTH_LINE", "ID_PORT_ARRANGE", "arrangement drop into the next ports", "ID_PORT_FAST_WIRING" };
+    static const std::vector<std::string> counted
+        = { "Shift + right button counted line", "Tab + right button counted line" };
+    static const std::vector<std::string> keys = { "Shift + click line", "Shift + right button counted line",
+        "Tab + right button counted line", "Delete key" };
+    static const std::vector<InputHandler> handlers = {
+        { WM_MOUSEMOVE,
+            { "rectangle wiring", "manual-tracing stroke", "move the selection", "ID_EDIT_ROTATE",
+                "Shift + click line" } },
+        { WM_LBUTTONDOWN, clicks },
+        { WM_LBUTTONUP, clicks },
+        { WM_LBUTTONDBLCLK, {}, "selects a port's lamps or closes the floating copy" },
+        { WM_RBUTTONDOWN, counted },
+        { WM_RBUTTONUP, counted },
+        { WM_MBUTTONDOWN, {}, "pans" },
+        { WM_MBUTTONUP, {}, "pans" },
+        { WM_MOUSEWHEEL, {}, "zooms" },
+        { WM_KEYDOWN, keys },
+        { WM_KEYUP, keys },
+        { WM_CAPTURECHANGED, { "manual-tracing stroke" } },
+        { WM_KILLFOCUS, { "manual-tracing stroke, the focus taken" } },
+        { WM_CONTEXTMENU, {}, "shows the view's menu, whose commands are rows" },
+    };
+    return handlers;
+}
+
+bool IsInputMessage(UINT message)
+{
+    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST)
+        || message == WM_CAPTURECHANGED || message == WM_KILLFOCUS || message == WM_SETFOCUS
+        || message == WM_CONTEXTMENU || message == WM_CANCELMODE;
+}
+
+TEST(PannexEveryCommand, EveryInputHandlerOfTheViewHasTheRowsOfItsTools)
+{
+    std::set<UINT> handled;
+    for (const AFX_MSGMAP_ENTRY* e = CPannexView::GetThisMessageMap()->lpEntries; e->pfn != nullptr; ++e)
+        if (e->pnRegistered == nullptr && IsInputMessage(e->nMessage))
+            handled.insert(e->nMessage);
+    EXPECT_EQ(handled.count(WM_LBUTTONDOWN), 1u);
+    EXPECT_EQ(handled.count(WM_KEYDOWN), 1u);
+    std::map<UINT, const InputHandler*> listed;
+    for (const InputHandler& h : InputHandlers())
+        listed[h.message] = &h;
+    for (UINT message : handled)
+        EXPECT_EQ(listed.count(message), 1u)
+            << "the view's handler of message 0x" << std::hex << message << " is missing from the table";
+    std::set<std::string> runnable;
+    for (const Row& row : Rows())
+        if (row.run)
+            runnable.insert(row.name);
+    for (const InputHandler& h : InputHandlers()) {
+        EXPECT_EQ(handled.count(h.message), 1u) << "0x" << std::hex << h.message << " is no handler of the view";
+        EXPECT_TRUE(!h.rows.empty() || h.instead != nullptr) << h.message;
+        for (const std::string& name : h.rows)
+            EXPECT_EQ(runnable.count(name), 1u) << name << " is no row the table runs";
+    }
+}
+
 TEST(PannexEveryCommand, TheTableHoldsEveryCommandOfTheResources)
 {
     std::set<UINT> listed;
@@ -512,11 +739,20 @@ TEST(PannexEveryCommand, TheTableHoldsEveryCommandOfTheResources)
 TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistoryOnceAgreed)
 {
     for (const Row& row : Rows()) {
-        if (!row.run)
+        if (!row.run) {
+            ADD_FAILURE() << row.name << " is listed but never run";
             continue;
+        }
         const bool asks = row.effect == Effect::EndsHistory;
-        for (const int answer : asks ? std::vector<int> { IDNO, IDYES } : std::vector<int> { IDYES }) {
-            SCOPED_TRACE(std::string(row.name) + (asks ? (answer == IDYES ? " yes" : " no") : ""));
+        const bool replaces = row.effect == Effect::ReplacesLayout;
+        std::vector<int> answers { IDYES };
+        if (asks)
+            answers = { IDNO, IDYES };
+        else if (replaces)
+            answers = { IDCANCEL, IDNO };
+        for (const int answer : answers) {
+            SCOPED_TRACE(std::string(row.name) + (answer == IDNO ? " no" : answer == IDCANCEL ? " cancel" : ""));
+            m_answer = answer;
             ResetLampTypeList();
             Layout();
             if (row.prepare) {
@@ -533,25 +769,17 @@ TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistor
             row.run(*this);
             View().SetEditMode(0);
             EXPECT_EQ(m_ui.PendingCount(), 0u);
-            if (asks && answer == IDNO) {
+            const bool keeps = row.effect == Effect::None || row.effect == Effect::OutsideHistory
+                || row.effect == Effect::History || row.effect == Effect::OtherLayout;
+            if ((asks && answer == IDNO) || (replaces && answer == IDCANCEL) || keeps) {
                 EXPECT_TRUE(StateOf(Model()) == before);
                 EXPECT_EQ(Model().GetStepCount(), 1);
                 EXPECT_EQ(Walk(oracle), "");
                 continue;
             }
-            const LayoutState after = StateOf(Model());
-            EXPECT_FALSE(after == before);
-            if (row.effect == Effect::DropEndsHistory) {
-                // The drop is the only step left: Undo gives the layout before
-                // it, Redo the drop again, and nothing lies before it.
-                EXPECT_EQ(Model().GetStepCount(), 1);
-                View().OnEditUndo();
-                EXPECT_TRUE(StateOf(Model()) == before);
-                View().OnEditUndo();
-                EXPECT_TRUE(StateOf(Model()) == before);
-                View().OnEditRedo();
-                EXPECT_TRUE(StateOf(Model()) == after);
-                continue;
+            // The drawing of the layout may give the same lamps back.
+            if (!replaces) {
+                EXPECT_FALSE(StateOf(Model()) == before);
             }
             if (row.effect == Effect::Step)
                 EXPECT_GE(Model().GetStepCount(), 2);
