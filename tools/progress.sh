@@ -83,8 +83,9 @@ ledsuite_build() {
   compiled=$(grep -cE '^\[[0-9]+/[0-9]+\] Building (C|CXX|RC) object' "$log" || true)
   cached=$(grep -cE '^(direct|preprocessed)_cache_hit$' "$log.ccache" 2>/dev/null || true)
   rm -f "$log" "$log.ccache"
-  echo "$tool: built $name${target:+ ($target)} in $(ledsuite_duration $((SECONDS - started))), $compiled files compiled" \
-    "(${cached:-0} of them taken from the compiler cache)"
+  local from_cache=
+  ((compiled == 0)) || from_cache=" (${cached:-0} of them taken from the compiler cache)"
+  echo "$tool: built $name${target:+ ($target)} in $(ledsuite_duration $((SECONDS - started))), $compiled files compiled$from_cache"
 }
 
 # ledsuite_ctest_progress <label> <tests>: filters ctest's output. Passed tests and
