@@ -39,8 +39,9 @@ slots = [{"id": str(i), "slots": 1} for i in range(int(sys.argv[1]))]
 print(json.dumps({"version": {"major": 1, "minor": 0}, "local": [{"focus": slots}]}))' "$sessions" >"$specfile"
   spec=(--resource-spec-file "$specfile")
 fi
-echo "test: running $tests tests of ${build#"$(dirname "$here")"/} with $jobs jobs" \
-  "(focus sessions: $sessions, for $focus programs that need the keyboard focus)"
+how=
+((focus == 0)) || how=" ($focus need the keyboard focus: $sessions focus sessions)"
+echo "test: running $tests tests of ${build#"$(dirname "$here")"/} with $jobs jobs$how"
 # Passed tests are not listed; failures are, with their output, as they come.
 LEDSUITE_FOCUS_SESSIONS=$sessions LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
   bash "$here/sandbox-run.sh" ctest --test-dir "$build" --output-on-failure --timeout $((300 * LEDSUITE_TIME_FACTOR)) \
