@@ -13,8 +13,11 @@
 #   such tests, too, never run at the same time. Other tests keep their
 #   files in the program folder's TF under names of their own process.
 #   FOCUS marks a test that needs the keyboard focus, or moves or reads the
-#   pointer: such tests run one at a time in a session of their own (see
+#   pointer: each such test runs in a session of its own (see
 #   ls_test_needs_focus).
+#   TIMEOUT is also the test's cost: ctest starts the tests that may take
+#   longest first (before it has timed a run of its own), so that no long
+#   test is left to run alone at the end.
 function(ls_add_test name)
   cmake_parse_arguments(T "SHARED_CONFIG;EXCHANGE;FOCUS" "LOCALE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_LOCALE)
@@ -32,6 +35,7 @@ function(ls_add_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "LEDSUITE_LOCALE=${T_LOCALE};LEDSUITE_REELCORE_PICTURE_WAIT_MS=5000")
   ls_test_timeout(${name} ${T_TIMEOUT})
+  set_tests_properties(${name} PROPERTIES COST ${T_TIMEOUT})
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
@@ -83,11 +87,14 @@ function(ls_test_timeout name seconds)
 endfunction()
 
 # ls_test_needs_focus(<test>)
-#   The test runs alone in the test sandbox's focus session (a display and a
-#   Wine server of its own, see tools/sandbox-run.sh): windows that other
-#   tests show meanwhile cannot take its keyboard focus or foreground.
+#   The test runs alone in one of the test sandbox's focus sessions (a
+#   display and a Wine server of its own, see tools/sandbox-run.sh): windows
+#   that other tests show meanwhile cannot take its keyboard focus or
+#   foreground. ctest hands each such test one free session (the resource
+#   "focus" of the spec file that tools/sandbox-ctest.sh writes, one slot per
+#   session), so that focus tests run side by side, never two in one session.
 function(ls_test_needs_focus name)
-  set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK desktop_focus)
+  set_property(TEST ${name} PROPERTY RESOURCE_GROUPS "focus:1")
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LEDSUITE_FOCUS=1")
 endfunction()
 

@@ -10,6 +10,7 @@
 # beside them, each spinning on a processor of its own (started after the
 # build, ended with the run): the figures of a loaded machine in one command.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 cd "$root"

@@ -4,6 +4,7 @@
 # scripts must work from a clone in any folder, and a clone under /tmp is
 # the one that the sandbox's own /tmp hides. The copy is removed afterwards.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 copy=$(mktemp -d /tmp/ledsuite-elsewhere.XXXXXX)
 trap 'rm -rf "$copy"' EXIT

@@ -6,6 +6,7 @@
 # as the tests do, the Xvfb takes a connection, and afterwards that /tmp
 # holds exactly what it held before.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 case ${1:-} in

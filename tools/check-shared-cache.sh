@@ -7,6 +7,7 @@
 # there compiles the objects again (and the run command's check of the trees
 # fails).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 work=$(mktemp -d /tmp/ledsuite-cache-paths.XXXXXX)

@@ -5,6 +5,7 @@
 # compiles and links nothing, so that it starts the program at once. Fails
 # with what changed.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 . "$here/wine-env.sh"

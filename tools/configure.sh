@@ -9,6 +9,7 @@
 # configured with the same settings is left as it is: Ninja configures it
 # again by itself when a CMake file changes.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 [ -z "${3:-}" ] || export LEDSUITE_ARCH=$3
@@ -19,7 +20,15 @@ dir=${2:-$root/build/$type$LEDSUITE_BUILD_SUFFIX}
 declare -A dep
 while IFS== read -r name prefix; do dep[$name]=$prefix; done < "$LEDSUITE_CACHE/deps-$LEDSUITE_ARCH.env"
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if command -v ccache >/dev/null; then
+  # The compiler cache's settings (ccache-env.sh) are part of the tree's
+  # compile commands, so that every build of the tree keys its files alike:
+  # the scripts' builds and a plain `ninja -C build/debug` (whose files a
+  # later clone's run command would otherwise not find in the cache).
+  ccache=(/usr/bin/env "CCACHE_BASEDIR=$CCACHE_BASEDIR" "CCACHE_NOHASHDIR=$CCACHE_NOHASHDIR" "CCACHE_NAMESPACE=$CCACHE_NAMESPACE" ccache)
+  ccache=$(IFS=';' && echo "${ccache[*]}")
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER="$ccache" -DCMAKE_CXX_COMPILER_LAUNCHER="$ccache")
+fi
 toolchain="$root/cmake/toolchain-$LEDSUITE_ARCH-mingw.cmake"
 settings=(
   -DCMAKE_TOOLCHAIN_FILE="$toolchain"

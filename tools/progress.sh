@@ -66,21 +66,26 @@ ledsuite_ninja_probe() {
 # end with what it compiled; a failed build shows its errors instead of the
 # progress lines and ends the script.
 ledsuite_build() {
-  local tool=$1 dir=$2 target=${3:-} log status=0 started=$SECONDS compiled name
+  local tool=$1 dir=$2 target=${3:-} log status=0 started=$SECONDS compiled cached name
   name=${dir#"${LEDSUITE_ROOT:-$PWD}"/}
   log=$(mktemp)
   echo "$tool: building $name${target:+ ($target)}"
-  ledsuite_watch "$tool: building $name" ledsuite_ninja_probe "$log" \
+  # ccache notes how it served each file (a hit still runs the preprocessor
+  # where the source names the checkout's own path, as unity units do).
+  CCACHE_STATSLOG=$log.ccache ledsuite_watch "$tool: building $name" ledsuite_ninja_probe "$log" \
     cmake --build "$dir" ${target:+--target "$target"} || status=$?
   if [ $status -ne 0 ]; then
     grep -vE '^\[[0-9]+/[0-9]+\] ' "$log" | tail -n 200
-    rm -f "$log"
+    rm -f "$log" "$log.ccache"
     echo "$tool: build of $name failed" >&2
     exit 1
   fi
   compiled=$(grep -cE '^\[[0-9]+/[0-9]+\] Building (C|CXX|RC) object' "$log" || true)
-  rm -f "$log"
-  echo "$tool: built $name${target:+ ($target)} in $(ledsuite_duration $((SECONDS - started))), $compiled files compiled"
+  cached=$(grep -cE '^(direct|preprocessed)_cache_hit$' "$log.ccache" 2>/dev/null || true)
+  rm -f "$log" "$log.ccache"
+  local from_cache=
+  ((compiled == 0)) || from_cache=" (${cached:-0} of them taken from the compiler cache)"
+  echo "$tool: built $name${target:+ ($target)} in $(ledsuite_duration $((SECONDS - started))), $compiled files compiled$from_cache"
 }
 
 # ledsuite_ctest_progress <label> <tests>: filters ctest's output. Passed tests and

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds the program folder and
-# starts the show editor from it under Wine. Without a display it starts a
-# 24-bit Xvfb first (take a screenshot with tools/screenshot.sh).
+# starts the show editor from it under Wine (run-session.sh). Without a
+# display it starts a private 24-bit Xvfb first (take a screenshot with
+# tools/screenshot.sh). It returns when the program ends, and leaves no
+# process behind: windows the program opened (a folder it showed) close
+# with it.
 #
 # tools/run.sh [--debug] [--no-start] [Program.exe [arguments...]]  (default Vantrel.exe)
 #   The release build users get (build/release), unless --debug asks for the
@@ -10,6 +13,7 @@
 #   folders are built: after the test command nothing is left to compile.
 #   --no-start sets up and builds, and starts nothing.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 type=release start=1
@@ -33,24 +37,18 @@ fi
 bash "$here/configure.sh" $type "$build"
 ledsuite_build run "$build" programs
 [ $start = 1 ] || exit 0
-if [ -z "${DISPLAY:-}" ]; then
-  displayfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-  for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$displayfile")"
-  rm -f "$displayfile"
-  echo "run: started Xvfb on $DISPLAY"
-fi
 program=${1:-Vantrel.exe}
 [ $# -gt 0 ] && shift
 cd "$build/bin"
 ledsuite_say_how run
 echo "run: starting $program from ${build#"$root"/}/bin"
-# The desktop window gives the program a Windows-looking frame (Xvfb has no
-# window manager). Where 32-bit code is emulated, the program runs in the
-# sandbox's namespaces (its network as it is), and the Wine server is waited
-# for before the namespace ends, so that the prefix's settings are written.
-if [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ]; then
-  exec bash "$here/sandbox.sh" --keep-network bash -c 'wine explorer /desktop=LedSuite,1280x800 "$@"; wineserver -w' run "$program" "$@"
+# Without a display the program gets a private Xvfb, in a sandbox with the
+# machine's network and a /tmp of its own (the X server's socket folder and
+# lock file end with it). Where 32-bit code is emulated, the program runs in
+# the sandbox's namespaces in any case.
+if [ -z "${DISPLAY:-}" ]; then
+  exec bash "$here/sandbox.sh" --keep-network --own-tmp bash "$here/run-session.sh" "$program" "$@"
+elif [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ]; then
+  exec bash "$here/sandbox.sh" --keep-network bash "$here/run-session.sh" "$program" "$@"
 fi
-exec wine explorer /desktop=LedSuite,1280x800 "$program" "$@"
+exec bash "$here/run-session.sh" "$program" "$@"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs ctest inside the sandbox that tools/test.sh made (sandbox.sh: only
 # loopback, and the emulator where 32-bit code needs it; sandbox-run.sh:
-# Xvfb, a fresh Wine prefix and its wineserver, and a second such session for
-# the tests that need the keyboard focus).
+# Xvfb, a fresh Wine prefix and its wineserver, and one more such session for
+# each test that needs the keyboard focus and may run at the same time).
 # Usage: sandbox-ctest.sh <build-dir> [ctest arguments...]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,10 +10,43 @@ build=$1; shift
 . "$here/wine-env.sh"
 . "$here/progress.sh"
 jobs=${LEDSUITE_TEST_JOBS:-$(nproc)}
-tests=$(ctest --test-dir "$build" -N "$@" | sed -n 's/^Total Tests: *//p')
-echo "test: running ${tests:-the} tests of ${build#"$(dirname "$here")"/} with $jobs jobs"
+listing=$(ctest --test-dir "$build" -N --show-only=json-v1 "$@") || {
+  echo "test: ctest cannot list the tests of $build" >&2
+  exit 1
+}
+read -r tests focus < <(python3 -c '
+import json, sys
+tests = json.load(sys.stdin)["tests"]
+focus = [t for t in tests if any(p["name"] == "RESOURCE_GROUPS" for p in t.get("properties", []))]
+print(len(tests), len(focus))' <<<"$listing")
+# The tests that need the keyboard focus (ls_test_needs_focus) each take one
+# focus session, as many side by side as there are such tests, jobs, and
+# memory for (a session's Xvfb, wineserver and desktop and its test program,
+# about LEDSUITE_FOCUS_SESSION_MB; the prefixes lie on disk, see
+# sandbox-tmp.sh).
+per_session=${LEDSUITE_FOCUS_SESSION_MB:-1024}
+available=$(awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo)
+sessions=$((available / per_session - 1))
+((sessions <= focus)) || sessions=$focus
+((sessions <= jobs)) || sessions=$jobs
+((sessions >= 1 || focus == 0)) || sessions=1
+spec=()
+if ((focus > 0)); then
+  specfile=$(mktemp)
+  python3 -c '
+import json, sys
+slots = [{"id": str(i), "slots": 1} for i in range(int(sys.argv[1]))]
+print(json.dumps({"version": {"major": 1, "minor": 0}, "local": [{"focus": slots}]}))' "$sessions" >"$specfile"
+  spec=(--resource-spec-file "$specfile")
+fi
+how=
+((focus == 0)) || how=" ($focus need the keyboard focus: $sessions focus sessions)"
+echo "test: running $tests tests of ${build#"$(dirname "$here")"/} with $jobs jobs$how"
 # Passed tests are not listed; failures are, with their output, as they come.
-LEDSUITE_FOCUS_SESSION=1 LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
-  bash "$here/sandbox-run.sh" ctest --test-dir "$build" --output-on-failure --timeout $((300 * LEDSUITE_TIME_FACTOR)) -j "$jobs" "$@" 2>&1 \
-  | ledsuite_ctest_progress test "${tests:-?}"
-exit "${PIPESTATUS[0]}"
+LEDSUITE_FOCUS_SESSIONS=$sessions LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
+  bash "$here/sandbox-run.sh" ctest --test-dir "$build" --output-on-failure --timeout $((300 * LEDSUITE_TIME_FACTOR)) \
+  -j "$jobs" "${spec[@]}" "$@" 2>&1 \
+  | ledsuite_ctest_progress test "$tests"
+status=${PIPESTATUS[0]}
+[ ${#spec[@]} -eq 0 ] || rm -f "$specfile"
+exit "$status"

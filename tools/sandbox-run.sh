@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Runs a command inside the private network namespace that tools/test.sh or
 # tools/bench.sh made (only loopback is up), with a 24-bit Xvfb and a
-# persistent wineserver of a fresh copy of the Wine prefix (the wineserver
-# owns the sockets of Wine programs, so it must live inside this namespace
-# too). Usage: sandbox-run.sh <command> [arguments...]
+# persistent wineserver of a fresh Wine prefix (the wineserver owns the
+# sockets of Wine programs, so it must live inside this namespace too).
+# Usage: sandbox-run.sh <command> [arguments...]
 #
-# With LEDSUITE_FOCUS_SESSION=1 (sandbox-ctest.sh) a second such session is
-# made for the tests that need the keyboard focus (LEDSUITE_FOCUS_WINEPREFIX,
-# LEDSUITE_FOCUS_DISPLAY; wine-run.sh moves those tests there): any window
-# that another test shows takes the foreground of its Wine server and the
-# focus of its display, so a lock among the focus tests alone cannot keep
-# the focus where such a test put it.
+# With LEDSUITE_FOCUS_SESSIONS=<n> (sandbox-ctest.sh) n more such sessions
+# are made for the tests that need the keyboard focus
+# (LEDSUITE_FOCUS_WINEPREFIX_<i>, LEDSUITE_FOCUS_DISPLAY_<i> for i from 0;
+# wine-run.sh moves each such test into the session ctest handed it): any
+# window that another test shows takes the foreground of its Wine server and
+# the focus of its display, so a focus test needs a display and a Wine
+# server to itself.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
@@ -19,6 +20,7 @@ ip link set lo up 2>/dev/null || true
 
 template=$WINEPREFIX
 prefixes=()
+overlays=()
 xvfbs=()
 
 cleanup() {
@@ -28,19 +30,36 @@ cleanup() {
     kill "$xvfb" 2>/dev/null
     wait "$xvfb" 2>/dev/null
   done
-  [ ${#prefixes[@]} -eq 0 ] || rm -rf "${prefixes[@]}"
+  for prefix in "${overlays[@]}"; do umount "$prefix" 2>/dev/null; done
+  [ ${#prefixes[@]} -eq 0 ] || rm -rf "${prefixes[@]}" "${prefixes[@]/%/.layer}"
 }
 trap cleanup EXIT
 
-# A fresh copy of the prefix with its own Xvfb and persistent wineserver;
-# WINEPREFIX and DISPLAY name them afterwards.
-start_session() {
-  local prefix displayfile
+# new_prefix: a fresh Wine prefix (its path on stdout's variable
+# new_prefix_path): the template seen through an overlay where the sandbox
+# may mount one (each session's writes go to a layer of its own, and a
+# session costs no copy of the template's 0.6 GB), else a copy.
+new_prefix() {
+  local prefix layer
   prefix=$(mktemp -d /tmp/ledsuite-wine.XXXXXX)
+  layer=$prefix.layer
   prefixes+=("$prefix")
-  cp -a "$template/." "$prefix/"
-  export WINEPREFIX=$prefix
+  mkdir -p "$layer/upper" "$layer/work"
+  chmod 700 "$layer/upper"
+  local options="lowerdir=$template,upperdir=$layer/upper,workdir=$layer/work"
+  if mount -t overlay ledsuite-wine -o "$options,userxattr" "$prefix" 2>/dev/null ||
+    mount -t overlay ledsuite-wine -o "$options" "$prefix" 2>/dev/null; then
+    overlays+=("$prefix")
+  elif ! cp -a "$template/." "$prefix/"; then
+    echo "sandbox: cannot copy the Wine prefix $template to $prefix" >&2
+    exit 1
+  fi
+  new_prefix_path=$prefix
+}
 
+# start_xvfb: a 24-bit Xvfb; its display in start_xvfb_display.
+start_xvfb() {
+  local displayfile
   displayfile=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -dpi 96 3>"$displayfile" >/dev/null 2>&1 &
   xvfbs+=($!)
@@ -53,9 +72,14 @@ start_session() {
     fi
     sleep 0.05
   done
-  export DISPLAY=":$(head -n1 "$displayfile")"
+  start_xvfb_display=":$(head -n1 "$displayfile")"
   rm -f "$displayfile"
+}
 
+# warm_up <prefix> <display>: the session's persistent Wine server, one
+# warm-up process and its desktop. Run in the background, one per session.
+warm_up() {
+  export WINEPREFIX=$1 DISPLAY=$2
   # A persistent server and one warm-up process, detached from the command's
   # pipes (ctest waits for every process that holds its output pipe).
   wineserver -p3600 </dev/null >/dev/null 2>&1 9>&-
@@ -69,16 +93,18 @@ start_session() {
   # the whole run (ended with its wineserver); nothing starts before it says
   # the desktop is up.
   if [ -n "${LEDSUITE_DESKTOP_KEEPER:-}" ] && [ -f "$LEDSUITE_DESKTOP_KEEPER" ]; then
-    local ready waited=0
+    local ready keeper
     ready=$(mktemp -u /tmp/ledsuite-desktop.XXXXXX)
     wine "$LEDSUITE_DESKTOP_KEEPER" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 9>&- &
+    keeper=$!
+    # The keeper never ends by itself: waiting for its file is waiting for
+    # the desktop, however long a loaded machine takes.
     until [ -e "$ready" ]; do
-      if [ $waited -ge $((1200 * LEDSUITE_TIME_FACTOR)) ]; then
-        echo "sandbox: the desktop did not start" >&2
+      if ! kill -0 "$keeper" 2>/dev/null; then
+        echo "sandbox: the desktop did not start (its keeper ended)" >&2
         exit 1
       fi
       sleep 0.05
-      waited=$((waited + 1))
     done
     rm -f "$ready"
   else
@@ -86,11 +112,28 @@ start_session() {
   fi
 }
 
-if [ "${LEDSUITE_FOCUS_SESSION:-0}" = 1 ]; then
-  start_session
-  export LEDSUITE_FOCUS_WINEPREFIX=$WINEPREFIX LEDSUITE_FOCUS_DISPLAY=$DISPLAY
-fi
-start_session
+# The sessions: the main one, then one per focus session. Their prefixes and
+# displays first, then their Wine servers and desktops, all at once.
+sessions=${LEDSUITE_FOCUS_SESSIONS:-0}
+session_prefix=() session_display=()
+for ((i = 0; i <= sessions; i++)); do
+  new_prefix
+  start_xvfb
+  session_prefix+=("$new_prefix_path")
+  session_display+=("$start_xvfb_display")
+done
+warmers=()
+for ((i = 0; i <= sessions; i++)); do
+  warm_up "${session_prefix[i]}" "${session_display[i]}" &
+  warmers+=($!)
+done
+for warmer in "${warmers[@]}"; do
+  wait "$warmer" || exit 1
+done
+for ((i = 1; i <= sessions; i++)); do
+  export "LEDSUITE_FOCUS_WINEPREFIX_$((i - 1))=${session_prefix[i]}" "LEDSUITE_FOCUS_DISPLAY_$((i - 1))=${session_display[i]}"
+done
+export WINEPREFIX=${session_prefix[0]} DISPLAY=${session_display[0]}
 export LEDSUITE_WINEPREFIX=$WINEPREFIX
 
 "$@"

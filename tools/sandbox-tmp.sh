@@ -9,11 +9,17 @@
 # command was handed. The X socket folder and the X lock files are not: the
 # sandbox's X servers, behind its private network, have their own, and a
 # machine where no X server has ever run has no socket folder at all.
+# The new /tmp is a folder on disk that sandbox.sh made for this sandbox
+# (LEDSUITE_SANDBOX_TMP_DIR): its Wine prefixes' layers and the tests'
+# scratch files take no memory, however little the machine has.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
+: "${LEDSUITE_SANDBOX_TMP_DIR:?sandbox.sh names the folder for /tmp}"
 # The machine's /tmp stays reachable through this descriptor once the new
 # /tmp hides it.
 exec 8</tmp
-mount -t tmpfs -o mode=1777 ledsuite-tmp /tmp
+chmod 1777 "$LEDSUITE_SANDBOX_TMP_DIR"
+mount --bind "$LEDSUITE_SANDBOX_TMP_DIR" /tmp
 shopt -s dotglob nullglob
 for entry in /proc/self/fd/8/*; do
   name=${entry##*/}

@@ -6,27 +6,58 @@
 # programs to qemu-i386. The machine's global binfmt_misc is never touched.
 # Behind the private network the sandbox also has a /tmp of its own
 # (sandbox-tmp.sh), so that the machine's /tmp is left as it was found.
-# Usage: sandbox.sh [--keep-network] <command> [arguments...]
+# Usage: sandbox.sh [--keep-network [--own-tmp]] <command> [arguments...]
 #   --keep-network leaves the network as it is (tools/run.sh: the program a
-#   person starts by hand).
+#   person starts by hand), and the machine's /tmp with it unless --own-tmp
+#   asks for one of the sandbox's own (the run command's private X server:
+#   its socket folder and lock file stay in the sandbox).
 # Every process of an emulated sandbox ends with it: its pid namespace is
 # killed when the command returns (SIGTERM does not end it; SIGKILL to its
 # unshare does).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
-net=(--net)
-if [ "${1:-}" = --keep-network ]; then net=(); shift; fi
-if [ ${#net[@]} -eq 0 ]; then export LEDSUITE_SANDBOX_KEEP_NETWORK=1; else unset LEDSUITE_SANDBOX_KEEP_NETWORK; fi
+net=(--net) own_tmp=1
+if [ "${1:-}" = --keep-network ]; then
+  net=() own_tmp=0
+  shift
+  if [ "${1:-}" = --own-tmp ]; then own_tmp=1; shift; fi
+fi
 
 # Already inside (a sandboxed script that calls another): nothing to add.
 [ "${LEDSUITE_IN_SANDBOX:-0}" = 1 ] && exec "$@"
 export LEDSUITE_IN_SANDBOX=1
+
+# The folder on disk that becomes the sandbox's /tmp (sandbox-tmp.sh), beside
+# the cache: made here, removed when the sandbox ends. A sandbox holds the
+# lock of its folder while any of its processes lives, so a folder that a
+# sandbox ended by force left behind is removed by the next one.
+own_tmp() {
+  local base=$LEDSUITE_CACHE/sandbox-tmp lock
+  mkdir -p "$base"
+  for lock in "$base"/*.lock; do
+    [ -e "$lock" ] || continue
+    flock -n "$lock" rm -rf "${lock%.lock}" "$lock" 2>/dev/null || true
+  done
+  lock=$(mktemp "$base/XXXXXXXX.lock")
+  exec 6>>"$lock"
+  flock 6
+  export LEDSUITE_SANDBOX_TMP_DIR=${lock%.lock}
+  mkdir -p "$LEDSUITE_SANDBOX_TMP_DIR"
+  # The sandbox's processes are gone when its namespace command returns.
+  trap 'rm -rf "$LEDSUITE_SANDBOX_TMP_DIR" "$LEDSUITE_SANDBOX_TMP_DIR.lock"' EXIT
+}
+
 if [ "$LEDSUITE_RUN32" != emulated ] || [ "$LEDSUITE_ARCH" != i686 ]; then
-  [ ${#net[@]} -gt 0 ] || exec "$@"
-  ns=(--net --mount --propagation private)
+  [ $own_tmp = 1 ] || exec "$@"
+  ns=("${net[@]}" --mount --propagation private)
   [ "$(id -u)" = 0 ] || ns=(--user --map-root-user "${ns[@]}")
-  exec unshare "${ns[@]}" -- bash -c 'bash "$0" && exec "$@"' "$here/sandbox-tmp.sh" "$@"
+  own_tmp
+  # The command's status is the sandbox's (a failed test is no failed step).
+  status=0
+  unshare "${ns[@]}" -- bash -c 'bash "$0" && exec "$@"' "$here/sandbox-tmp.sh" "$@" || status=$?
+  exit $status
 fi
 
 : "${LEDSUITE_QEMU_I386:?wine-env.sh names qemu-i386 where 32-bit code is emulated}"
@@ -34,7 +65,9 @@ fi
 # O hands qemu the open file, P keeps argv[0], F opens qemu-i386 now, so the
 # entry works wherever the command later changes its root or mounts.
 export LEDSUITE_SANDBOX_TMP=$here/sandbox-tmp.sh
-exec unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-child "${net[@]}" bash -c '
+if [ $own_tmp = 1 ]; then own_tmp; else unset LEDSUITE_SANDBOX_TMP_DIR; fi
+status=0
+unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-child "${net[@]}" bash -c '
   set -euo pipefail
   mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
   printf "%s" ":ledsuite-i386:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$LEDSUITE_QEMU_I386:OPF" \
@@ -45,7 +78,8 @@ exec unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-chi
   # a /tmp of its own (sandbox-tmp.sh) gives the sandbox its own lock files
   # and X socket folder. A person'"'"'s program (--keep-network) keeps the
   # machine'"'"'s /tmp: it reaches the machine'"'"'s display, and what the person
-  # saves there stays.
-  [ -n "${LEDSUITE_SANDBOX_KEEP_NETWORK:-}" ] || bash "$LEDSUITE_SANDBOX_TMP"
+  # saves there stays; one on a private X server (--own-tmp) does not.
+  [ -z "${LEDSUITE_SANDBOX_TMP_DIR:-}" ] || bash "$LEDSUITE_SANDBOX_TMP"
   "$@"
-' sandbox "$@"
+' sandbox "$@" || status=$?
+exit $status

@@ -6,6 +6,7 @@
 # another), in the test sandbox: its Xvfb, the program and the picture all
 # live there, and its end ends them all.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 out=$(realpath -m "$1"); delay=$2; shift 2

@@ -2,6 +2,7 @@
 # Installs the Debian packages the build and the tests need, once per machine.
 # Safe to run again: it does nothing when everything is already there.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/progress.sh"
 

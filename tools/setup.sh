@@ -3,6 +3,7 @@
 # suite: packages, the third-party libraries for the target (cached outside the
 # checkout) and the Wine prefix. Quick when everything is already there.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 bash "$here/setup-packages.sh"
 # After the packages: which Windows runs here depends on the 32-bit C library.

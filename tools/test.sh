@@ -12,6 +12,7 @@
 # tests. LEDSUITE_RELEASE=1 adds both to a run with arguments,
 # LEDSUITE_RELEASE=0 leaves them out of a full run.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 cd "$root"

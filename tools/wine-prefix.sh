@@ -2,6 +2,7 @@
 # Creates the Wine prefix once: crash dialog off, unmanaged windows, Wine's fonts copied in (Debian
 # leaves them out of new prefixes, and caption buttons then draw as letters).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 . "$here/progress.sh"

@@ -3,10 +3,16 @@
 # The ANSI code page follows the locale, pinned to en_US.UTF-8 (1252) unless a
 # test asks for another through LEDSUITE_LOCALE (zh_CN.GBK gives 936).
 here=$(cd "$(dirname "$0")" && pwd)
-# A test that needs the keyboard focus (LEDSUITE_FOCUS=1) runs in the
-# sandbox's focus session, where no other test's window can take it.
-if [ "${LEDSUITE_FOCUS:-0}" = 1 ] && [ -n "${LEDSUITE_FOCUS_WINEPREFIX:-}" ]; then
-  export LEDSUITE_WINEPREFIX=$LEDSUITE_FOCUS_WINEPREFIX DISPLAY=$LEDSUITE_FOCUS_DISPLAY
+# A test that needs the keyboard focus (LEDSUITE_FOCUS=1) runs in the focus
+# session that ctest handed it (CTEST_RESOURCE_GROUP_0_FOCUS="id:<n>,slots:1",
+# see sandbox-ctest.sh), where no other test's window can take it.
+if [ "${LEDSUITE_FOCUS:-0}" = 1 ] && [[ ${CTEST_RESOURCE_GROUP_0_FOCUS:-} =~ ^id:([0-9]+), ]]; then
+  prefix_var=LEDSUITE_FOCUS_WINEPREFIX_${BASH_REMATCH[1]} display_var=LEDSUITE_FOCUS_DISPLAY_${BASH_REMATCH[1]}
+  if [ -z "${!prefix_var:-}" ]; then
+    echo "wine-run: ctest handed focus session ${BASH_REMATCH[1]}, which the sandbox did not start" >&2
+    exit 1
+  fi
+  export LEDSUITE_WINEPREFIX=${!prefix_var} DISPLAY=${!display_var}
 fi
 . "$here/wine-env.sh"
 export LC_ALL=${LEDSUITE_LOCALE:-en_US.UTF-8}

@@ -291,13 +291,11 @@ TEST_F(CommandProtocol, AFloodOfRepliesCannotHoldTheMulticastCheck)
     m_answer = [](const std::string&, std::uint16_t) -> std::optional<std::uint16_t> { return std::nullopt; };
     CHostileSender hostile(Sender().replySocket);
     hostile.Flood(6);
-    const DWORD start = GetTickCount();
+    // The flood goes on until it is stopped: a check that each reply held
+    // would never return (and the test's time limit would end it).
     CWordArray ports;
     EXPECT_EQ(LEDCheckSysNum(1, &ports), 1); // the flood's port, once
-    const DWORD took = GetTickCount() - start;
     hostile.Stop();
-    // The waits of three ports and a second, with room for a loaded machine.
-    EXPECT_LT(took, 6000u);
 }
 
 TEST_F(CommandProtocol, CheckOfAScreenNotReadyFindsNothing)

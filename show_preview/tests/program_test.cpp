@@ -311,15 +311,16 @@ TEST_F(TaviskProgram, AnOpenOrALayoutThatWaitsInVainForTheDocumentIsToldAndChang
     Content().ListShowFolder(folder.Path(L"OFF001.arm"));
     ASSERT_EQ(Doc()->m_currentIndex, 0);
 
-    // Another thread holds the document longer than anyone waits for it.
+    // Another thread holds the document longer than anyone waits for it:
+    // until the test releases it, however long a loaded machine takes.
     CEvent held(FALSE, TRUE);
     CEvent release(FALSE, TRUE);
     std::thread holder([&] {
         CSingleLock lock(&Doc()->Mutex(), TRUE);
         held.SetEvent();
-        ::WaitForSingleObject(release.m_hObject, 20000);
+        ::WaitForSingleObject(release.m_hObject, INFINITE);
     });
-    ASSERT_EQ(::WaitForSingleObject(held.m_hObject, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(held.m_hObject, INFINITE), WAIT_OBJECT_0);
 
     ui.ExpectMessageBox(IDOK, kBusyText);
     Content().m_fileList.SetCurSel(1);
@@ -345,9 +346,9 @@ TEST_F(TaviskProgram, AnOpenOrALayoutThatWaitsInVainForTheDocumentIsToldAndChang
     std::thread again([&] {
         CSingleLock lock(&Doc()->Mutex(), TRUE);
         held.SetEvent();
-        ::WaitForSingleObject(release.m_hObject, 20000);
+        ::WaitForSingleObject(release.m_hObject, INFINITE);
     });
-    ASSERT_EQ(::WaitForSingleObject(held.m_hObject, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(held.m_hObject, INFINITE), WAIT_OBJECT_0);
     ui.ExpectMessageBox(IDOK, kBusyText);
     Content().CheckDlgButton(IDC_LAYOUT_MODE, BST_UNCHECKED);
     fwtest::ClickButton(Content(), IDC_LAYOUT_MODE);
@@ -404,9 +405,9 @@ TEST_F(TaviskProgram, AShowPlayedWithoutALayoutShowsItsRawPictureInTheView)
     std::thread holder([&] {
         CSingleLock lock(&Doc()->Mutex(), TRUE);
         held.SetEvent();
-        ::WaitForSingleObject(release.m_hObject, 20000);
+        ::WaitForSingleObject(release.m_hObject, INFINITE);
     });
-    ASSERT_EQ(::WaitForSingleObject(held.m_hObject, 5000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(held.m_hObject, INFINITE), WAIT_OBJECT_0);
     fwtest::SendCommand(frame->m_captionBar.Content(), ID_PREVIEW_PLAY);
     Settle();
     EXPECT_EQ(Doc()->m_playState, kPlayStatePlaying);

@@ -6,6 +6,7 @@
 # Prints "name=prefix" lines on stdout for the configure step.
 # Usage: build-deps.sh [i686|x86_64] (the target's processor; default i686).
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../fail-step.sh"
 
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../progress.sh"

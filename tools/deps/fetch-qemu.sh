@@ -10,6 +10,7 @@
 # (the binaries are static, so they run from there). Nothing is installed.
 # Prints the path of qemu-i386 on stdout.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../fail-step.sh"
 . "$(dirname "$0")/../progress.sh"
 cache=${LEDSUITE_CACHE:-$HOME/.cache/ledsuite}
 want=${LEDSUITE_QEMU_VERSION:-1:10.0}

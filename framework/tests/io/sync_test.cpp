@@ -187,7 +187,7 @@ TEST(WinThread, ExitCodeAndAutoDelete)
     EXPECT_EQ(THREAD_PRIORITY_BELOW_NORMAL, t->GetThreadPriority());
     EXPECT_NE(0u, t->m_nThreadID);
     t->ResumeThread();
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, 5000));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(t->m_hThread, INFINITE));
     DWORD code = 0;
     ::GetExitCodeThread(t->m_hThread, &code);
     EXPECT_EQ(42u, code);

@@ -14,6 +14,7 @@ namespace {
 
 using fwtest::IsAbove;
 using fwtest::PumpFor;
+using fwtest::PumpUntil;
 
 // A framework window painted in one colour.
 class CPlainWindow : public CWnd {
@@ -63,9 +64,15 @@ struct Family {
     }
 
     // The owner (or the window given) is active, and the box and the dialog
-    // are above the owner, in the window order and on the screen.
+    // are above the owner, in the window order and on the screen (waited
+    // for: a loaded machine shows the new order later).
     void ExpectOwnedInFront(HWND active = nullptr) const
     {
+        PumpUntil([&] {
+            return ::GetActiveWindow() == (active != nullptr ? active : main.m_hWnd)
+                && IsAbove(box.m_hWnd, dialog.m_hWnd) && IsAbove(dialog.m_hWnd, main.m_hWnd)
+                && fwtest::ShownOnScreen(box.m_hWnd) > 0.97 && fwtest::ShownOnScreen(dialog.m_hWnd) > 0.7;
+        });
         EXPECT_EQ(::GetActiveWindow(), active != nullptr ? active : main.m_hWnd);
         EXPECT_TRUE(IsAbove(box.m_hWnd, dialog.m_hWnd));
         EXPECT_TRUE(IsAbove(dialog.m_hWnd, main.m_hWnd)) << "the owned window went behind its owner";
@@ -102,7 +109,7 @@ TEST(OwnedWindows, StayAboveTheirOwnerWhenTheOwnerIsActivated)
         ASSERT_TRUE(edit.CreateEx(
             WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 40), &family.main, 1));
         PumpFor(300);
-        ASSERT_TRUE(IsAbove(family.dialog.m_hWnd, family.main.m_hWnd));
+        ASSERT_TRUE(PumpUntil([&] { return IsAbove(family.dialog.m_hWnd, family.main.m_hWnd); }));
 
         c.activate(family, edit.m_hWnd);
         PumpFor(600);
@@ -144,7 +151,7 @@ TEST(OwnedWindows, StayAboveTheirOwnerWhenATipCoveredThemAtTheClick)
         CPlainWindow picker(RGB(0, 255, 0));
         ASSERT_TRUE(picker.Make(family.main.m_hWnd, WS_POPUP | WS_CAPTION, CRect(0, 320, 140, 480), L"picker"));
         PumpFor(300);
-        ASSERT_EQ(::GetActiveWindow(), family.box.m_hWnd);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == family.box.m_hWnd; }));
         // As a tooltip shows itself: topmost, not activated.
         ::SetWindowLongW(tip.m_hWnd, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
         ::SetWindowPos(tip.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -152,11 +159,10 @@ TEST(OwnedWindows, StayAboveTheirOwnerWhenATipCoveredThemAtTheClick)
 
         family.ClickTheOwner();
         PumpFor(c.tipStays);
-        ASSERT_EQ(::GetActiveWindow(), family.main.m_hWnd);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == family.main.m_hWnd; }));
         if (c.dialogComesUp) {
             picker.ShowWindow(SW_SHOW);
-            PumpFor(200);
-            ASSERT_EQ(::GetActiveWindow(), picker.m_hWnd);
+            ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == picker.m_hWnd; }));
         }
         ASSERT_TRUE(tip.IsWindowVisible());
         ::SetWindowPos(
