@@ -19,6 +19,10 @@ constexpr DWORD kQuietMs = 400;
 constexpr UINT WM_LENGTH_FOUND = WM_APP + 1;
 constexpr UINT WM_LENGTH_WAIT_SHOWN = WM_APP + 2;
 constexpr int kNoHandle = -1;
+// How often the window shows how far the count has got.
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressEveryMs = 250;
+constexpr int kBarRange = 1000; // thousandths of the file
 
 std::function<void(CDialog&)>& WaitHook()
 {
@@ -88,6 +92,20 @@ public:
         }
         if (handle != kNoHandle)
             GetMediaDecoders().FFmpegFileClose(handle);
+    }
+
+    // How far the count has got: the whole file once it is done; false
+    // while the file is being opened.
+    bool Progress(int& pictures, int& thousandths)
+    {
+        // Under the lock: the handle is still this count's own.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_finished && !m_cancelled) {
+            pictures = m_frames;
+            thousandths = kBarRange;
+            return true;
+        }
+        return m_handle != kNoHandle && GetMediaDecoders().FFmpegFileGetCountProgress(m_handle, pictures, thousandths);
     }
 
     bool Cancelled()
@@ -179,7 +197,9 @@ protected:
             { IDCANCEL, L"ITEM_TITLE", 34 },
         };
         ApplyLabels(*this, m_text, labels);
-        ::SendDlgItemMessageW(m_hWnd, IDC_VL_PROGRESS, PBM_SETMARQUEE, TRUE, 50);
+        ::SendDlgItemMessageW(m_hWnd, IDC_VL_PROGRESS, PBM_SETRANGE32, 0, kBarRange);
+        ShowProgress();
+        SetTimer(kProgressTimer, kProgressEveryMs, nullptr);
         if (m_job->Notify(m_hWnd))
             PostMessage(WM_LENGTH_FOUND);
         if (WaitHook())
@@ -208,6 +228,34 @@ protected:
             EndDialog(IDCANCEL);
     }
 
+    void OnTimer(UINT_PTR id)
+    {
+        if (id == kProgressTimer)
+            ShowProgress();
+        else
+            CDialog::OnTimer(id);
+    }
+
+    // The pictures counted and the share of the file read so far; nothing
+    // counted yet while the file is being opened.
+    void ShowProgress()
+    {
+        int pictures = 0;
+        int thousandths = 0;
+        if (!m_job->Progress(pictures, thousandths))
+            pictures = thousandths = 0;
+        CString format = m_text ? m_text(L"ITEM_TITLE", 297) : CString();
+        if (format.IsEmpty())
+            format = L"%d frames counted, %d%% of the file read";
+        CString text;
+        text.Format(format, pictures, thousandths / 10);
+        CString shown;
+        GetDlgItemText(IDC_VL_COUNTED, shown);
+        if (shown != text)
+            SetDlgItemText(IDC_VL_COUNTED, text);
+        ::SendDlgItemMessageW(m_hWnd, IDC_VL_PROGRESS, PBM_SETPOS, std::clamp(thousandths, 0, kBarRange), 0);
+    }
+
     LRESULT OnWaitShown(WPARAM, LPARAM)
     {
         if (const auto hook = WaitHook())
@@ -217,12 +265,14 @@ protected:
 
     LRESULT OnLengthFound(WPARAM, LPARAM)
     {
+        ShowProgress();
         EndDialog(m_job->Cancelled() ? IDCANCEL : IDOK);
         return 0;
     }
 
     void OnDestroy()
     {
+        KillTimer(kProgressTimer);
         m_job->Notify(nullptr);
         CDialog::OnDestroy();
     }
@@ -238,6 +288,7 @@ BEGIN_MESSAGE_MAP(CDlgVideoLength, CDialog)
 ON_MESSAGE(WM_LENGTH_FOUND, OnLengthFound)
 ON_MESSAGE(WM_LENGTH_WAIT_SHOWN, OnWaitShown)
 ON_WM_DESTROY()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 } // namespace

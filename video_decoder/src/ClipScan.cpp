@@ -131,6 +131,7 @@ bool CClipScan::Start()
         m_frame = av_frame_alloc();
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
+    m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
     // A pass after an earlier one (the file was closed while the clip was
     // not played) goes on from the last key that pass found.
     SKeyPicture last;
@@ -182,6 +183,10 @@ bool CClipScan::Step()
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
             return false;
+        // A pass again from the start re-reads what was read: the share
+        // shown does not go back.
+        if (m_format->pb != nullptr)
+            m_readBytes = std::max<int64_t>(m_readBytes, avio_tell(m_format->pb));
         if (m_packet->stream_index == m_streamIndex)
             break;
         av_packet_unref(m_packet);
@@ -347,6 +352,15 @@ int64_t CClipScan::Total(const std::function<bool()>& stop)
 int64_t CClipScan::KnownTotal()
 {
     return m_knownTotal;
+}
+
+int CClipScan::ReadThousandths() const
+{
+    if (m_knownTotal >= 0)
+        return 1000;
+    const int64_t size = m_fileBytes;
+    const int64_t read = std::clamp<int64_t>(m_readBytes, 0, size);
+    return size > 0 ? static_cast<int>(read * 1000 / size) : 0;
 }
 
 bool CClipScan::KeyFor(int64_t picture, int64_t below, SKeyPicture& key)

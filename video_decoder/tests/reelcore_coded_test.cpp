@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace clipgen;
@@ -426,6 +427,49 @@ TEST(LongClipTest, ACloseFromAnotherThreadEndsTheCountOfALongClip)
     ASSERT_GT(again, 0);
     EXPECT_EQ(FFmpegFileGetFrames(again), 6144);
     FFmpegFileClose(again);
+}
+
+// While a long clip's length is counted on one thread, another reads how far
+// the count has got: the pictures counted and the share of the file read
+// only go up, and once the length is known they are the clip's whole length
+// and the whole file. A handle that is not open tells nothing.
+TEST(LongClipTest, TheCountsProgressGoesUpToTheWholeClip)
+{
+    CTempFolder folder;
+    CCanvas canvas { kWidth, kHeight };
+    const int handle = OpenResourceClip(L"H264_LONG_MKV", folder.File(L"long.mkv"), canvas);
+    ASSERT_GT(handle, 0);
+    int pictures = -1;
+    int thousandths = -1;
+    ASSERT_EQ(FFmpegFileGetCountProgress(handle, &pictures, &thousandths), 1);
+    // The open reads as far as the first picture.
+    EXPECT_GE(pictures, 1);
+    EXPECT_LT(pictures, 6144);
+    EXPECT_LT(thousandths, 1000);
+    std::atomic<bool> done { false };
+    std::thread counter([&] {
+        FFmpegFileGetFrames(handle);
+        done = true;
+    });
+    std::vector<std::pair<int, int>> seen;
+    while (!done) {
+        ASSERT_EQ(FFmpegFileGetCountProgress(handle, &pictures, &thousandths), 1);
+        seen.emplace_back(pictures, thousandths);
+        Sleep(1);
+    }
+    counter.join();
+    ASSERT_EQ(FFmpegFileGetCountProgress(handle, &pictures, &thousandths), 1);
+    seen.emplace_back(pictures, thousandths);
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i].first, seen[i - 1].first) << i;
+        EXPECT_GE(seen[i].second, seen[i - 1].second) << i;
+    }
+    EXPECT_EQ(seen.back(), std::make_pair(6144, 1000));
+    FFmpegFileClose(handle);
+    pictures = thousandths = -7;
+    EXPECT_EQ(FFmpegFileGetCountProgress(handle, &pictures, &thousandths), 0);
+    EXPECT_EQ(pictures, -7);
+    EXPECT_EQ(thousandths, -7);
 }
 
 // A caller that seeks again to the same picture before the seek's picture

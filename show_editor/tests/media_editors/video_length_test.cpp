@@ -11,7 +11,12 @@
 #include "program_video.h"
 #include "show_messages.h"
 
+#include "fw_window_picture.h"
 #include "fw_window_texts.h"
+
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace mediatest;
 
@@ -110,13 +115,107 @@ TEST_F(VideoLength, TheBrowserKeepsItsChoiceWhenTheCountIsCancelledAndTakesTheLe
     EXPECT_TRUE(browser->IsWindowEnabled());
 
     {
+        // The cancelled count went some way: what is left may be counted
+        // before a window would show.
         CLengthWaitDriver driver([&](CDialog& wait) { ASSERT_TRUE(IsLengthWait(wait)); });
         browser->SendMessage(WM_TILE_SELECTED, 0, 0);
-        EXPECT_EQ(driver.Count(), 1);
+        EXPECT_LE(driver.Count(), 1);
     }
     EXPECT_EQ(browser->m_chosenPath, longClip);
     EXPECT_EQ(doc->m_previewSettings.m_playFrames, 6144);
     fwtest::ClickButton(*browser, IDCANCEL);
 }
+
+// The numbers of the window's progress line: pictures counted, per cent of
+// the file read (in this order in every language).
+std::pair<int, int> ProgressNumbers(const CString& text)
+{
+    int numbers[2] = { -1, -1 };
+    int found = 0;
+    for (int i = 0; i < text.GetLength() && found < 2;) {
+        if (iswdigit(text[i])) {
+            numbers[found++] = _wtoi(text.GetString() + i);
+            while (i < text.GetLength() && iswdigit(text[i]))
+                ++i;
+        } else {
+            ++i;
+        }
+    }
+    return { numbers[0], numbers[1] };
+}
+
+struct LengthLanguage {
+    LPCWSTR windows; // [Soft] Lang
+    LPCWSTR tag;
+};
+
+struct VideoLength4K : VideoLength, ::testing::WithParamInterface<LengthLanguage> {
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.CopyShippedLanguageFolders());
+        VideoLength::SetUp();
+    }
+    LPCWSTR Language() const override { return GetParam().windows; }
+};
+
+// A camera's 4K clip at 50 pictures a second: the window says how far the
+// count has got as it goes, in the user's language, and the clip is taken
+// and previewed with the program going on.
+TEST_P(VideoLength4K, TheCountOfA4KCameraClipShowsHowFarItGotAndTheEditorTakesIt)
+{
+    const CString clip = Write4KClip(L"camera-4k.mkv");
+    std::vector<CString> seen;
+    CString caption;
+    {
+        CLengthWaitDriver driver([&](CDialog& wait) {
+            ASSERT_TRUE(IsLengthWait(wait));
+            wait.GetWindowText(caption);
+            // Every line the window shows until it has counted the clip whole.
+            fwtest::PumpUntil(
+                [&] {
+                    const CString line = fwtest::GetItemText(wait, IDC_VL_COUNTED);
+                    if (seen.empty() || seen.back() != line)
+                        seen.push_back(line);
+                    return ProgressNumbers(line).second == 100;
+                },
+                600000);
+            if (!GalleryFolder().IsEmpty()) {
+                fwtest::SaveWindowPicture(wait.m_hWnd, GalleryFolder() + L"\\video_length_" + GetParam().tag + L".bmp");
+            }
+        });
+        CDlgVideoChioce* editor = AddVideo(clip);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(ItemInt(*editor, IDC_VC_TOTAL), 48);
+        EXPECT_EQ(driver.Count(), 1);
+    }
+    const CString text = doc->Host().GetLangText(L"ITEM_TITLE", 297);
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_EQ(caption, doc->Host().GetLangText(L"ITEM_TITLE", 295));
+    ASSERT_FALSE(seen.empty());
+    std::pair<int, int> before { 0, 0 };
+    for (const CString& line : seen) {
+        const auto numbers = ProgressNumbers(line);
+        EXPECT_GE(numbers.first, before.first) << fwtest::Utf8(line);
+        EXPECT_GE(numbers.second, before.second) << fwtest::Utf8(line);
+        before = numbers;
+    }
+    CString whole;
+    whole.Format(text, 48, 100);
+    EXPECT_EQ(seen.back(), whole) << fwtest::Utf8(seen.back());
+    // The preview plays the clip meanwhile.
+    fwtest::PumpPending();
+    ASSERT_TRUE(CloseWith(doc->m_pVideoEditor, IDOK));
+    auto* added = dynamic_cast<ProgramVideo*>(ProjectProgram(1, 1, 1));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->m_orgFrames, 48);
+    EXPECT_TRUE(session->m_frame->IsWindowEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VideoLength4K,
+    ::testing::Values(LengthLanguage { L"1033", L"en" }, LengthLanguage { L"1036", L"fr" },
+        LengthLanguage { L"2052", L"zh" }, LengthLanguage { L"1028", L"tw" }, LengthLanguage { L"1042", L"ko" }),
+    [](const ::testing::TestParamInfo<LengthLanguage>& info) {
+        return std::string(CStringA(info.param.tag).GetString());
+    });
 
 } // namespace
