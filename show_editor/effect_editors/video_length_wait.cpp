@@ -30,6 +30,9 @@ std::function<void(CDialog&)>& WaitHook()
     return hook;
 }
 
+// Why a clip is refused: it cannot be played whole in this program.
+enum class LengthFailure { None, TooLarge, Failed };
+
 // One count, shared by the caller and its thread.
 class CLengthJob {
 public:
@@ -94,18 +97,25 @@ public:
             GetMediaDecoders().FFmpegFileClose(handle);
     }
 
-    // How far the count has got: the whole file once it is done; false
-    // while the file is being opened.
-    bool Progress(int& pictures, int& thousandths)
+    // How far the count has got: nothing while the file is being opened,
+    // the last seen while it is being closed, the whole file once done.
+    void Progress(int& pictures, int& thousandths)
     {
         // Under the lock: the handle is still this count's own.
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_finished && !m_cancelled) {
-            pictures = m_frames;
-            thousandths = kBarRange;
-            return true;
+        if (m_finished && m_failure == LengthFailure::None && !m_cancelled) {
+            m_seenPictures = m_frames;
+            m_seenThousandths = kBarRange;
+        } else if (m_handle != kNoHandle) {
+            int counted = 0;
+            int read = 0;
+            if (GetMediaDecoders().FFmpegFileGetCountProgress(m_handle, counted, read)) {
+                m_seenPictures = std::max(m_seenPictures, counted);
+                m_seenThousandths = std::max(m_seenThousandths, read);
+            }
         }
-        return m_handle != kNoHandle && GetMediaDecoders().FFmpegFileGetCountProgress(m_handle, pictures, thousandths);
+        pictures = m_seenPictures;
+        thousandths = m_seenThousandths;
     }
 
     bool Cancelled()
@@ -118,13 +128,48 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_frames;
     }
+    LengthFailure Failure()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_failure;
+    }
 
 private:
     static unsigned __stdcall Run(void* param)
     {
         std::unique_ptr<std::shared_ptr<CLengthJob>> held(static_cast<std::shared_ptr<CLengthJob>*>(param));
-        (*held)->Count();
+        CLengthJob& job = **held;
+        // Nothing may leave the thread (it would end the program): a count
+        // that fails (memory a huge clip's pictures cannot get) refuses the
+        // clip.
+        try {
+            job.Count();
+        } catch (CException* e) {
+            e->Delete();
+            job.Fail();
+        } catch (...) {
+            job.Fail();
+        }
         return 0;
+    }
+
+    void Fail()
+    {
+        // The handle, when the count had one, is left to the library's end:
+        // the failure may have come from inside it.
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_handle = kNoHandle;
+        m_failure = LengthFailure::Failed;
+        m_frames = 0;
+        Finish();
+    }
+
+    void Finish()
+    {
+        m_finished = true;
+        ::SetEvent(m_done);
+        if (m_notify != nullptr)
+            ::PostMessageW(m_notify, WM_LENGTH_FOUND, 0, 0);
     }
 
     void Count()
@@ -135,6 +180,10 @@ private:
         HDC dc = ::CreateCompatibleDC(nullptr);
         int frames = 0;
         const int handle = Cancelled() ? kNoHandle : decoders.FFmpegFileOpen(m_path, dc, 0, 0, 256, 256, 0, 0, 0, 0);
+        if (handle == kVideoPictureTooLarge) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_failure = LengthFailure::TooLarge;
+        }
         if (handle >= 0) {
             bool counting = false;
             {
@@ -161,10 +210,7 @@ private:
             ::DeleteDC(dc);
         std::lock_guard<std::mutex> lock(m_lock);
         m_frames = std::max(frames, 0);
-        m_finished = true;
-        ::SetEvent(m_done);
-        if (m_notify != nullptr)
-            ::PostMessageW(m_notify, WM_LENGTH_FOUND, 0, 0);
+        Finish();
     }
 
     const CString m_path;
@@ -175,6 +221,9 @@ private:
     bool m_cancelled = false;
     bool m_finished = false;
     int m_frames = 0;
+    LengthFailure m_failure = LengthFailure::None;
+    int m_seenPictures = 0; // the progress shown last
+    int m_seenThousandths = 0;
     HWND m_notify = nullptr;
 };
 
@@ -242,8 +291,7 @@ protected:
     {
         int pictures = 0;
         int thousandths = 0;
-        if (!m_job->Progress(pictures, thousandths))
-            pictures = thousandths = 0;
+        m_job->Progress(pictures, thousandths);
         CString format = m_text ? m_text(L"ITEM_TITLE", 297) : CString();
         if (format.IsEmpty())
             format = L"%d frames counted, %d%% of the file read";
@@ -308,6 +356,19 @@ bool AskVideoFrameCount(CWnd* owner, const CString& path, const LabelTextSource&
     job->Join();
     if (job->Cancelled())
         return false;
+    if (const LengthFailure failure = job->Failure(); failure != LengthFailure::None) {
+        CString message;
+        if (text)
+            message = failure == LengthFailure::TooLarge ? text(L"HINT", 63) : text(L"HINT", 18);
+        if (message.IsEmpty()) {
+            message = failure == LengthFailure::TooLarge
+                ? L"The pictures of this video are too large to play. A video can be at most 16384 pixels wide or "
+                  L"high, and at most 8192 x 4320 pixels."
+                : L"This video file cannot be opened.";
+        }
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     frames = job->Frames();
     return true;
 }

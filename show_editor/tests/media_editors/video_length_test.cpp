@@ -5,6 +5,7 @@
 // the user cancels.
 #include "media_session.h"
 
+#include "ClipWriters.h"
 #include "dlg_ani_preview.h"
 #include "dlg_video_chioce.h"
 #include "media_editors_resource.h"
@@ -123,6 +124,32 @@ TEST_F(VideoLength, TheBrowserKeepsItsChoiceWhenTheCountIsCancelledAndTakesTheLe
     }
     EXPECT_EQ(browser->m_chosenPath, longClip);
     EXPECT_EQ(doc->m_previewSettings.m_playFrames, 6144);
+    fwtest::ClickButton(*browser, IDCANCEL);
+}
+
+// A clip whose pictures are larger than the video library plays, chosen in
+// the animation browser: its length is refused with the message that says
+// why, and the browser keeps its choice and its preview.
+TEST_F(VideoLength, ABrowserClipOfPicturesTooLargeIsRefusedWithItsMessage)
+{
+    const CString clip = WriteClip(L"ripple.avi", 30);
+    PreviewOnlyInTheBrowser(clip);
+    Command(ID_DOC_BUILT_IN_EFFECTS);
+    auto* browser = dynamic_cast<CDlgAniPreview*>(doc->m_pAnimationBrowser);
+    ASSERT_NE(browser, nullptr);
+    browser->SendMessage(WM_TILE_SELECTED, 0, 0);
+    ASSERT_EQ(doc->m_previewSettings.m_playFrames, 30);
+
+    clipgen::AviStream stream { clipgen::StreamKind::RawVideo, 16385, 2, { std::vector<uint8_t>(16, 0x55) } };
+    const CString giant = folder.Path() + L"giant.avi";
+    ASSERT_TRUE(clipgen::WriteFileBytes(giant.GetString(), clipgen::BuildAvi({ stream }, 25)));
+    doc->m_animationPreviews.GetAt(0)->m_path = giant;
+    ui.ExpectMessageBox(IDOK, L"too large");
+    browser->SendMessage(WM_TILE_SELECTED, 0, 0);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    EXPECT_EQ(browser->m_chosenPath, clip);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 30);
+    EXPECT_TRUE(browser->IsWindowEnabled());
     fwtest::ClickButton(*browser, IDCANCEL);
 }
 
