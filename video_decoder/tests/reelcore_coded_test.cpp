@@ -129,7 +129,16 @@ std::string Described(Rgb c)
     const int index = FrameIndexOf(c);
     if (index >= 0)
         return std::to_string(index);
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    // Appended piece by piece: GCC 12 warns falsely of an overlap in a
+    // literal + string in the release build.
+    std::string text = "(";
+    text += std::to_string(c.r);
+    text += ',';
+    text += std::to_string(c.g);
+    text += ',';
+    text += std::to_string(c.b);
+    text += ')';
+    return text;
 }
 
 class CodedClipTest : public testing::TestWithParam<SCodedClip> {
@@ -194,8 +203,10 @@ protected:
         const bool blank = middle.r == kBlank.r && middle.g == kBlank.g && middle.b == kBlank.b;
         if (k < expected.size() && !blank && Near(middle, expected[k]))
             return true;
-        shown += " " + (blank ? std::string("nothing") : Described(middle)) + " for "
-            + (k < expected.size() ? Described(expected[k]) : std::string("nothing"));
+        shown += ' ';
+        shown += blank ? std::string("nothing") : Described(middle);
+        shown += " for ";
+        shown += k < expected.size() ? Described(expected[k]) : std::string("nothing");
         return false;
     }
 
@@ -211,8 +222,11 @@ protected:
     static std::string Listed(const std::vector<int>& pictures)
     {
         std::string text;
-        for (const int picture : pictures)
-            text += (text.empty() ? "" : " ") + std::to_string(picture);
+        for (const int picture : pictures) {
+            if (!text.empty())
+                text += ' ';
+            text += std::to_string(picture);
+        }
         return text;
     }
 
@@ -320,8 +334,15 @@ TEST_P(CodedClipTest, StepsThroughThePicturesFfmpegDecodesInItsOrder)
         std::string shown;
         if (step < expected.size() ? !ShowsPicture(expected, step, shown) : !blank) {
             ++wrong;
-            differences
-                += "\n  step " + std::to_string(step + 1) + ":" + (shown.empty() ? " " + Described(middle) : shown);
+            differences += "\n  step ";
+            differences += std::to_string(step + 1);
+            differences += ':';
+            if (shown.empty()) {
+                differences += ' ';
+                differences += Described(middle);
+            } else {
+                differences += shown;
+            }
         }
     }
     EXPECT_EQ(wrong, 0) << "steps that differ from ffmpeg's pictures:" << differences;
