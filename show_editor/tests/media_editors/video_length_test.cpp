@@ -72,20 +72,28 @@ TEST_F(VideoLength, ALongClipShowsTheCountsProgressAndTheEditorTakesItsLength)
     EXPECT_EQ(none.Count(), 0);
 }
 
+// Cancel answers at once (the window stays, its Cancel greyed, only until
+// the count has let the file go), for a long clip and for a 4K one.
 TEST_F(VideoLength, CancelDuringTheCountOpensNoEditorAndAddsNothing)
 {
-    const CString clip = WriteLongClip(L"long.mkv");
-    CLengthWaitDriver driver([&](CDialog& wait) {
-        ASSERT_TRUE(IsLengthWait(wait));
-        fwtest::ClickButton(wait, IDCANCEL);
-    });
-    AddVideo(clip);
-    EXPECT_EQ(driver.Count(), 1);
-    ASSERT_TRUE(fwtest::PumpUntil([&] { return doc->m_pVideoEditor == nullptr; }, 3000));
-    EXPECT_EQ(ProjectProgram(1, 1, 1), nullptr);
-    EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 0);
-    EXPECT_EQ(doc->m_listSelector, 1);
-    EXPECT_TRUE(session->m_frame->IsWindowEnabled());
+    const std::pair<LPCWSTR, LPCWSTR> clips[]
+        = { { L"H264_LONG_MKV", L"long.mkv" }, { L"H264_2160P_MKV", L"camera-4k.mkv" } };
+    for (const auto& [resource, name] : clips) {
+        SCOPED_TRACE(fwtest::Utf8(name));
+        const CString clip = WriteClipResource(resource, name);
+        CLengthWaitDriver driver([&](CDialog& wait) {
+            ASSERT_TRUE(IsLengthWait(wait));
+            fwtest::ClickButton(wait, IDCANCEL);
+            EXPECT_FALSE(wait.GetDlgItem(IDCANCEL)->IsWindowEnabled());
+        });
+        AddVideo(clip);
+        EXPECT_EQ(driver.Count(), 1);
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return doc->m_pVideoEditor == nullptr; }, 3000));
+        EXPECT_EQ(ProjectProgram(1, 1, 1), nullptr);
+        EXPECT_EQ(doc->m_projectSettings.m_totalFrames, 0);
+        EXPECT_EQ(doc->m_listSelector, 1);
+        EXPECT_TRUE(session->m_frame->IsWindowEnabled());
+    }
 }
 
 TEST_F(VideoLength, TheBrowserKeepsItsChoiceWhenTheCountIsCancelledAndTakesTheLengthOtherwise)
