@@ -155,10 +155,16 @@ private:
 
     void Fail()
     {
-        // The handle, when the count had one, is left to the library's end:
-        // the failure may have come from inside it.
+        int handle = kNoHandle;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            std::swap(handle, m_handle);
+        }
+        // The clip's memory goes at once (the library's calls catch what
+        // fails inside them).
+        if (handle != kNoHandle)
+            GetMediaDecoders().FFmpegFileClose(handle);
         std::lock_guard<std::mutex> lock(m_lock);
-        m_handle = kNoHandle;
         m_failure = LengthFailure::Failed;
         m_frames = 0;
         Finish();

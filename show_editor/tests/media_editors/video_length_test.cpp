@@ -9,12 +9,14 @@
 #include "dlg_ani_preview.h"
 #include "dlg_video_chioce.h"
 #include "media_editors_resource.h"
+#include "media_probe.h"
 #include "program_video.h"
 #include "show_messages.h"
 
 #include "fw_window_picture.h"
 #include "fw_window_texts.h"
 
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +161,31 @@ TEST_F(VideoLength, ABrowserClipOfPicturesTooLargeIsRefusedWithItsMessage)
     EXPECT_EQ(doc->m_previewSettings.m_playFrames, 30);
     EXPECT_TRUE(browser->IsWindowEnabled());
     fwtest::ClickButton(*browser, IDCANCEL);
+}
+
+// The video library's calls, but the length's count fails as one that runs
+// out of memory does.
+class CCountOutOfMemory : public CMediaDecoders {
+public:
+    int FFmpegFileGetFrames(int) override { throw std::bad_alloc(); }
+};
+
+// A count that fails (a clip the program cannot hold) refuses the clip with
+// a message: no editor opens, nothing is added, and the program goes on.
+TEST_F(VideoLength, ACountThatFailsRefusesTheClipWithAMessage)
+{
+    const CString clip = Write4KClip(L"camera-4k.mkv");
+    CCountOutOfMemory failing;
+    CMediaDecoders* previous = SetMediaDecoders(&failing);
+    ui.ExpectFileOpen({ clip });
+    ui.ExpectMessageBox(IDOK, L"cannot be opened");
+    Command(ID_DOC_ADD_VIDEO);
+    SetMediaDecoders(previous);
+    EXPECT_EQ(ui.PendingCount(), 0u);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return doc->m_pVideoEditor == nullptr; }, 3000));
+    EXPECT_EQ(ProjectProgram(1, 1, 1), nullptr);
+    EXPECT_EQ(doc->m_listSelector, 1);
+    EXPECT_TRUE(session->m_frame->IsWindowEnabled());
 }
 
 // The numbers of the window's progress line: pictures counted, per cent of
