@@ -118,9 +118,18 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM l
     } catch (...) {
         // Nothing may unwind through the system's window procedure: report
         // and carry on.
-        CString text = DescribeException(std::current_exception());
-        ::OutputDebugString(text);
-        AfxGetUiHost().MessageBox(hWnd, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+        // Out of memory, the report itself may fail: the thread goes on
+        // all the same, with a text that takes no memory.
+        try {
+            CString text = DescribeException(std::current_exception());
+            ::OutputDebugString(text);
+            AfxGetUiHost().MessageBox(hWnd, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+        } catch (CException* e) {
+            e->Delete();
+            ::OutputDebugStringW(L"An unexpected error occurred.");
+        } catch (...) {
+            ::OutputDebugStringW(L"An unexpected error occurred.");
+        }
         lResult = 0;
     }
     // A handler may have deleted the object; only touch it when it is still

@@ -153,6 +153,12 @@ int CMediaDecoders::FFmpegFileGetFrames(int handle)
 {
     return CallOr(0, VideoLibrary().Get<HandleFn>("FFmpegFileGetFrames"), handle);
 }
+bool CMediaDecoders::FFmpegFileGetCountProgress(int handle, int& pictures, int& thousandths)
+{
+    using ProgressFn = int(__stdcall*)(int, int*, int*);
+    ProgressFn fn = VideoLibrary().Get<ProgressFn>("FFmpegFileGetCountProgress");
+    return fn != nullptr && fn(handle, &pictures, &thousandths) != 0;
+}
 void CMediaDecoders::FFmpegFileClose(int handle)
 {
     using CloseFn = void(__stdcall*)(int);

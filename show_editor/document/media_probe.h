@@ -22,6 +22,10 @@ public:
     // library without it steps as FFmpegFileForward does.
     virtual void FFmpegFileForwardWait(int handle, int timeoutMs);
     virtual int FFmpegFileGetFrames(int handle);
+    // How far a count of the length on another thread has got: pictures
+    // counted and thousandths of the file read; false when the handle is not
+    // open or the video library cannot tell.
+    virtual bool FFmpegFileGetCountProgress(int handle, int& pictures, int& thousandths);
     virtual void FFmpegFileClose(int handle);
     virtual int SWFFileOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height);
     virtual int SWFFileGetFrames(int handle);

@@ -77,3 +77,4 @@
 // The wait for a video's length.
 #define IDC_VL_TEXT 1210
 #define IDC_VL_PROGRESS 1211
+#define IDC_VL_COUNTED 1212

@@ -19,12 +19,19 @@ constexpr DWORD kQuietMs = 400;
 constexpr UINT WM_LENGTH_FOUND = WM_APP + 1;
 constexpr UINT WM_LENGTH_WAIT_SHOWN = WM_APP + 2;
 constexpr int kNoHandle = -1;
+// How often the window shows how far the count has got.
+constexpr UINT_PTR kProgressTimer = 1;
+constexpr UINT kProgressEveryMs = 250;
+constexpr int kBarRange = 1000; // thousandths of the file
 
 std::function<void(CDialog&)>& WaitHook()
 {
     static std::function<void(CDialog&)> hook;
     return hook;
 }
+
+// Why a clip is refused: it cannot be played whole in this program.
+enum class LengthFailure { None, TooLarge, Failed };
 
 // One count, shared by the caller and its thread.
 class CLengthJob {
@@ -90,6 +97,27 @@ public:
             GetMediaDecoders().FFmpegFileClose(handle);
     }
 
+    // How far the count has got: nothing while the file is being opened,
+    // the last seen while it is being closed, the whole file once done.
+    void Progress(int& pictures, int& thousandths)
+    {
+        // Under the lock: the handle is still this count's own.
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_finished && m_failure == LengthFailure::None && !m_cancelled) {
+            m_seenPictures = m_frames;
+            m_seenThousandths = kBarRange;
+        } else if (m_handle != kNoHandle) {
+            int counted = 0;
+            int read = 0;
+            if (GetMediaDecoders().FFmpegFileGetCountProgress(m_handle, counted, read)) {
+                m_seenPictures = std::max(m_seenPictures, counted);
+                m_seenThousandths = std::max(m_seenThousandths, read);
+            }
+        }
+        pictures = m_seenPictures;
+        thousandths = m_seenThousandths;
+    }
+
     bool Cancelled()
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -100,13 +128,54 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_frames;
     }
+    LengthFailure Failure()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_failure;
+    }
 
 private:
     static unsigned __stdcall Run(void* param)
     {
         std::unique_ptr<std::shared_ptr<CLengthJob>> held(static_cast<std::shared_ptr<CLengthJob>*>(param));
-        (*held)->Count();
+        CLengthJob& job = **held;
+        // Nothing may leave the thread (it would end the program): a count
+        // that fails (memory a huge clip's pictures cannot get) refuses the
+        // clip.
+        try {
+            job.Count();
+        } catch (CException* e) {
+            e->Delete();
+            job.Fail();
+        } catch (...) {
+            job.Fail();
+        }
         return 0;
+    }
+
+    void Fail()
+    {
+        int handle = kNoHandle;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            std::swap(handle, m_handle);
+        }
+        // The clip's memory goes at once (the library's calls catch what
+        // fails inside them).
+        if (handle != kNoHandle)
+            GetMediaDecoders().FFmpegFileClose(handle);
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_failure = LengthFailure::Failed;
+        m_frames = 0;
+        Finish();
+    }
+
+    void Finish()
+    {
+        m_finished = true;
+        ::SetEvent(m_done);
+        if (m_notify != nullptr)
+            ::PostMessageW(m_notify, WM_LENGTH_FOUND, 0, 0);
     }
 
     void Count()
@@ -117,6 +186,10 @@ private:
         HDC dc = ::CreateCompatibleDC(nullptr);
         int frames = 0;
         const int handle = Cancelled() ? kNoHandle : decoders.FFmpegFileOpen(m_path, dc, 0, 0, 256, 256, 0, 0, 0, 0);
+        if (handle == kVideoPictureTooLarge) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_failure = LengthFailure::TooLarge;
+        }
         if (handle >= 0) {
             bool counting = false;
             {
@@ -143,10 +216,7 @@ private:
             ::DeleteDC(dc);
         std::lock_guard<std::mutex> lock(m_lock);
         m_frames = std::max(frames, 0);
-        m_finished = true;
-        ::SetEvent(m_done);
-        if (m_notify != nullptr)
-            ::PostMessageW(m_notify, WM_LENGTH_FOUND, 0, 0);
+        Finish();
     }
 
     const CString m_path;
@@ -157,6 +227,9 @@ private:
     bool m_cancelled = false;
     bool m_finished = false;
     int m_frames = 0;
+    LengthFailure m_failure = LengthFailure::None;
+    int m_seenPictures = 0; // the progress shown last
+    int m_seenThousandths = 0;
     HWND m_notify = nullptr;
 };
 
@@ -179,7 +252,9 @@ protected:
             { IDCANCEL, L"ITEM_TITLE", 34 },
         };
         ApplyLabels(*this, m_text, labels);
-        ::SendDlgItemMessageW(m_hWnd, IDC_VL_PROGRESS, PBM_SETMARQUEE, TRUE, 50);
+        ::SendDlgItemMessageW(m_hWnd, IDC_VL_PROGRESS, PBM_SETRANGE32, 0, kBarRange);
+        ShowProgress();
+        SetTimer(kProgressTimer, kProgressEveryMs, nullptr);
         if (m_job->Notify(m_hWnd))
             PostMessage(WM_LENGTH_FOUND);
         if (WaitHook())
@@ -208,6 +283,33 @@ protected:
             EndDialog(IDCANCEL);
     }
 
+    void OnTimer(UINT_PTR id)
+    {
+        if (id == kProgressTimer)
+            ShowProgress();
+        else
+            CDialog::OnTimer(id);
+    }
+
+    // The pictures counted and the share of the file read so far; nothing
+    // counted yet while the file is being opened.
+    void ShowProgress()
+    {
+        int pictures = 0;
+        int thousandths = 0;
+        m_job->Progress(pictures, thousandths);
+        CString format = m_text ? m_text(L"ITEM_TITLE", 297) : CString();
+        if (format.IsEmpty())
+            format = L"%d frames counted, %d%% of the file read";
+        CString text;
+        text.Format(format, pictures, thousandths / 10);
+        CString shown;
+        GetDlgItemText(IDC_VL_COUNTED, shown);
+        if (shown != text)
+            SetDlgItemText(IDC_VL_COUNTED, text);
+        ::SendDlgItemMessageW(m_hWnd, IDC_VL_PROGRESS, PBM_SETPOS, std::clamp(thousandths, 0, kBarRange), 0);
+    }
+
     LRESULT OnWaitShown(WPARAM, LPARAM)
     {
         if (const auto hook = WaitHook())
@@ -217,12 +319,14 @@ protected:
 
     LRESULT OnLengthFound(WPARAM, LPARAM)
     {
+        ShowProgress();
         EndDialog(m_job->Cancelled() ? IDCANCEL : IDOK);
         return 0;
     }
 
     void OnDestroy()
     {
+        KillTimer(kProgressTimer);
         m_job->Notify(nullptr);
         CDialog::OnDestroy();
     }
@@ -238,6 +342,7 @@ BEGIN_MESSAGE_MAP(CDlgVideoLength, CDialog)
 ON_MESSAGE(WM_LENGTH_FOUND, OnLengthFound)
 ON_MESSAGE(WM_LENGTH_WAIT_SHOWN, OnWaitShown)
 ON_WM_DESTROY()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 } // namespace
@@ -257,6 +362,19 @@ bool AskVideoFrameCount(CWnd* owner, const CString& path, const LabelTextSource&
     job->Join();
     if (job->Cancelled())
         return false;
+    if (const LengthFailure failure = job->Failure(); failure != LengthFailure::None) {
+        CString message;
+        if (text)
+            message = failure == LengthFailure::TooLarge ? text(L"HINT", 63) : text(L"HINT", 18);
+        if (message.IsEmpty()) {
+            message = failure == LengthFailure::TooLarge
+                ? L"The pictures of this video are too large to play. A video can be at most 16384 pixels wide or "
+                  L"high, and at most 8192 x 4320 pixels."
+                : L"This video file cannot be opened.";
+        }
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     frames = job->Frames();
     return true;
 }

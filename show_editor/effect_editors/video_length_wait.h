@@ -13,7 +13,9 @@
 #include <functional>
 
 // The frames of the video at path (0 when it cannot be opened) in frames;
-// false when the user cancelled, and frames is left as it was. The window
+// false when the user cancelled, or when the clip is refused (its pictures
+// are too large, or the count failed: a message has said so), and frames is
+// left as it was. The window
 // is owned by owner (the main window when null) and takes its texts from
 // text.
 bool AskVideoFrameCount(CWnd* owner, const CString& path, const LabelTextSource& text, int& frames);

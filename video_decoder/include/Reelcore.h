@@ -66,6 +66,11 @@ REELCORE_API int __stdcall FFmpegFileGetHeight(int handle);
 // for a long clip of large pictures), so a caller that must not freeze asks
 // on a thread of its own, and may close the handle to stop it.
 REELCORE_API int __stdcall FFmpegFileGetFrames(int handle);
+// How far a count of the length running on another thread has got: the
+// pictures counted so far and the share of the file read in thousandths
+// (1000 once the length is known). Returns 1 when the handle is open, else
+// 0 and leaves both as they were. It does not wait for the count.
+REELCORE_API int __stdcall FFmpegFileGetCountProgress(int handle, int* pictures, int* thousandths);
 // Frames drawn and counted so far.
 REELCORE_API int __stdcall FFmpegFileGetFrame(int handle);
 }

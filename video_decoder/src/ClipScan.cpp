@@ -152,6 +152,7 @@ bool CClipScan::Start()
         m_frame = av_frame_alloc();
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
+    m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
     // on from an IDR key decoding found past the last doubt.
@@ -228,6 +229,10 @@ bool CClipScan::Step()
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
             return m_count && !m_count->Whole() ? StopCounting(INT64_MAX) : false;
+        // A pass again from the start re-reads what was read: the share
+        // shown does not go back.
+        if (m_format->pb != nullptr)
+            m_readBytes = std::max<int64_t>(m_readBytes, avio_tell(m_format->pb));
         if (m_packet->stream_index == m_streamIndex)
             break;
         av_packet_unref(m_packet);
@@ -446,6 +451,15 @@ int64_t CClipScan::Total(const std::function<bool()>& stop)
 int64_t CClipScan::KnownTotal()
 {
     return m_knownTotal;
+}
+
+int CClipScan::ReadThousandths() const
+{
+    if (m_knownTotal >= 0)
+        return 1000;
+    const int64_t size = m_fileBytes;
+    const int64_t read = std::clamp<int64_t>(m_readBytes, 0, size);
+    return size > 0 ? static_cast<int>(read * 1000 / size) : 0;
 }
 
 bool CClipScan::KeyFor(int64_t picture, int64_t below, SKeyPicture& key)

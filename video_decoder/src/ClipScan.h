@@ -76,6 +76,11 @@ public:
     int64_t Total(const std::function<bool()>& stop = {});
     // The number of pictures when known, else -1.
     int64_t KnownTotal();
+    // How far the scan has got, read without the lock while it runs: the
+    // pictures counted and the share of the file read, in thousandths (1000
+    // once the clip's end is found; 0 while the file's size is unknown).
+    int64_t CountedSoFar() const { return m_knownCovered; }
+    int ReadThousandths() const;
     // See CClipIndex::KeyFor.
     bool KeyFor(int64_t picture, int64_t below, SKeyPicture& key);
     // A decode from the clip's start (or from an exact key) found the end
@@ -150,6 +155,10 @@ private:
     // Key packets sent to the decoder whose picture has not come yet.
     std::deque<std::pair<int64_t, SPacketMark>> m_keysSent;
     int64_t m_total = -1;
+    // The bytes of the file read by this pass and the file's size (0 when
+    // not known), read without the lock.
+    std::atomic<int64_t> m_readBytes { 0 };
+    std::atomic<int64_t> m_fileBytes { 0 };
     // m_total, read without the lock by callers asking whether the length
     // is known while a scan runs on another thread.
     std::atomic<int64_t> m_knownTotal { -1 };

@@ -116,6 +116,22 @@ int __stdcall FFmpegFileGetFrames(int handle)
     });
 }
 
+int __stdcall FFmpegFileGetCountProgress(int handle, int* pictures, int* thousandths)
+{
+    return Guarded(0, [&] {
+        auto player = TheReelcoreApp().FindPlayer(handle);
+        int64_t counted = 0;
+        int read = 0;
+        if (!player || !player->GetCountProgress(counted, read))
+            return 0;
+        if (pictures != nullptr)
+            *pictures = Clamp32(counted);
+        if (thousandths != nullptr)
+            *thousandths = read;
+        return 1;
+    });
+}
+
 int __stdcall FFmpegFileGetFrame(int handle)
 {
     return Guarded(0, [&] {

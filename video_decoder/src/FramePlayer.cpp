@@ -618,6 +618,16 @@ int64_t CFramePlayer::GetTotalFrames()
     return total > 0 ? total : 0;
 }
 
+bool CFramePlayer::GetCountProgress(int64_t& pictures, int& thousandths)
+{
+    const std::shared_ptr<CClipScan> clip = Clip();
+    if (!clip)
+        return false;
+    pictures = clip->CountedSoFar();
+    thousandths = clip->ReadThousandths();
+    return true;
+}
+
 int64_t CFramePlayer::GetFrameCounter()
 {
     const std::unique_lock<CTimedLock> lock(m_state->stateLock, kCallerLockWait);

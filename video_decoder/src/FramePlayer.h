@@ -131,6 +131,9 @@ public:
     // Its handle is closed: a call still running on another thread (the
     // length's scan of a long clip) ends at its next turn.
     void Abandon() { m_abandoned = true; }
+    // How far the length's scan has got (see CClipScan::CountedSoFar); false
+    // when not open.
+    bool GetCountProgress(int64_t& pictures, int& thousandths);
     int64_t GetFrameCounter();
     // The last Open failed because the file's pictures are larger than the
     // library scales (found from the headers, before decoding).

@@ -60,7 +60,14 @@ unsigned __stdcall CFramePlayer::ThreadEntry(void* argument)
     const HMODULE kept
         = player->m_threadStart.compare_exchange_strong(starting, kStarted) ? nullptr : player->m_threadLibrary;
     player->m_threadStarted.Notify();
-    player->ThreadMain();
+    // Nothing may leave the thread (it would end the host program): a
+    // decode that fails this way (memory the pictures of a huge clip cannot
+    // get) ends the pictures of this player only.
+    try {
+        player->ThreadMain();
+    } catch (...) {
+        player->MarkStopped(false);
+    }
     const HMODULE handed
         = player->m_threadEnd.exchange(kThreadEnded) == kHandedOver ? player->m_handedLibrary : nullptr;
     // A close that gave up waiting has left the player to this reference:

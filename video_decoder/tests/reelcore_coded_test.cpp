@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace clipgen;
@@ -137,7 +138,16 @@ std::string Described(Rgb c)
     const int index = FrameIndexOf(c);
     if (index >= 0)
         return std::to_string(index);
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+    // Appended piece by piece: GCC 12 warns falsely of an overlap in a
+    // literal + string in the release build.
+    std::string text = "(";
+    text += std::to_string(c.r);
+    text += ',';
+    text += std::to_string(c.g);
+    text += ',';
+    text += std::to_string(c.b);
+    text += ')';
+    return text;
 }
 
 class CodedClipTest : public testing::TestWithParam<SCodedClip> {
@@ -202,8 +212,10 @@ protected:
         const bool blank = middle.r == kBlank.r && middle.g == kBlank.g && middle.b == kBlank.b;
         if (k < expected.size() && !blank && Near(middle, expected[k]))
             return true;
-        shown += " " + (blank ? std::string("nothing") : Described(middle)) + " for "
-            + (k < expected.size() ? Described(expected[k]) : std::string("nothing"));
+        shown += ' ';
+        shown += blank ? std::string("nothing") : Described(middle);
+        shown += " for ";
+        shown += k < expected.size() ? Described(expected[k]) : std::string("nothing");
         return false;
     }
 
@@ -219,8 +231,11 @@ protected:
     static std::string Listed(const std::vector<int>& pictures)
     {
         std::string text;
-        for (const int picture : pictures)
-            text += (text.empty() ? "" : " ") + std::to_string(picture);
+        for (const int picture : pictures) {
+            if (!text.empty())
+                text += ' ';
+            text += std::to_string(picture);
+        }
         return text;
     }
 
@@ -328,8 +343,15 @@ TEST_P(CodedClipTest, StepsThroughThePicturesFfmpegDecodesInItsOrder)
         std::string shown;
         if (step < expected.size() ? !ShowsPicture(expected, step, shown) : !blank) {
             ++wrong;
-            differences
-                += "\n  step " + std::to_string(step + 1) + ":" + (shown.empty() ? " " + Described(middle) : shown);
+            differences += "\n  step ";
+            differences += std::to_string(step + 1);
+            differences += ':';
+            if (shown.empty()) {
+                differences += ' ';
+                differences += Described(middle);
+            } else {
+                differences += shown;
+            }
         }
     }
     EXPECT_EQ(wrong, 0) << "steps that differ from ffmpeg's pictures:" << differences;
@@ -439,6 +461,49 @@ TEST(LongClipTest, ACloseFromAnotherThreadEndsTheCountOfALongClip)
     ASSERT_GT(again, 0);
     EXPECT_EQ(FFmpegFileGetFrames(again), 6144);
     FFmpegFileClose(again);
+}
+
+// While a long clip's length is counted on one thread, another reads how far
+// the count has got: the pictures counted and the share of the file read
+// only go up, and once the length is known they are the clip's whole length
+// and the whole file. A handle that is not open tells nothing.
+TEST(LongClipTest, TheCountsProgressGoesUpToTheWholeClip)
+{
+    CTempFolder folder;
+    CCanvas canvas { kWidth, kHeight };
+    const int handle = OpenResourceClip(L"H264_LONG_MKV", folder.File(L"long.mkv"), canvas);
+    ASSERT_GT(handle, 0);
+    int pictures = -1;
+    int thousandths = -1;
+    ASSERT_EQ(FFmpegFileGetCountProgress(handle, &pictures, &thousandths), 1);
+    // The open reads as far as the first picture.
+    EXPECT_GE(pictures, 1);
+    EXPECT_LT(pictures, 6144);
+    EXPECT_LT(thousandths, 1000);
+    std::atomic<bool> done { false };
+    std::thread counter([&] {
+        FFmpegFileGetFrames(handle);
+        done = true;
+    });
+    std::vector<std::pair<int, int>> seen;
+    while (!done) {
+        ASSERT_EQ(FFmpegFileGetCountProgress(handle, &pictures, &thousandths), 1);
+        seen.emplace_back(pictures, thousandths);
+        Sleep(1);
+    }
+    counter.join();
+    ASSERT_EQ(FFmpegFileGetCountProgress(handle, &pictures, &thousandths), 1);
+    seen.emplace_back(pictures, thousandths);
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i].first, seen[i - 1].first) << i;
+        EXPECT_GE(seen[i].second, seen[i - 1].second) << i;
+    }
+    EXPECT_EQ(seen.back(), std::make_pair(6144, 1000));
+    FFmpegFileClose(handle);
+    pictures = thousandths = -7;
+    EXPECT_EQ(FFmpegFileGetCountProgress(handle, &pictures, &thousandths), 0);
+    EXPECT_EQ(pictures, -7);
+    EXPECT_EQ(thousandths, -7);
 }
 
 // A caller that seeks again to the same picture before the seek's picture

@@ -342,7 +342,7 @@ TEST_F(PlayerTest, AFileWithTwoVideoStreamsPlaysTheSecond)
     FFmpegFileClose(handle);
 }
 
-TEST_F(PlayerTest, ExportsExactlyItsNineFunctionsByPlainName)
+TEST_F(PlayerTest, ExportsExactlyItsTenFunctionsByPlainName)
 {
     HMODULE module = GetModuleHandleW(L"Reelcore.dll");
     ASSERT_NE(module, nullptr);
@@ -356,8 +356,8 @@ TEST_F(PlayerTest, ExportsExactlyItsNineFunctionsByPlainName)
     for (DWORD i = 0; i < exports->NumberOfNames; ++i)
         found.emplace_back(reinterpret_cast<const char*>(base + names[i]));
     const std::vector<std::string> expected = { "FFmpegFileClose", "FFmpegFileForward", "FFmpegFileForwardWait",
-        "FFmpegFileGetFrame", "FFmpegFileGetFrames", "FFmpegFileGetHeight", "FFmpegFileGetWidth", "FFmpegFileOpen",
-        "FFmpegFileSeekTo" };
+        "FFmpegFileGetCountProgress", "FFmpegFileGetFrame", "FFmpegFileGetFrames", "FFmpegFileGetHeight",
+        "FFmpegFileGetWidth", "FFmpegFileOpen", "FFmpegFileSeekTo" };
     EXPECT_EQ(found, expected);
     for (const auto& name : expected)
         EXPECT_NE(GetProcAddress(module, name.c_str()), nullptr) << name;

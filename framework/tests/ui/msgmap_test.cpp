@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 using fwtest::CScriptedUiHost;
@@ -150,6 +151,26 @@ TEST(MessageMap, ExceptionsFromHandlersAreCaughtAndReported)
     // The window keeps working afterwards.
     EXPECT_EQ(wnd.SendMessage(WM_TEST_CUSTOM, 1, 2), 3);
     EXPECT_EQ(host.Transcript().size(), 2u);
+}
+
+// A report that fails in turn (out of memory, no message box can be made)
+// leaves the thread and its windows running all the same.
+TEST(MessageMap, AFailingReportOfAHandlersExceptionStaysInside)
+{
+    struct CFailingHost : CScriptedUiHost {
+        int m_asked = 0;
+        int MessageBox(HWND, LPCTSTR, LPCTSTR, UINT) override
+        {
+            ++m_asked;
+            throw std::bad_alloc();
+        }
+    } host;
+    CTestWnd wnd;
+    ASSERT_TRUE(wnd.CreateHidden());
+    fwtest::SendCommand(wnd, ID_THROW_STD);
+    fwtest::SendCommand(wnd, ID_THROW_FW);
+    EXPECT_EQ(host.m_asked, 2);
+    EXPECT_EQ(wnd.SendMessage(WM_TEST_CUSTOM, 1, 2), 3);
 }
 
 TEST(MessageMap, MessagesToADestroyedObjectNeverReachIt)

@@ -51,8 +51,18 @@ CLengthWaitDriver::~CLengthWaitDriver()
 
 CString MediaSession::WriteLongClip(LPCWSTR name) const
 {
+    return WriteClipResource(L"H264_LONG_MKV", name);
+}
+
+CString MediaSession::Write4KClip(LPCWSTR name) const
+{
+    return WriteClipResource(L"H264_2160P_MKV", name);
+}
+
+CString MediaSession::WriteClipResource(LPCWSTR resource, LPCWSTR name) const
+{
     const HMODULE module = ::GetModuleHandleW(nullptr);
-    const HRSRC found = ::FindResourceW(module, L"H264_LONG_MKV", reinterpret_cast<LPCWSTR>(RT_RCDATA));
+    const HRSRC found = ::FindResourceW(module, resource, reinterpret_cast<LPCWSTR>(RT_RCDATA));
     const auto* bytes
         = found != nullptr ? static_cast<const uint8_t*>(::LockResource(::LoadResource(module, found))) : nullptr;
     EXPECT_NE(bytes, nullptr);

@@ -19,6 +19,10 @@ struct MediaSession : shelltest::ProgramFixture {
     // H.264 in Matroska, 6144 pictures of 320 x 240: its length takes a while
     // to count.
     CString WriteLongClip(LPCWSTR name) const;
+    // H.264 in Matroska, 48 pictures of 3840 x 2160 at 50 a second.
+    CString Write4KClip(LPCWSTR name) const;
+    // A clip the test program carries as a resource, written to the folder.
+    CString WriteClipResource(LPCWSTR resource, LPCWSTR name) const;
     // A file that no decoder takes.
     CString WriteJunk(LPCWSTR name) const;
     // The animation browser previews the clip alone: the library the program

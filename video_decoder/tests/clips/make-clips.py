@@ -85,10 +85,19 @@ LONG = {
 }
 COLOUR_ROUND = 512
 
+# A short clip of 4K pictures at 50 a second, as a camera records them
+# (x264's defaults at quality 18): a picture that size fills much of a 32-bit
+# process's memory. (width, height, pictures, rate); only its first 8 pictures
+# are drawn, the rest repeat them.
+HUGE = {
+    "h264-2160p.mkv": (3840, 2160, 48, 50),
+}
+HUGE_DRAWN = 8
 
-def encode(raw_path, name, args, width=WIDTH, height=HEIGHT, rounds=1):
+
+def encode(raw_path, name, args, width=WIDTH, height=HEIGHT, rounds=1, rate=FPS):
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-stream_loop", str(rounds - 1), "-f", "rawvideo",
-                    "-pix_fmt", "rgb24", "-s", f"{width}x{height}", "-r", str(FPS), "-i", raw_path,
+                    "-pix_fmt", "rgb24", "-s", f"{width}x{height}", "-r", str(rate), "-i", raw_path,
                     "-pix_fmt", "yuv420p"]
                    + args + ["-bitexact", "-map_metadata", "-1", os.path.join(HERE, name)], check=True)
 
@@ -420,6 +429,13 @@ def middles(name):
     return [tuple(raw[i + middle:i + middle + 3]) for i in range(0, len(raw) - size + 1, size)]
 
 
+def make_huge(raw):
+    for name, (width, height, pictures, rate) in HUGE.items():
+        with open(raw, "wb") as f:
+            f.write(raw_pictures(width, height, HUGE_DRAWN))
+        encode(raw, name, ["-c:v", "libx264", "-crf", "18"], width, height, pictures // HUGE_DRAWN, rate)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         raw = os.path.join(folder, "pictures.rgb")
@@ -435,6 +451,7 @@ def main():
             with open(raw, "wb") as f:
                 f.write(raw_pictures(width, height, COLOUR_ROUND))
             encode(raw, name, X264, width, height, pictures // COLOUR_ROUND)
+        make_huge(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
     rewrite_mkv("h264-bframes.mkv", "h264-retimed.mkv", retimed_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-first-past-end.mkv", first_past_the_end)
@@ -450,7 +467,8 @@ def main():
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)
     for name in LARGE:
         os.remove(os.path.join(HERE, name))
-    names = sorted(n for n in os.listdir(HERE) if not n.endswith((".py", ".md", ".txt")) and n not in LONG)
+    names = sorted(n for n in os.listdir(HERE) if not n.endswith((".py", ".md", ".txt")) and n not in LONG
+                   and n not in HUGE)
     with open(os.path.join(HERE, "expected-pictures.txt"), "w") as f:
         f.write("# The middle pixel (r g b) of each picture Debian's ffmpeg decodes, in its order.\n")
         for name in names:
