@@ -30,6 +30,7 @@ struct MediaGallery : MediaSession {
     {
         // The wait for a long clip's length, cancelled.
         const CString longClip = WriteLongClip(L"long.mkv");
+        CountSlowly(L"1");
         {
             CLengthWaitDriver driver([&](CDialog& wait) {
                 look(L"video_length", wait.m_hWnd);

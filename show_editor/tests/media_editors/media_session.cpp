@@ -20,6 +20,12 @@ void MediaSession::TearDown()
         }
     }
     session.reset();
+    CountSlowly(nullptr);
+}
+
+void MediaSession::CountSlowly(LPCWSTR ms) const
+{
+    ::SetEnvironmentVariableW(L"LEDSUITE_REELCORE_SCAN_DELAY_MS", ms);
 }
 
 CString MediaSession::WriteClip(LPCWSTR name, int frames) const

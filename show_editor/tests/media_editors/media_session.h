@@ -23,6 +23,12 @@ struct MediaSession : shelltest::ProgramFixture {
     CString Write4KClip(LPCWSTR name) const;
     // A clip the test program carries as a resource, written to the folder.
     CString WriteClipResource(LPCWSTR resource, LPCWSTR name) const;
+    // The debug video library waits ms milliseconds at each packet while it
+    // counts a clip's length (the shipped one never waits): a count then
+    // takes at least that long a picture on any machine, so that a test
+    // that needs the length window (shown after a quiet 400 ms) gets it
+    // however fast the machine counts. Until the end of the test.
+    void CountSlowly(LPCWSTR ms) const;
     // A file that no decoder takes.
     CString WriteJunk(LPCWSTR name) const;
     // The animation browser previews the clip alone: the library the program

@@ -25,8 +25,19 @@ using namespace mediatest;
 
 namespace {
 
+// Counted at least this slowly (see CountSlowly): the long clip's 6,144
+// pictures over 6 s, the 4K clip's 48 about 1 s.
+constexpr LPCWSTR kLongClipDelay = L"1";
+constexpr LPCWSTR k4KClipDelay = L"20";
+
 struct VideoLength : MediaSession {
     static bool IsLengthWait(CDialog& dialog) { return dialog.GetDlgItem(IDC_VL_PROGRESS) != nullptr; }
+
+    void SetUp() override
+    {
+        CountSlowly(kLongClipDelay);
+        MediaSession::SetUp();
+    }
 
     CDlgVideoChioce* AddVideo(const CString& clip)
     {
@@ -83,6 +94,7 @@ TEST_F(VideoLength, CancelDuringTheCountOpensNoEditorAndAddsNothing)
     for (const auto& [resource, name] : clips) {
         SCOPED_TRACE(fwtest::Utf8(name));
         const CString clip = WriteClipResource(resource, name);
+        CountSlowly(clip.Find(L"4k") >= 0 ? k4KClipDelay : kLongClipDelay);
         CLengthWaitDriver driver([&](CDialog& wait) {
             ASSERT_TRUE(IsLengthWait(wait));
             fwtest::ClickButton(wait, IDCANCEL);
@@ -216,6 +228,7 @@ struct VideoLength4K : VideoLength, ::testing::WithParamInterface<LengthLanguage
     {
         ASSERT_TRUE(folder.CopyShippedLanguageFolders());
         VideoLength::SetUp();
+        CountSlowly(k4KClipDelay);
     }
     LPCWSTR Language() const override { return GetParam().windows; }
 };
