@@ -106,7 +106,9 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 void CMainFrame::ActivateFrame(int nCmdShow)
 {
     CPannexApp* app = GetPannexApp();
-    if (app != nullptr && app->m_bHidden)
+    // A new layout its caller waits for, cancelled at the first dialog
+    // (shown while the view starts): the editor ends without showing.
+    if (app != nullptr && (app->m_bHidden || app->CallerNewLayoutCancelled()))
         nCmdShow = SW_HIDE;
     CFrameWnd::ActivateFrame(nCmdShow);
 }

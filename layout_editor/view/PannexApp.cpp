@@ -121,6 +121,7 @@ BOOL CPannexApp::InitInstance()
         m_bBadCommandLine = true;
         return FALSE;
     }
+    m_bCallerAwaitsNewLayout = m_hCallerWnd != nullptr && parsed == CommandLineResult::Mode && values.dxfPath.IsEmpty();
     if (parsed == CommandLineResult::Mode) {
         cmdInfo.m_strFileName.Empty();
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
@@ -151,15 +152,20 @@ BOOL CPannexApp::InitInstance()
     // A program that asked for a new layout and waits for it: the user
     // cancelled the layout at its first dialog, so the editor does not
     // open, and the caller learns that nothing was saved.
-    if (m_hCallerWnd != nullptr && parsed == CommandLineResult::Mode && values.dxfPath.IsEmpty()) {
-        auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
-        const CPannexView* view = frame != nullptr ? frame->GetPannexView() : nullptr;
-        if (view != nullptr && view->StartSetupCancelled())
-            return FALSE;
-    }
+    if (CallerNewLayoutCancelled())
+        return FALSE;
     m_pMainWnd->ShowWindow(m_bHidden ? SW_HIDE : m_nCmdShow);
     m_pMainWnd->UpdateWindow();
     return TRUE;
+}
+
+bool CPannexApp::CallerNewLayoutCancelled() const
+{
+    if (!m_bCallerAwaitsNewLayout)
+        return false;
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    const CPannexView* view = frame != nullptr ? frame->GetPannexView() : nullptr;
+    return view != nullptr && view->StartSetupCancelled();
 }
 
 BOOL CPannexApp::LoadNamedFile(const CString& path)

@@ -50,6 +50,13 @@ public:
     int m_nAppLook = 208;
     bool m_bHiColorIcons = true;
 
+    // Whether a program that waits for a new layout (a start in one of the
+    // new-layout modes with a caller) saw the user cancel it at its first
+    // dialog: the editor then neither shows nor stays.
+    bool CallerNewLayoutCancelled() const;
+    // Set from the command line: a caller waits for a new layout.
+    bool m_bCallerAwaitsNewLayout = false;
+
     // Takes the values of a parsed command line into the members above (and
     // the caller window into the session that the document's replies use).
     void ApplyStartValues(const PannexStartValues& values);
