@@ -91,7 +91,7 @@ endfunction()
 #   display and a Wine server of its own, see tools/sandbox-run.sh): windows
 #   that other tests show meanwhile cannot take its keyboard focus or
 #   foreground. ctest hands each such test one free session (the resource
-#   "focus" of the spec file that tools/sandbox-ctest.sh writes, one slot per
+#   "focus" of the resource file that tools/sandbox-ctest.sh writes, one slot per
 #   session), so that focus tests run side by side, never two in one session.
 function(ls_test_needs_focus name)
   set_property(TEST ${name} PROPERTY RESOURCE_GROUPS "focus:1")

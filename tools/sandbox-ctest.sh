@@ -30,14 +30,14 @@ sessions=$((available / per_session - 1))
 ((sessions <= focus)) || sessions=$focus
 ((sessions <= jobs)) || sessions=$jobs
 ((sessions >= 1 || focus == 0)) || sessions=1
-spec=()
+sessions_file=()
 if ((focus > 0)); then
-  specfile=$(mktemp)
+  slotsfile=$(mktemp)
   python3 -c '
 import json, sys
 slots = [{"id": str(i), "slots": 1} for i in range(int(sys.argv[1]))]
-print(json.dumps({"version": {"major": 1, "minor": 0}, "local": [{"focus": slots}]}))' "$sessions" >"$specfile"
-  spec=(--resource-spec-file "$specfile")
+print(json.dumps({"version": {"major": 1, "minor": 0}, "local": [{"focus": slots}]}))' "$sessions" >"$slotsfile"
+  sessions_file=(--resource-spec-file "$slotsfile")
 fi
 how=
 ((focus == 0)) || how=" ($focus need the keyboard focus: $sessions focus sessions)"
@@ -45,8 +45,8 @@ echo "test: running $tests tests of ${build#"$(dirname "$here")"/} with $jobs jo
 # Passed tests are not listed; failures are, with their output, as they come.
 LEDSUITE_FOCUS_SESSIONS=$sessions LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
   bash "$here/sandbox-run.sh" ctest --test-dir "$build" --output-on-failure --timeout $((300 * LEDSUITE_TIME_FACTOR)) \
-  -j "$jobs" "${spec[@]}" "$@" 2>&1 \
+  -j "$jobs" "${sessions_file[@]}" "$@" 2>&1 \
   | ledsuite_ctest_progress test "$tests"
 status=${PIPESTATUS[0]}
-[ ${#spec[@]} -eq 0 ] || rm -f "$specfile"
+[ ${#sessions_file[@]} -eq 0 ] || rm -f "$slotsfile"
 exit "$status"

@@ -8,10 +8,11 @@ i with its middle block in clipgen::FrameColour(i). Beside it the middle
 pixel (r,g,b) of each picture Debian's ffmpeg decodes from it, one a line,
 in its order. Run from anywhere: python3 make-engine-clips.py
 """
-import importlib.util
+import importlib.machinery
 import os
 import sys
 import tempfile
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CLIP_SCRIPT = os.path.join(HERE, "..", "..", "..", "..", "video_decoder", "tests", "clips", "make-clips.py")
@@ -23,9 +24,10 @@ X264_FAR_KEYS = ["-c:v", "libx264", "-qp", "16", "-bf", "2",
 
 
 def main():
-    spec = importlib.util.spec_from_file_location("make_clips", CLIP_SCRIPT)
-    clips = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(clips)
+    loader = importlib.machinery.SourceFileLoader("make_clips", CLIP_SCRIPT)
+    clips = types.ModuleType(loader.name)
+    clips.__file__ = CLIP_SCRIPT
+    loader.exec_module(clips)
     # Its encoder and reader work in the folder the script names.
     clips.HERE = HERE
     with tempfile.TemporaryDirectory() as folder:
