@@ -56,11 +56,8 @@ CTempFolder::~CTempFolder()
     }
 }
 
-CCanvas::CCanvas(int width, int height)
-    : m_width(width)
-    , m_height(height)
+BITMAPINFO TopDownBgraInfo(int width, int height)
 {
-    m_dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -68,6 +65,15 @@ CCanvas::CCanvas(int width, int height)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+CCanvas::CCanvas(int width, int height)
+    : m_width(width)
+    , m_height(height)
+{
+    m_dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = TopDownBgraInfo(width, height);
     void* bits = nullptr;
     m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     m_bits = static_cast<uint32_t*>(bits);

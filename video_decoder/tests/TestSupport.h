@@ -28,6 +28,9 @@ private:
 };
 
 // A memory DC with a 32-bit top-down DIB section selected.
+// The header of a top-down 32-bit BGRA picture of width x height.
+BITMAPINFO TopDownBgraInfo(int width, int height);
+
 class CCanvas {
 public:
     CCanvas(int width, int height);

@@ -581,13 +581,7 @@ constexpr double kShippedWaitMs = 12;
 std::vector<double> StretchesAtFiftyPerSecond(CCanvas& canvas, int width, int height, int ticks, int& drawn)
 {
     std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-    BITMAPINFO info {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownBgraInfo(width, height);
     std::vector<double> took;
     AtFiftyPerSecond(ticks, [&](int tick) {
         // A new picture each time, in the colour of frame `tick`.
