@@ -69,4 +69,55 @@ HWND WaitForProcessWindow(DWORD dwProcessId, bool bDialog, DWORD dwTimeoutMillis
     return found;
 }
 
+bool ClickProcessButton(HWND hDialog, int nButton, DWORD dwTimeoutMillis)
+{
+    ::PostMessageW(hDialog, WM_COMMAND, MAKEWPARAM(nButton, BN_CLICKED), 0);
+    return PumpUntil([&] { return !::IsWindow(hDialog); }, dwTimeoutMillis);
+}
+
+bool ProcessWindowSettled(HWND hWnd, DWORD dwTimeoutMillis)
+{
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, TestTimeLimit(dwTimeoutMillis), &result) != 0;
+}
+
+CProgramProcess::CProgramProcess(LPCTSTR lpszExeName, const CString& strArguments)
+{
+    WCHAR path[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    CString folder(path, static_cast<int>(length));
+    folder = folder.Left(folder.ReverseFind(L'\\') + 1);
+    CString command = L"\"" + folder + lpszExeName + L"\"";
+    if (!strArguments.IsEmpty())
+        command += L" " + strArguments;
+    STARTUPINFOW si {};
+    si.cb = sizeof si;
+    m_bStarted
+        = ::CreateProcessW(nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, folder, &si, &m_info)
+        != FALSE;
+    command.ReleaseBuffer();
+}
+
+CProgramProcess::~CProgramProcess()
+{
+    if (!m_bStarted)
+        return;
+    if (!HasEnded()) {
+        ::TerminateProcess(m_info.hProcess, 1);
+        ::WaitForSingleObject(m_info.hProcess, INFINITE);
+    }
+    ::CloseHandle(m_info.hProcess);
+    ::CloseHandle(m_info.hThread);
+}
+
+bool CProgramProcess::HasEnded() const
+{
+    return m_bStarted && ::WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0;
+}
+
+bool CProgramProcess::Ended(DWORD dwTimeoutMillis) const
+{
+    return m_bStarted && ::WaitForSingleObject(m_info.hProcess, TestTimeLimit(dwTimeoutMillis)) == WAIT_OBJECT_0;
+}
+
 } // namespace fwtest

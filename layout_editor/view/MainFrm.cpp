@@ -107,7 +107,9 @@ void CMainFrame::ActivateFrame(int nCmdShow)
 {
     CPannexApp* app = GetPannexApp();
     // A new layout its caller waits for, cancelled at the first dialog
-    // (shown while the view starts): the editor ends without showing.
+    // (shown while the view starts): the editor ends without showing. Once
+    // the start is over nothing hides the editor: its caller waits for it
+    // until it closes.
     if (app != nullptr && (app->m_bHidden || app->CallerNewLayoutCancelled()))
         nCmdShow = SW_HIDE;
     CFrameWnd::ActivateFrame(nCmdShow);

@@ -121,7 +121,16 @@ BOOL CPannexApp::InitInstance()
         m_bBadCommandLine = true;
         return FALSE;
     }
-    m_bCallerAwaitsNewLayout = m_hCallerWnd != nullptr && parsed == CommandLineResult::Mode && values.dxfPath.IsEmpty();
+    m_bCallerAwaitsNewLayout = m_hCallerWnd != nullptr && parsed == CommandLineResult::Mode && !values.hidden
+        && values.namedFile.IsEmpty() && values.dxfPath.IsEmpty();
+    // What only the start needs ends with it, however it ends: afterwards
+    // the editor runs as when started on its own (a later New cancelled
+    // keeps it shown, and asks for its settings after a file the start
+    // read).
+    struct StartEnd {
+        CPannexApp& app;
+        ~StartEnd() { app.EndStart(); }
+    } startEnd { *this };
     if (parsed == CommandLineResult::Mode) {
         cmdInfo.m_strFileName.Empty();
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
@@ -157,6 +166,14 @@ BOOL CPannexApp::InitInstance()
     m_pMainWnd->ShowWindow(m_bHidden ? SW_HIDE : m_nCmdShow);
     m_pMainWnd->UpdateWindow();
     return TRUE;
+}
+
+void CPannexApp::EndStart()
+{
+    m_bCallerAwaitsNewLayout = false;
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (CPannexView* view = frame != nullptr ? frame->GetPannexView() : nullptr)
+        view->OnProgramStartEnded();
 }
 
 bool CPannexApp::CallerNewLayoutCancelled() const

@@ -52,10 +52,15 @@ public:
 
     // Whether a program that waits for a new layout (a start in one of the
     // new-layout modes with a caller) saw the user cancel it at its first
-    // dialog: the editor then neither shows nor stays.
+    // dialog: the editor then neither shows nor stays. Only while the start
+    // runs: a new layout cancelled later keeps the editor as it is.
     bool CallerNewLayoutCancelled() const;
-    // Set from the command line: a caller waits for a new layout.
+    // Set from the command line: a caller waits for a new layout; cleared
+    // when the start ends.
     bool m_bCallerAwaitsNewLayout = false;
+    // The start is over (InitInstance calls it on every way out): the
+    // start's own state goes, in the application and in the view.
+    void EndStart();
 
     // Takes the values of a parsed command line into the members above (and
     // the caller window into the session that the document's replies use).

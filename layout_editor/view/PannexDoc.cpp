@@ -148,8 +148,18 @@ BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
 
 CString CPannexDoc::GetSaveModifiedPrompt(const CString& name)
 {
-    const CString question = GetLangText(L"LAYOUT", 177);
+    const CString question = GetLangText(L"LAYOUT", m_saveQuestion);
     return question.IsEmpty() ? CDocument::GetSaveModifiedPrompt(name) : question;
+}
+
+BOOL CPannexDoc::SaveModifiedAsking(int question)
+{
+    struct Asking {
+        int& key;
+        ~Asking() { key = kCloseQuestion; }
+    } asking { m_saveQuestion };
+    m_saveQuestion = question;
+    return SaveModified();
 }
 
 BOOL CPannexDoc::OnSaveDocument(LPCTSTR lpszPathName)

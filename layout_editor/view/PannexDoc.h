@@ -39,6 +39,11 @@ public:
     // The framework's save question (New or Open over a changed layout) is
     // the editor's own close question, in the editor's language.
     CString GetSaveModifiedPrompt(const CString& name) override;
+    // The same question and answers as SaveModified, but in the words of
+    // LAYOUT text `question`: for a command whose question is not about
+    // closing the layout (the DXF import). FALSE when the user cancelled or
+    // the save did not happen.
+    BOOL SaveModifiedAsking(int question);
 
     // The model's modified byte is the document's changed state.
     BOOL IsModified() override { return m_layout.m_modified != 0; }
@@ -67,6 +72,10 @@ public:
 protected:
     CLayoutData m_layout;
     CString m_strSavedPath;
+    // The LAYOUT text of the save question; the close question but during
+    // SaveModifiedAsking.
+    int m_saveQuestion = kCloseQuestion;
+    static constexpr int kCloseQuestion = 177;
 
     DECLARE_MESSAGE_MAP()
 };

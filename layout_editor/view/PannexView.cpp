@@ -445,6 +445,9 @@ void CPannexView::OnSize(UINT, int cx, int cy)
 void CPannexView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    // Only this start's set-up dialog counts: a Cancel at an earlier one
+    // says nothing of this layout.
+    m_startSetupCancelled = false;
     CLayoutData* model = GetModel();
     CPannexApp* app = GetPannexApp();
     if (model == nullptr || app == nullptr)

@@ -121,8 +121,14 @@ public:
     bool IsStartSetupOpen() const { return m_startSetupOpen; }
     // The light-box dialog and the lamp grid it fills the canvas with.
     bool SetupLightBoxProject();
-    // Whether the user cancelled the set-up dialog of the view's start.
+    // Whether the user cancelled the set-up dialog of the view's latest
+    // start (each new layout's start asks again).
     bool StartSetupCancelled() const { return m_startSetupCancelled; }
+    // The program's start is over. A layout it read itself after the view
+    // had started (the file of its command line) marks no file read for a
+    // start still to come: the next File > New asks for the project
+    // settings as always.
+    void OnProgramStartEnded() { m_loadedFile = 0; }
     // Both dialogs live as long as the view: their lamp format rule depends
     // on the first OK of the view's life.
     CProjSetDlg m_projSetDlg;

@@ -23,6 +23,9 @@
 
 namespace {
 
+// "The layout has changed. Save it before importing the DXF drawing?"
+constexpr int kImportSaveQuestion = 2605;
+
 // One channel of a random port colour: 35 to 254, never too dark to see.
 int RandomChannel()
 {
@@ -135,8 +138,9 @@ int CPannexView::ImportDxf(const CString& path)
     if (result != 0 || counts.GetSize() == 0)
         return result != 0 ? result : -1;
     // The drawing replaces the layout as another file would: unsaved changes
-    // are offered for saving first, and Cancel keeps everything.
-    if (!doc->SaveModified())
+    // are offered for saving first, and Cancel keeps everything. The
+    // question speaks of the import, since nothing is being closed.
+    if (!doc->SaveModifiedAsking(kImportSaveQuestion))
         return -1;
 
     m_dxfOptions = options;

@@ -87,7 +87,7 @@ TEST_F(DxfImportHistoryTest, OverUnsavedChangesItAsksAsOpenDoes)
         ScratchFile saved(L".lpx");
         Doc().SetPathName(saved.Path(), FALSE);
         const LayoutState before = StateOf(Model());
-        Import(m_drawing.Path(), {}, IDOK, answer, GetLangText(L"LAYOUT", 177));
+        Import(m_drawing.Path(), {}, IDOK, answer, GetLangText(L"LAYOUT", 2605));
         EXPECT_EQ(m_ui.PendingCount(), 0u);
         if (answer == IDCANCEL) {
             EXPECT_TRUE(StateOf(Model()) == before);

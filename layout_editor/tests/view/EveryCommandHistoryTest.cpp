@@ -240,7 +240,7 @@ const std::vector<Row>& Rows()
                 // The layout as the editor's own export writes it.
                 ASSERT_NE(ExportDxf(t.m_drawing, t.Model(), t.View().m_settings.m_controllers, true, nullptr), 0);
                 t.m_ui.ExpectFileOpen({ t.m_drawing.Path() });
-                t.m_ui.ExpectMessageBox(t.m_answer, GetLangText(L"LAYOUT", 177));
+                t.m_ui.ExpectMessageBox(t.m_answer, GetLangText(L"LAYOUT", 2605));
                 CDialogScript dialogs;
                 dialogs.Expect<CLoadDxfDlg>([](CLoadDxfDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
                 fwtest::SendCommand(*t.m_session.Frame(), ID_FILE_IMPORT_DXF);

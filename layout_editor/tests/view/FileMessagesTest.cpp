@@ -9,8 +9,10 @@
 #include "PannexTestUtil.h"
 
 #include "AppPaths.h"
+#include "../dxf/DxfTestUtil.h"
 #include "AutoSaveDlg.h"
 #include "DialogScript.h"
+#include "DxfImportDlg.h"
 #include "FrameDialogsResource.h"
 #include "LayoutLangText.h"
 #include "PannexFrameworkTexts.h"
@@ -209,6 +211,42 @@ TEST_P(PannexFileMessages, TheFileDialogsSpeakTheLanguage)
     EXPECT_EQ(open.strTitle == L"Open", english);
     EXPECT_EQ(open.strFilter.Find(L"All Files (*.*)") >= 0, english);
     EXPECT_EQ(host.m_lastFileRequest.strTitle == L"Save As", english);
+}
+
+// File > Import DXF over unsaved lamps asks whether to save them before the
+// drawing replaces them: in words of the import, since nothing is being
+// closed. Cancel keeps the lamps.
+TEST_P(PannexFileMessages, ImportDxfOverUnsavedLampsAsksAboutTheImport)
+{
+    CPannexSession& s = *session;
+    host.m_tag += L"_import_dxf";
+    AddLamp(*s.Doc(), *s.View(), 2, 2);
+    s.Doc()->GetLayout().m_modified = 1;
+    DxfDrawing d;
+    d.Label(0, 4, "C1P1");
+    d.Wire({ { 0, 4 }, { 2, 4 }, { 4, 4 } });
+    ScratchFile drawing(L" drawing.dxf");
+    drawing.Write(d.Build());
+
+    host.ExpectFileOpen({ drawing.Path() });
+    host.ExpectMessageBox(IDCANCEL);
+    {
+        CDialogScript dialogs;
+        dialogs.Expect<CLoadDxfDlg>([](CLoadDxfDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
+        fwtest::SendCommand(*s.Frame(), ID_FILE_IMPORT_DXF);
+    }
+    EXPECT_EQ(host.PendingCount(), 0u);
+    ExpectShown(Text(2605), "the import's question");
+    EXPECT_NE(Text(2605), Text(177)) << "the import asks the close question";
+    EXPECT_EQ(s.Doc()->GetLayout().GetPort(0).GetCount(), 1);
+    EXPECT_NE(s.Doc()->GetLayout().m_modified, 0);
+
+    // Closing still asks the close question.
+    host.ExpectMessageBox(IDCANCEL);
+    s.Frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(host.PendingCount(), 0u);
+    ExpectShown(Text(177), "the close question");
+    s.Doc()->GetLayout().m_modified = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PannexFileMessages,

@@ -6,6 +6,7 @@
 #include "EditWindowFixture.h"
 
 #include "BarDlg.h"
+#include "DialogScript.h"
 #include "LayoutSelection.h"
 #include "ListPanelResource.h"
 #include "PannexEditResource.h"
@@ -158,8 +159,7 @@ void PannexShortcutTest::CheckEveryShortcut(const std::function<void()>& giveFoc
     CMainFrame& frame = *m_session->Frame();
     const CString saved = TempFile(L"pannex shortcut save.lpx");
     ::DeleteFileW(saved);
-    bool newAsked = false;
-    std::unique_ptr<CDriveNext> settings;
+    std::unique_ptr<CDialogScript> settings;
     const Check checks[] = {
         { ID_EDIT_COPY, [&] { SelectPort(Model(), 0); },
             [&] {
@@ -206,17 +206,17 @@ void PannexShortcutTest::CheckEveryShortcut(const std::function<void()>& giveFoc
                 EXPECT_EQ(m_session->Doc()->GetPathName().CompareNoCase(saved), 0);
             } },
         { ID_FILE_OPEN, [&] { host.ExpectFileOpen({}); }, [&] { EXPECT_EQ(host.PendingCount(), 0u); } },
-        // New asks for the project settings first.
+        // New asks for the project settings first, also after the layout
+        // file the start opened: the settings dialog itself, not a window
+        // of the list panel that happens to come first.
         { ID_FILE_NEW,
             [&] {
                 Model().m_modified = 0;
-                settings = std::make_unique<CDriveNext>([&](CDialog& live) {
-                    newAsked = true;
-                    fwtest::ClickButton(live, IDCANCEL);
-                });
+                settings = std::make_unique<CDialogScript>();
+                settings->Expect<CProjSetDlg>([](CProjSetDlg& dlg) { fwtest::ClickButton(dlg, IDCANCEL); });
             },
             [&] {
-                EXPECT_TRUE(newAsked);
+                EXPECT_EQ(settings->Opened(), 1);
                 settings.reset();
             } },
     };

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "LayoutFile.h"
 #include "MainFrm.h"
 #include "PannexApp.h"
 #include "PannexDoc.h"
@@ -205,6 +206,28 @@ inline void AddLamp(CPannexDoc& doc, CPannexView& view, int x, int y)
         view.GetLayoutSettings().SetControllers(1, 2);
     }
     AddModelLamp(model, 0, x, y);
+}
+
+// A layout of the grid whose port 0 holds lamps on the cells (one
+// controller of two ports of 512), saved to a temporary file.
+inline CString SaveLayout(LPCWSTR name, int width, int height, const std::vector<CPoint>& cells)
+{
+    CLayoutData model;
+    model.m_width = width;
+    model.m_height = height;
+    model.ResetPorts(2, 512, CString(L"RGB"), 0);
+    for (const CPoint& cell : cells) {
+        CLPoint lamp(cell.x, cell.y);
+        lamp.m_normX = (cell.x + 0.5) / width;
+        lamp.m_normY = (cell.y + 0.5) / height;
+        model.GetPort(0).InsertPoints(&lamp, 1);
+    }
+    model.RebuildUsedPorts();
+    CLayoutProjectSettings settings;
+    settings.SetControllers(1, 2);
+    const CString path = TempFile(name);
+    EXPECT_EQ(WriteLayoutFile(model, path, settings), LayoutWriteResult::Ok);
+    return path;
 }
 
 // Drives the next dialog that reaches its message loop; the drive must end

@@ -16,47 +16,6 @@ namespace {
 constexpr DWORD kStartTimeout = 120000;
 constexpr DWORD kEndTimeout = 60000;
 
-// A program of the program folder started as its own process; killed if the
-// test leaves before it ended, so that no copy outlives the test.
-class CProgramProcess {
-public:
-    explicit CProgramProcess(LPCWSTR exe)
-    {
-        CString command;
-        command.Format(L"\"%s%s\"", GetAppFolder().GetString(), exe);
-        STARTUPINFOW si {};
-        si.cb = sizeof si;
-        m_started = ::CreateProcessW(
-                        nullptr, command.GetBuffer(), nullptr, nullptr, FALSE, 0, nullptr, GetAppFolder(), &si, &m_info)
-            != FALSE;
-        command.ReleaseBuffer();
-    }
-    ~CProgramProcess()
-    {
-        if (!m_started)
-            return;
-        if (::WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT) {
-            ::TerminateProcess(m_info.hProcess, 1);
-            ::WaitForSingleObject(m_info.hProcess, INFINITE);
-        }
-        ::CloseHandle(m_info.hProcess);
-        ::CloseHandle(m_info.hThread);
-    }
-    CProgramProcess(const CProgramProcess&) = delete;
-    CProgramProcess& operator=(const CProgramProcess&) = delete;
-
-    bool Started() const { return m_started; }
-    DWORD Id() const { return m_info.dwProcessId; }
-    bool Ended(DWORD timeoutMs) const
-    {
-        return ::WaitForSingleObject(m_info.hProcess, fwtest::TestTimeLimit(timeoutMs)) == WAIT_OBJECT_0;
-    }
-
-private:
-    PROCESS_INFORMATION m_info {};
-    bool m_started = false;
-};
-
 BOOL CALLBACK CollectText(HWND child, LPARAM parameter)
 {
     wchar_t text[512] = L"";
@@ -124,12 +83,12 @@ TEST(TwoCopies, SecondCopyFromTheSameFolderIsRefusedAndTheFirstComesToTheFront)
     ASSERT_TRUE(fwtest::ProcessesNamed(L"Vantrel.exe").empty()) << "a copy of another test still runs";
     CSettingsLanguage french(L"1036");
 
-    CProgramProcess first(L"Vantrel.exe");
+    fwtest::CProgramProcess first(L"Vantrel.exe");
     ASSERT_TRUE(first.Started());
     const HWND main = fwtest::WaitForProcessWindow(first.Id(), false, kStartTimeout);
     ASSERT_NE(main, nullptr) << "the first copy showed no main window";
 
-    CProgramProcess second(L"Vantrel.exe");
+    fwtest::CProgramProcess second(L"Vantrel.exe");
     ASSERT_TRUE(second.Started());
     const HWND box = fwtest::WaitForProcessWindow(second.Id(), true, kStartTimeout);
     ASSERT_NE(box, nullptr) << "the second copy said nothing";

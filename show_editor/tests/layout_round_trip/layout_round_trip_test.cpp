@@ -78,7 +78,14 @@ public:
     std::vector<bool> m_reachableOwners;
 };
 
-enum class EditorEnd { CropSaveAndClose, Killed, CancelNewLayout };
+enum class EditorEnd {
+    CropSaveAndClose,
+    Killed,
+    CancelNewLayout,
+    // After the start (the settings of a new layout taken as they come),
+    // File > New twice, each time cancelled in its settings, then closed.
+    FileNewCancelledThenClosed,
+};
 
 // Plays the user in the layout editor from a thread of its own, since the
 // program's thread waits inside the library until the editor has gone.
@@ -104,6 +111,12 @@ public:
     bool m_secondCommandReturned = false;
     size_t m_editorsAfterSecondCommand = 0;
     bool m_endedByItself = false;
+    // FileNewCancelledThenClosed: the settings File > New brought, and
+    // whether after each Cancel the editor's window was still shown and
+    // the program still waited for it.
+    int m_newSettingsShown = 0;
+    bool m_shownAfterEveryCancel = true;
+    bool m_programWaitedThroughout = true;
 
 private:
     void Run()
@@ -147,6 +160,10 @@ private:
 
     void Drive()
     {
+        if (m_end == EditorEnd::FileNewCancelledThenClosed) {
+            DriveFileNewCancelled();
+            return;
+        }
         if (m_end == EditorEnd::CancelNewLayout) {
             // The new layout's first dialog, cancelled; the editor's main
             // window must not come.
@@ -180,6 +197,38 @@ private:
             fwtest::PumpUntil([&] { return !::IsWindow(question); }, kEditorTimeout);
         }
         ::PostMessageW(frame, WM_COMMAND, ID_FILE_SAVE, 0);
+        ::PostMessageW(frame, WM_CLOSE, 0, 0);
+    }
+
+    void DriveFileNewCancelled()
+    {
+        // A new layout asks for its settings first (an edited one opens its
+        // file instead): taken as they come.
+        HWND frame = nullptr;
+        const DWORD start = ::GetTickCount();
+        while (frame == nullptr && ::GetTickCount() - start < fwtest::TestTimeLimit(kEditorTimeout)) {
+            if (HWND settings = fwtest::FindProcessWindow(m_pid, true))
+                fwtest::ClickProcessButton(settings, IDOK, kEditorTimeout);
+            frame = fwtest::FindProcessWindow(m_pid, false);
+            ::Sleep(50);
+        }
+        m_editorShown = frame != nullptr;
+        if (frame == nullptr)
+            return;
+        m_programDisabled = !::IsWindowEnabled(m_program);
+        for (int round = 0; round < 2; ++round) {
+            ::PostMessageW(frame, WM_COMMAND, ID_FILE_NEW, 0);
+            HWND settings = fwtest::WaitForProcessWindow(m_pid, true, kEditorTimeout);
+            if (settings == nullptr)
+                break;
+            ++m_newSettingsShown;
+            fwtest::ClickProcessButton(settings, IDCANCEL, kEditorTimeout);
+            // The command has run to its end once the editor takes messages
+            // again.
+            fwtest::ProcessWindowSettled(frame, kEditorTimeout);
+            m_shownAfterEveryCancel = m_shownAfterEveryCancel && ::IsWindowVisible(frame);
+            m_programWaitedThroughout = m_programWaitedThroughout && !::IsWindowEnabled(m_program);
+        }
         ::PostMessageW(frame, WM_CLOSE, 0, 0);
     }
 
@@ -259,11 +308,11 @@ struct LayoutRoundTrip : ::testing::Test {
         return FileBytes(read.m_layoutFile);
     }
 
-    // Edit Layout as the menu sends it; returns once the command has
-    // finished and the driver has let the editor go.
-    void EditLayout(CEditorDriver& driver)
+    // Edit Layout (or another layout command) as the menu sends it; returns
+    // once the command has finished and the driver has let the editor go.
+    void EditLayout(CEditorDriver& driver, UINT command = ID_LAYOUT_EDIT)
     {
-        frame->PostMessage(WM_COMMAND, ID_LAYOUT_EDIT, 0);
+        frame->PostMessage(WM_COMMAND, command, 0);
         EXPECT_TRUE(fwtest::PumpUntil([&] { return driver.m_done.load() && ui.PendingCount() == 0; }, 90000));
         fwtest::PumpPending();
     }
@@ -340,6 +389,34 @@ TEST_F(LayoutRoundTrip, ACancelledNewLayoutOpensNoEditorAndSpeaksOfNoOldLayout)
     EXPECT_EQ(doc->m_pixels.GetSize(), 0);
     EXPECT_FALSE(doc->IsModified());
     ExpectTheProgramAnswers();
+}
+
+// New Layout and Edit Layout: in the editor, File > New cancelled in its
+// settings keeps the editor's window shown, every time, while the program
+// waits for it (its window takes no input); closing the editor gives the
+// program back, which says that nothing was saved and keeps its layout.
+TEST_F(LayoutRoundTrip, FileNewCancelledInTheEditorKeepsItShownWhileTheProgramWaits)
+{
+    for (const UINT command : { ID_LAYOUT_NEW, ID_LAYOUT_EDIT }) {
+        SCOPED_TRACE(command == ID_LAYOUT_NEW ? "New Layout" : "Edit Layout");
+        // The last round's check of the program changed its colour mode.
+        doc->SetModifiedFlag(FALSE);
+        ui.ExpectMessageBox(IDOK, L"No layout was saved");
+        CEditorDriver driver(frame->m_hWnd, EditorEnd::FileNewCancelledThenClosed);
+        EditLayout(driver, command);
+
+        EXPECT_TRUE(driver.m_editorShown);
+        EXPECT_TRUE(driver.m_programDisabled);
+        EXPECT_EQ(driver.m_newSettingsShown, 2) << "File > New asked for no settings";
+        EXPECT_TRUE(driver.m_shownAfterEveryCancel) << "the editor's window went while the program waited for it";
+        EXPECT_TRUE(driver.m_programWaitedThroughout);
+        EXPECT_TRUE(driver.m_endedByItself) << "the editor did not close";
+        EXPECT_EQ(doc->m_projectSettings.m_width, 12);
+        EXPECT_EQ(doc->m_projectSettings.m_height, 6);
+        EXPECT_EQ(doc->m_pixels.GetSize(), 4);
+        EXPECT_FALSE(doc->IsModified());
+        ExpectTheProgramAnswers();
+    }
 }
 
 TEST_F(LayoutRoundTrip, ALayoutOfControllersWithMorePortsThanTheSuiteTakesIsRefusedForThem)
