@@ -53,7 +53,7 @@ TEST_F(VideoAtRestTest, APositionShowsItsPictureOnceDecodedAndThePictureBeforeUn
     } seeks[] = { { 2, 55, false }, { 2, 20, false }, { 1, 41, false }, { 2, 0, true }, { 1, 33, false } };
     int before = kBlack;
     for (const auto& seek : seeks) {
-        SCOPED_TRACE("frame " + std::to_string(seek.frame));
+        SCOPED_TRACE(testing::Message() << "frame " << seek.frame);
         if (seek.stop)
             m_engine->StopPlay();
         m_doc.m_playState = seek.playState;
@@ -73,27 +73,30 @@ TEST_F(VideoAtRestTest, APositionShowsItsPictureOnceDecodedAndThePictureBeforeUn
 // the key again, and shows its picture too.
 TEST_F(VideoAtRestTest, OneFrameStepsAtRestEachShowTheirPictureWithoutADecodeFromTheKey)
 {
+    if (!kLibraryReadsTestSettings)
+        GTEST_SKIP() << "the release library has no decode delay";
     const clipgen::CScopedSetting slow(kDecodeDelay, L"150");
     constexpr int kFirst = 34;
     m_engine->SeekToFrame(kFirst);
     std::vector<int> handed;
     Clock::duration fromKey {};
     ASSERT_TRUE(PumpUntilShown(kFirst, handed, &fromKey)) << "shows " << PictureShown();
-    std::string steps;
+    std::ostringstream steps;
     Clock::duration longest {};
     for (const int frame : { 35, 36, 37, 38, 39, 40, 39 }) {
-        SCOPED_TRACE("step to " + std::to_string(frame));
+        SCOPED_TRACE(testing::Message() << "step to " << frame);
         const int before = m_engine->GetShownFrame();
         handed.clear();
         m_engine->SeekToFrame(frame);
         Clock::duration took {};
         EXPECT_TRUE(PumpUntilShown(frame, handed, &took)) << "shows " << PictureShown();
         EXPECT_TRUE(Outside(handed, { before, frame }).empty()) << "shown:" << Listed(handed);
-        steps += " " + std::to_string(frame) + ": " + std::to_string(Ms(took)) + " ms";
+        steps << ' ' << frame << ": " << Ms(took) << " ms";
         if (frame > before)
             longest = std::max(longest, took);
     }
-    EXPECT_LT(longest * 4, fromKey) << "frame " << kFirst << " from the key: " << Ms(fromKey) << " ms; steps:" << steps;
+    EXPECT_LT(longest * 4, fromKey) << "frame " << kFirst << " from the key: " << Ms(fromKey)
+                                    << " ms; steps:" << steps.str();
 }
 
 // A drag of the slider back across many positions, each given to the engine
@@ -104,6 +107,8 @@ TEST_F(VideoAtRestTest, OneFrameStepsAtRestEachShowTheirPictureWithoutADecodeFro
 // positions asked for, never black.
 TEST_F(VideoAtRestTest, ADragShowsTheLastPositionsPictureWithinOneDecode)
 {
+    if (!kLibraryReadsTestSettings)
+        GTEST_SKIP() << "the release library has no decode delay";
     constexpr int kFrom = 58;
     constexpr int kTo = 12;
     RestAt(kFrom);
@@ -138,6 +143,8 @@ TEST_F(VideoAtRestTest, ADragShowsTheLastPositionsPictureWithinOneDecode)
 // then shows; nothing else and nothing black on the way.
 TEST_F(VideoAtRestTest, PauseShowsThePausedFramesOwnPicture)
 {
+    if (!kLibraryReadsTestSettings)
+        GTEST_SKIP() << "the release library has no decode delay";
     RestAt(5);
     const clipgen::CScopedSetting slow(kDecodeDelay, L"120");
     m_doc.m_playState = 0;

@@ -29,6 +29,13 @@ constexpr int kNoPicture = -2;
 // slowest decode of the tests' delays takes on any machine (times the
 // sandbox's factor).
 constexpr DWORD kPictureComesMs = 60000;
+// Whether the video library reads the tests' settings (the decode delay):
+// its debug build does, the release build users get reads none.
+#ifdef NDEBUG
+constexpr bool kLibraryReadsTestSettings = false;
+#else
+constexpr bool kLibraryReadsTestSettings = true;
+#endif
 
 class VideoClipFixture : public EngineFixture {
 protected:
@@ -117,13 +124,17 @@ protected:
     // "5 7 9".
     static std::string Listed(const std::vector<int>& pictures)
     {
-        std::string text;
+        std::ostringstream text;
         for (size_t i = 0; i < pictures.size(); ++i) {
             if (i > 0 && pictures[i] == pictures[i - 1])
                 continue;
-            text += ' ' + (pictures[i] == kBlack ? std::string("black") : std::to_string(pictures[i]));
+            text << ' ';
+            if (pictures[i] == kBlack)
+                text << "black";
+            else
+                text << pictures[i];
         }
-        return text;
+        return text.str();
     }
 
     static long long Ms(std::chrono::steady_clock::duration d)

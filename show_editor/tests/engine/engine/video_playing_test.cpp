@@ -49,12 +49,12 @@ protected:
 
     static std::string Listed(const std::vector<SShown>& shown)
     {
-        std::string text;
+        std::ostringstream text;
         for (size_t i = 0; i < shown.size(); ++i) {
             if (i == 0 || shown[i].picture != shown[i - 1].picture)
-                text += ' ' + std::to_string(shown[i].picture) + '@' + std::to_string(shown[i].frame);
+                text << ' ' << shown[i].picture << '@' << shown[i].frame;
         }
-        return text;
+        return text.str();
     }
 };
 
