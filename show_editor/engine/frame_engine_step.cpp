@@ -422,9 +422,6 @@ bool CCanvasContainer::IsAtRest() const
 
 LRESULT CCanvasContainer::OnStillPicture(WPARAM, LPARAM)
 {
-    // The pictures of several videos that came together are drawn at once.
-    MSG more {};
-    while (::PeekMessageW(&more, GetSafeHwnd(), WM_STILL_PICTURE, WM_STILL_PICTURE, PM_REMOVE)) { }
     if (IsAtRest())
         SeekToFrame(m_shownFrame, false);
     return 0;
