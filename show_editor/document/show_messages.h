@@ -20,8 +20,8 @@ constexpr UINT WM_CAPTURE_RECT_CHANGED = WM_APP + 0xA3;
 // To the preview panel: wparam 1 holds an export or a recording still, 0
 // lets it go on.
 constexpr UINT WM_HOLD_RUN = WM_APP + 0xA4;
-// To the frame engine from its thread of still pictures: a video's picture
-// at the position where the show rests has come.
+// To the frame engine from the video library: a video's picture at the
+// position where the show rests has come.
 constexpr UINT WM_STILL_PICTURE = WM_APP + 0xA5;
 constexpr UINT WM_SELECT_SEGMENT = WM_USER + 1000;
 constexpr UINT WM_LANGUAGE_CHANGED = WM_USER + 1001;

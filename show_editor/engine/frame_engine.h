@@ -18,14 +18,13 @@
 
 #include "color_animation_render.h"
 #include "frame_engine_links.h"
-#include "still_video_fetch.h"
+#include "open_videos.h"
 
 #include <afxmt.h>
 #include <afxwin.h>
 
 #include <atomic>
 #include <functional>
-#include <vector>
 
 class CEffectPlusRender;
 class Program;
@@ -74,10 +73,16 @@ public:
     void SetRecorder(CEngineRecorder* recorder) { m_recorder = recorder != nullptr ? recorder : &LibraryRecorder(); }
     void SetDecoders(CEngineDecoders* decoders) { m_decoders = decoders != nullptr ? decoders : &LibraryDecoders(); }
     CEngineDecoders& Decoders() const { return *m_decoders; }
+    // The video decoders the engine holds open (see open_videos.h).
+    COpenVideos& OpenVideos() { return m_openVideos; }
     void SetExportDialogFactory(ExportDialogFactory factory) { m_exportDialogFactory = std::move(factory); }
 
     // Operations of the preview panel and the document.
     void StartPlay();
+    // The play timer stops and the engine keeps its place; the frame shown
+    // is drawn again as at rest, so that its videos show that frame's own
+    // picture (a clip that lagged shows its late one until that has come).
+    void PausePlay();
     void StopPlay();
     void PrevSegment();
     void NextSegment();
@@ -87,8 +92,11 @@ public:
     void ResetCanvas();
     // Closes the decoders of a view's video, SWF and TOL programs, so that
     // they open again on the view's present buffer (after the buffers were
-    // made anew, the old device context is gone).
-    void CloseViewDecoders(ProgramView* view, bool clearEnvironment = false);
+    // made anew, the old device context is gone). `keepVideos`: the video
+    // programs' decoders stay open; `openOnly`: only decoders that are open
+    // are closed.
+    void CloseViewDecoders(
+        ProgramView* view, bool clearEnvironment = false, bool keepVideos = false, bool openOnly = false);
     void UpdateTrackerVisibility();
 
     // One frame step (timer, WM_NEXT_FRAME, seek).
@@ -120,13 +128,12 @@ public:
     // State, for the panel and for tests.
     int GetMode() const { return m_mode.load(); }
     // The frame being drawn is the position where the show rests (stopped
-    // or paused, set by a seek): a video shows its exact picture, which
-    // comes off this thread, rather than keeping time.
+    // or paused, set by a seek): a video shows its exact picture rather
+    // than keeping time. Its decoder goes there on its own thread, the
+    // picture shown before stays meanwhile, and the library tells the engine
+    // window (WM_STILL_PICTURE) when the picture has come: the position is
+    // then drawn again.
     bool RendersAtRest() const { return m_renderingAtRest; }
-    // Copies the still picture of a video at rest into bits (its width x
-    // height, rows bottom-up) and keeps it wanted; false while it has not
-    // come (the engine draws the position again when it comes).
-    bool DrawStill(const CStillVideo& still, void* bits);
     // An AVI export or a recording: every frame is written, so a video's
     // frame waits for its own picture rather than keeping time.
     bool WritesEveryFrame() const
@@ -191,6 +198,11 @@ private:
     void OutputFrame();
     int FrameRate(const ProjSet& settings) const;
     void CloseSegmentDecoders(QvSegmentGourp* segment, bool clearEnvironment);
+    // Before the position moves into `segment`: its videos keep their
+    // decoders, which a step or a seek puts at the frame wanted (the picture
+    // shown stays until the new one comes); its animations open again at
+    // the frame wanted, and the open decoders of the other segments close.
+    void CloseDecodersForSeek(QvSegmentGourp* segment);
     // The first frame of segment index of the active list; -1 when there is
     // no such segment.
     int SegmentStartFrame(int index) const;
@@ -295,9 +307,6 @@ private:
     int m_recordFileSegment = 0; // segment number whose schedule closes the open file
     bool m_runHeld = false;
     bool m_framePending = false; // a frame asked for while held
-    // The videos' pictures at rest: those the frame drawn at rest wants,
-    // and the thread that fetches them.
     bool m_renderingAtRest = false;
-    std::vector<CStillVideo> m_stillsWanted;
-    CStillVideoFetch m_stills;
+    COpenVideos m_openVideos;
 };

@@ -2,7 +2,6 @@
 // the AVI library Grenvik, the controller library's recorder, the video
 // library Reelcore and the animation libraries Flossar (SWF) and Kobrin (TOL).
 #include "frame_engine_links.h"
-#include "still_video_fetch.h"
 
 #include "Corvane.h"
 #include "Flossar.h"
@@ -87,26 +86,9 @@ int CEngineDecoders::VideoGetFrame(int handle)
     return FFmpegFileGetFrame(handle);
 }
 
-bool CEngineDecoders::VideoDrawStill(const CStillVideo& still, HDC dc, CStillWait& wait)
+bool CEngineDecoders::VideoShowFrame(int handle, int frame, HWND notify, UINT message)
 {
-    // The longest the library waits for one picture: only a decoder that
-    // hangs reaches it.
-    constexpr int kStillPictureWaitMs = 60000;
-    const int handle = FFmpegFileOpen(still.path, dc, 0, 0, still.width, still.height, still.cropLeft, still.cropTop,
-        still.cropRight, still.cropBottom);
-    if (handle < 0)
-        return false;
-    FFmpegFileSeekTo(handle, still.frame, FALSE);
-    if (!wait.Publish(handle)) {
-        FFmpegFileClose(handle);
-        return false;
-    }
-    // The first step after the seek draws the seek's own picture.
-    FFmpegFileForwardWait(handle, kStillPictureWaitMs);
-    if (!wait.Retire(handle))
-        return false; // closed by the thread that ended the wait
-    FFmpegFileClose(handle);
-    return true;
+    return FFmpegFileShowFrame(handle, frame, notify, message) == 1;
 }
 
 int CEngineDecoders::SwfOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height)

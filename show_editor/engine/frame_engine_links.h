@@ -15,7 +15,6 @@
 struct RecordingSettings;
 class ProjSet;
 class CCanvasContainer;
-class CStillWait;
 
 // The document as the engine sees it. Every list and record returned stays
 // owned by the document; the engine takes Mutex() (recursive for its owner)
@@ -134,22 +133,6 @@ public:
     virtual int RecordingStop(const RecordingSettings& settings);
 };
 
-// A picture of a video file as a view at rest shows it: program frame
-// `frame` (from 1) of the file, stretched to width x height after the four
-// crop margins are cut off.
-struct CStillVideo {
-    CString path;
-    int frame = 1;
-    int width = 0;
-    int height = 0;
-    int cropLeft = 0;
-    int cropTop = 0;
-    int cropRight = 0;
-    int cropBottom = 0;
-
-    bool operator==(const CStillVideo& other) const;
-};
-
 // The video library and the two animation libraries.
 class CEngineDecoders {
 public:
@@ -164,12 +147,12 @@ public:
     virtual void VideoForwardWait(int handle, int timeoutMs);
     virtual void VideoSeekTo(int handle, int frame, BOOL draw);
     virtual int VideoGetFrame(int handle);
-    // Draws the still's picture into (0, 0, width, height) of dc, waiting
-    // for it as long as its decode takes: for a thread of its own, never the
-    // user-interface thread. The video it waits on is handed to wait, so
-    // that another thread can end the wait. False when the file did not
-    // open or the wait was ended.
-    virtual bool VideoDrawStill(const CStillVideo& still, HDC dc, CStillWait& wait);
+    // For a show that holds still at program frame `frame`: draws that
+    // frame's own picture and answers true when it has been decoded; else
+    // draws the picture drawn before again (nothing when none) and answers
+    // false, and `message` is posted to `notify` once the picture has come.
+    // Never waits longer than the library's short wait for a picture.
+    virtual bool VideoShowFrame(int handle, int frame, HWND notify, UINT message);
     virtual int SwfOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height);
     virtual void SwfSeekTo(int handle, int frame);
     virtual void SwfForward(int handle);

@@ -26,7 +26,6 @@ CCanvasContainer::CCanvasContainer()
 
 CCanvasContainer::~CCanvasContainer()
 {
-    m_stills.Stop();
     StopFramePump();
     ReleaseOutput();
     if (m_exportDialog != nullptr) {
@@ -192,16 +191,32 @@ void CCanvasContainer::CloseSegmentDecoders(QvSegmentGourp* segment, bool clearE
         CloseViewDecoders(segment->m_views.GetAt(v), clearEnvironment);
 }
 
-void CCanvasContainer::CloseViewDecoders(ProgramView* view, bool clearEnvironment)
+void CCanvasContainer::CloseDecodersForSeek(QvSegmentGourp* segment)
+{
+    SegmentList* segments = m_document->GetActiveSegments();
+    for (INT_PTR s = 0; segments != nullptr && s < segments->GetSize(); ++s) {
+        QvSegmentGourp* other = segments->GetAt(s);
+        if (other == segment)
+            continue;
+        for (INT_PTR v = 0; v < other->m_views.GetSize(); ++v)
+            CloseViewDecoders(other->m_views.GetAt(v), false, false, true);
+    }
+    for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v)
+        CloseViewDecoders(segment->m_views.GetAt(v), false, true);
+}
+
+void CCanvasContainer::CloseViewDecoders(ProgramView* view, bool clearEnvironment, bool keepVideos, bool openOnly)
 {
     if (view == nullptr)
         return;
     for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p) {
         auto* video = dynamic_cast<ProgramVideo*>(view->m_programs.GetAt(p));
-        if (video == nullptr)
+        if (video == nullptr || (keepVideos && video->m_mediaKind == MEDIA_VIDEO)
+            || (openOnly && video->m_decoderHandle < 0))
             continue;
         if (video->m_mediaKind == MEDIA_VIDEO) {
             m_decoders->VideoClose(video->m_decoderHandle);
+            m_openVideos.Remove(video->m_decoderHandle);
         } else if (video->m_mediaKind == MEDIA_SWF) {
             try {
                 m_decoders->SwfClose(video->m_decoderHandle);
@@ -246,8 +261,6 @@ void CCanvasContainer::StartPlay()
         }
     }
     m_mode = ENGINE_MODE_PREVIEW;
-    // Playing, the videos keep time: no picture at rest is fetched.
-    m_stills.Want({}, *m_decoders);
     m_playTimerId = SetTimer(kPlayTimerId, static_cast<UINT>(1000 / frameRate), nullptr);
     if (m_canvas != nullptr)
         m_canvas->SetFrameStale(FALSE);
@@ -259,6 +272,17 @@ void CCanvasContainer::StartPlay()
             m_canvas->SetTrackerVisible(FALSE);
         m_document->SetZoom(m_document->GetZoomPercent());
     }
+}
+
+void CCanvasContainer::PausePlay()
+{
+    if (GetSafeHwnd() != nullptr)
+        KillTimer(kPlayTimerId);
+    m_playTimerId = 0;
+    if (m_canvas != nullptr)
+        m_canvas->SetFrameStale(FALSE);
+    if (IsAtRest())
+        SeekToFrame(m_shownFrame, false);
 }
 
 void CCanvasContainer::StopPlay()
@@ -279,6 +303,9 @@ void CCanvasContainer::StopPlay()
         for (INT_PTR s = 0; s < segments->GetSize(); ++s)
             CloseSegmentDecoders(segments->GetAt(s), true);
     }
+    // Those of programs gone from the lists (deleted, or of the other list).
+    for (const int handle : m_openVideos.TakeAll())
+        m_decoders->VideoClose(handle);
 }
 
 int CCanvasContainer::SegmentStartFrame(int index) const
@@ -332,8 +359,7 @@ QvSegmentGourp* CCanvasContainer::LocateFrame(int frame)
             m_frameInSegment = static_cast<unsigned>(frame - start);
             m_segmentIndex = static_cast<int>(s);
             m_runningFrame = frame;
-            // A video's decoder opens again on the frame wanted.
-            CloseSegmentDecoders(segment, false);
+            CloseDecodersForSeek(segment);
             return segment;
         }
         start += std::max(0LL, total);
@@ -375,27 +401,23 @@ void CCanvasContainer::SeekToFrame(int frame, bool selectSegment)
     if (m_mode.load() == ENGINE_MODE_PREVIEW)
         ClearOutput(RGB(0, 0, 0));
     // At rest its videos show the pictures of that very frame, however long
-    // they take to decode: fetched off this thread, and the frame drawn
-    // again as each comes.
-    const bool atRest = IsAtRest();
-    m_renderingAtRest = atRest;
-    m_stillsWanted.clear();
+    // they take to decode: the frame is drawn again as each comes. The
+    // decoders of videos the frame does not draw close (a program gone, or
+    // not at this frame).
+    m_renderingAtRest = IsAtRest();
+    if (m_renderingAtRest)
+        m_openVideos.BeginPass();
     StepFrame();
+    if (m_renderingAtRest) {
+        for (const int handle : m_openVideos.TakeUndrawn())
+            m_decoders->VideoClose(handle);
+    }
     m_renderingAtRest = false;
-    if (atRest)
-        m_stills.Want(m_stillsWanted, *m_decoders);
 }
 
 bool CCanvasContainer::IsAtRest() const
 {
     return m_document != nullptr && m_mode.load() == ENGINE_MODE_PREVIEW && m_document->GetPlayState() != 0;
-}
-
-bool CCanvasContainer::DrawStill(const CStillVideo& still, void* bits)
-{
-    if (std::find(m_stillsWanted.begin(), m_stillsWanted.end(), still) == m_stillsWanted.end())
-        m_stillsWanted.push_back(still);
-    return bits != nullptr && m_stills.CopyPicture(still, bits);
 }
 
 LRESULT CCanvasContainer::OnStillPicture(WPARAM, LPARAM)

@@ -40,7 +40,6 @@ int CCanvasContainer::OnCreate(LPCREATESTRUCT create)
         return -1;
     if (m_canvas != nullptr && !m_canvas->CreateCanvas(this, CRect(20, 20, 220, 220), kCanvasControlId, &m_frameMutex))
         return -1;
-    m_stills.Attach(GetSafeHwnd(), WM_STILL_PICTURE);
     return 0;
 }
 
@@ -88,7 +87,6 @@ void CCanvasContainer::OnDestroy()
     // post frames to a window that is gone: it ends here, its files closed.
     EndRunOnDestroy();
     StopPlay();
-    m_stills.Stop();
 }
 
 void CCanvasContainer::ReleaseOutput()

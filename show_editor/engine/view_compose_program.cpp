@@ -11,6 +11,7 @@
 #include "program_colorful_words.h"
 #include "program_trans_effect.h"
 #include "program_video.h"
+#include "show_messages.h"
 
 #include <algorithm>
 
@@ -27,65 +28,72 @@ CRect ComposeClipOf(CDC* pDC)
 // picture: far beyond a sound decode; only a decoder that hangs reaches it.
 constexpr int kWrittenPictureWaitMs = 10000;
 
-// s is the wanted program frame (SFRAME + q); q 0 starts a pass. The live
-// preview keeps time: a picture that is late is let go.
-void DriveVideo(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q, int s, bool everyPicture)
+// The program's decoder, opened on the view's program buffer when the engine
+// holds none for its present file and margins; false when the file does
+// not open (nothing is drawn, and the next frame tries again).
+bool OpenVideo(ProgramVideo* video, CDC* pDC, CCanvasContainer* engine)
 {
-    if (q == 0 || video->m_decoderHandle < 0) {
-        decoders.VideoClose(video->m_decoderHandle);
-        const CRect clip = ComposeClipOf(pDC);
-        const int handle = decoders.VideoOpen(video->m_filePath, pDC->GetSafeHdc(), 0, 0, clip.Width(), clip.Height(),
-            video->m_marginLeft, video->m_marginTop, video->m_marginRight, video->m_marginBottom);
-        if (handle < 0) {
-            video->m_decoderHandle = -1;
-            return;
-        }
-        video->m_decoderHandle = handle;
-        // The next Forward draws frame "frames drawn so far" + 1: seek only
-        // when that is not the wanted frame.
-        const int t = std::min(s, video->m_endFrame);
-        if (t - 1 != decoders.VideoGetFrame(handle))
-            decoders.VideoSeekTo(handle, t, FALSE);
+    COpenVideos& open = engine->OpenVideos();
+    if (open.Holds(*video))
+        return true;
+    CEngineDecoders& decoders = engine->Decoders();
+    decoders.VideoClose(video->m_decoderHandle);
+    open.Remove(video->m_decoderHandle);
+    const CRect clip = ComposeClipOf(pDC);
+    video->m_decoderHandle = decoders.VideoOpen(video->m_filePath, pDC->GetSafeHdc(), 0, 0, clip.Width(), clip.Height(),
+        video->m_marginLeft, video->m_marginTop, video->m_marginRight, video->m_marginBottom);
+    if (video->m_decoderHandle >= 0) {
+        open.Add(*video);
+        return true;
     }
-    if (everyPicture)
-        decoders.VideoForwardWait(video->m_decoderHandle, kWrittenPictureWaitMs);
-    else
-        decoders.VideoForward(video->m_decoderHandle);
+    video->m_decoderHandle = -1;
+    return false;
+}
+
+// s is the wanted program frame (SFRAME + q). The live preview keeps time: a
+// picture that is late is let go. The decoder stays open across the passes,
+// seeks and pauses of the show and is put at the frame wanted when it is not
+// there already (a new pass, a seek): until that frame's picture comes the
+// library draws the one before it, so the view never goes black meanwhile.
+void DriveVideo(ProgramVideo* video, CDC* pDC, CCanvasContainer* engine, int s, bool everyPicture)
+{
+    if (!OpenVideo(video, pDC, engine))
+        return;
+    CEngineDecoders& decoders = engine->Decoders();
+    const int handle = video->m_decoderHandle;
+    const int t = std::min(s, video->m_endFrame);
+    // The next Forward draws frame "frames drawn so far" + 1. Play that
+    // starts where the show rested draws the frame shown there once more.
+    int drawn = decoders.VideoGetFrame(handle);
+    const bool again = drawn == t && !everyPicture && decoders.VideoShowFrame(handle, t, nullptr, 0);
+    if (!again) {
+        if (drawn == t)
+            drawn = decoders.VideoGetFrame(handle);
+        if (drawn != t - 1)
+            decoders.VideoSeekTo(handle, t, FALSE);
+        if (everyPicture)
+            decoders.VideoForwardWait(handle, kWrittenPictureWaitMs);
+        else
+            decoders.VideoForward(handle);
+    }
     if (s == video->m_endFrame) {
-        decoders.VideoClose(video->m_decoderHandle);
+        decoders.VideoClose(handle);
+        engine->OpenVideos().Remove(handle);
         video->m_decoderHandle = -1;
     }
 }
 
-// At rest: the exact picture of program frame s, which the engine fetches
-// off this thread; until it has come the view shows black. The decoder that
-// keeps time is closed, and a play from here opens it on its first frame.
+// At rest: the exact picture of program frame s. Its decoder (the one play
+// keeps time with) goes there on its own thread; until the picture has come
+// the view shows the picture before it, and the engine draws the position
+// again when the library says it has come.
 void DrawVideoAtRest(ProgramVideo* video, CDC* pDC, CCanvasContainer* engine, int s)
 {
-    CEngineDecoders& decoders = engine->Decoders();
-    decoders.VideoClose(video->m_decoderHandle);
-    video->m_decoderHandle = -1;
-    const CRect clip = ComposeClipOf(pDC);
-    CStillVideo still;
-    still.path = video->m_filePath;
-    still.frame = std::min(s, video->m_endFrame);
-    still.width = clip.Width();
-    still.height = clip.Height();
-    still.cropLeft = video->m_marginLeft;
-    still.cropTop = video->m_marginTop;
-    still.cropRight = video->m_marginRight;
-    still.cropBottom = video->m_marginBottom;
-    void* bits = nullptr;
-    if (HGDIOBJ selected = ::GetCurrentObject(pDC->GetSafeHdc(), OBJ_BITMAP)) {
-        DIBSECTION section {};
-        if (::GetObject(selected, sizeof(section), &section) == sizeof(section) && section.dsBm.bmBitsPixel == 32
-            && section.dsBmih.biHeight > 0 && section.dsBm.bmWidth == still.width
-            && section.dsBm.bmHeight == still.height)
-            bits = section.dsBm.bmBits;
-    }
-    ::GdiFlush();
-    if (!engine->DrawStill(still, bits))
-        pDC->FillSolidRect(&clip, RGB(0, 0, 0));
+    if (!OpenVideo(video, pDC, engine))
+        return;
+    engine->OpenVideos().MarkDrawn(video->m_decoderHandle);
+    engine->Decoders().VideoShowFrame(
+        video->m_decoderHandle, std::min(s, video->m_endFrame), engine->GetSafeHwnd(), WM_STILL_PICTURE);
 }
 
 void DriveSwf(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q, int s)
@@ -196,7 +204,7 @@ void RenderProgram(Program* program, CDC* pDC, CCanvasContainer* engine, UINT sl
         if (video->m_mediaKind == MEDIA_VIDEO && engine->RendersAtRest())
             DrawVideoAtRest(video, pDC, engine, g);
         else if (video->m_mediaKind == MEDIA_VIDEO)
-            DriveVideo(video, pDC, decoders, q, g, engine->WritesEveryFrame());
+            DriveVideo(video, pDC, engine, g, engine->WritesEveryFrame());
         else if (video->m_mediaKind == MEDIA_SWF)
             DriveSwf(video, pDC, decoders, q, g);
         else if (video->m_mediaKind == MEDIA_TOL)

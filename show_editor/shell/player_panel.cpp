@@ -323,11 +323,9 @@ void CViewpanel::StartPlay()
 void CViewpanel::PausePlay()
 {
     SetButtonImages(PLAYER_IMAGE_PLAY, PLAYER_IMAGE_PAUSE_LIT, PLAYER_IMAGE_STOP);
-    // The engine keeps its place; only its timer stops.
+    // The engine keeps its place and shows it as at rest.
     if (m_engine.GetSafeHwnd() != nullptr)
-        m_engine.KillTimer(kPlayTimerId);
-    if (CPreviewCanvas* canvas = m_engine.GetCanvas())
-        canvas->SetFrameStale(FALSE);
+        m_engine.PausePlay();
     UpdateSegmentButtons();
 }
 

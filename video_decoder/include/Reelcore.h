@@ -40,24 +40,44 @@ REELCORE_API void __stdcall FFmpegFileClose(int handle);
 // end of the file). Returns 1 when the handle is open, else 0. It waits at
 // most 12 ms for the frame's picture: a frame whose picture is late counts
 // all the same and shows the newest picture decoded before its own (one that
-// came late, or the one drawn before), never a later frame's, so a clip that
-// decodes slower than it plays holds up no caller that keeps time and still
-// moves. The pictures are converted on the decoding thread: the call adds
-// only the picture's stretch onto dc to the wait.
+// came late, or the one drawn before; after a seek, until the seek's first
+// picture has come, the one drawn before the seek), never nothing once a
+// picture has been drawn, so a clip that decodes slower than it plays holds
+// up no caller that keeps time and still moves. A decoder that falls more
+// than a second behind the frames counted goes on from the last key picture
+// before the next frame, as players drop pictures: it stays within about a
+// key's distance of the counter. The pictures are converted on the decoding
+// thread: the call adds only the picture's stretch onto dc to the wait.
 REELCORE_API int __stdcall FFmpegFileForward(int handle);
 
 // FFmpegFileForward for a caller that writes every frame's picture (an
 // export) rather than keeping time: it waits up to timeoutMs (0 .. 60000;
 // more counts as 60000) for the frame's own picture, then goes on as
-// FFmpegFileForward does.
+// FFmpegFileForward does. A close of the handle on another thread ends the
+// wait at once, and the call then draws nothing.
 REELCORE_API int __stdcall FFmpegFileForwardWait(int handle, int timeoutMs);
 
 // Seeks to frame (1 .. total, clamped); the counter becomes frame - 1. With
 // draw set the frame is drawn without counting, when its picture comes within
-// 12 ms, and the next forward is that of the frame after it, however late
-// the picture came; without it the next forward draws the frame. Returns 1
-// when open, else 0.
+// 12 ms (else the picture drawn before the seek is drawn again), and the
+// next forward is that of the frame after it, however late the picture
+// came; without it the next forward draws the frame. Returns 1 when open,
+// else 0.
 REELCORE_API int __stdcall FFmpegFileSeekTo(int handle, int frame, BOOL draw);
+
+// For a caller that holds still at frame (1 .. total, clamped), a paused or
+// stopped show: draws the frame's own picture when it has been decoded and
+// returns 1 (the counter is then frame, and the next forward draws the frame
+// after it). Else it draws the picture drawn last again (nothing when none)
+// and returns 0, while the player goes there: a step when frame is the next
+// (one picture's decode, often done already), decoding on when that is
+// nearer than the key picture before frame, else from that key. Once the
+// picture has come, message is posted to notify (when not null), once, and
+// a call for the same frame then draws it. A call for another frame
+// replaces the one waiting (the decoding towards it stops at its next
+// packet); a forward or a seek ends the wait for the notice. Waits at most
+// 12 ms. Returns 0 when the handle is not open.
+REELCORE_API int __stdcall FFmpegFileShowFrame(int handle, int frame, HWND notify, UINT message);
 
 REELCORE_API int __stdcall FFmpegFileGetWidth(int handle);
 REELCORE_API int __stdcall FFmpegFileGetHeight(int handle);

@@ -92,6 +92,14 @@ int __stdcall FFmpegFileSeekTo(int handle, int frame, BOOL draw)
     });
 }
 
+int __stdcall FFmpegFileShowFrame(int handle, int frame, HWND notify, UINT message)
+{
+    return Guarded(0, [&] {
+        auto player = TheReelcoreApp().FindPlayer(handle);
+        return player ? player->ShowFrame(frame, notify, message) : 0;
+    });
+}
+
 int __stdcall FFmpegFileGetWidth(int handle)
 {
     return Guarded(0, [&] {

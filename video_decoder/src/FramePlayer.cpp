@@ -426,6 +426,7 @@ void CFramePlayer::FreeState()
     s.seekPending = false;
     s.frameCounter = 0;
     m_wanted = 0;
+    m_shownStill = 0;
     s.frameRate = 0;
     s.clip.reset();
 }
@@ -440,6 +441,17 @@ void CFramePlayer::ForwardWaiting(int milliseconds)
     Step(std::clamp(milliseconds, 0, kMaxCallerWaitMs), true);
 }
 
+void CFramePlayer::Abandon()
+{
+    {
+        // Set under the queue lock, where the waits look at it: a wait that
+        // has just looked still sees the notice.
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
+        m_abandoned = true;
+    }
+    m_state->queueChanged.Notify();
+}
+
 void CFramePlayer::Step(int waitMs, bool throughLongScan)
 {
     bool more = false;
@@ -447,11 +459,17 @@ void CFramePlayer::Step(int waitMs, bool throughLongScan)
         std::lock_guard<CTimedLock> lock(m_state->stateLock);
         if (!m_state->open)
             return;
+        m_shownStill = 0;
         // Until the clip's length is known, a picture may come.
         const int64_t total = m_state->clip->KnownTotal();
         more = total < 0 || m_state->frameCounter < total;
         if (more)
             m_wakeEvent.Set();
+    }
+    {
+        // The caller has moved on from the frame it held still at.
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
+        m_noticeWindow = nullptr;
     }
     // Past the counted frames no picture is asked for: draw one only when
     // it is already there.
@@ -459,6 +477,9 @@ void CFramePlayer::Step(int waitMs, bool throughLongScan)
         WaitForPicture(waitMs, throughLongScan);
     else
         WaitForQueued(kPictureWaitMs);
+    // Closed on another thread meanwhile: its caller has let go of the DC.
+    if (m_abandoned)
+        return;
     DrawNext(true);
 }
 
@@ -485,27 +506,118 @@ void CFramePlayer::SeekTo(int frame, bool draw)
             m_wanted = 0;
             return;
         }
+        m_shownStill = 0;
+        RequestPosition(target - 1);
+    }
+    {
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
+        m_noticeWindow = nullptr;
+    }
+    m_wakeEvent.Set();
+    // A picture of the target decoded later is drawn by the next Forward
+    // when no newer one has come by then; until then the picture drawn
+    // before the seek stays.
+    WaitForPicture(PictureWaitMs(kPictureWaitMs), false);
+    if (draw && !m_abandoned)
+        DrawNext(false);
+}
+
+void CFramePlayer::RequestPosition(int64_t target)
+{
+    SPlayerState& s = *m_state;
+    bool queued = false;
+    {
         // Emptied under the state lock: the decoding thread queues only
         // while it holds it, so nothing from before the seek slips in.
-        ClearQueue();
+        std::lock_guard<CTimedLock> lock(s.queueLock);
+        const auto at = std::find_if(
+            s.queue.begin(), s.queue.end(), [target](const CFrameRecord& record) { return record.slot == target; });
+        queued = !s.seekPending && at != s.queue.end();
+        const auto kept = queued ? at : s.queue.end();
+        for (auto record = s.queue.begin(); record != kept; ++record)
+            KeepSpare(*record);
+        s.queue.erase(s.queue.begin(), kept);
+    }
+    if (!queued) {
         s.seekPending = true;
         m_seekAsked = true;
         // Until the thread finds that this seek's scan, too, runs long.
         m_longScan = false;
-        s.seekTarget = target - 1;
-        // Counted here, not when the thread takes the seek: the steps the
-        // caller counts meanwhile count on from the target.
-        s.frameCounter = target - 1;
-        m_wanted = target - 1;
+        s.seekTarget = target;
         m_inputDone = false;
     }
-    DropLastDrawn();
+    // Counted here, not when the thread takes the seek: the steps the
+    // caller counts meanwhile count on from the target.
+    s.frameCounter = target;
+    m_wanted = target;
+}
+
+int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
+{
+    const std::shared_ptr<CClipScan> clip = Clip();
+    if (!clip || m_abandoned)
+        return 0;
+    int64_t target = frame < 1 ? 1 : frame;
+    const int64_t total = clip->KnownTotal();
+    if (total >= 0 && target > total)
+        target = total;
+    bool shown = false;
+    {
+        std::lock_guard<CTimedLock> lock(m_state->stateLock);
+        SPlayerState& s = *m_state;
+        if (!s.open || target < 1)
+            return 0;
+        // Drawn already, and the player still stands there: drawn again.
+        shown = m_shownStill == target && s.frameCounter == target;
+        // The next step is the frame's: nothing to seek (a step forward
+        // costs at most the one picture, often decoded already).
+        const bool next = s.frameCounter == target - 1 && m_wanted == target - 1;
+        if (!shown && !next) {
+            m_shownStill = 0;
+            RequestPosition(target - 1);
+        }
+    }
+    if (shown) {
+        ShowLastDrawn();
+        return 1;
+    }
     m_wakeEvent.Set();
-    // A picture of the target decoded later is drawn by the next Forward
-    // when no newer one has come by then.
     WaitForPicture(PictureWaitMs(kPictureWaitMs), false);
-    if (draw)
-        DrawNext(false);
+    bool ready = false;
+    {
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
+        if (DropPassed())
+            m_wakeEvent.Set();
+        ready = NextStepReady() && !m_abandoned;
+        // Told once the picture is there; a call meanwhile replaces the wait.
+        m_noticeWindow = ready ? nullptr : notify;
+        m_noticeMessage = message;
+    }
+    if (m_abandoned)
+        return 0;
+    if (!ready) {
+        // Until it comes, the picture on the caller's target stays.
+        ShowLastDrawn();
+        return 0;
+    }
+    DrawNext(true);
+    std::lock_guard<CTimedLock> lock(m_state->stateLock);
+    if (m_state->open && m_state->frameCounter == target)
+        m_shownStill = target;
+    return 1;
+}
+
+bool CFramePlayer::NextStepReady() const
+{
+    return HoldsPictureFromNextStep() || m_inputDone || m_stopped;
+}
+
+void CFramePlayer::NoticeIfReady()
+{
+    if (m_noticeWindow == nullptr || !NextStepReady())
+        return;
+    PostMessageW(m_noticeWindow, m_noticeMessage, 0, 0);
+    m_noticeWindow = nullptr;
 }
 
 void CFramePlayer::ClearQueue()
@@ -548,7 +660,7 @@ template <class Ready> bool CFramePlayer::WaitOnQueue(int milliseconds, Ready re
 
 bool CFramePlayer::WaitForQueued(int milliseconds)
 {
-    return WaitOnQueue(milliseconds, [this] { return !m_state->queue.empty(); });
+    return WaitOnQueue(milliseconds, [this] { return !m_state->queue.empty() || m_abandoned; });
 }
 
 bool CFramePlayer::WaitForPicture(int milliseconds, bool throughLongScan)
@@ -560,7 +672,7 @@ bool CFramePlayer::WaitForPicture(int milliseconds, bool throughLongScan)
     return WaitOnQueue(milliseconds, [this, throughLongScan] {
         if (DropPassed())
             m_wakeEvent.Set();
-        return HoldsPictureFromNextStep() || m_inputDone || m_stopped || (m_longScan && !throughLongScan);
+        return NextStepReady() || m_abandoned || (m_longScan && !throughLongScan);
     });
 }
 
@@ -592,6 +704,7 @@ void CFramePlayer::MarkInputDone()
             return;
         std::lock_guard<CTimedLock> lock(m_state->queueLock);
         m_inputDone = true;
+        NoticeIfReady();
     }
     m_state->queueChanged.Notify();
 }

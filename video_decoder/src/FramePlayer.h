@@ -112,6 +112,11 @@ public:
     // rather than keep time.
     void ForwardWaiting(int milliseconds);
     void SeekTo(int frame, bool draw);
+    // Shows `frame` for a caller that holds still there (see
+    // FFmpegFileShowFrame): its own picture when it has come (1), else the
+    // picture drawn last while the player goes there (0), and `notify` is
+    // sent `message` once it has come.
+    int ShowFrame(int frame, HWND notify, UINT message);
     void DrawNext(bool count);
     // Stops the decoding thread and frees the file and the decoder. A thread
     // that does not stop within a short while (a read or decode that hangs)
@@ -129,8 +134,9 @@ public:
     // when the handle was closed meanwhile (see Abandon).
     int64_t GetTotalFrames();
     // Its handle is closed: a call still running on another thread (the
-    // length's scan of a long clip) ends at its next turn.
-    void Abandon() { m_abandoned = true; }
+    // length's scan of a long clip, a wait for a picture) ends at its next
+    // turn.
+    void Abandon();
     // How far the length's scan has got (see CClipScan::CountedSoFar); false
     // when not open.
     bool GetCountProgress(int64_t& pictures, int& thousandths);
@@ -187,6 +193,18 @@ private:
     // Waits until ready() holds, looked at under the queue lock, at most
     // `milliseconds`; its last answer.
     template <class Ready> bool WaitOnQueue(int milliseconds, Ready ready);
+    // The next step will not wait: its picture (or a later one) is queued, or
+    // none will come (queue lock held).
+    bool NextStepReady() const;
+    // Puts the next step at picture `target` (state lock held): where that
+    // picture is queued already it is kept with those after it and the
+    // decoder goes on; else the decoding thread is asked to seek there.
+    void RequestPosition(int64_t target);
+    // Sends the caller of ShowFrame its notice once the picture it waits for
+    // is there (queue lock held).
+    void NoticeIfReady();
+    // Draws the picture drawn last again, counting nothing.
+    void ShowLastDrawn();
     // The decoding thread found the end of the input (or gave up on it).
     void MarkInputDone();
     void StartThread();
@@ -222,11 +240,16 @@ private:
     bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
     // Stretches a picture onto the target (player lock held).
     void Show(const CFrameRecord& record);
-    // Forgets the picture drawn last (after a seek it is not the one before
-    // the next).
+    // Forgets the picture drawn last (the file is closed).
     void DropLastDrawn();
     static bool PictureIsScalable(const AVFrame* decoded);
     void SeekDecoder(int64_t target);
+    // The caller's steps have passed the decoder: the run goes on from the
+    // last key at or before the caller's step, when that is ahead of the
+    // decoder (the pictures between would all come late). Players drop
+    // pictures so; a clip slower than the show then stays within a key's
+    // distance of it (or a second's, where the keys lie closer).
+    void SkipToKeyIfLate();
     // A new decoder in place of the one in use (emptied, if none can be
     // made), for a run from a key or from the clip's start.
     void RenewDecoder(bool fromKey);
@@ -262,6 +285,8 @@ private:
     int m_cropRight = 0;
     int m_cropBottom = 0;
     RECT m_sourceRect {};
+    // Kept across seeks: until a seek's first picture comes, the steps show
+    // the picture before it rather than nothing.
     CFrameRecord m_lastDrawn; // player lock
     bool m_pictureTooLarge = false;
     std::atomic<bool> m_abandoned { false };
@@ -335,4 +360,11 @@ private:
     // clip runs long: callers then wait for a picture only as long as for
     // one that is late.
     std::atomic<bool> m_longScan { false };
+    // The caller of ShowFrame waiting for its picture, told once with
+    // PostMessage (queue lock); null when none waits.
+    HWND m_noticeWindow = nullptr;
+    UINT m_noticeMessage = 0;
+    // The frame whose own picture ShowFrame drew last, while the player
+    // still stands there (state lock); 0 for none.
+    int64_t m_shownStill = 0;
 };

@@ -28,6 +28,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -43,6 +44,10 @@ constexpr int kMaxStalls = 64;
 // A seek's scan of the clip that takes longer than this no longer holds up
 // the caller: its picture comes when the scan and the decode are done.
 constexpr auto kLongScan = std::chrono::milliseconds(1000);
+// Pictures a second, for how far behind a decoder may fall before it skips
+// ahead to a key: the stream's rate, unless it says none or no sound one.
+constexpr double kMostPicturesASecond = 1000;
+constexpr int64_t kPicturesASecondUnknown = 25;
 
 bool HasPicture(const AVFrame* frame)
 {
@@ -127,6 +132,8 @@ void CFramePlayer::ThreadMain()
             }
         }
         if (seeked || queued < 2) {
+            if (!seeked)
+                SkipToKeyIfLate();
             // At the end of the input there is nothing to wait for: sleep
             // until a caller wakes the thread again (a seek or a stop).
             if (DecodeOne(decoded, packet) != DecodeResult::EndOfFile)
@@ -144,6 +151,7 @@ void CFramePlayer::ThreadMain()
         // Callers waiting for a picture stop waiting: no more will come.
         std::lock_guard<CTimedLock> lock(m_state->queueLock);
         m_inputDone = true;
+        NoticeIfReady();
     }
     m_state->queueChanged.Notify();
     MarkStopped(false);
@@ -202,6 +210,27 @@ void CFramePlayer::SeekDecoder(int64_t target)
     if (sameRun)
         return;
     StartRun(haveKey ? &key : nullptr);
+}
+
+void CFramePlayer::SkipToKeyIfLate()
+{
+    if (m_seeking || m_awaitingKey || m_endOfFile || m_draining || m_positionWanted)
+        return;
+    const int64_t wanted = m_wanted;
+    if (wanted <= m_nextSlot)
+        return;
+    // Further behind than a second, the clip is scanned for its keys as far
+    // as a second past the caller's step, so that the next key is known when
+    // the caller passes it (a newer seek or a stop ends the scan); nearer,
+    // the keys found so far serve.
+    const std::shared_ptr<CClipScan>& clip = m_state->clip;
+    const double rate = m_state->frameRate;
+    const int64_t second = rate >= 1 && rate <= kMostPicturesASecond ? std::llround(rate) : kPicturesASecondUnknown;
+    if (wanted - m_nextSlot > second)
+        clip->Cover(wanted + second, [this] { return !m_running || m_seekAsked; });
+    SKeyPicture key;
+    if (clip->KeyFor(wanted, INT64_MAX, key) && key.picture > m_nextSlot)
+        StartRun(&key);
 }
 
 void CFramePlayer::RenewDecoder(bool fromKey)
@@ -452,6 +481,7 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t slot)
         std::lock_guard<CTimedLock> lock(s.queueLock);
         s.queue.push_back(std::move(record));
         DropPassed();
+        NoticeIfReady();
     }
     s.queueChanged.Notify();
     return true;

@@ -79,6 +79,14 @@ void CFramePlayer::DropLastDrawn()
         m_state->spareRecords.push_back(std::move(last));
 }
 
+void CFramePlayer::ShowLastDrawn()
+{
+    std::lock_guard<std::mutex> lock(m_playerLock);
+    const size_t pictureSize = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
+    if (m_drawingReady && m_lastDrawn.pixels && m_lastDrawn.size == pictureSize)
+        Show(m_lastDrawn);
+}
+
 void CFramePlayer::DrawNext(bool count)
 {
     SPlayerState& s = *m_state;

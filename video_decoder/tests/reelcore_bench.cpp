@@ -6,7 +6,8 @@
 // The open and one seek of an inter-coded 1080p clip of three minutes against
 // FFmpeg's own seek, and the first far seek and the length of that clip
 // against plain FFmpeg's decode of the same span, when tools/bench.sh could
-// make that clip.
+// make that clip; in that clip a step of one frame at rest against plain
+// FFmpeg's decode of the same picture.
 #include "bench.h"
 
 #include "JpegEncoder.h"
@@ -726,4 +727,135 @@ LS_BENCHMARK(reelcore_handle_lookup)
     bench::Report("frames of the open video", frames, "frames");
     bench::Check(frames == 10, "the lookup did not find the video");
     bench::Report("FFmpegFileGetFrames call", seconds / kCalls * 1e6, "us");
+}
+
+namespace {
+
+constexpr UINT kStillNotice = WM_APP + 1;
+
+// A message-only window for the notices of frames held still at.
+class CNoticeWindow {
+public:
+    CNoticeWindow()
+        : m_window(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr))
+    {
+    }
+    ~CNoticeWindow()
+    {
+        if (m_window != nullptr)
+            DestroyWindow(m_window);
+    }
+    CNoticeWindow(const CNoticeWindow&) = delete;
+    CNoticeWindow& operator=(const CNoticeWindow&) = delete;
+    HWND Window() const { return m_window; }
+
+    // Waits for a notice, at most a minute; whether one came.
+    bool Wait() const
+    {
+        const double until = bench::Now() + 60;
+        MSG msg;
+        while (bench::Now() < until) {
+            if (PeekMessageW(&msg, m_window, kStillNotice, kStillNotice, PM_REMOVE))
+                return true;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_POSTMESSAGE);
+        }
+        return false;
+    }
+
+private:
+    HWND m_window = nullptr;
+};
+
+// Holds still at `frame` until its own picture is drawn, as the frame engine
+// does at rest (drawing again when the library says the picture has come);
+// false when it did not come.
+bool HoldUntilDrawn(int handle, int frame, const CNoticeWindow& notices)
+{
+    while (FFmpegFileShowFrame(handle, frame, notices.Window(), kStillNotice) != 1) {
+        if (!notices.Wait())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// One step of one frame at rest, late in the long 1080p H.264 clip (a
+// paused show and the arrow key), until the step's own picture is drawn:
+// each step made as soon as the one before has its picture (an arrow key
+// held), and each made a while after it (pressed once), beside plain FFmpeg
+// decoding and converting the same picture after the one before. A step
+// decodes at most its own picture, never from the key before it.
+LS_BENCHMARK(reelcore_one_frame_step_at_rest_vs_plain_decode_1080p_h264)
+{
+    av_log_set_level(AV_LOG_QUIET);
+    std::string utf8;
+    std::wstring path;
+    if (!LongClip(utf8, path))
+        return;
+    const int first = FarTarget(utf8);
+    if (!bench::Check(first >= 0, "plain FFmpeg did not open the clip"))
+        return;
+    constexpr int kSteps = 24;
+    constexpr DWORD kPressedOnceMs = 200;
+    CCanvas canvas(kWidth, kHeight);
+    const CNoticeWindow notices;
+    const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, kWidth, kHeight, 0, 0, 0, 0);
+    if (!bench::Check(handle > 0 && notices.Window() != nullptr, "the library did not open the clip"))
+        return;
+    // Pictures from `first` (from 0): frame `first + 1` is picture `first`.
+    bool drawn = HoldUntilDrawn(handle, first + 1, notices);
+    std::vector<double> held;
+    for (int step = 1; step <= kSteps && drawn; ++step) {
+        const double start = bench::Now();
+        drawn = HoldUntilDrawn(handle, first + 1 + step, notices);
+        held.push_back((bench::Now() - start) * 1e3);
+    }
+    std::vector<double> once;
+    for (int step = kSteps + 1; step <= 2 * kSteps && drawn; ++step) {
+        Sleep(kPressedOnceMs);
+        const double start = bench::Now();
+        drawn = HoldUntilDrawn(handle, first + 1 + step, notices);
+        once.push_back((bench::Now() - start) * 1e3);
+    }
+    FFmpegFileClose(handle);
+    if (!bench::Check(drawn, "a step's picture did not come"))
+        return;
+
+    CPlainClip plain(utf8);
+    if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
+        return;
+    std::vector<uint8_t> bgra;
+    bool reached = plain.SeekTo(first, bgra);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* scaler = nullptr;
+    std::vector<double> decode;
+    for (int step = 1; step <= 2 * kSteps && reached; ++step) {
+        const double start = bench::Now();
+        reached = PlainNextPicture(plain, packet, frame, scaler, bgra);
+        decode.push_back((bench::Now() - start) * 1e3);
+    }
+    sws_freeContext(scaler);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    if (!bench::Check(reached, "plain FFmpeg did not decode the pictures"))
+        return;
+
+    auto mean = [](const std::vector<double>& values) {
+        double sum = 0;
+        for (const double value : values)
+            sum += value;
+        return values.empty() ? 0 : sum / double(values.size());
+    };
+    bench::Report("first picture held still at (from 0)", first, "");
+    bench::Report("library: one step, arrow held, mean", mean(held), "ms");
+    bench::Report("library: one step, arrow held, longest", *std::max_element(held.begin(), held.end()), "ms");
+    bench::Report("library: one step, pressed once, mean", mean(once), "ms");
+    bench::Report("library: one step, pressed once, longest", *std::max_element(once.begin(), once.end()), "ms");
+    bench::Report("plain FFmpeg: decode + convert the next picture, mean", mean(decode), "ms");
+    bench::Report("plain FFmpeg: decode + convert the next picture, longest",
+        *std::max_element(decode.begin(), decode.end()), "ms");
+    bench::Report("library / plain, one step with the arrow held (means)", mean(held) / mean(decode), "x");
+    bench::Check(SamePicture(canvas, bgra), "the last step did not draw the picture plain FFmpeg decoded");
 }

@@ -156,7 +156,7 @@ TEST_F(LatePictureTest, TheStepsAfterASeekShowTheSamePicturesHoweverLateItsPictu
             EXPECT_LT(std::chrono::steady_clock::now() - start, kPrompt);
             EXPECT_EQ(FFmpegFileGetFrame(m_handle), 19);
         }
-        m_lastDrawn = kNothing; // a seek forgets the picture drawn before
+        m_lastDrawn = kNothing; // a seek may go back
         m_ahead = 1;
         ForwardExactly(20, 24);
         // A seek without drawing: the next step shows the target's picture.

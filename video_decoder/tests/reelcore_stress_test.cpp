@@ -1,10 +1,11 @@
 // A seeded random run of the library's exports: two threads open, step,
-// seek, ask and close videos of every clip the tests carry or make (clean,
-// damaged and hostile ones) on several handles at once, each thread also on
-// the handles the other opened. Every call must return within a bound
-// (a watchdog on the caller's side names the seed, the thread and the step
-// of one that does not), and the library must play as before afterwards.
-// The run has the library's shipped wait for a step's picture.
+// seek, hold still at frames, ask and close videos of every clip the tests
+// carry or make (clean, damaged and hostile ones) on several handles at
+// once, each thread also on the handles the other opened. Every call must
+// return within a bound (a watchdog on the caller's side names the seed,
+// the thread and the step of one that does not), and the library must play
+// as before afterwards. The run has the library's shipped wait for a step's
+// picture.
 //
 // LEDSUITE_REELCORE_STRESS_SEED picks the sequence (1 by default) and
 // LEDSUITE_REELCORE_STRESS_STEPS the steps of each thread; a run with more
@@ -184,8 +185,8 @@ public:
         return "seed " + std::to_string(m_seed) + ": " + std::to_string(kThreads) + " x " + std::to_string(m_steps)
             + " steps over " + std::to_string(m_clips.size()) + " clips, " + std::to_string(m_opens.load()) + " opens ("
             + std::to_string(m_refused.load()) + " refused), " + std::to_string(m_forwards.load()) + " forwards, "
-            + std::to_string(m_seeks.load()) + " seeks, " + std::to_string(m_closes.load()) + " closes, longest call "
-            + std::to_string(m_longestMs.load()) + " ms";
+            + std::to_string(m_seeks.load()) + " seeks, " + std::to_string(m_stills.load()) + " still frames, "
+            + std::to_string(m_closes.load()) + " closes, longest call " + std::to_string(m_longestMs.load()) + " ms";
     }
 
 private:
@@ -235,13 +236,19 @@ private:
                 Timed(thread, step, "a forward", [&] { result = FFmpegFileForward(handle); });
                 EXPECT_TRUE(result == 0 || result == 1) << result;
                 ++m_forwards;
-            } else if (choice < 80) {
+            } else if (choice < 74) {
                 const int frame = below(60) - 5;
                 const BOOL draw = below(2);
                 int result = 0;
                 Timed(thread, step, "a seek", [&] { result = FFmpegFileSeekTo(handle, frame, draw); });
                 EXPECT_TRUE(result == 0 || result == 1) << result;
                 ++m_seeks;
+            } else if (choice < 80) {
+                const int frame = below(60) - 5;
+                int result = 0;
+                Timed(thread, step, "a still frame", [&] { result = FFmpegFileShowFrame(handle, frame, nullptr, 0); });
+                EXPECT_TRUE(result == 0 || result == 1) << result;
+                ++m_stills;
             } else if (choice < 86) {
                 int total = 0;
                 Timed(thread, step, "a length", [&] { total = FFmpegFileGetFrames(handle); });
@@ -273,6 +280,7 @@ private:
     std::atomic<int> m_refused { 0 };
     std::atomic<int> m_forwards { 0 };
     std::atomic<int> m_seeks { 0 };
+    std::atomic<int> m_stills { 0 };
     std::atomic<int> m_closes { 0 };
     std::atomic<int64_t> m_longestMs { 0 };
 };

@@ -342,7 +342,7 @@ TEST_F(PlayerTest, AFileWithTwoVideoStreamsPlaysTheSecond)
     FFmpegFileClose(handle);
 }
 
-TEST_F(PlayerTest, ExportsExactlyItsTenFunctionsByPlainName)
+TEST_F(PlayerTest, ExportsExactlyItsElevenFunctionsByPlainName)
 {
     HMODULE module = GetModuleHandleW(L"Reelcore.dll");
     ASSERT_NE(module, nullptr);
@@ -357,7 +357,7 @@ TEST_F(PlayerTest, ExportsExactlyItsTenFunctionsByPlainName)
         found.emplace_back(reinterpret_cast<const char*>(base + names[i]));
     const std::vector<std::string> expected = { "FFmpegFileClose", "FFmpegFileForward", "FFmpegFileForwardWait",
         "FFmpegFileGetCountProgress", "FFmpegFileGetFrame", "FFmpegFileGetFrames", "FFmpegFileGetHeight",
-        "FFmpegFileGetWidth", "FFmpegFileOpen", "FFmpegFileSeekTo" };
+        "FFmpegFileGetWidth", "FFmpegFileOpen", "FFmpegFileSeekTo", "FFmpegFileShowFrame" };
     EXPECT_EQ(found, expected);
     for (const auto& name : expected)
         EXPECT_NE(GetProcAddress(module, name.c_str()), nullptr) << name;

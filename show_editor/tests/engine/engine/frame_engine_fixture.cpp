@@ -11,9 +11,9 @@ namespace enginetest {
 
 namespace {
 
-DWORD TopLeftPixel(HDC dc)
+DWORD PixelAt(HDC dc, CPoint at)
 {
-    const COLORREF c = ::GetPixel(dc, 0, 0);
+    const COLORREF c = ::GetPixel(dc, at.x, at.y);
     return (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) | GetBValue(c);
 }
 
@@ -125,7 +125,7 @@ int CFakeAviWriter::WriteFrameDC(HDC dc)
 {
     if (static_cast<int>(m_frames.size()) == m_failWriteAt)
         return -1;
-    m_frames.push_back(TopLeftPixel(dc));
+    m_frames.push_back(PixelAt(dc, CPoint(0, 0)));
     return 0;
 }
 
@@ -212,6 +212,12 @@ int CFakeDecoders::VideoGetFrame(int)
 {
     return m_videoFrame;
 }
+bool CFakeDecoders::VideoShowFrame(int handle, int frame, HWND notify, UINT)
+{
+    m_videoFrame = m_showFrameResult ? frame : frame - 1;
+    Log("video show " + std::to_string(handle) + " " + std::to_string(frame) + (notify != nullptr ? " notify" : ""));
+    return m_showFrameResult;
+}
 int CFakeDecoders::SwfOpen(LPCWSTR path, HDC, int, int, int width, int height)
 {
     Log("swf open " + Narrow(path) + " " + std::to_string(width) + "x" + std::to_string(height));
@@ -254,7 +260,7 @@ void CFakeDecoders::TolClose(int handle)
 void CFakeCanvas::SetFrame(CDC* image, int, int)
 {
     if (image != nullptr)
-        m_frames.push_back(TopLeftPixel(image->GetSafeHdc()));
+        m_frames.push_back(PixelAt(image->GetSafeHdc(), m_watched));
 }
 
 void EngineFixture::SetUp()

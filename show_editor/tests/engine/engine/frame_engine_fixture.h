@@ -157,8 +157,9 @@ public:
     void VideoForwardWait(int handle, int timeoutMs) override;
     void VideoSeekTo(int handle, int frame, BOOL draw) override;
     int VideoGetFrame(int handle) override;
-    // Called on the engine's thread of still pictures: draws nothing.
-    bool VideoDrawStill(const CStillVideo&, HDC, CStillWait&) override { return false; }
+    // Draws nothing; answers m_showFrameResult and counts the frame as shown
+    // when it is true.
+    bool VideoShowFrame(int handle, int frame, HWND notify, UINT message) override;
     int SwfOpen(LPCWSTR path, HDC dc, int x, int y, int width, int height) override;
     void SwfSeekTo(int handle, int frame) override;
     void SwfForward(int handle) override;
@@ -171,6 +172,7 @@ public:
 
     int m_openResult = 7;
     int m_videoFrame = 0;
+    bool m_showFrameResult = true;
     std::vector<std::string> m_log;
 
 private:
@@ -200,7 +202,8 @@ public:
 
     BOOL m_stale = FALSE;
     BOOL m_trackerVisible = TRUE;
-    std::vector<DWORD> m_frames; // top-left pixel of each frame handed over
+    CPoint m_watched { 0, 0 }; // the pixel kept of each frame
+    std::vector<DWORD> m_frames; // the watched pixel of each frame handed over
 };
 
 // The engine in a hidden host window, wired to the fakes, with its output

@@ -76,25 +76,94 @@ TEST_F(MediaProgramTest, VideoOpensOnThePassStartAndClosesOnItsLastFrame)
     EXPECT_EQ(-1, video->m_decoderHandle);
 }
 
-TEST_F(MediaProgramTest, VideoSeekedIntoWhilePlayingReopensAtTheWantedFrame)
+// A seek while playing keeps the video's decoder (until its picture comes,
+// the library draws the one before) and puts it at the frame wanted; the
+// decoders of the segments left are closed.
+TEST_F(MediaProgramTest, VideoSeekedIntoWhilePlayingKeepsItsDecoderAndSeeksIt)
 {
-    SetUpMedia(MEDIA_VIDEO, 5);
+    ProgramVideo* video = SetUpMedia(MEDIA_VIDEO, 5);
+    ProgramVideo* other = MediaProgram(MEDIA_VIDEO, L"other", 5);
+    AddView(m_doc.AddSegment(5), CRect(0, 0, 8, 4), { other });
+    m_doc.CountFrames();
     m_doc.m_playState = 0;
     m_engine->SeekToFrame(2);
     // Frame 3 of the program is wanted: 2 frames must count as drawn.
-    const std::vector<std::string> expected = {
-        "video close -1", // the seek closes every decoder of the segment
+    const std::vector<std::string> opened = {
         "video close -1",
         "video open clip 0,0,8,4 1,2,3,4",
         "video seek 7 3 0",
         "video forward 7",
     };
-    EXPECT_EQ(expected, m_decoders.m_log);
+    EXPECT_EQ(opened, m_decoders.m_log);
     m_decoders.m_log.clear();
     m_engine->SeekToFrame(1);
-    ASSERT_GE(m_decoders.m_log.size(), 3u);
-    EXPECT_EQ("video close 7", m_decoders.m_log[0]) << "a seek closes the open decoder";
-    EXPECT_EQ("video seek 7 2 0", m_decoders.m_log[3]) << "frame 2 needs its own seek";
+    EXPECT_EQ(std::vector<std::string>({ "video seek 7 2 0", "video forward 7" }), m_decoders.m_log)
+        << "frame 2 needs its own seek";
+    m_decoders.m_log.clear();
+    m_engine->StepFrame();
+    EXPECT_EQ(std::vector<std::string>({ "video forward 7" }), m_decoders.m_log) << "the next frame is a step";
+    EXPECT_EQ(7, video->m_decoderHandle);
+
+    // Into the second segment: the first one's decoder closes.
+    m_decoders.m_log.clear();
+    m_decoders.m_openResult = 8;
+    m_engine->SeekToFrame(6);
+    EXPECT_EQ("video close 7", m_decoders.m_log.at(0));
+    EXPECT_EQ(-1, video->m_decoderHandle);
+    EXPECT_EQ(8, other->m_decoderHandle);
+}
+
+// At rest a video's decoder is asked for the frame's own picture, and told
+// to say when it has come; play from there draws that frame once more
+// without a seek, then steps on.
+TEST_F(MediaProgramTest, VideoAtRestAsksForItsFrameAndPlayGoesOnFromThere)
+{
+    ProgramVideo* video = SetUpMedia(MEDIA_VIDEO, 5);
+    m_engine->SeekToFrame(2);
+    const std::vector<std::string> atRest = {
+        "video close -1",
+        "video open clip 0,0,8,4 1,2,3,4",
+        "video show 7 3 notify",
+    };
+    EXPECT_EQ(atRest, m_decoders.m_log);
+    m_decoders.m_log.clear();
+    m_doc.m_playState = 0;
+    m_engine->StartPlay();
+    m_engine->StepFrame();
+    m_engine->StepFrame();
+    EXPECT_EQ(std::vector<std::string>({ "video show 7 3", "video forward 7" }), m_decoders.m_log);
+    EXPECT_EQ(7, video->m_decoderHandle);
+}
+
+// At rest a video's decoder stays open from one drawing of the position to
+// the next, for the program as it is: a program whose file changed gets a
+// new one, and the decoder of a program the position no longer draws (one
+// deleted) is closed.
+TEST_F(MediaProgramTest, AtRestADecoderStaysOpenForTheProgramAsItIsWhileDrawn)
+{
+    ProgramVideo* video = SetUpMedia(MEDIA_VIDEO, 5);
+    m_engine->SeekToFrame(2);
+    m_decoders.m_log.clear();
+    m_engine->SeekToFrame(3);
+    EXPECT_EQ(std::vector<std::string>({ "video show 7 4 notify" }), m_decoders.m_log);
+
+    m_decoders.m_log.clear();
+    video->m_filePath = L"other";
+    m_decoders.m_openResult = 8;
+    m_engine->SeekToFrame(3);
+    const std::vector<std::string> reopened = {
+        "video close 7",
+        "video open other 0,0,8,4 1,2,3,4",
+        "video show 8 4 notify",
+    };
+    EXPECT_EQ(reopened, m_decoders.m_log);
+
+    m_decoders.m_log.clear();
+    ProgramView* view = m_doc.m_segments[0]->m_views.GetAt(0);
+    view->m_programs.RemoveAll();
+    delete video;
+    m_engine->SeekToFrame(3);
+    EXPECT_EQ(std::vector<std::string>({ "video close 8" }), m_decoders.m_log);
 }
 
 TEST_F(MediaProgramTest, AResizedViewReopensItsVideoOnTheNewBuffer)

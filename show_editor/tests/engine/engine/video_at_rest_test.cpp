@@ -1,165 +1,171 @@
-// A video program of a 1080p clip whose pictures lie far from its key
-// picture, through the frame engine and the video library as users get them
-// (the library's own short wait for a picture): at rest a seek shows
-// ffmpeg's picture of that very frame once it is decoded, without anything
-// more done, and play shows moving pictures when the clip decodes slower
-// than the show plays.
-#include "TestSupport.h"
-#include "frame_engine_fixture.h"
-#include "program_video.h"
+// A video program of a 1080p clip whose pictures lie far from its only key
+// picture, at rest (stopped or paused) in the frame engine with the video
+// library as users get it: a position shows ffmpeg's picture of that very
+// frame once it is decoded, and the picture shown before stays until then,
+// never black; a step of one frame costs about one picture's decode, not a
+// decode from the key; a newer position replaces one still on its way; Pause
+// shows the paused frame's own picture. Where a cost is checked, the
+// library's delay before each packet decoded makes a decode from the key
+// slow beyond doubt, and the cost is weighed against one measured in the
+// same run, never against a time of its own.
+#include "video_clip_fixture.h"
 
-#include "fw_testing.h"
-
-#include <cstdlib>
+#include <algorithm>
 #include <set>
-#include <sstream>
-#include <string>
 
 namespace enginetest {
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
-// How far a channel of the preview may lie from ffmpeg's (its own scaler's
-// rounding); the pictures of the clip differ by about 32 in a channel.
-constexpr int kTolerance = 6;
+using Clock = std::chrono::steady_clock;
 
-class VideoAtRestTest : public EngineFixture {
+constexpr wchar_t kDecodeDelay[] = L"LEDSUITE_REELCORE_DECODE_DELAY_MS";
+
+class VideoAtRestTest : public VideoClipFixture {
 protected:
     void SetUp() override
     {
-        EngineFixture::SetUp();
-        const std::vector<uint8_t> clip = clipgen::ResourceBytes(L"ENGINE_FAR_KEYS_MKV");
-        ASSERT_FALSE(clip.empty());
-        ASSERT_TRUE(clipgen::WriteFileBytes(m_path, clip));
-        const std::vector<uint8_t> text = clipgen::ResourceBytes(L"ENGINE_FAR_KEYS_TXT");
-        std::istringstream lines(std::string(text.begin(), text.end()));
-        int r = 0;
-        int g = 0;
-        int b = 0;
-        char comma = 0;
-        while (lines >> r >> comma >> g >> comma >> b)
-            m_expected.push_back({ r, g, b });
-        ASSERT_FALSE(m_expected.empty());
-
-        m_doc.m_settings.m_width = kWidth;
-        m_doc.m_settings.m_height = kHeight;
-        const int frames = static_cast<int>(m_expected.size());
-        AddView(m_doc.AddSegment(frames), CRect(0, 0, kWidth, kHeight),
-            { MediaProgram(MEDIA_VIDEO, m_path.c_str(), frames) });
-        m_doc.CountFrames();
-        CreateEngine();
-        m_engine->SetDecoders(nullptr); // the video library itself
+        VideoClipFixture::SetUp();
+        LoadClip(L"ENGINE_FAR_KEYS_MKV", L"ENGINE_FAR_KEYS_TXT", 1920, 1080);
     }
 
-    // The preview's middle pixel, where the clip's pictures differ.
-    clipgen::Rgb Middle() const
+    // The pictures of `handed` that are none of `allowed`.
+    static std::vector<int> Outside(const std::vector<int>& handed, const std::set<int>& allowed)
     {
-        const DWORD pixel = OutputPixel(kWidth / 2, kHeight / 2);
-        return { static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
-            static_cast<int>(pixel & 0xFF) };
-    }
-    // The clip's picture the preview shows; -1 for black, -2 for none of them.
-    int PictureShown() const
-    {
-        const clipgen::Rgb middle = Middle();
-        if (middle.r == 0 && middle.g == 0 && middle.b == 0)
-            return -1;
-        for (size_t i = 0; i < m_expected.size(); ++i) {
-            if (std::abs(middle.r - m_expected[i].r) <= kTolerance && std::abs(middle.g - m_expected[i].g) <= kTolerance
-                && std::abs(middle.b - m_expected[i].b) <= kTolerance)
-                return static_cast<int>(i);
+        std::vector<int> outside;
+        for (const int picture : handed) {
+            if (allowed.count(picture) == 0)
+                outside.push_back(picture);
         }
-        return -2;
+        return outside;
     }
-
-    clipgen::CTempFolder m_folder { L"engine_at_rest" };
-    const std::wstring m_path = m_folder.File(L"far-keys.mkv");
-    std::vector<clipgen::Rgb> m_expected;
-    // The library's own wait for a picture, as users get it.
-    const clipgen::CScopedSetting m_shippedWait { L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr };
 };
 
-// Stopped, then paused: a seek far past the key, one back and one ahead
-// again. Each shows ffmpeg's picture of the frame sought once it has been
-// decoded, and nothing but black before (never another frame's picture).
-TEST_F(VideoAtRestTest, ASeekAtRestShowsThePictureOfThatFrameOnceDecoded)
+// Stopped, then paused: seeks far past the key, back and ahead again, and
+// the stop's return to the first frame. Each shows ffmpeg's picture of the
+// frame once it has been decoded, and until then the picture shown before
+// (black only before the first picture ever).
+TEST_F(VideoAtRestTest, APositionShowsItsPictureOnceDecodedAndThePictureBeforeUntilThen)
 {
     const struct {
         int playState;
         int frame;
-    } seeks[] = { { 2, 55 }, { 2, 20 }, { 1, 41 } };
+        bool stop; // the player's stop, which closes the decoders, before the seek
+    } seeks[] = { { 2, 55, false }, { 2, 20, false }, { 1, 41, false }, { 2, 0, true }, { 1, 33, false } };
+    int before = kBlack;
     for (const auto& seek : seeks) {
+        SCOPED_TRACE(testing::Message() << "frame " << seek.frame);
+        if (seek.stop)
+            m_engine->StopPlay();
         m_doc.m_playState = seek.playState;
         m_engine->SeekToFrame(seek.frame);
-        std::set<int> before;
-        const bool shown = fwtest::PumpUntil(
-            [&] {
-                const int picture = PictureShown();
-                if (picture != seek.frame)
-                    before.insert(picture);
-                return picture == seek.frame;
-            },
-            60000);
-        EXPECT_TRUE(shown) << "frame " << seek.frame << " shows picture " << PictureShown();
-        before.erase(-1);
-        EXPECT_TRUE(before.empty()) << "frame " << seek.frame << " showed picture " << *before.begin();
+        std::vector<int> handed;
+        EXPECT_TRUE(PumpUntilShown(seek.frame, handed)) << "shows " << PictureShown();
+        EXPECT_TRUE(Outside(handed, { before, seek.frame }).empty()) << "shown:" << Listed(handed);
         EXPECT_EQ(seek.frame, m_engine->GetShownFrame());
+        before = seek.frame;
     }
 }
 
-// Play from a position at rest, with the clip decoding slower than the show
-// plays (the library's delay before each packet above the 40 ms between
-// frames at 25 a second): the preview moves on through the clip's pictures,
-// each at or behind its frame and in order while the show runs on (it starts
-// again from its first frame at its end), and a picture shown stays until a
-// newer one comes, never black.
-TEST_F(VideoAtRestTest, PlayShowsMovingPicturesWhenTheClipDecodesSlowerThanTheShowPlays)
+// Steps of one frame at rest, each waited for, far from the key: each shows
+// its own picture after only the picture before, and in far less time than
+// the decode from the key that the first position took (a step decodes at
+// most its own picture, often decoded already). A step back decodes from
+// the key again, and shows its picture too.
+TEST_F(VideoAtRestTest, OneFrameStepsAtRestEachShowTheirPictureWithoutADecodeFromTheKey)
 {
-    m_engine->SeekToFrame(5);
-    ASSERT_TRUE(fwtest::PumpUntil([&] { return PictureShown() == 5; }, 60000)) << PictureShown();
-    const clipgen::CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"60");
+    if (!kLibraryReadsTestSettings)
+        GTEST_SKIP() << "the release library has no decode delay";
+    const clipgen::CScopedSetting slow(kDecodeDelay, L"150");
+    constexpr int kFirst = 34;
+    m_engine->SeekToFrame(kFirst);
+    std::vector<int> handed;
+    Clock::duration fromKey {};
+    ASSERT_TRUE(PumpUntilShown(kFirst, handed, &fromKey)) << "shows " << PictureShown();
+    std::ostringstream steps;
+    Clock::duration longest {};
+    for (const int frame : { 35, 36, 37, 38, 39, 40, 39 }) {
+        SCOPED_TRACE(testing::Message() << "step to " << frame);
+        const int before = m_engine->GetShownFrame();
+        handed.clear();
+        m_engine->SeekToFrame(frame);
+        Clock::duration took {};
+        EXPECT_TRUE(PumpUntilShown(frame, handed, &took)) << "shows " << PictureShown();
+        EXPECT_TRUE(Outside(handed, { before, frame }).empty()) << "shown:" << Listed(handed);
+        steps << ' ' << frame << ": " << Ms(took) << " ms";
+        if (frame > before)
+            longest = std::max(longest, took);
+    }
+    EXPECT_LT(longest * 4, fromKey) << "frame " << kFirst << " from the key: " << Ms(fromKey)
+                                    << " ms; steps:" << steps.str();
+}
+
+// A drag of the slider back across many positions, each given to the engine
+// before the one before it has its picture: the last position's picture
+// comes about as soon as when that position is sought alone (the decoding
+// towards the positions passed stops as each newer one comes), and on the
+// way the preview shows only the picture it started from and pictures of
+// positions asked for, never black.
+TEST_F(VideoAtRestTest, ADragShowsTheLastPositionsPictureWithinOneDecode)
+{
+    if (!kLibraryReadsTestSettings)
+        GTEST_SKIP() << "the release library has no decode delay";
+    constexpr int kFrom = 58;
+    constexpr int kTo = 12;
+    RestAt(kFrom);
+    const clipgen::CScopedSetting slow(kDecodeDelay, L"100");
+    std::vector<int> handed;
+    m_engine->SeekToFrame(kTo);
+    Clock::duration alone {};
+    ASSERT_TRUE(PumpUntilShown(kTo, handed, &alone)) << "shows " << PictureShown();
+    {
+        const clipgen::CScopedSetting quick(kDecodeDelay, nullptr);
+        RestAt(kFrom);
+    }
+
+    handed.clear();
+    std::set<int> allowed { kFrom, kTo };
+    for (int frame = kFrom - 1; frame > kTo; frame -= 3) {
+        allowed.insert(frame);
+        m_engine->SeekToFrame(frame);
+        // A mouse move or so later: the drag is faster than the decode.
+        ::Sleep(15);
+        fwtest::PumpPending();
+    }
+    m_engine->SeekToFrame(kTo);
+    Clock::duration dragged {};
+    EXPECT_TRUE(PumpUntilShown(kTo, handed, &dragged)) << "shows " << PictureShown();
+    EXPECT_TRUE(Outside(handed, allowed).empty()) << "shown:" << Listed(handed);
+    EXPECT_LT(dragged, alone * 2) << "after the drag " << Ms(dragged) << " ms, alone " << Ms(alone) << " ms";
+}
+
+// Pause while a clip that decodes slower than the show lags behind it: the
+// late picture stays until the paused frame's own picture has come, which
+// then shows; nothing else and nothing black on the way.
+TEST_F(VideoAtRestTest, PauseShowsThePausedFramesOwnPicture)
+{
+    if (!kLibraryReadsTestSettings)
+        GTEST_SKIP() << "the release library has no decode delay";
+    RestAt(5);
+    const clipgen::CScopedSetting slow(kDecodeDelay, L"120");
     m_doc.m_playState = 0;
     m_engine->StartPlay();
-    std::set<int> moved;
-    std::string seen;
-    std::string wrong;
-    int lastPicture = 5;
-    int lastFrame = 5;
-    int runPicture = 5; // the newest picture of this run of the show
-    int drawn = 5; // the picture the view's buffer holds, kept until a newer comes
-    fwtest::PumpUntil(
+    // Played until the picture shown has moved and lies behind its frame.
+    int late = kBlack;
+    ASSERT_TRUE(fwtest::PumpUntil(
         [&] {
-            const int picture = PictureShown();
-            const int frame = m_engine->GetShownFrame();
-            if (frame < lastFrame)
-                runPicture = -1; // the show starts again
-            if (picture != lastPicture) {
-                std::ostringstream at;
-                at << ' ' << picture << '@' << frame;
-                seen += at.str();
-                // Past the last frame the output image is cleared for the
-                // show's start again.
-                const bool showEnd = frame == static_cast<int>(m_expected.size()) - 1;
-                const bool blanked = picture < 0 && !showEnd;
-                const bool misplaced = picture >= 0 && picture != drawn && (picture > frame || picture < runPicture);
-                if (blanked || misplaced)
-                    wrong += at.str();
-                if (picture >= 0) {
-                    runPicture = picture;
-                    drawn = picture;
-                    if (picture != 5)
-                        moved.insert(picture);
-                }
-            }
-            lastPicture = picture;
-            lastFrame = frame;
-            return moved.size() >= 2;
+            late = PictureShown();
+            return late > 6 && late < m_engine->GetShownFrame();
         },
-        60000);
-    m_engine->StopPlay();
-    EXPECT_GE(moved.size(), 2u) << "pictures shown (picture@frame):" << seen;
-    EXPECT_TRUE(wrong.empty()) << "out of place:" << wrong << "; pictures shown (picture@frame):" << seen;
+        kPictureComesMs))
+        << "shows " << PictureShown() << " at frame " << m_engine->GetShownFrame();
+    TakeHanded();
+    m_doc.m_playState = 1;
+    m_engine->PausePlay();
+    const int paused = m_engine->GetShownFrame();
+    std::vector<int> handed;
+    EXPECT_TRUE(PumpUntilShown(paused, handed)) << "paused at " << paused << ", shows " << PictureShown();
+    EXPECT_TRUE(Outside(handed, { late, paused }).empty()) << "late " << late << ", shown:" << Listed(handed);
+    EXPECT_EQ(paused, m_engine->GetShownFrame());
 }
 
 } // namespace
