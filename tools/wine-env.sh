@@ -59,9 +59,14 @@ if [ "$LEDSUITE_ARCH" = x86_64 ]; then
   # Debian's "wine" always starts the 32-bit loader when it is installed,
   # which cannot run here: "wine" in our scripts is the 64-bit loader.
   if [ ! -x "$LEDSUITE_CACHE/wine64-bin/wine" ]; then
+    # Made under another name and renamed: a script beside this one never
+    # runs a half-written copy.
     mkdir -p "$LEDSUITE_CACHE/wine64-bin"
-    printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$LEDSUITE_CACHE/wine64-bin/wine"
-    chmod +x "$LEDSUITE_CACHE/wine64-bin/wine"
+    ledsuite_wine64=$(mktemp "$LEDSUITE_CACHE/wine64-bin/wine.XXXXXX")
+    printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$ledsuite_wine64"
+    chmod +x "$ledsuite_wine64"
+    mv "$ledsuite_wine64" "$LEDSUITE_CACHE/wine64-bin/wine"
+    unset ledsuite_wine64
   fi
   case ":$PATH:" in *":$LEDSUITE_CACHE/wine64-bin:"*) ;; *) export PATH="$LEDSUITE_CACHE/wine64-bin:$PATH" ;; esac
 else
