@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command in the sandbox's own namespaces: a private network namespace
-# with only loopback up (tests never reach a real network), and, where this
-# kernel refuses 32-bit code (LEDSUITE_RUN32=emulated, see wine-env.sh), a
-# user, mount and pid namespace whose private binfmt_misc instance sends i386
+# with only loopback up (tests never reach a real network), a pid namespace
+# whose processes all end with the sandbox, and, where this kernel refuses
+# 32-bit code (LEDSUITE_RUN32=emulated, see wine-env.sh), a private
+# binfmt_misc instance (in a user namespace of its own) that sends i386
 # programs to qemu-i386. The machine's global binfmt_misc is never touched.
 # Behind the private network the sandbox also has a /tmp of its own
 # (sandbox-tmp.sh), so that the machine's /tmp is left as it was found.
@@ -16,9 +17,10 @@
 #   for the emulator alone. Its Wine processes may outlive the command: the
 #   run commands of a machine share one Wine server, which the last of them
 #   ends (run-session.sh).
-# Every process of an emulated sandbox ends with it: its pid namespace is
-# killed when the command returns (SIGTERM does not end it; SIGKILL to its
-# unshare does).
+# The sandbox dies with the process that started it: killed (SIGKILL, at any
+# moment), it takes its pid namespace along, and so every Wine server, X
+# server and program it started; the folder of its /tmp is then removed by
+# the next sandbox.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,6 +30,13 @@ case ${1:-} in
   --keep-network) mode=keep-network ;;
   --run) mode=run ;;
 esac
+
+# The sandbox ends with its caller, however that ends: this script gets
+# SIGKILL when its parent dies, and hands it on to its namespaces below.
+if [ $mode != run ] && [ "${LEDSUITE_IN_SANDBOX:-0}" != 1 ] && [ "${LEDSUITE_SANDBOX_LINKED:-}" != $$ ]; then
+  LEDSUITE_SANDBOX_LINKED=$$ exec setpriv --pdeathsig KILL bash "$0" "$@"
+fi
+unset LEDSUITE_SANDBOX_LINKED
 [ $mode = test ] || shift
 
 # Already inside (a sandboxed script that calls another): nothing to add.
@@ -56,12 +65,12 @@ own_tmp() {
 
 if [ "$LEDSUITE_RUN32" != emulated ] || [ "$LEDSUITE_ARCH" != i686 ]; then
   [ $mode = test ] || exec "$@"
-  ns=(--net --mount --propagation private)
+  ns=(--net --mount --propagation private --pid --mount-proc --fork --kill-child)
   [ "$(id -u)" = 0 ] || ns=(--user --map-root-user "${ns[@]}")
   own_tmp
   # The command's status is the sandbox's (a failed test is no failed step).
   status=0
-  unshare "${ns[@]}" -- bash -c 'bash "$0" && exec "$@"' "$here/sandbox-tmp.sh" "$@" || status=$?
+  setpriv --pdeathsig KILL unshare "${ns[@]}" -- bash -c 'bash "$0" && exec "$@"' "$here/sandbox-tmp.sh" "$@" || status=$?
   exit $status
 fi
 
@@ -84,7 +93,7 @@ if [ $mode = test ]; then own_tmp; else unset LEDSUITE_SANDBOX_TMP_DIR; fi
 net=()
 [ $mode != test ] || net=(--net)
 status=0
-unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-child "${net[@]}" bash -c '
+setpriv --pdeathsig KILL unshare --user --map-root-user --mount --pid --mount-proc --fork --kill-child "${net[@]}" bash -c '
   set -euo pipefail
   eval "$LEDSUITE_SANDBOX_BINFMT"
   ip link set lo up 2>/dev/null || true
