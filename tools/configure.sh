@@ -45,7 +45,10 @@ stamp="$dir/ledsuite-configured"
 # test command): the lock lies beside the tree, which may be made anew here.
 mkdir -p "$(dirname "$dir")"
 exec 9>>"$dir.lock"
-flock 9
+if ! flock -n 9; then
+  echo "configure: waiting for another configure or build of ${dir#"$root"/} to end"
+  flock 9
+fi
 if [ -f "$dir/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${settings[*]}" ]; then
   exit 0
 fi

@@ -76,7 +76,7 @@ ledsuite_build() {
   local lock
   exec {lock}>>"$dir.lock"
   if ! flock -n "$lock"; then
-    echo "$tool: waiting for another build of $name to end"
+    echo "$tool: waiting for another configure or build of $name to end"
     flock "$lock"
   fi
   echo "$tool: building $name${target:+ ($target)}"
