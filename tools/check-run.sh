@@ -77,19 +77,6 @@ start_run() {
   runs+=("$started")
 }
 
-# await_end <what> <pid>: waits for the run command to end (within the
-# bound); its status in `status`.
-await_end() {
-  local waited=0
-  while kill -0 "$2" 2>/dev/null; do
-    ((waited < bound * 2)) || fail "$1 did not end within $bound s"
-    sleep 0.5
-    waited=$((waited + 1))
-  done
-  status=0
-  wait "$2" || status=$?
-}
-
 # program_pids <Program.exe>: the process ids of that program's Wine
 # processes, by their command line (after the emulator's and Wine's
 # loader's paths, where those come first).
@@ -134,13 +121,32 @@ await() {
   done
 }
 
-# press <window> <keys...>: activates the window with a click on its caption,
-# then types the keys into it.
-press() {
-  local window=$1
-  shift
-  x mousemove --window "$window" 40 8 click 1
-  x key "$@"
+# press_until <what> <run-pid> <finder> <key> <command...>: activates the
+# window that the finder (a function) names with a click on its caption and
+# presses the key, again after a while if the command has not succeeded yet
+# (a press that came before the window took input is lost), until the
+# command succeeds; fails when the run command ends first (unless that is
+# what the command waits for) or the bound passes.
+press_until() {
+  local what=$1 run=$2 finder=$3 key=$4 waited=0 window
+  shift 4
+  until "$@" >/dev/null; do
+    kill -0 "$run" 2>/dev/null || fail "$what: its run command ended first"
+    if ((waited % (20 * LEDSUITE_TIME_FACTOR) == 0)) && window=$("$finder") && [ -n "$window" ]; then
+      x mousemove --window "$window" 40 8 click 1 || true
+      x key "$key" || true
+    fi
+    ((waited < bound * 2)) || fail "$what: not within $bound s"
+    sleep 0.5
+    waited=$((waited + 1))
+  done
+}
+
+# ended <run-pid>: the run command has ended; its status in `status`.
+ended() {
+  ! kill -0 "$1" 2>/dev/null || return 1
+  status=0
+  wait "$1" || status=$?
 }
 
 # The first copy: the show editor, up to its main window.
@@ -167,10 +173,10 @@ second_program() {
 }
 await "the second show editor" "$second" second_program
 await "the second show editor's first window" "$second" x search --onlyvisible --pid "$second_pid"
-box=$(window_of "$second_pid" 1 400) ||
+window_of "$second_pid" 1 400 >/dev/null ||
   fail "the second show editor opened a window of its own beside the first instead of saying that it runs"
-press "$box" Return
-await_end "the second run command, its refusal answered," "$second"
+refusal() { window_of "$second_pid" 1 400; }
+press_until "the second show editor's refusal, answered," "$second" refusal Return ended "$second"
 [ "$status" = 0 ] || fail "the second run command ended with status $status after its refusal was answered"
 kill -0 "$first_pid" 2>/dev/null || fail "the second run command ended the first show editor"
 window_of "$first_pid" 600 100000 >/dev/null || fail "the first show editor's main window is gone after the second run command"
@@ -184,20 +190,28 @@ layout_program() {
   [ -n "$layout_pid" ]
 }
 await "the layout editor" "$neighbour" layout_program
-await "the layout editor's first dialog" "$neighbour" x search --onlyvisible --pid "$layout_pid"
-press "$(x search --onlyvisible --pid "$layout_pid" | head -n 1)" Return
-layout_frame() { x search --onlyvisible --pid "$layout_pid" --name 'Pannex$' >/dev/null; }
-await "the layout editor's main window" "$neighbour" layout_frame
-press "$(x search --onlyvisible --pid "$layout_pid" --name 'Pannex$' | head -n 1)" alt+F4
-await_end "the layout editor's run command, its window closed," "$neighbour"
+# Its frame is "Untitled - Pannex" in the user's language; its first dialog
+# (the new layout's settings) is the other window it shows.
+layout_frame() { x search --onlyvisible --pid "$layout_pid" --name 'Pannex$' | head -n 1; }
+layout_dialog() {
+  local window
+  for window in $(x search --onlyvisible --pid "$layout_pid" || true); do
+    [[ $(x getwindowname "$window") == *Pannex ]] || { echo "$window" && return 0; }
+  done
+  return 1
+}
+frame_alone() { [ -n "$(layout_frame)" ] && ! layout_dialog; }
+await "the layout editor's first dialog" "$neighbour" layout_dialog
+press_until "the layout editor's main window, its first dialog answered," "$neighbour" layout_dialog Return frame_alone
+press_until "the layout editor's end, its main window closed," "$neighbour" layout_frame alt+F4 ended "$neighbour"
 [ "$status" = 0 ] || fail "the layout editor's run command ended with status $status"
 kill -0 "$first_pid" 2>/dev/null || fail "the layout editor's run command ended the show editor"
 [ "$(window_of "$first_pid" 600 100000)" = "$first_window" ] ||
   fail "the show editor's main window is gone after the layout editor's run command"
 
 # The first ends, and with it the session.
-press "$first_window" alt+F4
-await_end "the show editor's run command, its window closed," "$first"
+main_window() { echo "$first_window"; }
+press_until "the show editor's end, its main window closed," "$first" main_window alt+F4 ended "$first"
 [ "$status" = 0 ] || fail "the show editor's run command ended with status $status"
 runs=()
 left=$(grep -lsxF --null-data "WINEPREFIX=$work/prefix" /proc/[0-9]*/environ || true)
