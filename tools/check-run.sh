@@ -25,7 +25,7 @@ root=$(dirname "$here")
 if [ "${1:-}" != --in-sandbox ]; then
   build=$(cd "${1:-${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}}" && pwd)
   bash "$here/sandbox.sh" bash "$here/check-run.sh" --in-sandbox "$build"
-  echo "test: a second run command of the show editor shows its refusal and leaves the first; the layout editor's runs beside it; nothing is left after the last"
+  echo "test: a second run command of the show editor shows its refusal and leaves the first; the layout editor runs beside it; nothing is left after the last"
   exit 0
 fi
 build=$2
@@ -54,17 +54,17 @@ fail() {
   exit 1
 }
 
-# overlay <lower> <folder>: <folder> shows <lower>; what is written there
-# goes to a layer of this check's own.
-overlay() {
-  mkdir -p "$2" "$2.layer/upper" "$2.layer/work"
-  local options="lowerdir=$1,upperdir=$2.layer/upper,workdir=$2.layer/work"
-  mount -t overlay ledsuite-check -o "$options,userxattr" "$2" 2>/dev/null ||
-    mount -t overlay ledsuite-check -o "$options" "$2" 2>/dev/null || return 1
-  mounted+=("$2")
+# own_view <folder> <name>: the folder as $work/<name>, through an overlay
+# (overlay.sh), or a copy where none can be mounted.
+own_view() {
+  if bash "$here/overlay.sh" "$1" "$work/$2" "$work/$2.layer"; then
+    mounted+=("$work/$2")
+  else
+    cp -a "$1/." "$work/$2/"
+  fi
 }
-overlay "$build/bin" "$work/bin" || cp -a "$build/bin/." "$work/bin/"
-overlay "$WINEPREFIX" "$work/prefix" || cp -a "$WINEPREFIX/." "$work/prefix/"
+own_view "$build/bin" bin
+own_view "$WINEPREFIX" prefix
 export LEDSUITE_RUN_WINEPREFIX=$work/prefix
 unset DISPLAY
 session=$work/prefix.session
