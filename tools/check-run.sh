@@ -92,6 +92,13 @@ program_pids() {
   done
 }
 
+# program_started <Program.exe> [pid]: a process of that program (other than
+# the one given) runs; its id in `found`.
+program_started() {
+  found=$(program_pids "$1" | grep -vx "${2:-0}" | head -n 1)
+  [ -n "$found" ]
+}
+
 x() { DISPLAY=$display xdotool "$@" 2>/dev/null || return 1; }
 
 # window_of <pid> <min-width> <max-width>: a visible window of that process
@@ -152,12 +159,8 @@ ended() {
 # The first copy: the show editor, up to its main window.
 start_run first Vantrel.exe
 first=$started
-first_pid=
-first_program() {
-  first_pid=$(program_pids Vantrel.exe | head -n 1)
-  [ -n "$first_pid" ]
-}
-await "the first show editor" "$first" first_program
+await "the first show editor" "$first" program_started Vantrel.exe
+first_pid=$found
 display_ready() { [ -s "$session/display" ] && read -r number _ <"$session/display" && display=:$number; }
 await "the session's display" "$first" display_ready
 await "the first show editor's main window" "$first" window_of "$first_pid" 600 100000
@@ -166,12 +169,8 @@ first_window=$(window_of "$first_pid" 600 100000)
 # A second run command of it: the program's refusal, on the same screen.
 start_run second Vantrel.exe
 second=$started
-second_pid=
-second_program() {
-  second_pid=$(program_pids Vantrel.exe | grep -vx "$first_pid" | head -n 1)
-  [ -n "$second_pid" ]
-}
-await "the second show editor" "$second" second_program
+await "the second show editor" "$second" program_started Vantrel.exe "$first_pid"
+second_pid=$found
 await "the second show editor's first window" "$second" x search --onlyvisible --pid "$second_pid"
 window_of "$second_pid" 1 400 >/dev/null ||
   fail "the second show editor opened a window of its own beside the first instead of saying that it runs"
@@ -184,12 +183,8 @@ window_of "$first_pid" 600 100000 >/dev/null || fail "the first show editor's ma
 # The layout editor beside it: its first dialog, its main window, its end.
 start_run neighbour Pannex.exe
 neighbour=$started
-layout_pid=
-layout_program() {
-  layout_pid=$(program_pids Pannex.exe | head -n 1)
-  [ -n "$layout_pid" ]
-}
-await "the layout editor" "$neighbour" layout_program
+await "the layout editor" "$neighbour" program_started Pannex.exe
+layout_pid=$found
 # Its frame is "Untitled - Pannex" in the user's language; its first dialog
 # (the new layout's settings) is the other window it shows.
 layout_frame() { x search --onlyvisible --pid "$layout_pid" --name 'Pannex$' | head -n 1; }
