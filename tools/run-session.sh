@@ -20,7 +20,7 @@
 #   lock     held while a run command joins or leaves, or the session ends
 #   running  held (shared) by every run command while its program runs
 #   watcher  held by the watcher while it lives
-#   display  the private Xvfb's display number and process id
+#   display  the private Xvfb's display number, process id and start time
 # Usage: run-session.sh <Program.exe> [arguments...]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,9 +31,19 @@ session=$WINEPREFIX.session
 mkdir -p "$session"
 exec 6>>"$session/users" 7>>"$session/lock" 8>>"$session/running"
 
-# xvfb_running <pid>: whether that process is the session's X server.
+# started_at <pid>: when the process started (in clock ticks since boot),
+# which tells it from a later one that has its id.
+started_at() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  read -r -a stat <<<"$stat"
+  echo "${stat[19]}"
+}
+
+# xvfb_running <pid> <start>: whether the session's X server still runs.
 xvfb_running() {
-  [ -n "$1" ] && [ "$(cat "/proc/$1/comm" 2>/dev/null)" = Xvfb ]
+  [ -n "$1" ] && [ -n "$2" ] && [ "$(started_at "$1")" = "$2" ]
 }
 
 # end_session [--from-watcher]: with the lock held and no run command left,
@@ -41,16 +51,16 @@ xvfb_running() {
 # processes and the desktop, once the programs have gone), the private Xvfb
 # and the watcher, so that the last run command returns with nothing left.
 end_session() {
-  local number='' pid='' watcher=''
+  local number='' pid='' start='' watcher=''
   wineserver -k </dev/null >/dev/null 2>&1 6>&- 7>&- 8>&- 9>&-
   wineserver -w </dev/null >/dev/null 2>&1 6>&- 7>&- 8>&- 9>&-
-  read -r number pid 2>/dev/null <"$session/display"
-  if xvfb_running "$pid"; then
+  read -r number pid start 2>/dev/null <"$session/display"
+  if xvfb_running "$pid" "$start"; then
     kill "$pid" 2>/dev/null
     # The X server ends at once; the bound only keeps a stuck one from
     # holding the command.
-    for _ in $(seq 100); do xvfb_running "$pid" || break; sleep 0.1; done
-    ! xvfb_running "$pid" || kill -KILL "$pid" 2>/dev/null
+    for _ in $(seq 100); do xvfb_running "$pid" "$start" || break; sleep 0.1; done
+    ! xvfb_running "$pid" "$start" || kill -KILL "$pid" 2>/dev/null
   fi
   rm -f "$session/display" "$session"/run.*.log
   [ "${1:-}" != --from-watcher ] || return 0
@@ -105,9 +115,9 @@ prepare_prefix() {
 # own (its socket folder and lock file stay there), and the run commands keep
 # the machine's /tmp.
 private_display() {
-  local number='' pid='' numberfile ns=(--mount)
-  read -r number pid 2>/dev/null <"$session/display"
-  if xvfb_running "$pid"; then
+  local number='' pid='' start='' numberfile ns=(--mount)
+  read -r number pid start 2>/dev/null <"$session/display"
+  if xvfb_running "$pid" "$start"; then
     DISPLAY=:$number
     echo "run: shows on the private Xvfb :$number, which another run command started"
     return 0
@@ -128,7 +138,7 @@ private_display() {
   done
   number=$(head -n 1 "$numberfile")
   rm -f "$numberfile"
-  echo "$number $pid" >"$session/display"
+  echo "$number $pid $(started_at "$pid")" >"$session/display"
   DISPLAY=:$number
   echo "run: started a private Xvfb on :$number (the run commands without a display share it)"
 }
