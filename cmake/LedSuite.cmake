@@ -71,10 +71,12 @@ endfunction()
 
 # ls_finish_release_tests()
 #   After every component: the target release_tests builds the tests named by
-#   ls_test_in_release and what the test sessions start (desktop_keeper).
+#   ls_test_in_release and what the test sessions start (desktop_keeper),
+#   and the run command's keeper: the full test run leaves the release tree
+#   with nothing for the run command to build.
 function(ls_finish_release_tests)
   get_property(names GLOBAL PROPERTY LS_RELEASE_TESTS)
-  add_custom_target(release_tests DEPENDS program_data desktop_keeper ${names})
+  add_custom_target(release_tests DEPENDS program_data desktop_keeper run_keeper ${names})
 endfunction()
 
 # ls_test_timeout(<test> <seconds>)
@@ -164,10 +166,12 @@ endfunction()
 # ls_finish_programs()
 #   After every component: the target `programs` builds the program folder
 #   users get (the programs, the DLLs and the data folders) and nothing else;
-#   tools/run.sh builds it before it starts a program.
+#   the target `run_command` adds the keeper that tools/run-session.sh starts
+#   each program with; tools/run.sh builds that before it starts a program.
 function(ls_finish_programs)
   ls_shipped_modules(programs libraries)
   add_custom_target(programs DEPENDS program_data ${programs} ${libraries})
+  add_custom_target(run_command DEPENDS programs run_keeper)
 endfunction()
 
 # ls_add_stdcall_dll(<name> <sources...>)

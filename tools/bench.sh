@@ -61,8 +61,7 @@ if [ ! -f "$bench_clip" ] && command -v ffmpeg >/dev/null; then
     -g 250 -bf 2 -pix_fmt yuv420p "$bench_clip.part.mp4" && mv "$bench_clip.part.mp4" "$bench_clip"
 fi
 [ ! -f "$bench_clip" ] || export LEDSUITE_BENCH_H264="Z:${bench_clip//\//\\}"
-# Each busy process spins until this script's process (which the run below
-# replaces, keeping its id) has ended.
+# Each busy process spins until this script's process has ended.
 for ((i = 0; i < busy; i++)); do
   (
     while kill -0 $$ 2>/dev/null; do
@@ -71,4 +70,8 @@ for ((i = 0; i < busy; i++)); do
   ) </dev/null >/dev/null 2>&1 &
 done
 [ "$busy" = 0 ] || echo "bench: $busy busy processes beside the benchmarks; load: $(uptime)"
-exec bash "$here/sandbox.sh" bash "$here/sandbox-run.sh" bash "$here/bench.sh" --in-sandbox "$build" "${1:-}"
+# A child, not an exec: the sandbox ends with the process that started it,
+# which is then this script rather than the shell that ran it.
+status=0
+bash "$here/sandbox.sh" bash "$here/sandbox-run.sh" bash "$here/bench.sh" --in-sandbox "$build" "${1:-}" || status=$?
+exit $status

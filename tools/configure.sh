@@ -41,6 +41,14 @@ settings=(
   -DLS_FFMPEG_PREFIX="${dep[ffmpeg]}"
   "${launcher[@]}")
 stamp="$dir/ledsuite-configured"
+# One script at a time configures or builds a tree (a run command beside a
+# test command): the lock lies beside the tree, which may be made anew here.
+mkdir -p "$(dirname "$dir")"
+exec 9>>"$dir.lock"
+if ! flock -n 9; then
+  echo "configure: waiting for another configure or build of ${dir#"$root"/} to end"
+  flock 9
+fi
 if [ -f "$dir/build.ninja" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${settings[*]}" ]; then
   exit 0
 fi

@@ -69,6 +69,16 @@ ledsuite_build() {
   local tool=$1 dir=$2 target=${3:-} log status=0 started=$SECONDS compiled cached name
   name=${dir#"${LEDSUITE_ROOT:-$PWD}"/}
   log=$(mktemp)
+  # One build of a tree at a time (configure.sh takes the same lock): a run
+  # command beside a test command's build waits for it. The build's own
+  # processes hold the lock too, so a build whose script was killed is
+  # waited for until it has ended.
+  local lock
+  exec {lock}>>"$dir.lock"
+  if ! flock -n "$lock"; then
+    echo "$tool: waiting for another configure or build of $name to end"
+    flock "$lock"
+  fi
   echo "$tool: building $name${target:+ ($target)}"
   # ccache notes how it served each file (a hit still runs the preprocessor
   # where the source names the checkout's own path, as unity units do).
@@ -83,6 +93,7 @@ ledsuite_build() {
   compiled=$(grep -cE '^\[[0-9]+/[0-9]+\] Building (C|CXX|RC) object' "$log" || true)
   cached=$(grep -cE '^(direct|preprocessed)_cache_hit$' "$log.ccache" 2>/dev/null || true)
   rm -f "$log" "$log.ccache"
+  exec {lock}>&-
   local from_cache=
   ((compiled == 0)) || from_cache=" (${cached:-0} of them taken from the compiler cache)"
   echo "$tool: built $name${target:+ ($target)} in $(ledsuite_duration $((SECONDS - started))), $compiled files compiled$from_cache"

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The run command: installs what is missing, builds the program folder and
-# starts the show editor from it under Wine (run-session.sh). Without a
-# display it starts a private 24-bit Xvfb first (take a screenshot with
-# tools/screenshot.sh). It returns when the program ends, and leaves no
-# process behind: windows the program opened (a folder it showed) close
-# with it.
+# starts the show editor from it under Wine (run-session.sh), in a Wine
+# prefix of the run command's own. Without a display it shows on a private
+# 24-bit Xvfb (take a screenshot with xwd or import on the display it names).
+# It returns when the program ends, and leaves no process behind that it
+# started: windows the program opened (a folder it showed) close with it.
+# Run commands at the same moment share one Wine server and desktop, as
+# programs on one Windows machine do: a second copy of a program refuses to
+# start beside the first as the program itself does, another program of the
+# suite runs beside it, and neither touches the other.
 #
 # tools/run.sh [--debug] [--no-start] [Program.exe [arguments...]]  (default Vantrel.exe)
 #   The release build users get (build/release), unless --debug asks for the
 #   debug build the tests run (build/debug). Both trees are configured exactly
 #   as the test command configures them, and only the programs, DLLs and data
-#   folders are built: after the test command nothing is left to compile.
+#   folders (and the keeper that starts the program) are built: after the
+#   test command nothing is left to compile.
 #   --no-start sets up and builds, and starts nothing.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
@@ -35,20 +40,14 @@ else
   build=${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}
 fi
 bash "$here/configure.sh" $type "$build"
-ledsuite_build run "$build" programs
+ledsuite_build run "$build" run_command
 [ $start = 1 ] || exit 0
 program=${1:-Vantrel.exe}
 [ $# -gt 0 ] && shift
 cd "$build/bin"
 ledsuite_say_how run
 echo "run: starting $program from ${build#"$root"/}/bin"
-# Without a display the program gets a private Xvfb, in a sandbox with the
-# machine's network and a /tmp of its own (the X server's socket folder and
-# lock file end with it). Where 32-bit code is emulated, the program runs in
-# the sandbox's namespaces in any case.
-if [ -z "${DISPLAY:-}" ]; then
-  exec bash "$here/sandbox.sh" --keep-network --own-tmp bash "$here/run-session.sh" "$program" "$@"
-elif [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ]; then
-  exec bash "$here/sandbox.sh" --keep-network bash "$here/run-session.sh" "$program" "$@"
-fi
-exec bash "$here/run-session.sh" "$program" "$@"
+# Where 32-bit code is emulated, the program runs in namespaces of its own
+# that give it the emulator (and nothing else: the network, /tmp and the
+# display are the machine's).
+exec bash "$here/sandbox.sh" --run bash "$here/run-session.sh" "$program" "$@"

@@ -42,6 +42,13 @@ fi
 how=
 ((focus == 0)) || how=" ($focus need the keyboard focus: $sessions focus sessions)"
 echo "test: running $tests tests of ${build#"$(dirname "$here")"/} with $jobs jobs$how"
+# The tests see the program folder through an overlay of the sandbox's own:
+# what they write there goes with the sandbox, and a program that someone
+# runs from that folder meanwhile (tools/run.sh) is not their first copy.
+bin=$(cd "$build/bin" && pwd)
+if [ -n "${LEDSUITE_SANDBOX_TMP_DIR:-}" ] && ! bash "$here/overlay.sh" "$bin" "$bin" "$(mktemp -d /tmp/ledsuite-bin.XXXXXX)"; then
+  echo "test: the tests write into ${bin#"$(dirname "$here")"/} itself (the sandbox cannot mount an overlay there)"
+fi
 # Passed tests are not listed; failures are, with their output, as they come.
 LEDSUITE_FOCUS_SESSIONS=$sessions LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
   bash "$here/sandbox-run.sh" ctest --test-dir "$build" --output-on-failure --timeout $((300 * LEDSUITE_TIME_FACTOR)) \

@@ -44,11 +44,7 @@ new_prefix() {
   prefix=$(mktemp -d /tmp/ledsuite-wine.XXXXXX)
   layer=$prefix.layer
   prefixes+=("$prefix")
-  mkdir -p "$layer/upper" "$layer/work"
-  chmod 700 "$layer/upper"
-  local options="lowerdir=$template,upperdir=$layer/upper,workdir=$layer/work"
-  if mount -t overlay ledsuite-wine -o "$options,userxattr" "$prefix" 2>/dev/null ||
-    mount -t overlay ledsuite-wine -o "$options" "$prefix" 2>/dev/null; then
+  if bash "$here/overlay.sh" "$template" "$prefix" "$layer"; then
     overlays+=("$prefix")
   elif ! cp -a "$template/." "$prefix/"; then
     echo "sandbox: cannot copy the Wine prefix $template to $prefix" >&2

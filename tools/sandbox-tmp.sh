@@ -8,7 +8,11 @@
 # under the same names: a checkout or a cache that lies there, a file the
 # command was handed. The X socket folder and the X lock files are not: the
 # sandbox's X servers, behind its private network, have their own, and a
-# machine where no X server has ever run has no socket folder at all.
+# machine where no X server has ever run has no socket folder at all. Nor is
+# the folder where Wine keeps its servers' sockets (named in the prefix's
+# file "wineserver", and the same for the run command's copy and for every
+# session's overlay of it): the sandbox's Wine servers would leave theirs in
+# the machine's /tmp.
 # The new /tmp is a folder on disk that sandbox.sh made for this sandbox
 # (LEDSUITE_SANDBOX_TMP_DIR): its Wine prefixes' layers and the tests'
 # scratch files take no memory, however little the machine has.
@@ -20,10 +24,12 @@ set -euo pipefail
 exec 8</tmp
 chmod 1777 "$LEDSUITE_SANDBOX_TMP_DIR"
 mount --bind "$LEDSUITE_SANDBOX_TMP_DIR" /tmp
+wine_sockets=$(cat "${WINEPREFIX:-}/wineserver" 2>/dev/null || true)
 shopt -s dotglob nullglob
 for entry in /proc/self/fd/8/*; do
   name=${entry##*/}
   case $name in .X11-unix | .X*-lock) continue ;; esac
+  [ "$name" != "$wine_sockets" ] || continue
   # mount -c hands the kernel the descriptor's link as it is: mount(8)
   # would otherwise turn it into the path it names, which the new /tmp has
   # just hidden, and bind the empty new folder onto itself.

@@ -16,6 +16,23 @@ PKGS=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nas
       clang-format pkg-config python3)
 
 for p in "${PKGS[@]}"; do have_pkg "$p" || need+=("$p"); done
+# Set-ups at the same moment install one after the other (apt refuses a
+# second install at once): the later finds the packages there.
+locales_missing() {
+  ! locale -a 2>/dev/null | grep -qi '^en_US.utf8$' || ! locale -a 2>/dev/null | grep -qi '^zh_CN.gbk$'
+}
+sources_missing() { ! apt-cache showsrc tinyxml2 2>/dev/null | grep -q '^Package:'; }
+sources=have
+sources_missing && sources=missing
+if [ ${#need[@]} -gt 0 ] || locales_missing || [ $sources = missing ]; then
+  lock=${LEDSUITE_CACHE:-$HOME/.cache/ledsuite}/setup-packages.lock
+  mkdir -p "$(dirname "$lock")"
+  exec 9>>"$lock"
+  flock 9
+  need=()
+  for p in "${PKGS[@]}"; do have_pkg "$p" || need+=("$p"); done
+  sources_missing || sources=have
+fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "setup: installing ${need[*]}"
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -48,7 +65,7 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN.gbk$'; then
 fi
 
 # Debian source entries, only if apt cannot see source packages yet.
-if ! apt-cache showsrc tinyxml2 2>/dev/null | grep -q '^Package:'; then
+if [ $sources = missing ]; then
   cat > /etc/apt/sources.list.d/ledsuite-src.sources <<'SRC'
 Types: deb-src
 URIs: http://deb.debian.org/debian

@@ -2,6 +2,9 @@
 # Everything a fresh Debian 12 machine lacks for building and testing the
 # suite: packages, the third-party libraries for the target (cached outside the
 # checkout) and the Wine prefix. Quick when everything is already there.
+# Several set-ups may run at once (two run commands, a run and a test
+# command): each step either writes under a name of its own and renames, or
+# holds a lock while it makes what the others then find made.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,8 +18,10 @@ archs=(i686)
 [ "$LEDSUITE_ARCH" = i686 ] || archs+=("$LEDSUITE_ARCH")
 for arch in "${archs[@]}"; do
   envfile="$LEDSUITE_CACHE/deps-$arch.env"
-  bash "$here/deps/build-deps.sh" "$arch" > "$envfile.new"
-  mv "$envfile.new" "$envfile"
+  new=$(mktemp "$envfile.XXXXXX")
+  bash "$here/deps/build-deps.sh" "$arch" >"$new"
+  chmod 644 "$new"
+  mv "$new" "$envfile"
 done
 if [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ]; then
   # 32-bit Wine starts only under the emulator, in the sandbox's namespaces.

@@ -71,6 +71,11 @@ bash "$here/check-fresh-tmp.sh" || failed_step "the fresh /tmp check (check-fres
 bash "$here/check-elsewhere.sh" || failed_step "the check from a clone elsewhere (check-elsewhere.sh)" 1
 # The compiler cache those clones share hands none of them another's paths.
 bash "$here/check-shared-cache.sh" || failed_step "the shared compiler cache check (check-shared-cache.sh)" 1
+if [ $# -eq 0 ]; then
+  # Run commands side by side: a second copy of the show editor and the
+  # layout editor beside it, with the real programs of the debug tree.
+  bash "$here/check-run.sh" "$build" || failed_step "the run command's check of a second copy and a neighbour (check-run.sh)" 1
+fi
 # The trees compile a target's sources eight to a unit (LS_UNITY_BUILD): no
 # name may mean one function in one source and another in the next.
 echo "test: function names of the debug tree's units"

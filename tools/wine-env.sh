@@ -1,5 +1,9 @@
 # Sourced by the scripts that build and run Windows programs: one quiet Wine
-# prefix per machine, kept outside the checkout.
+# prefix per machine, kept outside the checkout, which the tests' sessions see
+# through overlays of their own and nobody writes once it is made; and the run
+# command's prefix, a copy of it that the run command's programs write
+# (LEDSUITE_RUN_PREFIX, LEDSUITE_RUN_WINEPREFIX names another; see
+# run-session.sh).
 #
 # The suite is 32-bit Windows (what users get), and it is built, run and
 # tested as such on every machine. Where this kernel starts 32-bit programs,
@@ -56,16 +60,23 @@ if [ "$LEDSUITE_ARCH" = x86_64 ]; then
   export LEDSUITE_BUILD_SUFFIX=-x86_64
   export WINEARCH=win64
   export WINEPREFIX=${LEDSUITE_WINEPREFIX:-$LEDSUITE_CACHE/wine-prefix-x86_64}
+  export LEDSUITE_RUN_PREFIX=${LEDSUITE_RUN_WINEPREFIX:-$LEDSUITE_CACHE/run-prefix-x86_64}
   # Debian's "wine" always starts the 32-bit loader when it is installed,
   # which cannot run here: "wine" in our scripts is the 64-bit loader.
   if [ ! -x "$LEDSUITE_CACHE/wine64-bin/wine" ]; then
+    # Made under another name and renamed: a script beside this one never
+    # runs a half-written copy.
     mkdir -p "$LEDSUITE_CACHE/wine64-bin"
-    printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$LEDSUITE_CACHE/wine64-bin/wine"
-    chmod +x "$LEDSUITE_CACHE/wine64-bin/wine"
+    ledsuite_wine64=$(mktemp "$LEDSUITE_CACHE/wine64-bin/wine.XXXXXX")
+    printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$ledsuite_wine64"
+    chmod +x "$ledsuite_wine64"
+    mv "$ledsuite_wine64" "$LEDSUITE_CACHE/wine64-bin/wine"
+    unset ledsuite_wine64
   fi
   case ":$PATH:" in *":$LEDSUITE_CACHE/wine64-bin:"*) ;; *) export PATH="$LEDSUITE_CACHE/wine64-bin:$PATH" ;; esac
 else
   export LEDSUITE_BUILD_SUFFIX=
   export WINEARCH=win32
   export WINEPREFIX=${LEDSUITE_WINEPREFIX:-$LEDSUITE_CACHE/wine-prefix}
+  export LEDSUITE_RUN_PREFIX=${LEDSUITE_RUN_WINEPREFIX:-$LEDSUITE_CACHE/run-prefix}
 fi

@@ -1,38 +1,64 @@
 #!/usr/bin/env bash
-# Creates the Wine prefix once: crash dialog off, unmanaged windows, Wine's fonts copied in (Debian
-# leaves them out of new prefixes, and caption buttons then draw as letters).
+# Makes the Wine prefix ($WINEPREFIX: the one of wine-env.sh, or the one that
+# LEDSUITE_WINEPREFIX names) ready, each step once: crash dialog off,
+# unmanaged windows, Wine's fonts copied in (Debian leaves them out of new
+# prefixes, and caption buttons then draw as letters), the Chinese fonts.
+# A prefix that lacks a step is made ready under another name (a copy, or a
+# new prefix) and then takes its place: running tests see the prefix through
+# overlays whose lower layer must not change under them, and nobody ever sees
+# a half-made one. Set-ups running at the same moment take turns (a lock
+# beside the prefix); the later finds the steps done.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine-env.sh"
 . "$here/progress.sh"
-if [ ! -f "$WINEPREFIX/.ledsuite-ready-2" ]; then
-  echo "setup: creating Wine prefix $WINEPREFIX" >&2
-  rm -rf "$WINEPREFIX"
-  mkdir -p "$(dirname "$WINEPREFIX")"
+prefix=$WINEPREFIX
+steps=(.ledsuite-ready-2 .ledsuite-fonts-1 .ledsuite-fonts-2)
+ready() {
+  local step
+  for step in "${steps[@]}"; do [ -f "$prefix/$step" ] || return 1; done
+}
+ready && exit 0
+mkdir -p "$(dirname "$prefix")"
+exec 9>>"$prefix.lock"
+flock 9
+ready && exit 0
+# What a set-up that was killed meanwhile left.
+rm -rf "$prefix".new.*
+work=$(mktemp -d "$prefix.new.XXXXXX")
+chmod 755 "$work"
+export WINEPREFIX=$work
+# Wine's processes must not hold the lock: the fd is closed for each.
+quiet() { "$@" </dev/null >/dev/null 2>&1 9>&-; }
+
+if [ ! -f "$prefix/.ledsuite-ready-2" ]; then
+  echo "setup: creating Wine prefix $prefix" >&2
   log=$(mktemp)
-  ledsuite_watch "setup: making the Wine prefix (wineboot)" : "$log" wine wineboot -u || { cat "$log" >&2; exit 1; }
+  ledsuite_watch "setup: making the Wine prefix (wineboot)" : "$log" wine wineboot -u 9>&- || { cat "$log" >&2; exit 1; }
   rm -f "$log"
-  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  quiet wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
   # Xvfb runs no window manager: with managed windows Wine waits up to a second
   # for one at every unmap, which makes each window test seconds long.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  quiet wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
   mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   cp /usr/share/fonts/truetype/liberation/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-  wineserver -w
+  wineserver -w 9>&-
   touch "$WINEPREFIX/.ledsuite-ready-2"
+else
+  cp -a --reflink=auto "$prefix/." "$WINEPREFIX/"
 fi
 
 # Chinese texts (the programs' default language) in any locale: link the
 # UI fonts to the CJK font copied in above.
 if [ ! -f "$WINEPREFIX/.ledsuite-fonts-1" ]; then
   for face in "Tahoma" "Tahoma Bold" "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Arial" "Liberation Sans"; do
-    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
-      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
+    quiet wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+      /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f
   done
-  wineserver -w
+  wineserver -w 9>&-
   touch "$WINEPREFIX/.ledsuite-fonts-1"
 fi
 
@@ -50,8 +76,17 @@ if [ ! -f "$WINEPREFIX/.ledsuite-fonts-2" ]; then
       printf '"%s"="WenQuanYi Micro Hei"\r\n' "$face"
     done
   } | iconv -f UTF-8 -t UTF-16 >"$regfile"
-  wine regedit /S "$(wine winepath -w "$regfile")" >/dev/null 2>&1
-  wineserver -w
+  quiet wine regedit /S "$(wine winepath -w "$regfile" 9>&-)"
+  wineserver -w 9>&-
   rm -f "$regfile"
   touch "$WINEPREFIX/.ledsuite-fonts-2"
+fi
+
+# The ready prefix takes the old one's place.
+if [ -e "$prefix" ]; then
+  mv "$prefix" "$work.old"
+  mv "$work" "$prefix"
+  rm -rf "$work.old"
+else
+  mv "$work" "$prefix"
 fi

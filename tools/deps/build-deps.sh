@@ -119,6 +119,8 @@ build_one() { # package recipe
 
 exec 9>"$cache/deps.lock"
 flock 9
+# Work folders of a build that was killed (no build runs without the lock).
+rm -rf "$cache"/work-*
 build_one googletest recipe_googletest
 build_one tinyxml2 recipe_tinyxml2
 build_one ffmpeg recipe_ffmpeg

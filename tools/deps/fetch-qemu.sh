@@ -17,6 +17,12 @@ want=${LEDSUITE_QEMU_VERSION:-1:10.0}
 dir="$cache/qemu-user"
 bin="$dir/root/usr/bin/qemu-i386"
 if [ ! -f "$dir/.complete" ]; then
+  # One set-up fetches; one beside it waits and finds the fetch done.
+  mkdir -p "$cache"
+  exec 9>>"$cache/qemu-user.lock"
+  flock 9
+fi
+if [ ! -f "$dir/.complete" ]; then
   echo "setup: fetching qemu-user from bookworm-backports (this kernel cannot start 32-bit programs)" >&2
   rm -rf "$dir"
   mkdir -p "$dir/apt/lists/partial" "$dir/apt/archives/partial"
