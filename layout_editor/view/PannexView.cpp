@@ -606,7 +606,7 @@ bool CropLayoutToLamps(CPannexView& view, CLayoutData& model)
     model.m_width = maxX + 1;
     model.m_height = maxY + 1;
     // The lamps moved and the size changed: the layout needs saving.
-    model.m_modified = 1;
+    model.SetModified(true);
     view.Redraw();
     return true;
 }

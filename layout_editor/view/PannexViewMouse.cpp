@@ -771,7 +771,6 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
     }
     int total = 0;
     const int firstPort = m_currentPort;
-    const BYTE wasModified = model->m_modified;
     try {
         total = FillFastPorts(model, area, toWire, direction, alternation, corner);
     } catch (const std::bad_alloc&) {
@@ -781,7 +780,6 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
         } else {
             model->TakeBackJoinedStep();
             model->EndJoinedStep();
-            model->m_modified = wasModified;
         }
         m_currentPort = firstPort;
         SetEditMode(0);

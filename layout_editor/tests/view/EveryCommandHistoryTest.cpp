@@ -141,7 +141,7 @@ public:
     ScratchFile m_drawing { L".dxf" };
     ~EveryCommandTest() override
     {
-        Model().m_modified = 0;
+        Model().SetModified(false);
         SetLangTextLanguage(2);
     }
     // Six ports of three lamps (port i on row i, cells 0..2) in three

@@ -106,7 +106,7 @@ TEST_P(PannexFileMessages, ALayoutThatIsNotOpenedSaysWhichFileAndWhy)
 {
     CPannexSession& s = *session;
     AddLamp(*s.Doc(), *s.View(), 2, 2);
-    s.Doc()->GetLayout().m_modified = 0;
+    s.Doc()->GetLayout().SetModified(false);
     ASSERT_EQ(s.Doc()->GetLayout().GetPort(0).GetCount(), 1);
 
     const CString gone = TempFile(L"msg-gone.lpx");

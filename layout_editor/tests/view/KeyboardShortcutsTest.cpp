@@ -197,7 +197,7 @@ void PannexShortcutTest::CheckEveryShortcut(const std::function<void()>& giveFoc
         { ID_FILE_SAVE,
             [&] {
                 m_session->Doc()->ClearPathName();
-                Model().m_modified = 1;
+                Model().SetModified(true);
                 host.ExpectFileSave(saved);
             },
             [&] {
@@ -209,7 +209,7 @@ void PannexShortcutTest::CheckEveryShortcut(const std::function<void()>& giveFoc
         // New asks for the project settings first.
         { ID_FILE_NEW,
             [&] {
-                Model().m_modified = 0;
+                Model().SetModified(false);
                 settings = std::make_unique<CDriveNext>([&](CDialog& live) {
                     newAsked = true;
                     fwtest::ClickButton(live, IDCANCEL);
