@@ -139,6 +139,12 @@ public:
     // Undoes and forgets the steps recorded since BeginJoinedStep: a command
     // that fails part way leaves the layout as it found it.
     void TakeBackJoinedStep();
+    // A mark of the history as it stands, and the undo and loss of every
+    // step recorded after it (steps older than the mark stay as they are):
+    // an input whose memory ran out part way leaves the layout as it found
+    // it.
+    std::uint64_t HistoryMark() const { return m_nextState; }
+    void TakeBackSince(std::uint64_t mark);
     // Buffers of dropped steps, for the copies of the next ones. They hold
     // room for at most as many lamps and indexes as the layout has lamps
     // (65,536 for a smaller layout); emptying the history frees them.

@@ -169,6 +169,17 @@ void CLayoutData::TakeBackJoinedStep()
     DropRedoTail(m_joinFrom);
 }
 
+void CLayoutData::TakeBackSince(std::uint64_t mark)
+{
+    // Steps are numbered as they are recorded: those at or above the mark
+    // came after it.
+    bool undone = false;
+    while (m_currentStep > 0 && m_stepStates[static_cast<size_t>(m_currentStep - 1)] >= mark && UndoStep())
+        undone = true;
+    if (undone)
+        DropRedoTail(m_currentStep);
+}
+
 std::uint64_t CLayoutData::CurrentState() const
 {
     return m_currentStep > 0 ? m_stepStates[static_cast<size_t>(m_currentStep - 1)] : m_baseState;

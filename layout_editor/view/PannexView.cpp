@@ -339,7 +339,10 @@ void CPannexView::DrawCursorMarker()
 
 void CPannexView::SetEditMode(int mode)
 {
-    EndTracingStroke();
+    if (mode < 0 || mode >= kEditModeCount)
+        return;
+    // A click means something else from here: a press under way ends.
+    EndPress();
     m_editMode = static_cast<BYTE>(mode);
     CLayoutData* model = GetModel();
     if (mode == 0 || mode == 1) {

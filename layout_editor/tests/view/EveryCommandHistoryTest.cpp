@@ -625,15 +625,8 @@ std::set<UINT> ResourceCommands()
             ::DestroyMenu(menu);
         }
     }
-    const std::vector<LPWSTR> tables = ResourceNames(module, RT_ACCELERATOR);
-    for (LPWSTR name : tables) {
-        if (HACCEL table = ::LoadAcceleratorsW(module, name)) {
-            std::vector<ACCEL> keys(static_cast<size_t>(::CopyAcceleratorTableW(table, nullptr, 0)));
-            ::CopyAcceleratorTableW(table, keys.data(), static_cast<int>(keys.size()));
-            for (const ACCEL& key : keys)
-                ids.insert(key.cmd);
-        }
-    }
+    for (const ACCEL& key : pannextest::ProgramAccelerators())
+        ids.insert(key.cmd);
     const std::vector<LPWSTR> bars = ResourceNames(module, MAKEINTRESOURCEW(241));
     for (LPWSTR name : bars) {
         HRSRC found = ::FindResourceW(module, name, MAKEINTRESOURCEW(241));

@@ -207,6 +207,26 @@ inline void AddLamp(CPannexDoc& doc, CPannexView& view, int x, int y)
     AddModelLamp(model, 0, x, y);
 }
 
+inline BOOL CALLBACK CollectAcceleratorTable(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR param)
+{
+    if (HACCEL table = ::LoadAcceleratorsW(module, name)) {
+        auto& out = *reinterpret_cast<std::vector<ACCEL>*>(param);
+        std::vector<ACCEL> found(static_cast<size_t>(::CopyAcceleratorTableW(table, nullptr, 0)));
+        ::CopyAcceleratorTableW(table, found.data(), static_cast<int>(found.size()));
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return TRUE;
+}
+
+// The program's accelerators (every table of its resources).
+inline std::vector<ACCEL> ProgramAccelerators()
+{
+    std::vector<ACCEL> keys;
+    ::EnumResourceNamesW(
+        ::GetModuleHandleW(nullptr), RT_ACCELERATOR, CollectAcceleratorTable, reinterpret_cast<LONG_PTR>(&keys));
+    return keys;
+}
+
 // Drives the next dialog that reaches its message loop; the drive must end
 // it, and a driver that saw no dialog fails the test.
 using CDriveNext = fwtest::CDialogDriver;
