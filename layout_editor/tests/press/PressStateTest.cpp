@@ -247,22 +247,16 @@ TEST_F(PressStateTest, AKeyOrCommandBetweenPressAndReleaseEndsThePressOrLeavesIt
                     ADD_FAILURE() << "the command of shortcut " << key.name << " has no answers in the table";
                     continue;
                 }
-                AfxSetDialogInitHook([](CDialog& live) {
-                    if (live.IsModal())
-                        fwtest::ClickButton(live, IDOK);
-                });
-                ::SendMessageW(m_session->Frame()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(key.command, 1), 0);
-                AfxSetDialogInitHook(nullptr);
+                {
+                    presstest::CAnswerDialogs ok([](CDialog& live) { fwtest::ClickButton(live, IDOK); });
+                    ::SendMessageW(m_session->Frame()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(key.command, 1), 0);
+                }
                 EXPECT_EQ(m_ui->PendingCount(), 0u);
             } else if (key.expect == Expect::Either) {
                 // Whatever the shortcut does, its prompts are cancelled.
                 presstest::CRuleUiHost rule;
-                AfxSetDialogInitHook([](CDialog& live) {
-                    if (live.IsModal())
-                        live.EndDialog(IDCANCEL);
-                });
+                presstest::CAnswerDialogs cancel([](CDialog& live) { live.EndDialog(IDCANCEL); });
                 pannextest::Press(key.ctrl, key.key);
-                AfxSetDialogInitHook(nullptr);
             } else {
                 // Down and up, each taken by the loop: the down may end a
                 // stroke (its step) before the up acts (another step).

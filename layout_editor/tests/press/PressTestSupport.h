@@ -85,6 +85,31 @@ private:
     CUiHost* m_previous;
 };
 
+// Answers every modal dialog that comes while it lives, as the dialog opens
+// (before it shows: a dialog shown here waits for activations this test
+// session does not give).
+class CAnswerDialogs {
+public:
+    explicit CAnswerDialogs(std::function<void(CDialog&)> answer)
+        : m_answer(std::move(answer))
+    {
+        AfxSetDialogInitHook([this](CDialog& live) {
+            if (!live.IsModal())
+                return;
+            ++m_count;
+            m_answer(live);
+        });
+    }
+    ~CAnswerDialogs() { AfxSetDialogInitHook(nullptr); }
+    CAnswerDialogs(const CAnswerDialogs&) = delete;
+    CAnswerDialogs& operator=(const CAnswerDialogs&) = delete;
+    int Count() const { return m_count; }
+
+private:
+    std::function<void(CDialog&)> m_answer;
+    int m_count = 0;
+};
+
 // The editor of PannexEditWindowTest (a 20 x 10 layout, 10 pixels a cell)
 // with lamps: port 0 on cells (2, 2) to (5, 2), port 1 on (2, 5), (3, 5)
 // and, as the one step of the history, (8, 8).
@@ -108,6 +133,9 @@ protected:
     }
     void Lay()
     {
+        // A menu the view would show is no gesture of these tests: it is
+        // not waited on.
+        m_view->m_trackMenu = [](CMenu&, CPoint) { ADD_FAILURE() << "the view showed a menu"; };
         pannextest::SetCtrl(false);
         ManualTracing = 0;
         AlignToGrid = 1;
