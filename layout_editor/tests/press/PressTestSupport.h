@@ -120,6 +120,7 @@ protected:
         SetEditMemoryFailureAfterForTests(-1);
         ManualTracing = 0;
         AlignToGrid = 1;
+        LayoutLock = 0;
         pannextest::SetCtrl(false);
         PannexEditWindowTest::TearDown();
     }
@@ -139,6 +140,9 @@ protected:
         pannextest::SetCtrl(false);
         ManualTracing = 0;
         AlignToGrid = 1;
+        LayoutLock = 0;
+        m_view->m_measureArmed = 0;
+        m_view->m_measureClicks = 0;
         m_view->SetEditMode(kModeSelect);
         m_view->ShowTemplate(false);
         CLayoutData& model = Model();

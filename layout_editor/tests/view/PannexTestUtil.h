@@ -7,12 +7,14 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "MainFrm.h"
 #include "PannexApp.h"
 #include "PannexDoc.h"
 #include "PannexView.h"
+#include "fw_bars.h"
 #include "fw_dialog_driver.h"
 #include "fw_testing.h"
 
@@ -225,6 +227,60 @@ inline std::vector<ACCEL> ProgramAccelerators()
     ::EnumResourceNamesW(
         ::GetModuleHandleW(nullptr), RT_ACCELERATOR, CollectAcceleratorTable, reinterpret_cast<LONG_PTR>(&keys));
     return keys;
+}
+
+inline BOOL CALLBACK CollectResourceName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param)
+{
+    reinterpret_cast<std::vector<LPWSTR>*>(param)->push_back(name);
+    return TRUE;
+}
+
+// The names (numbers) of the program's resources of a type.
+inline std::vector<LPWSTR> ResourceNames(HMODULE module, LPCWSTR type)
+{
+    std::vector<LPWSTR> names;
+    ::EnumResourceNamesW(module, type, CollectResourceName, reinterpret_cast<LONG_PTR>(&names));
+    return names;
+}
+
+// The command ids of the program's menus, toolbars and accelerators.
+inline std::set<UINT> ResourceCommands()
+{
+    std::set<UINT> ids;
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    auto collectMenu = [&ids](HMENU menu, auto& self) -> void {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            if (HMENU sub = ::GetSubMenu(menu, i)) {
+                self(sub, self);
+                continue;
+            }
+            const UINT id = ::GetMenuItemID(menu, i);
+            if (id != 0 && id != static_cast<UINT>(-1))
+                ids.insert(id);
+        }
+    };
+    const std::vector<LPWSTR> menus = ResourceNames(module, RT_MENU);
+    for (LPWSTR name : menus) {
+        if (HMENU menu = ::LoadMenuW(module, name)) {
+            collectMenu(menu, collectMenu);
+            ::DestroyMenu(menu);
+        }
+    }
+    for (const ACCEL& key : ProgramAccelerators())
+        ids.insert(key.cmd);
+    const std::vector<LPWSTR> bars = ResourceNames(module, MAKEINTRESOURCEW(241));
+    for (LPWSTR name : bars) {
+        HRSRC found = ::FindResourceW(module, name, MAKEINTRESOURCEW(241));
+        HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
+        std::vector<UINT> buttons;
+        SIZE image = {};
+        if (loaded != nullptr
+            && AfxParseToolBarResource(::LockResource(loaded), ::SizeofResource(module, found), buttons, image))
+            for (UINT id : buttons)
+                if (id != 0)
+                    ids.insert(id);
+    }
+    return ids;
 }
 
 // Drives the next dialog that reaches its message loop; the drive must end
