@@ -26,6 +26,8 @@ public:
     // What the table's edits use.
     using PressFixture::Command;
     using PressFixture::Drag;
+    using PressFixture::FastRectangle;
+    using PressFixture::FloatGrid;
     using PressFixture::Lamp;
     using PressFixture::m_view;
     using PressFixture::Model;
@@ -179,20 +181,12 @@ const std::vector<MouseEdit>& MouseEdits()
             [](T& t) { ASSERT_TRUE(t.Model().MovePoint(0, 2, T::Lamp(t.Model(), 4, 4))); } },
         { "generated grid dropped", Words::Added,
             [](T& t) {
-                std::vector<CLPoint> grid;
-                for (int y = 0; y < 2; ++y)
-                    for (int x = 0; x < 2; ++x)
-                        grid.push_back(T::Lamp(t.Model(), x, y));
-                t.Model().SetFloatingPoints(grid, 4);
-                t.m_view->SetEditMode(kModeDropGrid);
+                t.FloatGrid();
                 t.MouseClick({ 12, 6 });
             } },
         { "fast-wiring rectangle", Words::Added,
             [](T& t) {
-                t.m_view->m_fastWidth = 3;
-                t.m_view->m_fastHeight = 2;
-                t.m_view->m_fastLampsPerPort = 64;
-                t.m_view->SetEditMode(kModeFastRectangle);
+                t.FastRectangle();
                 t.MouseClick({ 12, 1 });
             } },
         { "Delete key", Words::Deleted,
@@ -238,19 +232,9 @@ const std::vector<InputHandler>& InputHandlers()
     return handlers;
 }
 
-bool IsInputMessage(UINT message)
-{
-    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST)
-        || message == WM_CAPTURECHANGED || message == WM_KILLFOCUS || message == WM_SETFOCUS
-        || message == WM_CONTEXTMENU || message == WM_CANCELMODE;
-}
-
 TEST(PannexMouseEditMemory, EveryInputHandlerOfTheViewHasItsEdits)
 {
-    std::set<UINT> handled;
-    for (const AFX_MSGMAP_ENTRY* e = CPannexView::GetThisMessageMap()->lpEntries; e->pfn != nullptr; ++e)
-        if (e->pnRegistered == nullptr && IsInputMessage(e->nMessage))
-            handled.insert(e->nMessage);
+    const std::set<UINT> handled = pannextest::ViewInputMessages();
     EXPECT_EQ(handled.count(WM_LBUTTONUP), 1u);
     std::set<UINT> listed;
     std::set<std::string> edits;

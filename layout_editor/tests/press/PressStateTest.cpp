@@ -23,6 +23,8 @@ class PressStateTest : public PressFixture {
 public:
     // What the table's gestures use.
     using PressFixture::Command;
+    using PressFixture::FastRectangle;
+    using PressFixture::FloatGrid;
     using PressFixture::Lamp;
     using PressFixture::m_view;
     using PressFixture::Model;
@@ -118,24 +120,9 @@ const std::vector<Gesture>& Gestures()
                 t.m_view->SetEditMode(kModeWire);
             },
             { 10, 1 }, { 11, 1 }, { 13, 2 }, true },
-        { "the generated grid, dropped", kModeDropGrid,
-            [](T& t) {
-                std::vector<CLPoint> grid;
-                for (int y = 0; y < 2; ++y)
-                    for (int x = 0; x < 2; ++x)
-                        grid.push_back(T::Lamp(t.Model(), x, y));
-                t.Model().SetFloatingPoints(grid, 4);
-                t.m_view->SetEditMode(kModeDropGrid);
-            },
-            { 12, 6 }, { 13, 6 }, { 14, 6 } },
-        { "the fast-wiring rectangle", kModeFastRectangle,
-            [](T& t) {
-                t.m_view->m_fastWidth = 3;
-                t.m_view->m_fastHeight = 2;
-                t.m_view->m_fastLampsPerPort = 64;
-                t.m_view->SetEditMode(kModeFastRectangle);
-            },
-            { 12, 1 }, { 12, 2 }, { 13, 2 } },
+        { "the generated grid, dropped", kModeDropGrid, [](T& t) { t.FloatGrid(); }, { 12, 6 }, { 13, 6 }, { 14, 6 } },
+        { "the fast-wiring rectangle", kModeFastRectangle, [](T& t) { t.FastRectangle(); }, { 12, 1 }, { 12, 2 },
+            { 13, 2 } },
     };
     return gestures;
 }
@@ -304,6 +291,32 @@ TEST_F(PressStateTest, AKeyOrCommandBetweenPressAndReleaseEndsThePressOrLeavesIt
             EXPECT_EQ(Walk(), "");
         }
     }
+}
+
+// Without a key, each press makes its gesture whole: a stroke takes every
+// cell the cursor passes, a drag moves the lamp.
+TEST_F(PressStateTest, APressWithoutAKeyMakesItsGestureWhole)
+{
+    Lay();
+    ManualTracing = 1;
+    m_view->SetEditMode(kModeWire);
+    Mouse(WM_MOUSEMOVE, { 10, 1 });
+    Mouse(WM_LBUTTONDOWN, { 10, 1 }, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, { 11, 1 }, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, { 12, 2 }, MK_LBUTTON);
+    EXPECT_TRUE(PressUnderWay());
+    Mouse(WM_LBUTTONUP, { 12, 2 });
+    Record();
+    EXPECT_EQ(Model().GetPort(1).GetCount(), 6);
+    EXPECT_EQ(Model().GetStepCount(), 2);
+    ManualTracing = 0;
+    m_view->SetEditMode(kModeSelect);
+    Drag({ 5, 2 }, { 9, 7 });
+    Record();
+    EXPECT_EQ(Model().GetPort(0).GetPoint(3).x, 9);
+    EXPECT_EQ(Model().GetPort(0).GetPoint(3).y, 7);
+    EXPECT_EQ(Model().GetStepCount(), 3);
+    EXPECT_EQ(Walk(), "");
 }
 
 // The story of the report: a lamp pressed, Delete while the button is

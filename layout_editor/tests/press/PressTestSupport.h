@@ -169,6 +169,25 @@ protected:
         m_view->Redraw();
     }
 
+    // Edit mode 2 with a generated grid of 2 x 2 lamps about to be dropped.
+    void FloatGrid()
+    {
+        std::vector<CLPoint> grid;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                grid.push_back(Lamp(Model(), x, y));
+        Model().SetFloatingPoints(grid, 4);
+        m_view->SetEditMode(kModeDropGrid);
+    }
+    // Edit mode 3 with a fast-wiring rectangle of 3 x 2 cells.
+    void FastRectangle()
+    {
+        m_view->m_fastWidth = 3;
+        m_view->m_fastHeight = 2;
+        m_view->m_fastLampsPerPort = 64;
+        m_view->SetEditMode(kModeFastRectangle);
+    }
+
     // The client pixel of a cell's centre at the view's zoom and pan of
     // the moment.
     CPoint Pixel(CPoint cell) const

@@ -626,19 +626,9 @@ const std::vector<InputHandler>& InputHandlers()
     return handlers;
 }
 
-bool IsInputMessage(UINT message)
-{
-    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST)
-        || message == WM_CAPTURECHANGED || message == WM_KILLFOCUS || message == WM_SETFOCUS
-        || message == WM_CONTEXTMENU || message == WM_CANCELMODE;
-}
-
 TEST(PannexEveryCommand, EveryInputHandlerOfTheViewHasTheRowsOfItsTools)
 {
-    std::set<UINT> handled;
-    for (const AFX_MSGMAP_ENTRY* e = CPannexView::GetThisMessageMap()->lpEntries; e->pfn != nullptr; ++e)
-        if (e->pnRegistered == nullptr && IsInputMessage(e->nMessage))
-            handled.insert(e->nMessage);
+    const std::set<UINT> handled = pannextest::ViewInputMessages();
     EXPECT_EQ(handled.count(WM_LBUTTONDOWN), 1u);
     EXPECT_EQ(handled.count(WM_KEYDOWN), 1u);
     std::map<UINT, const InputHandler*> listed;

@@ -283,6 +283,22 @@ inline std::set<UINT> ResourceCommands()
     return ids;
 }
 
+// The input messages (mouse, keys, capture, focus, menus) the layout view
+// handles itself, read from its message map.
+inline std::set<UINT> ViewInputMessages()
+{
+    auto input = [](UINT m) {
+        return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_KEYFIRST && m <= WM_KEYLAST)
+            || m == WM_CAPTURECHANGED || m == WM_KILLFOCUS || m == WM_SETFOCUS || m == WM_CONTEXTMENU
+            || m == WM_CANCELMODE;
+    };
+    std::set<UINT> handled;
+    for (const AFX_MSGMAP_ENTRY* e = CPannexView::GetThisMessageMap()->lpEntries; e->pfn != nullptr; ++e)
+        if (e->pnRegistered == nullptr && input(e->nMessage))
+            handled.insert(e->nMessage);
+    return handled;
+}
+
 // Drives the next dialog that reaches its message loop; the drive must end
 // it, and a driver that saw no dialog fails the test.
 using CDriveNext = fwtest::CDialogDriver;
