@@ -321,7 +321,7 @@ bool SetControllerColour(CLayoutData& model, const CLayoutProjectSettings& setti
         return false;
     for (int p = first; p < first + count; ++p)
         model.GetPort(p).m_colour = colour;
-    model.m_modified = 1;
+    model.SetModified(true);
     return true;
 }
 
@@ -332,7 +332,7 @@ bool SetPortLampType(CLayoutData& model, int p, int index)
     LayoutPort& port = model.GetPort(p);
     port.m_lampFormatIndex = index;
     port.m_lampFormat = LampTypeList.GetAt(index);
-    model.m_modified = 1;
+    model.SetModified(true);
     return true;
 }
 

@@ -42,27 +42,31 @@ CLPoint LineStart(const CLayoutData& layout, int port, const CLPoint& target)
 }
 
 // Appends the points (cut to the free room), lists the port as used and,
-// when asked, records them as one step. Returns the number inserted.
+// when asked, records them as one step. Returns the number inserted. Lamps
+// placed without a step are a change the history does not hold.
 int AppendAndRecord(CLayoutData& layout, int port, std::vector<CLPoint> points, bool record)
 {
     LayoutPort& target = layout.GetPort(port);
     const int k = std::min(static_cast<int>(points.size()), std::max(target.GetFreeRoom(), 0));
-    if (k > 0) {
-        points.resize(static_cast<size_t>(k));
-        // The step, its room in the history and the port's room are had
-        // before the first lamp goes in: memory that runs out adds nothing.
-        std::unique_ptr<CAddCommand> command;
-        if (record) {
-            command = std::make_unique<CAddCommand>(layout, port, points);
-            layout.ReserveStep(1);
-        }
-        layout.MakeRoom(port, k);
-        target.InsertPoints(points.data(), k);
-        layout.MarkPortUsed(port);
-        if (command != nullptr)
-            layout.RecordStep({ command.release() });
+    if (k <= 0)
+        return 0;
+    points.resize(static_cast<size_t>(k));
+    // The step, its room in the history, the port's room and its place in
+    // the used list are had before the first lamp goes in: memory that runs
+    // out adds nothing.
+    CheckEditMemory();
+    std::unique_ptr<CAddCommand> command;
+    if (record) {
+        command = std::make_unique<CAddCommand>(layout, port, points);
+        layout.ReserveStep(1);
     }
-    layout.m_modified = 1;
+    layout.MakeRoom(port, k);
+    layout.MarkPortUsed(port);
+    target.InsertPoints(points.data(), k);
+    if (command != nullptr)
+        layout.RecordStep({ command.release() });
+    else
+        layout.SetModified(true);
     return k;
 }
 
@@ -143,10 +147,13 @@ int BeginPointStroke(CLayoutData& layout, int port, bool allowOverlap, const CLP
         return -3;
     if (!allowOverlap && layout.IsPointUsed(point))
         return -2;
+    // The port's room for its lamp and its place in the used list come
+    // before the lamp: memory that runs out opens no stroke.
+    CheckEditMemory();
+    layout.MakeRoom(port, 1);
+    layout.MarkPortUsed(port);
     layout.m_strokeStart = target.GetCount();
     target.InsertPoints(&point, 1);
-    layout.MarkPortUsed(port);
-    layout.m_modified = 1;
     return 1;
 }
 
@@ -161,8 +168,9 @@ int ContinuePointStroke(CLayoutData& layout, bool allowOverlap, const CLPoint& p
         return -3;
     if (!allowOverlap && layout.IsPointUsed(point))
         return -2;
+    CheckEditMemory();
+    layout.MakeRoom(port, 1);
     target.InsertPoints(&point, 1);
-    layout.m_modified = 1;
     return 1;
 }
 
@@ -171,15 +179,31 @@ bool EndPointStroke(CLayoutData& layout, const CLPoint& /*point*/, int port)
     const int start = layout.m_strokeStart;
     if (start < 0)
         return false;
-    layout.m_strokeStart = -1;
-    if (layout.IsValidPort(port)) {
+    if (layout.IsValidPort(port) && start < layout.GetPort(port).GetCount()) {
+        // The step and its room in the history are had while the stroke is
+        // still open: memory that runs out leaves it open, for the caller to
+        // take back (TakeBackPointStroke).
+        CheckEditMemory();
         const LayoutPort& target = layout.GetPort(port);
-        if (start < target.GetCount()) {
-            std::vector<CLPoint> points(target.GetPoints() + start, target.GetPoints() + target.GetCount());
-            layout.RecordStep({ new CAddCommand(layout, port, std::move(points)) });
-        }
+        auto command = std::make_unique<CAddCommand>(
+            layout, port, std::vector<CLPoint>(target.GetPoints() + start, target.GetPoints() + target.GetCount()));
+        layout.ReserveStep(1);
+        layout.m_strokeStart = -1;
+        layout.RecordStep({ command.release() });
+        return true;
     }
+    layout.m_strokeStart = -1;
     return true;
+}
+
+void TakeBackPointStroke(CLayoutData& layout, int port)
+{
+    const int start = layout.m_strokeStart;
+    if (start < 0)
+        return;
+    layout.m_strokeStart = -1;
+    if (layout.IsValidPort(port) && start < layout.GetPort(port).GetCount())
+        layout.GetPort(port).DropLast(layout.GetPort(port).GetCount() - start);
 }
 
 int AddLineOfPoints(CLayoutData& layout, int port, bool allowOverlap, int dropCount, std::vector<CLPoint>* preview,
@@ -380,12 +404,18 @@ int InsertPointAt(CLayoutData& layout, int index, const CLPoint& point, int port
     if (!layout.IsValidPort(port) || layout.GetPort(port).GetCount() == 0 || !OnGrid(layout, point))
         return 0;
     LayoutPort& target = layout.GetPort(port);
+    if (target.IsFull())
+        return 0;
     // Keep the position the point really takes, so that Undo finds it.
     const int at = index < 0 || index > target.GetCount() ? target.GetCount() : index;
+    // The step and the room are had before the lamp goes in.
+    CheckEditMemory();
+    auto command = std::make_unique<CAddCommand>(layout, port, std::vector<CLPoint> { point }, std::vector<int> { at });
+    layout.ReserveStep(1);
+    layout.MakeRoom(port, 1);
     const int k = target.InsertPoints(&point, 1, &at);
     if (k > 0)
-        layout.RecordStep({ new CAddCommand(layout, port, { point }, { at }) });
-    layout.m_modified = 1;
+        layout.RecordStep({ command.release() });
     return k;
 }
 

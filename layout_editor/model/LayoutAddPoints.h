@@ -24,8 +24,12 @@ int BeginPointStroke(CLayoutData& layout, int port, bool allowOverlap, const CLP
 // Appends one lamp to the open stroke: 1 appended, 0 port full, -1 no
 // stroke or no such port, -2 cell in use, -3 cell off the grid.
 int ContinuePointStroke(CLayoutData& layout, bool allowOverlap, const CLPoint& point, int port);
-// Closes the stroke as one step. False when no stroke is open.
+// Closes the stroke as one step. False when no stroke is open. Throws
+// std::bad_alloc, with the stroke left open, when its step cannot be had.
 bool EndPointStroke(CLayoutData& layout, const CLPoint& point, int port);
+// Takes the open stroke's lamps out of its port again and closes it, no
+// step made: a stroke whose memory ran out adds nothing.
+void TakeBackPointStroke(CLayoutData& layout, int port);
 
 // Wires a line from the port's last lamp to the target cell, one lamp per
 // grid step. dropCount > 0 makes a counted line: the lamps are re-placed

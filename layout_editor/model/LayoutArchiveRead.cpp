@@ -265,7 +265,7 @@ LayoutReadResult ReadLayoutArchive(ILayoutFileView* view, CArchive& ar, CLayoutD
         CLayoutData loaded;
         BuildArchiveModel(contents, loaded);
         loaded.m_templateKind = model.m_templateKind;
-        loaded.m_modified = model.m_modified;
+        loaded.SetModified(model.IsModified());
         model.TakeLoaded(loaded);
     } catch (const std::bad_alloc&) {
         return LayoutReadResult::NoMemory;

@@ -187,7 +187,12 @@ void CLayoutData::TakeLoaded(CLayoutData& loaded) noexcept
     m_selectionBits.swap(loaded.m_selectionBits);
     m_blockSelected.swap(loaded.m_blockSelected);
     std::swap(m_templateKind, loaded.m_templateKind);
-    std::swap(m_modified, loaded.m_modified);
+    // The mark comes with the layout (the reader gives it the old one's).
+    m_stepStates.swap(loaded.m_stepStates);
+    std::swap(m_baseState, loaded.m_baseState);
+    std::swap(m_savedState, loaded.m_savedState);
+    std::swap(m_nextState, loaded.m_nextState);
+    std::swap(m_changedOutsideHistory, loaded.m_changedOutsideHistory);
     std::swap(m_activePort, loaded.m_activePort);
     std::swap(m_width, loaded.m_width);
     std::swap(m_height, loaded.m_height);
@@ -228,6 +233,14 @@ void CLayoutData::DropRedoTail(int from)
     from = std::max(from, 0);
     if (GetStepCount() > from)
         FitSparesToLayout();
+    // Dropping steps that are applied (the whole history) leaves the layout
+    // as it is: the oldest layout Undo reaches is then this one.
+    if (from < m_currentStep) {
+        if (from == 0)
+            m_baseState = CurrentState();
+        else
+            m_changedOutsideHistory = true;
+    }
     while (GetStepCount() > from) {
         const int size = m_stepSizes.back();
         for (int k = 0; k < size && !m_commands.empty(); ++k) {
@@ -239,6 +252,7 @@ void CLayoutData::DropRedoTail(int from)
             }
         }
         m_stepSizes.pop_back();
+        m_stepStates.pop_back();
     }
     // Keep the cursors inside what is left.
     m_currentStep = std::min(m_currentStep, GetStepCount());
@@ -257,6 +271,7 @@ void CLayoutData::ClearUndoHistory()
     }
     m_commands.clear();
     m_stepSizes.clear();
+    m_stepStates.clear();
     // A joined step that lost its first steps would undo to a layout the
     // user never had: the history stays empty until the join ends.
     if (m_joinFrom >= 0)

@@ -8,6 +8,7 @@
 
 #include <afx.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,12 @@ public:
     // Undoes and forgets the steps recorded since BeginJoinedStep: a command
     // that fails part way leaves the layout as it found it.
     void TakeBackJoinedStep();
+    // A mark of the history as it stands, and the undo and loss of every
+    // step recorded after it (steps older than the mark stay as they are):
+    // an input whose memory ran out part way leaves the layout as it found
+    // it.
+    std::uint64_t HistoryMark() const { return m_nextState; }
+    void TakeBackSince(std::uint64_t mark);
     // Buffers of dropped steps, for the copies of the next ones. They hold
     // room for at most as many lamps and indexes as the layout has lamps
     // (65,536 for a smaller layout); emptying the history frees them.
@@ -233,7 +240,6 @@ public:
     std::vector<std::vector<bool>> m_selectionBits; // one per selected port: bit i = point i selected
     std::vector<BYTE> m_blockSelected; // per port: wholly selected and fills its rectangle
     BYTE m_templateKind = 0; // 0 plain layout, 1 project template, 2 and 3 from template files
-    BYTE m_modified = 0;
     int m_activePort = -1; // port of the last successful hit test
     int m_width = 256; // grid width in cells
     int m_height = 128; // grid height in cells
@@ -244,6 +250,20 @@ public:
     int m_commandCursor = 0;
     std::vector<int> m_stepSizes;
     int m_currentStep = 0;
+
+    // --- The modified mark ---------------------------------------------------
+
+    // Whether the layout differs from its file: it was changed outside the
+    // history since it was last saved or opened, a stroke's lamps are not
+    // recorded yet, or the history stands at another step than the one it
+    // stood at then (an Undo or Redo away from it, or an edit after an Undo
+    // that dropped it for good).
+    bool IsModified() const;
+    // true: a change the history does not hold (a colour, a lamp format, new
+    // ports); the mark stays until the next save. false: the layout is its
+    // file's now (saved, opened, or a new one not worth a question); the
+    // history's current step is the one Undo and Redo come back to.
+    void SetModified(bool modified);
 
 private:
     // Checks the new port count against the limit.
@@ -263,6 +283,17 @@ private:
     int m_floatingCount = 0;
     WORD m_floatingPortCount = 0;
     std::vector<WORD> m_floatingGroupSizes;
+
+    // Which layout the history's current step is: each step gets a number
+    // of its own when it is recorded, never given again; m_baseState names
+    // the layout before the oldest step held. The saved layout's number is
+    // kept, and the mark compares the two.
+    std::uint64_t CurrentState() const;
+    std::vector<std::uint64_t> m_stepStates; // one per step, with m_stepSizes
+    std::uint64_t m_baseState = 0;
+    std::uint64_t m_savedState = 0;
+    std::uint64_t m_nextState = 1;
+    bool m_changedOutsideHistory = false;
 
     CSpareBuffers m_spares;
     LampPlacement m_editRefusal = LampPlacement::Ok;

@@ -280,7 +280,6 @@ int CLayoutData::DeletePointsInRect(int left, int top, int right, int bottom)
     } catch (const std::bad_alloc&) {
         return ReleasePreparedDeletes(parts);
     }
-    m_modified = 1;
     if (parts.empty())
         return candidates;
     std::vector<ICLCommand*> commands;
@@ -314,7 +313,6 @@ int CLayoutData::ClearPortPoints(int port)
     DropRedoTail(m_currentStep);
     ClearSelection();
     RecordStep({ ApplyDelete(part) });
-    m_modified = 1;
     return n;
 }
 
@@ -366,7 +364,6 @@ int CLayoutData::DeleteSelection()
         commands.push_back(ApplyDelete(part));
     ClearSelection();
     RecordStep(std::move(commands));
-    m_modified = 1;
     return n;
 }
 
@@ -379,11 +376,11 @@ bool CLayoutData::MovePoint(int port, int index, const CLPoint& newPoint)
     m_editRefusal = CheckLampPlacement(newPoint, m_width, m_height, true);
     if (m_editRefusal != LampPlacement::Ok)
         return false;
-    DropRedoTail(m_currentStep);
-    ICLCommand* command = new CMoveCommand(*this, port, index, newPoint);
-    command->Redo();
-    RecordStep({ command });
-    m_modified = 1;
+    // The step is made, and its room had, before the lamp moves.
+    CheckEditMemory();
+    std::vector<std::unique_ptr<ICLCommand>> made;
+    made.push_back(std::make_unique<CMoveCommand>(*this, port, index, newPoint));
+    ApplyAsStep(std::move(made));
     return true;
 }
 
@@ -425,17 +422,15 @@ bool CLayoutData::MoveSelectedPoints(const CLPoint& from, const CLPoint& to)
         m_editRefusal = check.verdict;
         return false;
     }
-    DropRedoTail(m_currentStep);
-    std::vector<ICLCommand*> commands;
+    // Every command of the step is made, and its room had, before a lamp
+    // moves.
+    CheckEditMemory();
+    std::vector<std::unique_ptr<ICLCommand>> made;
     for (size_t k = 0; k < ports.size(); ++k) {
-        if (chosen[k].empty())
-            continue;
-        ICLCommand* command = new CMoveCommand2(*this, ports[k], difference, std::move(chosen[k]));
-        command->Redo();
-        commands.push_back(command);
+        if (!chosen[k].empty())
+            made.push_back(std::make_unique<CMoveCommand2>(*this, ports[k], difference, std::move(chosen[k])));
     }
-    RecordStep(std::move(commands));
-    m_modified = 1;
+    ApplyAsStep(std::move(made));
     return true;
 }
 
@@ -513,17 +508,13 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
             m_editRefusal = check.verdict;
         return preview != nullptr;
     }
-    DropRedoTail(m_currentStep);
-    std::vector<ICLCommand*> commands;
+    CheckEditMemory();
+    std::vector<std::unique_ptr<ICLCommand>> made;
     for (size_t k = 0; k < ports.size(); ++k) {
-        if (chosen[k].empty())
-            continue;
-        ICLCommand* command = new CMoveCommand3(*this, ports[k], std::move(turns[k]), std::move(chosen[k]));
-        command->Redo();
-        commands.push_back(command);
+        if (!chosen[k].empty())
+            made.push_back(std::make_unique<CMoveCommand3>(*this, ports[k], std::move(turns[k]), std::move(chosen[k])));
     }
-    RecordStep(std::move(commands));
-    m_modified = 1;
+    ApplyAsStep(std::move(made));
     return true;
 }
 
@@ -565,10 +556,9 @@ bool CLayoutData::StraightenPointRange(int port, const CPoint& first, const CPoi
         m_editRefusal = check.verdict;
         return false;
     }
-    DropRedoTail(m_currentStep);
-    ICLCommand* command = new CMoveCommand3(*this, port, std::move(differences), std::move(indexes));
-    command->Redo();
-    RecordStep({ command });
-    m_modified = 1;
+    CheckEditMemory();
+    std::vector<std::unique_ptr<ICLCommand>> made;
+    made.push_back(std::make_unique<CMoveCommand3>(*this, port, std::move(differences), std::move(indexes)));
+    ApplyAsStep(std::move(made));
     return true;
 }

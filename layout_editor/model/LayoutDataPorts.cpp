@@ -89,7 +89,7 @@ void CLayoutData::PortsRestructured()
     std::fill(m_blockSelected.begin(), m_blockSelected.end(), 0);
     RebuildUsedPorts();
     m_activePort = -1;
-    m_modified = 1;
+    SetModified(true);
 }
 
 bool CLayoutData::InsertPorts(int at, int number, int portsPerController, int capacity, int mode,
@@ -250,5 +250,5 @@ void CLayoutData::ThinOutAllPorts(int n)
 {
     for (LayoutPort& port : m_ports)
         port.ThinOut(n);
-    m_modified = 1;
+    SetModified(true);
 }

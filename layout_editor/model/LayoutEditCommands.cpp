@@ -253,6 +253,16 @@ CMoveCommand2::CMoveCommand2(CLayoutData& layout, int port, const CLPoint& diffe
     , m_indexes(std::move(indexes))
     , m_port(port)
 {
+    if (const LayoutPort* target = PortOf(m_layout, m_port))
+        m_cells.Prepare(*target, m_indexes);
+}
+
+void CKeptCells::Prepare(const LayoutPort& port, const std::vector<int>& indexes)
+{
+    if (AlignToGrid)
+        return;
+    m_before = port.CellsOf(indexes);
+    m_after.reserve(indexes.size());
 }
 
 void CKeptCells::Apply(LayoutPort& port, const std::vector<int>& indexes, const std::function<void()>& apply)
@@ -269,7 +279,7 @@ void CKeptCells::Apply(LayoutPort& port, const std::vector<int>& indexes, const 
     apply();
     std::vector<CPoint>& target = forward ? m_after : m_before;
     if (target.empty())
-        target = port.CellsOf(indexes);
+        port.CellsInto(indexes, target);
     else
         port.SetCells(indexes, target);
 }
@@ -306,6 +316,8 @@ CMoveCommand3::CMoveCommand3(CLayoutData& layout, int port, std::vector<CLPoint>
     , m_port(port)
 {
     m_indexes.resize(std::min(m_indexes.size(), m_differences.size()));
+    if (const LayoutPort* target = PortOf(m_layout, m_port))
+        m_cells.Prepare(*target, m_indexes);
 }
 
 void CMoveCommand3::Redo()

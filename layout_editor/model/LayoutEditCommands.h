@@ -95,6 +95,10 @@ private:
 // on those cells, so Undo and Redo give exactly the layouts the user had.
 class CKeptCells {
 public:
+    // Takes the cells before the first application and the room of those
+    // after it, so that applying allocates nothing (a command is made in
+    // full before it changes the layout).
+    void Prepare(const LayoutPort& port, const std::vector<int>& indexes);
     // Around one application of the offset (apply), in whichever direction.
     void Apply(LayoutPort& port, const std::vector<int>& indexes, const std::function<void()>& apply);
     void Clear();

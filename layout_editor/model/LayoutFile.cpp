@@ -391,7 +391,7 @@ LayoutReadResult ReadLayoutBytes(
         // The template kind comes from the file only for a template preview;
         // the modified state is the caller's.
         loaded.m_templateKind = view != nullptr ? model.m_templateKind : contents.templateKind;
-        loaded.m_modified = model.m_modified;
+        loaded.SetModified(model.IsModified());
         model.TakeLoaded(loaded);
     } catch (const std::bad_alloc&) {
         return LayoutReadResult::NoMemory;

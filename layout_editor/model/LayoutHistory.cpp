@@ -54,6 +54,7 @@ void CLayoutData::ReserveStep(int k)
 {
     m_commands.reserve(m_commands.size() + static_cast<size_t>(std::max(k, 0)));
     m_stepSizes.reserve(m_stepSizes.size() + 1);
+    m_stepStates.reserve(m_stepStates.size() + 1);
 }
 
 void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
@@ -65,9 +66,11 @@ void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
     const int k = static_cast<int>(commands.size());
     if (k > kMaxUndoCommands) {
         // One edit larger than the whole history cannot be kept; the steps
-        // before it could no longer be undone in order either.
+        // before it could no longer be undone in order either. Its change
+        // stays, held by no step.
         for (ICLCommand* command : commands)
             Destroy(command);
+        m_changedOutsideHistory = true;
         ClearUndoHistory();
         return;
     }
@@ -92,8 +95,14 @@ void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
             Destroy(m_commands[static_cast<size_t>(i)]);
         m_commands.erase(m_commands.begin(), m_commands.begin() + dropCommands);
         m_stepSizes.erase(m_stepSizes.begin(), m_stepSizes.begin() + dropSteps);
+        // The oldest layout Undo reaches is now the one after the dropped steps.
+        if (dropSteps > 0) {
+            m_baseState = m_stepStates[static_cast<size_t>(dropSteps - 1)];
+            m_stepStates.erase(m_stepStates.begin(), m_stepStates.begin() + dropSteps);
+        }
         m_commands.insert(m_commands.end(), commands.begin(), commands.end());
         m_stepSizes.push_back(k);
+        m_stepStates.push_back(m_nextState++);
     }
     m_currentStep = GetStepCount();
     m_commandCursor = GetCommandCount();
@@ -113,7 +122,6 @@ int CLayoutData::ApplyAsStep(std::vector<std::unique_ptr<ICLCommand>> made)
         commands.push_back(command.release());
     }
     RecordStep(std::move(commands));
-    m_modified = 1;
     return static_cast<int>(made.size());
 }
 
@@ -133,6 +141,8 @@ void CLayoutData::EndJoinedStep()
     if (from < 0)
         return;
     if (broken) {
+        // Some of the joined changes lost their steps: none is held.
+        m_changedOutsideHistory = true;
         ClearUndoHistory();
         return;
     }
@@ -143,6 +153,10 @@ void CLayoutData::EndJoinedStep()
         size += m_stepSizes[static_cast<size_t>(s)];
     m_stepSizes.resize(static_cast<size_t>(from));
     m_stepSizes.push_back(size);
+    // The joined step ends at the layout its last part left.
+    const std::uint64_t last = m_stepStates.back();
+    m_stepStates.resize(static_cast<size_t>(from));
+    m_stepStates.push_back(last);
     m_currentStep = GetStepCount();
     m_commandCursor = GetCommandCount();
 }
@@ -153,6 +167,37 @@ void CLayoutData::TakeBackJoinedStep()
         return;
     while (m_currentStep > m_joinFrom && UndoStep()) { }
     DropRedoTail(m_joinFrom);
+}
+
+void CLayoutData::TakeBackSince(std::uint64_t mark)
+{
+    // Steps are numbered as they are recorded: those at or above the mark
+    // came after it.
+    bool undone = false;
+    while (m_currentStep > 0 && m_stepStates[static_cast<size_t>(m_currentStep - 1)] >= mark && UndoStep())
+        undone = true;
+    if (undone)
+        DropRedoTail(m_currentStep);
+}
+
+std::uint64_t CLayoutData::CurrentState() const
+{
+    return m_currentStep > 0 ? m_stepStates[static_cast<size_t>(m_currentStep - 1)] : m_baseState;
+}
+
+bool CLayoutData::IsModified() const
+{
+    return m_changedOutsideHistory || m_strokeStart >= 0 || CurrentState() != m_savedState;
+}
+
+void CLayoutData::SetModified(bool modified)
+{
+    if (modified) {
+        m_changedOutsideHistory = true;
+        return;
+    }
+    m_changedOutsideHistory = false;
+    m_savedState = CurrentState();
 }
 
 void SetEditMemoryFailureForTests(bool fail)

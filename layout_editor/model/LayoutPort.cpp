@@ -132,6 +132,18 @@ void LayoutPort::ClearPoints()
     UpdateBounds();
 }
 
+void LayoutPort::DropLast(int n)
+{
+    if (n < 1)
+        return;
+    Settle();
+    m_points.resize(m_points.size() - std::min(static_cast<size_t>(n), m_points.size()));
+    if (m_lastHit >= GetCount())
+        m_lastHit = -1;
+    Changed();
+    UpdateBounds();
+}
+
 void LayoutPort::AdoptPoints(std::vector<CLPoint> points)
 {
     Settle();
@@ -602,11 +614,17 @@ bool LayoutPort::OffsetPointsAndNegate(const int* indexes, int n, CLPoint* offse
 
 std::vector<CPoint> LayoutPort::CellsOf(const std::vector<int>& indexes) const
 {
-    std::vector<CPoint> cells(indexes.size(), CPoint(0, 0));
+    std::vector<CPoint> cells;
+    CellsInto(indexes, cells);
+    return cells;
+}
+
+void LayoutPort::CellsInto(const std::vector<int>& indexes, std::vector<CPoint>& out) const
+{
+    out.assign(indexes.size(), CPoint(0, 0));
     for (size_t k = 0; k < indexes.size(); ++k)
         if (indexes[k] >= 0 && indexes[k] < GetCount())
-            cells[k] = m_points[static_cast<size_t>(indexes[k])];
-    return cells;
+            out[k] = m_points[static_cast<size_t>(indexes[k])];
 }
 
 void LayoutPort::SetCells(const std::vector<int>& indexes, const std::vector<CPoint>& cells)

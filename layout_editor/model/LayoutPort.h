@@ -70,6 +70,8 @@ public:
     // The cells of the listed points, in order (indexes outside the chain
     // give (0, 0)).
     std::vector<CPoint> CellsOf(const std::vector<int>& indexes) const;
+    // The same into `out` (no allocation when it has the room).
+    void CellsInto(const std::vector<int>& indexes, std::vector<CPoint>& out) const;
     // Puts the listed points back on the given cells (indexes outside the
     // chain are skipped); a normalised position that does not lie in its
     // cell is the cell's centre again (see CLPoint::FitNormalisedToCell,
@@ -82,6 +84,9 @@ public:
 
     // Drops every point and keeps the capacity.
     void ClearPoints();
+    // Drops the last n points (all of them at most); allocates nothing once
+    // the points were changed since they were lent.
+    void DropLast(int n);
     // Takes the points as the whole chain, cut to the capacity (no copy).
     void AdoptPoints(std::vector<CLPoint> points);
     // Removes every point, handing them over in wiring order (no copy).

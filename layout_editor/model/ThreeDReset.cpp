@@ -177,6 +177,7 @@ template <class Move> int VerticalStretch(CLayoutData& model, int width, int hei
         // Undo, swaps them back in.
         model.RecordStep({ command.release() });
     } else {
+        model.SetModified(true);
         model.ClearUndoHistory();
     }
     return static_cast<int>(newHeight);

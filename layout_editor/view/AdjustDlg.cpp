@@ -200,7 +200,7 @@ void CAdjustDlg::PortChanged(int index)
     UpdateAdjustedFlag(*port);
     // The tables are stored with the layout.
     if (CLayoutData* model = ActiveLayoutModel())
-        model->m_modified = 1;
+        model->SetModified(true);
     if (m_onPortChanged) {
         m_onPortChanged(index);
         return;
@@ -373,7 +373,7 @@ void CAdjustDlg::OnAddCurve()
     m_cbCurve.SetCurSel(entry);
     OnCurveChanged();
     if (CLayoutData* model = ActiveLayoutModel())
-        model->m_modified = 1;
+        model->SetModified(true);
 }
 
 void CAdjustDlg::OnEditCurve()
@@ -385,7 +385,7 @@ void CAdjustDlg::OnEditCurve()
     dlg.m_curveNumber = curve;
     if (dlg.DoModal() == IDOK) {
         if (CLayoutData* model = ActiveLayoutModel())
-            model->m_modified = 1;
+            model->SetModified(true);
     }
 }
 

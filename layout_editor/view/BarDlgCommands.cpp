@@ -121,7 +121,7 @@ void CBarDlg::AfterStructureChange()
 void CBarDlg::MarkLayoutChanged()
 {
     if (CPannexDoc* doc = GetDoc())
-        doc->GetLayout().m_modified = 1;
+        doc->GetLayout().SetModified(true);
 }
 
 void CBarDlg::RelabelCurrentPortItem(int p)

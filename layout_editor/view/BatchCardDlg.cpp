@@ -191,7 +191,7 @@ void CBatchCardDlg::OnSetColour()
         return;
     for (int c : CheckedFromLast())
         SetControllerColour(doc->GetLayout(), view->m_settings, c, colour);
-    doc->GetLayout().m_modified = 1;
+    doc->GetLayout().SetModified(true);
     view->Redraw();
 }
 

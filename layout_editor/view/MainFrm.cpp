@@ -464,7 +464,7 @@ void CMainFrame::OnClose()
     CPannexApp* app = GetPannexApp();
     const bool hidden = app != nullptr && app->m_bHidden != 0;
     CPannexDoc* doc = GetPannexDoc();
-    if (!hidden && doc != nullptr && doc->GetLayout().m_modified != 0) {
+    if (!hidden && doc != nullptr && doc->GetLayout().IsModified()) {
         const int answer = AfxGetUiHost().MessageBox(
             GetSafeHwnd(), GetLangText(L"LAYOUT", 177), GetLangText(L"LAYOUT", 162), MB_YESNOCANCEL);
         if (answer == IDCANCEL)

@@ -135,7 +135,7 @@ BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
     if (scrambled)
         UnscrambleFileInPlace(path);
     view->OnLayoutLoaded();
-    m_layout.m_modified = 0;
+    m_layout.SetModified(false);
     if (details.lampsOffGrid)
         ShowLayoutMessageBox(LampsOffGridText(), L"Solvane");
     // A layout of an earlier build may have controllers of more ports than
@@ -172,7 +172,7 @@ BOOL CPannexDoc::OnSaveDocument(LPCTSTR lpszPathName)
     // was not written.
     if (WriteLayoutFile(m_layout, path, settings) != LayoutWriteResult::Ok)
         return FALSE;
-    m_layout.m_modified = 0;
+    m_layout.SetModified(false);
     m_strSavedPath = path;
     SetPathName(path, FALSE);
     SendTextToCaller(path);

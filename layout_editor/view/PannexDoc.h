@@ -45,9 +45,9 @@ public:
     // the save did not happen.
     BOOL SaveModifiedAsking(int question);
 
-    // The model's modified byte is the document's changed state.
-    BOOL IsModified() override { return m_layout.m_modified != 0; }
-    void SetModifiedFlag(BOOL bModified = TRUE) override { m_layout.m_modified = bModified ? 1 : 0; }
+    // The model's modified mark is the document's changed state.
+    BOOL IsModified() override { return m_layout.IsModified() ? TRUE : FALSE; }
+    void SetModifiedFlag(BOOL bModified = TRUE) override { m_layout.SetModified(bModified != FALSE); }
 
     // Reads a layout file of either format into the model. A file that
     // cannot be opened or read shows LAYOUT 168 and leaves the model, the

@@ -339,7 +339,10 @@ void CPannexView::DrawCursorMarker()
 
 void CPannexView::SetEditMode(int mode)
 {
-    EndTracingStroke();
+    if (mode < 0 || mode >= kEditModeCount)
+        return;
+    // A click means something else from here: a press under way ends.
+    EndPress();
     m_editMode = static_cast<BYTE>(mode);
     CLayoutData* model = GetModel();
     if (mode == 0 || mode == 1) {
@@ -609,7 +612,7 @@ bool CropLayoutToLamps(CPannexView& view, CLayoutData& model)
     model.m_width = maxX + 1;
     model.m_height = maxY + 1;
     // The lamps moved and the size changed: the layout needs saving.
-    model.m_modified = 1;
+    model.SetModified(true);
     view.Redraw();
     return true;
 }

@@ -6,8 +6,10 @@
 
 #include <afxwin.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "DxfImportDlg.h"
@@ -28,6 +30,27 @@ struct GridDropOptions {
     int rowGap = 0;
     bool repeat = false; // the following ports of the controller get the grid too
     bool toEnd = false; // ... the following ports up to the last of the layout
+};
+
+// What a left click in the view means; the view is always in one of these.
+enum LayoutEditMode : int {
+    kModeSelect = 0, // select lamps, drag lamps, the selection or the floating copy
+    kModeWire = 1, // wire the current port: clicks, rectangles, lines, strokes
+    kModeDropGrid = 2, // the generated grid follows the cursor; a click drops it
+    kModeFastRectangle = 3, // a click fills the fast-wiring rectangle
+    kEditModeCount
+};
+
+// What a key the view takes itself does to a press under way. Keys the
+// view does not take go by and leave the press as it is.
+enum class ViewKeyRole {
+    Modifier, // changes what the gesture does (Shift, Ctrl, Tab)
+    Zoom, // PageUp, PageDown: the picture, not the layout
+    EndsPress, // acts on the layout or the mode (Esc, Delete): the press ends first
+};
+struct ViewKey {
+    UINT key;
+    ViewKeyRole role;
 };
 
 class CPannexView : public CView, public ILayoutDocView {
@@ -160,12 +183,21 @@ public:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint screen);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-    // A stroke ends with the press that made it, however the press ends:
-    // the capture taken by another window, the focus leaving the view.
+    // The keys the view takes itself (OnKeyDown, OnKeyUp) and their roles.
+    static std::span<const ViewKey> Keys();
+    // Ends the press under way, if any, as though its release had come
+    // where no gesture acts: its stroke is recorded as its undo step, its
+    // outline erased, the mouse let go, and the release that follows does
+    // nothing. Called before a command runs, before a key the view acts on,
+    // and when another window takes the mouse or the focus
+    // (PannexViewPress.cpp).
+    void EndPress();
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnCaptureChanged(CWnd* pWnd);
     void OnKillFocus(CWnd* pNewWnd);
     // Records the lamps of an open manual-tracing stroke as its one undo
-    // step; nothing when no stroke is open.
+    // step; nothing when no stroke is open. A stroke whose step cannot be
+    // had is taken back whole, and the user told.
     void EndTracingStroke();
     void OnContextMenu(CWnd* pWnd, CPoint screen);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
@@ -183,6 +215,8 @@ public:
     // Says that lamps were not added (the layout and its history are as
     // they were) for want of memory.
     void ShowAddRefusal();
+    // Says the same of lamps that were to move or turn.
+    void ShowMoveRefusal();
     // The client rectangle of the floating copy being dragged.
     CRect TemplateDragOutline() const;
     // After ports were removed: a current port past the last one becomes
@@ -366,12 +400,23 @@ public:
     CString m_backgroundPath;
 
 protected:
+    // Runs the view's input messages (mouse, keys, capture, focus); memory
+    // that runs out in one of them takes back what it changed
+    // (TakeBackMouseEdit) instead of leaving the handler.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnInitialUpdate() override;
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* pDC);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Whether the gesture of the moment adds lamps (wiring, a drop, the
+    // insert tool) rather than moving them; it picks the words of a refusal.
+    bool GestureAddsLamps() const;
+    // After memory ran out in an input message: the open stroke and every
+    // step recorded since the mark are taken back, the press ended, and the
+    // user told that nothing was added (or moved).
+    void TakeBackMouseEdit(std::uint64_t mark, bool adding);
     // Asks before the project settings' OK drops ports that hold lamps or
     // ends the history (new grid size, other align-to-grid setting, ports
     // added or dropped); on Yes the history ends here, before anything

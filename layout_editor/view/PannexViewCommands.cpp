@@ -27,6 +27,8 @@ constexpr int kMaxBackgroundHeight = 1080;
 constexpr int kDeleteNoMemoryKey = 1110;
 // Lamps not added for want of memory (nothing was added).
 constexpr int kAddNoMemoryKey = 1118;
+// Lamps not moved or turned for want of memory (nothing moved).
+constexpr int kMoveNoMemoryKey = 1121;
 
 } // namespace
 
@@ -141,6 +143,11 @@ void CPannexView::OnEditDelete()
 void CPannexView::ShowAddRefusal()
 {
     AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", kAddNoMemoryKey), L"Solvane", MB_OK);
+}
+
+void CPannexView::ShowMoveRefusal()
+{
+    AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", kMoveNoMemoryKey), L"Solvane", MB_OK);
 }
 
 void CPannexView::ShowDeleteRefusal()

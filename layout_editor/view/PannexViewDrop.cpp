@@ -96,7 +96,6 @@ int CPannexView::DropTemplate(bool messages, const CPoint& cell, const GridDropO
     const bool overlap = m_settings.m_allowOverlap != 0;
     // The drop is one undo step, however many ports it fills; memory that
     // runs out part way takes back the ports already filled.
-    const BYTE wasModified = model->m_modified;
     CJoinedStep step(*model);
     try {
         if (!options.repeat) {
@@ -142,7 +141,6 @@ int CPannexView::DropTemplate(bool messages, const CPoint& cell, const GridDropO
         }
     } catch (const std::bad_alloc&) {
         step.TakeBack();
-        model->m_modified = wasModified;
         if (messages)
             ShowAddRefusal();
         return 0;

@@ -146,7 +146,7 @@ int CPannexView::ImportDxf(const CString& path)
     m_dxfOptions = options;
     AlignToGrid = align;
     // The imported drawing is not saved anywhere yet.
-    drawing.m_modified = 1;
+    drawing.SetModified(true);
     drawing.m_templateKind = model.m_templateKind;
     model.TakeLoaded(drawing);
     model.ReserveForEditsLater();

@@ -13,13 +13,40 @@ namespace {
 // of keeping one counter per cell.
 constexpr long long kMaxCounterCells = 1LL << 22;
 
+constexpr ViewKey kViewKeys[] = {
+    { VK_SHIFT, ViewKeyRole::Modifier },
+    { VK_CONTROL, ViewKeyRole::Modifier },
+    { VK_TAB, ViewKeyRole::Modifier },
+    { VK_PRIOR, ViewKeyRole::Zoom },
+    { VK_NEXT, ViewKeyRole::Zoom },
+    { VK_ESCAPE, ViewKeyRole::EndsPress },
+    { VK_DELETE, ViewKeyRole::EndsPress },
+};
+
+bool EndsPress(UINT key)
+{
+    for (const ViewKey& k : kViewKeys)
+        if (k.key == key)
+            return k.role == ViewKeyRole::EndsPress;
+    return false;
+}
+
 } // namespace
+
+std::span<const ViewKey> CPannexView::Keys()
+{
+    return kViewKeys;
+}
 
 void CPannexView::OnKeyDown(UINT nChar, UINT, UINT)
 {
-    // A key ends a stroke: what it does (Esc, Delete, a shortcut) then
-    // meets the stroke's lamps as one undo step.
-    EndTracingStroke();
+    // A key ends a stroke: what it does (Esc, Delete, a shortcut, a line
+    // with Shift) then meets the stroke's lamps as one undo step. A key
+    // that acts on the layout or the mode ends the whole press.
+    if (EndsPress(nChar))
+        EndPress();
+    else
+        EndTracingStroke();
     CLayoutData* model = GetModel();
     switch (nChar) {
     case VK_SHIFT:
@@ -51,6 +78,8 @@ void CPannexView::OnKeyDown(UINT nChar, UINT, UINT)
 
 void CPannexView::OnKeyUp(UINT nChar, UINT, UINT)
 {
+    if (EndsPress(nChar))
+        EndPress();
     switch (nChar) {
     case VK_SHIFT:
         m_shiftHeld = 0;

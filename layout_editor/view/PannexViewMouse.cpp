@@ -14,6 +14,7 @@
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
 #include "LayoutViewDialogs.h"
+#include "XorPainter.h"
 
 namespace {
 
@@ -22,63 +23,6 @@ constexpr COLORREF kMarkerYellow = RGB(255, 255, 0);
 // LAYOUT texts of a move or turn refused because lamps would leave the grid.
 constexpr int kMoveLeavesGridKey = 1046;
 constexpr int kTurnLeavesGridKey = 1047;
-
-// An XOR painter on the view's client area; does nothing without a window.
-class CXorPainter {
-public:
-    CXorPainter(CWnd& wnd, COLORREF colour)
-        : m_hWnd(wnd.GetSafeHwnd())
-    {
-        if (m_hWnd == nullptr)
-            return;
-        m_dc = ::GetDC(m_hWnd);
-        m_pen = ::CreatePen(PS_SOLID, 1, colour);
-        m_oldPen = ::SelectObject(m_dc, m_pen);
-        m_oldBrush = ::SelectObject(m_dc, ::GetStockObject(BLACK_BRUSH));
-        m_oldRop = ::SetROP2(m_dc, R2_XORPEN);
-    }
-    ~CXorPainter()
-    {
-        if (m_dc == nullptr)
-            return;
-        ::SetROP2(m_dc, m_oldRop);
-        ::SelectObject(m_dc, m_oldBrush);
-        ::SelectObject(m_dc, m_oldPen);
-        ::DeleteObject(m_pen);
-        ::ReleaseDC(m_hWnd, m_dc);
-    }
-    CXorPainter(const CXorPainter&) = delete;
-    CXorPainter& operator=(const CXorPainter&) = delete;
-
-    void Ellipse(const CRect& r) const
-    {
-        if (m_dc != nullptr)
-            ::Ellipse(m_dc, r.left, r.top, r.right, r.bottom);
-    }
-    void Line(CPoint a, CPoint b) const
-    {
-        if (m_dc == nullptr)
-            return;
-        ::MoveToEx(m_dc, a.x, a.y, nullptr);
-        ::LineTo(m_dc, b.x, b.y);
-    }
-    void Frame(const CRect& r) const
-    {
-        if (m_dc == nullptr || r.IsRectEmpty())
-            return;
-        HGDIOBJ old = ::SelectObject(m_dc, ::GetStockObject(NULL_BRUSH));
-        ::Rectangle(m_dc, r.left, r.top, r.right, r.bottom);
-        ::SelectObject(m_dc, old);
-    }
-
-private:
-    HWND m_hWnd = nullptr;
-    HDC m_dc = nullptr;
-    HPEN m_pen = nullptr;
-    HGDIOBJ m_oldPen = nullptr;
-    HGDIOBJ m_oldBrush = nullptr;
-    int m_oldRop = 0;
-};
 
 CRect NormalRect(CPoint a, CPoint b)
 {
@@ -373,8 +317,13 @@ void CPannexView::OnLButtonDown(UINT, CPoint point)
 
     m_pressCell = m_currentCell;
     m_templateHit = 0;
+    // A press in any mode is a gesture until its release (or until a key, a
+    // command or another window ends it, EndPress); the view keeps the mouse
+    // meanwhile.
+    m_leftDown = 1;
+    if (GetSafeHwnd() != nullptr)
+        SetCapture();
     if (m_editMode == 0 || m_editMode == 1) {
-        m_leftDown = 1;
         const CRect templ(m_copyBuffer.m_left, m_copyBuffer.m_top, m_copyBuffer.m_left + m_copyBuffer.m_width,
             m_copyBuffer.m_top + m_copyBuffer.m_height);
         if (m_templateShown && templ.PtInRect(m_pressCell)) {
@@ -398,8 +347,6 @@ void CPannexView::OnLButtonDown(UINT, CPoint point)
                 m_movingLamp = (m_rotationRunning || m_straightenArmed) ? 0 : 1;
             }
         }
-        if (GetSafeHwnd() != nullptr)
-            SetCapture();
     }
 
     // Every lamp on the pressed cell as [controller, port, lamp].
@@ -428,8 +375,17 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
         return;
     const bool overlap = m_settings.m_allowOverlap != 0;
     m_rangeSelected = 0;
+    // Only the release of a press that is still under way acts: one that a
+    // key, a command or another window ended (EndPress) does nothing more,
+    // whatever the layout became meanwhile.
+    const bool pressed = m_leftDown != 0;
+    m_leftDown = 0;
+    if (GetSafeHwnd() != nullptr && ::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
 
-    if (m_editMode == 2) {
+    if (!pressed) {
+        // Nothing of the gesture is left to do.
+    } else if (m_editMode == 2) {
         // A locked layout takes no lamps, whichever button event comes.
         if (!LayoutLock && DropTemplate(true, m_currentCell) != 0) {
             SetEditMode(0);
@@ -438,10 +394,7 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
     } else if (m_editMode == 3) {
         if (!LayoutLock)
             FillFastRectangle(m_currentCell);
-    } else if ((m_editMode == 0 || m_editMode == 1) && m_leftDown) {
-        if (GetSafeHwnd() != nullptr && ::GetCapture() == m_hWnd)
-            ::ReleaseCapture();
-        m_leftDown = 0;
+    } else if (m_editMode == 0 || m_editMode == 1) {
         bool later = false;
         if (m_templateHit) {
             if (m_dragRectShown) {
@@ -559,34 +512,6 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
     m_templateHit = 0;
     if (!m_rangeSelected)
         m_prevClickCell = m_currentCell;
-}
-
-void CPannexView::EndTracingStroke()
-{
-    const int port = m_strokePort;
-    m_strokePort = -1;
-    CLayoutData* model = GetModel();
-    if (port < 0 || model == nullptr)
-        return;
-    if (EndPointStroke(*model, m_currentCell, port))
-        UpdateAfterEdit();
-}
-
-void CPannexView::OnCaptureChanged(CWnd* pWnd)
-{
-    // Another window took the mouse (a switch of windows, a message box):
-    // the press is over, and with it a stroke.
-    if (m_strokePort >= 0 && (pWnd == nullptr || pWnd->GetSafeHwnd() != m_hWnd)) {
-        m_leftDown = 0;
-        EndTracingStroke();
-    }
-    CView::OnCaptureChanged(pWnd);
-}
-
-void CPannexView::OnKillFocus(CWnd* pNewWnd)
-{
-    EndTracingStroke();
-    CView::OnKillFocus(pNewWnd);
 }
 
 void CPannexView::ClickSelect()
@@ -708,147 +633,4 @@ void CPannexView::OnMButtonUp(UINT, CPoint point)
 {
     // The middle button pans like the right one but never opens a menu.
     FinishRightRelease(point);
-}
-
-// --- The fast-wiring rectangle (mode 3) -------------------------------------------
-
-int CPannexView::FillFastRectangle(const CLPoint& at)
-{
-    CLayoutData* model = GetModel();
-    if (model == nullptr)
-        return 0;
-    // Only the part of the rectangle on the layout's grid is wired.
-    const CRect area = ClipToGrid(*model,
-        CRect(at.x, at.y,
-            static_cast<int>(std::min<long long>(static_cast<long long>(at.x) + std::max(m_fastWidth, 0), INT_MAX)),
-            static_cast<int>(std::min<long long>(static_cast<long long>(at.y) + std::max(m_fastHeight, 0), INT_MAX))));
-    const int s = m_fastStyle;
-    const int direction = (s == 1 || s == 2) ? kWireRows : kWireColumns;
-    const int alternation = m_fastZOrder == 0 ? kWireSerpentine : kWireSameDirection;
-    int corner = kCornerTopLeft;
-    switch (s) {
-    case 1:
-        corner = m_fastFlip ? kCornerTopRight : kCornerTopLeft;
-        break;
-    case 2:
-        corner = m_fastFlip ? kCornerBottomRight : kCornerBottomLeft;
-        break;
-    case 3:
-        corner = m_fastFlip ? kCornerTopLeft : kCornerBottomLeft;
-        break;
-    default:
-        corner = m_fastFlip ? kCornerTopRight : kCornerBottomRight;
-        break;
-    }
-    const bool overlap = m_settings.m_allowOverlap != 0;
-    const long long toWire = RectangleWiringCells(*model, area, overlap);
-    // Whether the fill runs past the last port, decided before any lamp is
-    // placed: the controllers it then adds are no undo step, so the history
-    // ends first (once the user agrees), and the wiring is no step either,
-    // or its undo would leave the added controllers.
-    long long beyond = toWire;
-    for (int p = m_currentPort; model->IsValidPort(p) && beyond > 0; ++p) {
-        const LayoutPort& port = model->GetPort(p);
-        if (port.GetCapacity() < m_fastLampsPerPort) {
-            beyond = 0; // the fill stops at this port
-            break;
-        }
-        beyond -= std::max(m_fastLampsPerPort - port.GetCount(), 0);
-    }
-    const bool addsControllers = model->IsValidPort(m_currentPort) && beyond > 0;
-    if (addsControllers) {
-        if (RefuseNewControllers(*this, m_settings)) {
-            SetEditMode(0);
-            return 0;
-        }
-        if (AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", 1111), L"Solvane", MB_OKCANCEL) != IDOK) {
-            SetEditMode(0);
-            return 0;
-        }
-        model->ClearUndoHistory();
-    } else {
-        model->BeginJoinedStep();
-    }
-    int total = 0;
-    const int firstPort = m_currentPort;
-    const BYTE wasModified = model->m_modified;
-    try {
-        total = FillFastPorts(model, area, toWire, direction, alternation, corner);
-    } catch (const std::bad_alloc&) {
-        // Memory that runs out at a later port takes back the earlier ones.
-        if (addsControllers) {
-            model->ClearUndoHistory();
-        } else {
-            model->TakeBackJoinedStep();
-            model->EndJoinedStep();
-            model->m_modified = wasModified;
-        }
-        m_currentPort = firstPort;
-        SetEditMode(0);
-        Redraw();
-        ShowAddRefusal();
-        return 0;
-    }
-    if (addsControllers)
-        model->ClearUndoHistory();
-    else
-        model->EndJoinedStep();
-    SetEditMode(0);
-    if (total > 0)
-        UpdateAfterEdit();
-    return total;
-}
-
-int CPannexView::FillFastPorts(
-    CLayoutData* model, const CRect& area, long long toWire, int direction, int alternation, int corner)
-{
-    const bool overlap = m_settings.m_allowOverlap != 0;
-    long long wired = 0;
-    int total = 0;
-    while (model->IsValidPort(m_currentPort) && wired < toWire) {
-        LayoutPort& port = model->GetPort(m_currentPort);
-        if (port.GetCapacity() < m_fastLampsPerPort) {
-            AfxMessageBox(GetLangText(L"LAYOUT", 1051), MB_OK);
-            break;
-        }
-        const int room = std::max(m_fastLampsPerPort - port.GetCount(), 0);
-        // With overlap allowed no cell is ever skipped as used, so each port
-        // starts where the previous one ended.
-        const int n = room > 0 ? AddRectangleWiringPart(*model, direction, alternation, corner, m_currentPort, overlap,
-                          nullptr, area, overlap ? wired : 0, room)
-                               : 0;
-        total += n;
-        wired += n;
-        if ((n == 0 && room > 0) || (n > 0 && n < room) || wired >= toWire)
-            break;
-        if (model->IsValidPort(m_currentPort + 1)) {
-            ++m_currentPort;
-            continue;
-        }
-        // No port left: a controller is appended and the fill goes on in it.
-        CControllerList& controllers = m_settings.m_controllers;
-        const int perController = std::clamp(m_settings.m_portsPerController, 1, 0xFFFF);
-        long long listed = 0;
-        for (INT_PTR c = 0; c < controllers.GetSize(); ++c)
-            listed += controllers.GetAt(c);
-        // The new ports always go after the last one, even when the
-        // controller list and the ports disagree.
-        if (listed == model->GetPortCount()) {
-            if (!model->InsertPorts(static_cast<int>(controllers.GetSize()), 1, perController,
-                    std::max(m_settings.m_lampsPerPort, 1), kPortModeControllers, controllers, L"RGB", 0))
-                break;
-        } else {
-            if (!model->InsertPorts(model->GetPortCount(), perController, perController,
-                    std::max(m_settings.m_lampsPerPort, 1), kPortModeRange, controllers, L"RGB", 0))
-                break;
-            controllers.Add(static_cast<WORD>(perController));
-        }
-        m_settings.m_controllerCount = static_cast<int>(controllers.GetSize());
-        ++m_currentPort;
-        if (m_settings.m_randomColours) {
-            for (int p = m_currentPort; p < model->GetPortCount(); ++p)
-                model->GetPort(p).m_colour = RGB(rand() % 220 + 35, rand() % 220 + 35, rand() % 220 + 35);
-        }
-    }
-    return total;
 }

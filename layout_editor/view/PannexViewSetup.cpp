@@ -279,7 +279,7 @@ void CPannexView::FinishSetup(CLayoutData& model, bool modified)
     // moves show it again when it does).
     if (!m_settings.m_showXY)
         UpdateCoordinateTip(CPoint(0, 0));
-    model.m_modified = modified ? 1 : 0;
+    model.SetModified(modified);
 }
 
 bool CPannexView::SetupLightBoxProject()

@@ -102,7 +102,7 @@ void CPannexView::OnRulers()
     m_settings.m_vRulers.Copy(dlg.m_vRulers);
     // The rulers are saved with the layout.
     if (model != nullptr)
-        model->m_modified = 1;
+        model->SetModified(true);
     Redraw();
 }
 

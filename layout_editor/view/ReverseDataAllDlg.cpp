@@ -147,7 +147,7 @@ void CReverseDataAllDlg::OnOK()
             }
         }
         if (changed)
-            model.m_modified = 1;
+            model.SetModified(true);
     }
     EndDialog(IDOK);
 }

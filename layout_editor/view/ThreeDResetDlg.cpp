@@ -119,7 +119,7 @@ void C3DResetDlg::OnButton(UINT id)
         return;
     }
     // The corrections change what is saved.
-    model->m_modified = 1;
+    model->SetModified(true);
     CMainFrame* frame = Frame();
     if (CPannexView* view = frame != nullptr ? frame->GetPannexView() : nullptr)
         view->Redraw();

@@ -149,7 +149,7 @@ inline std::vector<BYTE> Snapshot(const CLayoutData& model, const CLayoutProject
         for (int i = 0; i < 8; ++i)
             bytes.push_back(static_cast<BYTE>(v >> (8 * i)));
     };
-    add(model.m_modified);
+    add(model.IsModified() ? 1 : 0);
     add(model.GetUsedCount());
     add(settings.m_controllerCount);
     add(settings.m_dataOffset);

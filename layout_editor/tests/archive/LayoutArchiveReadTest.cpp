@@ -234,7 +234,7 @@ protected:
         m_view = std::make_unique<CReaderView>();
         CEditorValuesGuard::Reset();
         BuildRichLayout(*m_target, m_view->m_settings);
-        m_target->m_modified = 1;
+        m_target->SetModified(true);
         LayoutWidth = 64;
         LayoutHeight = 32;
         AlignToGrid = 1;

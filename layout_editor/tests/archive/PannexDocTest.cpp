@@ -124,7 +124,7 @@ protected:
         m_doc->m_bAutoDelete = FALSE;
         m_doc->AddView(&m_view);
         BuildRichLayout(m_doc->GetLayout(), m_view.m_settings);
-        m_doc->GetLayout().m_modified = 1;
+        m_doc->GetLayout().SetModified(true);
 
         // A different layout for the files to hold.
         m_source.m_width = 20;
@@ -565,7 +565,7 @@ TEST_F(PannexDocTest, IsCreatedThroughItsRuntimeClass)
     auto* doc = static_cast<CPannexDoc*>(object.get());
     doc->m_bAutoDelete = FALSE;
     doc->SetModifiedFlag(TRUE);
-    EXPECT_EQ(doc->GetLayout().m_modified, 1);
+    EXPECT_TRUE(doc->GetLayout().IsModified());
     doc->SetModifiedFlag(FALSE);
     EXPECT_FALSE(doc->IsModified());
 }

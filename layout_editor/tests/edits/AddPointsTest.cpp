@@ -61,7 +61,7 @@ TEST_P(AddPointsTable, AddsOneStepThatUndoesAndRedoesExactly)
         return;
     EXPECT_EQ(1, m_layout.GetCommandCount());
     EXPECT_NE(nullptr, dynamic_cast<CAddCommand*>(m_layout.m_commands[0]));
-    EXPECT_EQ(1, m_layout.m_modified);
+    EXPECT_TRUE(m_layout.IsModified());
     EXPECT_TRUE(m_layout.IsPortInUse(0));
 
     const std::vector<CLPoint> done = Snapshot(m_layout.GetPort(0));

@@ -20,10 +20,10 @@ TEST_F(EditTest, DeletingASharedCellTakesTheLowestPortsLamp)
     ASSERT_TRUE(m_layout.UndoStep());
     EXPECT_EQ((CellList { { 0, 0 }, { 2, 2 }, { 4, 4 }, { 3, 3 } }), Cells(m_layout.GetPort(3)));
 
-    // Nothing in the rectangle: no step, but the layout counts as edited.
-    m_layout.m_modified = 0;
+    // Nothing in the rectangle: no step, and a layout as saved stays so.
+    m_layout.SetModified(false);
     EXPECT_EQ(0, m_layout.DeletePointsInRect(20, 10, 25, 12));
-    EXPECT_EQ(1, m_layout.m_modified);
+    EXPECT_FALSE(m_layout.IsModified());
     EXPECT_EQ(0, m_layout.GetStepCount());
 }
 
@@ -57,14 +57,14 @@ TEST_F(EditTest, ADeleteWhoseStepCannotBeKeptChangesNothing)
     const std::vector<CLPoint> port0 = Snapshot(m_layout.GetPort(0));
     ASSERT_EQ(1, m_layout.ClearPortPoints(1));
     ASSERT_TRUE(m_layout.UndoStep());
-    m_layout.m_modified = 0;
+    m_layout.SetModified(false);
     SelectPointsInRect(CRect(0, 0, 32, 16), m_layout);
     SetEditMemoryFailureForTests(true);
     EXPECT_EQ(kDeleteRefusedNoMemory, m_layout.DeleteSelection());
     SetEditMemoryFailureForTests(false);
     EXPECT_TRUE(SamePoints(m_layout.GetPort(0), port0));
     EXPECT_EQ(1, m_layout.GetPort(1).GetCount());
-    EXPECT_EQ(0, m_layout.m_modified);
+    EXPECT_FALSE(m_layout.IsModified());
     EXPECT_FALSE(m_layout.m_selectedPorts.empty());
     // The undone step is still there to redo.
     EXPECT_TRUE(m_layout.RedoStep());
@@ -79,7 +79,7 @@ TEST_F(EditTest, ARectangleDeleteWhoseStepCannotBeKeptChangesNothing)
     const std::vector<CLPoint> port0 = Snapshot(m_layout.GetPort(0));
     const std::vector<CLPoint> port2 = Snapshot(m_layout.GetPort(2));
     ASSERT_EQ(1, m_layout.ClearPortPoints(1));
-    m_layout.m_modified = 0;
+    m_layout.SetModified(false);
     // The memory runs out at each port in turn: the first port's lamps must
     // not be gone when the second's step cannot be had.
     for (int checks : { 0, 1 }) {
@@ -90,7 +90,7 @@ TEST_F(EditTest, ARectangleDeleteWhoseStepCannotBeKeptChangesNothing)
         EXPECT_TRUE(SamePoints(m_layout.GetPort(0), port0));
         EXPECT_EQ(0, m_layout.GetPort(1).GetCount());
         EXPECT_TRUE(SamePoints(m_layout.GetPort(2), port2));
-        EXPECT_EQ(0, m_layout.m_modified);
+        EXPECT_FALSE(m_layout.IsModified());
         EXPECT_EQ(1, m_layout.GetStepCount());
     }
     // The earlier step is still there to undo.

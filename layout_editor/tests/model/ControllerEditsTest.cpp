@@ -33,7 +33,7 @@ protected:
                 points.push_back(Pt(p + k * 100, p));
             Fill(m_model, p, points);
         }
-        m_model.m_modified = 0;
+        m_model.SetModified(false);
     }
     // Former number of each port (-1 empty).
     std::vector<int> Contents() const
@@ -57,7 +57,7 @@ protected:
     {
         m_model.ClearPortPoints(m_model.GetPortCount() - 1);
         ASSERT_EQ(m_model.GetStepCount(), 1);
-        m_model.m_modified = 0;
+        m_model.SetModified(false);
     }
 
     CLayoutData m_model;
@@ -84,7 +84,7 @@ TEST_F(ControllerEditsTest, InsertPortWhenTheLastPortIsEmpty)
     EXPECT_EQ(Controllers(), (std::vector<int> { 4 }));
     EXPECT_EQ(Contents(), (std::vector<int> { 0, -1, 1, 2 }));
     EXPECT_EQ(m_model.GetStepCount(), 0);
-    EXPECT_EQ(m_model.m_modified, 1);
+    EXPECT_TRUE(m_model.IsModified());
 }
 
 TEST_F(ControllerEditsTest, InsertPortWhenTheLastPortHoldsLampsAppendsAControllerFirst)
@@ -95,7 +95,7 @@ TEST_F(ControllerEditsTest, InsertPortWhenTheLastPortHoldsLampsAppendsAControlle
     EXPECT_EQ(m_settings.m_controllerCount, 2);
     // Nothing is lost: the former last port is the new controller's first.
     EXPECT_EQ(Contents(), (std::vector<int> { 0, -1, 1, 2, 3, -1, -1, -1 }));
-    EXPECT_EQ(m_model.m_modified, 1);
+    EXPECT_TRUE(m_model.IsModified());
 }
 
 TEST_F(ControllerEditsTest, InsertPortWithRandomColoursColoursTheNewPorts)
@@ -125,7 +125,7 @@ TEST_F(ControllerEditsTest, DeletePortKeepsThePortCount)
     ASSERT_TRUE(DeletePortAt(m_model, m_settings, 1));
     EXPECT_EQ(Contents(), (std::vector<int> { 0, 2, 3, -1 }));
     EXPECT_EQ(Controllers(), (std::vector<int> { 4 }));
-    EXPECT_EQ(m_model.m_modified, 1);
+    EXPECT_TRUE(m_model.IsModified());
     EXPECT_FALSE(DeletePortAt(m_model, m_settings, 4));
 }
 
@@ -198,7 +198,7 @@ TEST_F(ControllerEditsTest, IntervalClearKeepsEveryOtherLampAsOneUndoStep)
             counts.push_back(m_model.GetPort(p).GetCount());
         EXPECT_EQ(counts, row.counts) << row.name;
         EXPECT_EQ(m_model.GetStepCount(), 2) << row.name;
-        EXPECT_EQ(m_model.m_modified, 1) << row.name;
+        EXPECT_TRUE(m_model.IsModified()) << row.name;
         // One undo gives every port its lamps back.
         ASSERT_TRUE(m_model.UndoStep()) << row.name;
         counts.clear();
@@ -228,7 +228,7 @@ TEST_F(ControllerEditsTest, IntervalClearRefusesBadInput)
     EXPECT_FALSE(ThinOutItem(m_model, m_settings, ITEM_PORT | 9, 1));
     EXPECT_FALSE(ThinOutItem(m_model, m_settings, ITEM_CONTROLLER | 1, 1));
     EXPECT_EQ(m_model.GetPort(0).GetCount(), 5);
-    EXPECT_EQ(m_model.m_modified, 0);
+    EXPECT_FALSE(m_model.IsModified());
 }
 
 TEST_F(ControllerEditsTest, ClearAllWiringIsOneUndoStep)
@@ -238,7 +238,7 @@ TEST_F(ControllerEditsTest, ClearAllWiringIsOneUndoStep)
     EXPECT_TRUE(ClearAllPorts(m_model));
     EXPECT_EQ(Contents(), (std::vector<int> { -1, -1, -1 }));
     EXPECT_EQ(m_model.GetStepCount(), 1);
-    EXPECT_EQ(m_model.m_modified, 1);
+    EXPECT_TRUE(m_model.IsModified());
     ASSERT_TRUE(m_model.UndoStep());
     EXPECT_EQ(Contents(), before);
     EXPECT_EQ(m_model.GetPort(0).GetCount(), 2);
@@ -272,7 +272,7 @@ TEST_F(ControllerEditsTest, ClearControllerRange)
         // The clear is one undo step after the one before it, and undone
         // gives back every port it emptied.
         EXPECT_EQ(m_model.GetStepCount(), row.ok ? 2 : 1) << row.name;
-        EXPECT_EQ(m_model.m_modified, row.ok ? 1 : 0) << row.name;
+        EXPECT_EQ(m_model.IsModified(), row.ok) << row.name;
         if (row.ok) {
             ASSERT_TRUE(m_model.UndoStep()) << row.name;
             EXPECT_EQ(Contents(), before) << row.name;
@@ -311,7 +311,7 @@ TEST_F(ControllerEditsTest, SwapControllers)
         Build({ 8, 4 });
         EXPECT_EQ(SwapControllers(m_model, m_settings, row.a, row.b), row.result) << row.name;
         EXPECT_EQ(Contents(), row.contents) << row.name;
-        EXPECT_EQ(m_model.m_modified, row.result == SwapResult::Done ? 1 : 0) << row.name;
+        EXPECT_EQ(m_model.IsModified(), row.result == SwapResult::Done) << row.name;
     }
 }
 
@@ -351,19 +351,19 @@ TEST_F(ControllerEditsTest, LampTypesColoursAndReversing)
     EXPECT_EQ(m_model.GetPort(3).m_lampFormat, L"RGBW");
     EXPECT_FALSE(SetControllerLampType(m_model, m_settings, 1, 2));
     EXPECT_FALSE(SetPortLampType(m_model, 0, -1));
-    EXPECT_EQ(m_model.m_modified, 1);
+    EXPECT_TRUE(m_model.IsModified());
 
-    m_model.m_modified = 0;
+    m_model.SetModified(false);
     ASSERT_TRUE(SetControllerColour(m_model, m_settings, 0, RGB(1, 2, 3)));
     EXPECT_EQ(m_model.GetPort(1).m_colour, RGB(1, 2, 3));
     EXPECT_NE(m_model.GetPort(2).m_colour, RGB(1, 2, 3));
-    EXPECT_EQ(m_model.m_modified, 1);
+    EXPECT_TRUE(m_model.IsModified());
 
-    m_model.m_modified = 0;
+    m_model.SetModified(false);
     ASSERT_TRUE(ReverseControllerPorts(m_model, m_settings, 0));
     EXPECT_EQ(m_model.GetPort(0).GetPoint(0).x, 200);
     EXPECT_EQ(m_model.GetPort(2).GetPoint(0).x, 2);
-    EXPECT_EQ(m_model.m_modified, 1);
+    EXPECT_TRUE(m_model.IsModified());
     ReverseUsedPorts(m_model);
     EXPECT_EQ(m_model.GetPort(0).GetPoint(0).x, 0);
     EXPECT_EQ(m_model.GetPort(2).GetPoint(0).x, 202);

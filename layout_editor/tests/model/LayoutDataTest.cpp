@@ -35,11 +35,10 @@ private:
 
 void AddStep(CLayoutData& layout, CommandLog& log, int commands)
 {
+    std::vector<ICLCommand*> step;
     for (int i = 0; i < commands; ++i)
-        layout.m_commands.push_back(new CountingCommand(log));
-    layout.m_stepSizes.push_back(commands);
-    layout.m_currentStep = layout.GetStepCount();
-    layout.m_commandCursor = layout.GetCommandCount();
+        step.push_back(new CountingCommand(log));
+    layout.RecordStep(std::move(step));
 }
 
 } // namespace
@@ -59,7 +58,7 @@ TEST(LayoutData, NewModel)
     EXPECT_EQ(0, layout.GetUsedCount());
     EXPECT_EQ(-1, layout.m_activePort);
     EXPECT_EQ(-1, layout.m_strokeStart);
-    EXPECT_EQ(0, layout.m_modified);
+    EXPECT_FALSE(layout.IsModified());
     EXPECT_EQ(0, layout.m_templateKind);
     EXPECT_EQ(0, layout.GetStepCount());
     EXPECT_EQ(0, layout.GetFloatingCount());
@@ -106,7 +105,7 @@ TEST(LayoutData, ResetPortsEndsHistorySelectionAndUse)
     layout.m_selectedPorts.push_back(2);
     layout.m_selectionBits.push_back({ true });
     layout.m_activePort = 2;
-    layout.m_modified = 1;
+    layout.SetModified(true);
 
     ASSERT_TRUE(layout.ResetPorts(3, 10, CString(L"RGB"), 0));
     EXPECT_EQ(3, log.released);
@@ -118,7 +117,7 @@ TEST(LayoutData, ResetPortsEndsHistorySelectionAndUse)
     EXPECT_TRUE(layout.m_selectionBits.empty());
     EXPECT_EQ(0, layout.GetUsedCount());
     EXPECT_EQ(-1, layout.m_activePort);
-    EXPECT_EQ(1, layout.m_modified); // not touched
+    EXPECT_TRUE(layout.IsModified()); // not touched
 }
 
 TEST(LayoutData, DropRedoTailAndDestructorReleaseCommands)
@@ -197,7 +196,7 @@ TEST(LayoutData, AppendLoadedPortFillsSlotsInOrder)
     EXPECT_EQ((std::vector<int> { 0, 1 }), UsedList(layout));
     EXPECT_FALSE(layout.AppendLoadedPort(record)); // every slot used
     EXPECT_EQ(0, layout.GetStepCount());
-    EXPECT_EQ(0, layout.m_modified);
+    EXPECT_FALSE(layout.IsModified());
 }
 
 TEST(LayoutData, FindPointAtPriority)
@@ -289,7 +288,7 @@ TEST(LayoutData, ThinOutAllPortsMarksModified)
     layout.ThinOutAllPorts(2);
     EXPECT_EQ(3, layout.GetPort(0).GetCount());
     EXPECT_EQ(1, layout.GetPort(6).GetCount());
-    EXPECT_EQ(1, layout.m_modified);
+    EXPECT_TRUE(layout.IsModified());
 }
 
 TEST(LayoutData, FloatingBuffer)

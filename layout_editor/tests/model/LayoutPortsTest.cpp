@@ -61,17 +61,16 @@ void SetList(CControllerList& list, const std::vector<int>& counts)
 
 void AddHistory(CLayoutData& layout)
 {
-    layout.m_commands.push_back(new FakeCommand);
-    layout.m_stepSizes.push_back(1);
-    layout.m_currentStep = 1;
-    layout.m_commandCursor = 1;
+    layout.RecordStep({ new FakeCommand });
+    // As after a save: only what changes the layout from here marks it.
+    layout.SetModified(false);
 }
 
 void ExpectRestructured(const CLayoutData& layout)
 {
     EXPECT_EQ(0, layout.GetStepCount());
     EXPECT_EQ(0, layout.GetCommandCount());
-    EXPECT_EQ(1, layout.m_modified);
+    EXPECT_TRUE(layout.IsModified());
     EXPECT_EQ(-1, layout.m_activePort);
     EXPECT_TRUE(layout.m_selectedPorts.empty());
     // The used list is every port with points, in port order.
@@ -229,7 +228,7 @@ TEST(InsertPorts, RefusedCallsChangeNothing)
         EXPECT_EQ(Seq(0, c.ports - 1), AllContents(layout)) << c.name;
         EXPECT_EQ((std::vector<int> { 8, 8 }), PortListOf(list)) << c.name;
         EXPECT_EQ(1, layout.GetStepCount()) << c.name;
-        EXPECT_EQ(0, layout.m_modified) << c.name;
+        EXPECT_FALSE(layout.IsModified()) << c.name;
     }
 }
 
@@ -320,11 +319,11 @@ TEST(RemovePorts, RangeAndRefusals)
         { "unknown mode", 0, 1, 3 },
     };
     for (const Case& c : cases) {
-        layout.m_modified = 0;
+        layout.SetModified(false);
         EXPECT_FALSE(layout.RemovePorts(c.at, c.number, c.mode, list)) << c.name;
         EXPECT_EQ(Seq(0, 4), AllContents(layout)) << c.name;
         EXPECT_EQ((std::vector<int> { 8 }), PortListOf(list)) << c.name;
-        EXPECT_EQ(0, layout.m_modified) << c.name;
+        EXPECT_FALSE(layout.IsModified()) << c.name;
     }
 }
 
@@ -372,7 +371,7 @@ TEST(SwapPorts, ExchangesContentsButNotTables)
     EXPECT_EQ((std::vector<int> { 3 }), UsedList(layout));
     EXPECT_TRUE(layout.m_selectedPorts.empty());
     EXPECT_EQ(1, layout.GetStepCount());
-    EXPECT_EQ(0, layout.m_modified);
+    EXPECT_FALSE(layout.IsModified());
 }
 
 TEST(SwapPorts, UsedListEntriesAndRefusals)
@@ -441,9 +440,9 @@ TEST(LayoutScenario, LoadEditAndQueryWithAControllerList)
     ASSERT_TRUE(layout.FindPointAt(CPoint(4, 0), port, index));
     EXPECT_EQ(1, port);
 
-    layout.m_modified = 0;
+    layout.SetModified(false);
     layout.ThinOutAllPorts(2); // 9 or 10 lamps keep indexes 0, 3, 6 (and 9)
-    EXPECT_EQ(1, layout.m_modified);
+    EXPECT_TRUE(layout.IsModified());
     EXPECT_EQ(4, layout.GetPort(0).GetCount());
     EXPECT_EQ(3, layout.GetPort(2).GetCount());
     EXPECT_TRUE(layout.IsPointUsed(CPoint(4, 0)));

@@ -48,12 +48,12 @@ struct AutoSaveSession {
         frame = s.Frame();
         fwtest::PumpPending(); // the document's path
         AddLamp(*s.Doc(), *s.View(), 3, 2);
-        s.Doc()->GetLayout().m_modified = 1;
+        s.Doc()->GetLayout().SetModified(true);
     }
     ~AutoSaveSession()
     {
         if (::IsWindow(s.hFrame)) {
-            s.Doc()->GetLayout().m_modified = 0;
+            s.Doc()->GetLayout().SetModified(false);
             frame->SendMessage(WM_CLOSE);
         }
         SetCallerWindow(nullptr);
@@ -123,7 +123,7 @@ TEST(PannexAutoSave, IntervalsOfOneZeroAndMinusOneMinute)
         a.Tick();
         EXPECT_EQ(Exists(target), row.minutes <= 0);
         // The document does not notice, and the caller hears nothing.
-        EXPECT_EQ(a.s.Doc()->GetLayout().m_modified, 1);
+        EXPECT_TRUE(a.s.Doc()->GetLayout().IsModified());
         EXPECT_EQ(a.s.Doc()->GetPathName(), path);
         EXPECT_TRUE(Replies().empty());
         ::DeleteFileW(target);
@@ -239,7 +239,7 @@ TEST(PannexAutoSave, NothingIsSavedBeforeTheFirstLayoutIsMade)
     clock.Fire(s.hFrame, s.Frame()->m_nTimerId);
     EXPECT_TRUE(Exists(backup));
     EXPECT_TRUE(host.Transcript().empty());
-    s.Doc()->GetLayout().m_modified = 0;
+    s.Doc()->GetLayout().SetModified(false);
 }
 
 TEST(PannexAutoSave, SettingsDialogOfItsCommand)
@@ -285,7 +285,7 @@ TEST(PannexAutoSave, SettingsDialogOfItsCommand)
     // Nothing reaches "other.ini" before the frame closes.
     const CString ini = GetConfigFolder() + L"other.ini";
     EXPECT_NE(::GetPrivateProfileIntW(L"Layout", L"iAutoSaveSpace", -7, ini), 0u);
-    a.s.Doc()->GetLayout().m_modified = 0;
+    a.s.Doc()->GetLayout().SetModified(false);
     a.frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(::GetPrivateProfileIntW(L"Layout", L"iAutoSaveSpace", -7, ini), 0u);
     EXPECT_EQ(::GetPrivateProfileIntW(L"Layout", L"iAutoSaveFlag", -7, ini), 1u);

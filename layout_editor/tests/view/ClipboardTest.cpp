@@ -64,7 +64,7 @@ TEST_F(ClipboardTest, CopyFloatsOverTheCopiedLampsAndCutTakesThemAwayAsOneStep)
     EXPECT_EQ(view.m_templateShown, 1);
     EXPECT_TRUE(model.m_selectedPorts.empty());
     EXPECT_EQ(Cells(0).size(), 3u);
-    EXPECT_EQ(model.m_modified, 0);
+    EXPECT_FALSE(model.IsModified());
 
     // Cut: the same buffer, the lamps gone in one undo step.
     SelectPointAt(model, CPoint(11, 6));
@@ -113,7 +113,7 @@ TEST_F(ClipboardTest, PasteModesWithTheCrossOrder)
         view.PasteBars(1, c.mode);
         EXPECT_EQ(Cells(1), c.expected) << c.name;
         EXPECT_EQ(model.m_currentStep - steps, c.steps) << c.name;
-        EXPECT_EQ(model.m_modified, 1) << c.name;
+        EXPECT_TRUE(model.IsModified()) << c.name;
         // Undone, the port has its own lamps again, in order.
         view.OnEditUndo();
         EXPECT_EQ(Cells(1), existing) << c.name;
@@ -270,7 +270,7 @@ TEST_F(ClipboardTest, APasteThatWouldPutALampOffTheGridPastesNothing)
                 }
                 EXPECT_EQ(Cells(1), before) << align << mode << " " << c.name;
                 EXPECT_EQ(model.m_currentStep, steps) << align << mode << " " << c.name;
-                EXPECT_EQ(model.m_modified, 0) << align << mode << " " << c.name;
+                EXPECT_FALSE(model.IsModified()) << align << mode << " " << c.name;
             }
         }
     }

@@ -60,7 +60,7 @@ TEST(PannexCloseFlow, EveryAnswerAndSaveOutcome)
         ASSERT_TRUE(s.started);
         fwtest::PumpPending(); // the start-up command gives the document its path
         AddLamp(*s.Doc(), *s.View(), 2, 2);
-        s.Doc()->GetLayout().m_modified = 1;
+        s.Doc()->GetLayout().SetModified(true);
         if (row.save == SaveTo::MissingFolder)
             s.Doc()->SetPathName(GetTFFolder() + L"no_such_folder\\x.lpx", FALSE);
         s.app.m_bHidden = row.hidden ? 1 : 0;
@@ -80,14 +80,14 @@ TEST(PannexCloseFlow, EveryAnswerAndSaveOutcome)
         if (row.windowStays) {
             EXPECT_TRUE(clock.HasTimer(s.hFrame, timer));
             EXPECT_EQ(frame->m_nTimerId, timer);
-            EXPECT_NE(s.Doc()->GetLayout().m_modified, 0);
+            EXPECT_TRUE(s.Doc()->GetLayout().IsModified());
         }
         ASSERT_EQ(Replies().size(), row.replies.size());
         for (size_t i = 0; i < row.replies.size(); ++i)
             EXPECT_EQ(Replies()[i].bytes, TextRecord(row.replies[i])) << i;
         if (::IsWindow(s.hFrame)) {
             // Leave without a question.
-            s.Doc()->GetLayout().m_modified = 0;
+            s.Doc()->GetLayout().SetModified(false);
             frame->SendMessage(WM_CLOSE);
         }
     }
@@ -107,14 +107,14 @@ TEST(PannexCloseFlow, NewOverAChangedLayoutAsksInTheEditorsLanguage)
         s.Frame()->m_nLanguage = language;
         SetLangTextLanguage(language);
         AddLamp(*s.Doc(), *s.View(), 2, 2);
-        s.Doc()->GetLayout().m_modified = 1;
+        s.Doc()->GetLayout().SetModified(true);
         const CString question = GetLangText(L"LAYOUT", 177);
         ASSERT_FALSE(question.IsEmpty());
         host.ExpectMessageBox(IDCANCEL, question);
         fwtest::SendCommand(*s.Frame(), ID_FILE_NEW);
         EXPECT_EQ(host.PendingCount(), 0u);
-        EXPECT_NE(s.Doc()->GetLayout().m_modified, 0);
-        s.Doc()->GetLayout().m_modified = 0;
+        EXPECT_TRUE(s.Doc()->GetLayout().IsModified());
+        s.Doc()->GetLayout().SetModified(false);
         s.Frame()->SendMessage(WM_CLOSE);
     }
     SetLangTextLanguage(2);

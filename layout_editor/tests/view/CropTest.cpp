@@ -72,7 +72,7 @@ TEST(PannexCrop, LampsOffTheGridCropWithinTheSuitesLargestGridOrNotAtAll)
         // undone, ends the history.
         ASSERT_EQ(AddPointToPort(model, 1, true, model.GetPort(0).GetPoint(0)), 1);
         const int steps = model.GetStepCount();
-        model.m_modified = 0;
+        model.SetModified(false);
         const std::vector<BYTE> before = SavedBytes(model, view.m_settings);
         const std::vector<CPoint> cellsBefore = Cells(model.GetPort(0));
 
@@ -90,7 +90,7 @@ TEST(PannexCrop, LampsOffTheGridCropWithinTheSuitesLargestGridOrNotAtAll)
             EXPECT_EQ(LayoutHeight, 16);
             EXPECT_EQ(Cells(model.GetPort(0)), cellsBefore);
             EXPECT_EQ(SavedBytes(model, view.m_settings), before);
-            EXPECT_EQ(model.m_modified, 0);
+            EXPECT_FALSE(model.IsModified());
             continue;
         }
         EXPECT_EQ(model.m_width, c.grid.cx);
@@ -111,6 +111,6 @@ TEST(PannexCrop, LampsOffTheGridCropWithinTheSuitesLargestGridOrNotAtAll)
         }
         EXPECT_EQ(right + 1, c.grid.cx);
         EXPECT_EQ(bottom + 1, c.grid.cy);
-        EXPECT_EQ(model.m_modified, 1);
+        EXPECT_TRUE(model.IsModified());
     }
 }

@@ -51,7 +51,7 @@ struct DeleteEveryLamp : EditFixture {
             model.GetPort(p).UpdateBounds();
         }
         model.RebuildUsedPorts();
-        model.m_modified = 0;
+        model.SetModified(false);
     }
 
     Lamps Snapshot() const
@@ -108,7 +108,7 @@ TEST_F(DeleteEveryLamp, IsOneStepThatUndoGivesBackAndRedoDeletesAgain)
         const Lamps before = Snapshot();
         BandOverEverythingAndDelete();
         EXPECT_TRUE(Empty()) << c.name;
-        EXPECT_EQ(model.m_modified, 1) << c.name;
+        EXPECT_TRUE(model.IsModified()) << c.name;
         EXPECT_EQ(model.GetStepCount(), 1) << c.name;
         EXPECT_EQ(model.m_currentStep, 1) << c.name;
         EXPECT_EQ(model.GetCommandCount(), c.ports) << c.name;
@@ -145,7 +145,7 @@ TEST_F(DeleteEveryLamp, ThatCannotKeepItsUndoStepSaysSoInEveryLanguageAndDeletes
         Click(6, 0);
         view.OnEditUndo();
         view.SetEditMode(0);
-        model.m_modified = 0;
+        model.SetModified(false);
         const Lamps before = Snapshot();
         SetEditMemoryFailureForTests(true);
         const CString text = GetLangText(L"LAYOUT", 1110);
@@ -154,14 +154,14 @@ TEST_F(DeleteEveryLamp, ThatCannotKeepItsUndoStepSaysSoInEveryLanguageAndDeletes
         BandOverEverythingAndDelete();
         EXPECT_EQ(ui.PendingCount(), 0u) << id;
         EXPECT_TRUE(Snapshot() == before) << id;
-        EXPECT_EQ(model.m_modified, 0) << id;
+        EXPECT_FALSE(model.IsModified()) << id;
         EXPECT_EQ(SelectedIndexesOf(model, 0).size(), 5u) << id;
         // Cut copies and says the same.
         ui.ExpectMessageBox(IDOK, text);
         view.OnEditCut();
         EXPECT_EQ(ui.PendingCount(), 0u) << id;
         EXPECT_TRUE(Snapshot() == before) << id;
-        EXPECT_EQ(model.m_modified, 0) << id;
+        EXPECT_FALSE(model.IsModified()) << id;
         EXPECT_EQ(model.GetStepCount(), 1) << id;
         EXPECT_EQ(model.m_currentStep, 0) << id;
         SetEditMemoryFailureForTests(false);
@@ -189,7 +189,7 @@ TEST_F(DeleteEveryLamp, WhoseMemoryRunsOutWhileItsPartsAreMadeDeletesNothing)
     EXPECT_EQ(ui.PendingCount(), 0u);
     EXPECT_TRUE(Snapshot() == before);
     EXPECT_EQ(model.GetStepCount(), 0);
-    EXPECT_EQ(model.m_modified, 0);
+    EXPECT_FALSE(model.IsModified());
     // The same delete with the memory there is one step, undone whole.
     BandOverEverythingAndDelete();
     EXPECT_TRUE(Empty());

@@ -211,7 +211,7 @@ TEST_F(DropTest, ADropIsOneUndoStepAndKeepsTheStepsBeforeIt)
         EXPECT_EQ(model.GetPort(0).GetCount(), 4);
         EXPECT_EQ(model.GetPort(3).GetCount(), repeat ? 4 : 0);
         EXPECT_EQ(model.GetStepCount(), 3);
-        EXPECT_EQ(model.m_modified, 1);
+        EXPECT_TRUE(model.IsModified());
         // One Undo takes the whole drop back, the next the lamp before it.
         view.OnEditUndo();
         for (int p = 0; p < 4; ++p)

@@ -163,7 +163,7 @@ TEST_F(PannexDxfTest, DrawingOnTheCommandLineOpensWithItsLampsColouredAndFitted)
             EXPECT_LE(channel, 254);
         }
     }
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
 
     // The progress window goes at the first tick, its timer at the second.
     CProgressDlg* progress = view->GetProgressDlg();
@@ -177,7 +177,7 @@ TEST_F(PannexDxfTest, DrawingOnTheCommandLineOpensWithItsLampsColouredAndFitted)
     EXPECT_FALSE(clock.HasTimer(progress->GetSafeHwnd(), CProgressDlg::kHideTimer));
 
     // A new document does not import the drawing again.
-    s.Doc()->GetLayout().m_modified = 0;
+    s.Doc()->GetLayout().SetModified(false);
     dialogs.Expect<CProjSetDlg>([](CProjSetDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
     fwtest::SendCommand(*s.Frame(), ID_FILE_NEW);
     EXPECT_EQ(dialogs.Opened(), 3);

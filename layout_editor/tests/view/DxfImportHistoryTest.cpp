@@ -33,14 +33,14 @@ public:
     ~DxfImportHistoryTest() override
     {
         AlignToGrid = m_align;
-        Model().m_modified = 0;
+        Model().SetModified(false);
     }
     // Three lamps wired on port 1, written as a drawing with the port
     // labels, then two more lamps wired.
     void Start()
     {
         BuildGrid(20, 20, { 2, 2 }, {});
-        Model().m_modified = 0;
+        Model().SetModified(false);
         m_oracle = std::make_unique<CUndoOracle>(Model());
         for (int x : { 1, 2, 3 }) {
             WireLamp(0, x, 1);
@@ -52,7 +52,7 @@ public:
             m_oracle->Record();
         }
         ASSERT_EQ(Model().GetStepCount(), 5);
-        ASSERT_EQ(Model().m_modified, 1);
+        ASSERT_TRUE(Model().IsModified());
     }
     // File > Import DXF of the file, the options set by `set` and ended by
     // `button`; `answer` answers the message box that follows, whose text contains
@@ -92,7 +92,7 @@ TEST_F(DxfImportHistoryTest, OverUnsavedChangesItAsksAsOpenDoes)
         if (answer == IDCANCEL) {
             EXPECT_TRUE(StateOf(Model()) == before);
             EXPECT_EQ(Model().GetStepCount(), 5);
-            EXPECT_EQ(Model().m_modified, 1);
+            EXPECT_TRUE(Model().IsModified());
             EXPECT_EQ(Walk(*m_oracle), "");
             EXPECT_TRUE(saved.Read().empty());
             continue;
@@ -101,7 +101,7 @@ TEST_F(DxfImportHistoryTest, OverUnsavedChangesItAsksAsOpenDoes)
         // its own.
         EXPECT_EQ(Port1Lamps(), 3);
         EXPECT_EQ(Model().GetStepCount(), 0);
-        EXPECT_EQ(Model().m_modified, 1);
+        EXPECT_TRUE(Model().IsModified());
         if (answer == IDYES) {
             // The five lamps were saved before they went.
             CLayoutData back;
@@ -116,7 +116,7 @@ TEST_F(DxfImportHistoryTest, OverUnsavedChangesItAsksAsOpenDoes)
 TEST_F(DxfImportHistoryTest, ASavedLayoutIsReplacedWithoutAQuestion)
 {
     Start();
-    Model().m_modified = 0;
+    Model().SetModified(false);
     Import(m_drawing.Path(), {}, IDOK, 0, {});
     EXPECT_EQ(m_ui.PendingCount(), 0u);
     EXPECT_EQ(Port1Lamps(), 3);
@@ -162,7 +162,7 @@ TEST_F(DxfImportHistoryTest, ARefusedImportLeavesLayoutSettingsAndHistory)
         EXPECT_EQ(View().m_settings.m_randomColours, colours);
         EXPECT_TRUE(StateOf(Model()) == before);
         EXPECT_EQ(Model().GetStepCount(), 5);
-        EXPECT_EQ(Model().m_modified, 1);
+        EXPECT_TRUE(Model().IsModified());
         EXPECT_EQ(Walk(*m_oracle), "");
     }
 }

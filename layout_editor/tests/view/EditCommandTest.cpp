@@ -351,7 +351,7 @@ TEST_F(EditFixture, OverlapPointsDuplicateEachSelectedLampInOneStep)
     EXPECT_EQ(Cells(0), std::vector<CPoint>({ { 1, 1 }, { 1, 1 }, { 1, 1 }, { 2, 1 }, { 2, 1 }, { 2, 1 }, { 3, 1 } }));
     EXPECT_EQ(Cells(1), std::vector<CPoint>({ { 1, 3 }, { 1, 3 }, { 1, 3 }, { 2, 3 }, { 2, 3 }, { 2, 3 } }));
     EXPECT_TRUE(model.m_selectedPorts.empty());
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
     // Every copy is one step: one Undo gives the layout before, one Redo
     // the layout after, never one with some lamps doubled and others not.
     EXPECT_EQ(model.GetStepCount(), 1);
@@ -390,7 +390,7 @@ TEST_F(EditFixture, ReverseLampsReversesEachRunOfSelectedLamps)
     EXPECT_EQ(Cells(0),
         std::vector<CPoint>(
             { { 0, 1 }, { 3, 1 }, { 2, 1 }, { 1, 1 }, { 4, 1 }, { 5, 1 }, { 7, 1 }, { 6, 1 }, { 8, 1 } }));
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
     // Both runs are one undo step.
     EXPECT_EQ(model.GetStepCount(), 1);
     view.OnEditUndo();
@@ -489,9 +489,9 @@ TEST_F(EditFixture, EveryEditOfSavedContentMarksTheLayoutModified)
     for (const Edit& e : edits) {
         Setup(20, 16, 4, 64);
         Put(0, { { 1, 1 }, { 2, 1 } });
-        ASSERT_EQ(model.m_modified, 0);
+        ASSERT_FALSE(model.IsModified());
         e.run(*this);
-        EXPECT_EQ(model.m_modified, 1) << e.name;
+        EXPECT_TRUE(model.IsModified()) << e.name;
     }
     // Selecting, zooming and panning change nothing that is saved.
     Setup(20, 16, 4, 64);
@@ -502,7 +502,7 @@ TEST_F(EditFixture, EveryEditOfSavedContentMarksTheLayoutModified)
     view.OnRButtonDown(MK_RBUTTON, CPoint(5, 5));
     view.OnMouseMove(MK_RBUTTON, CPoint(25, 5));
     view.OnRButtonUp(0, CPoint(25, 5));
-    EXPECT_EQ(model.m_modified, 0);
+    EXPECT_FALSE(model.IsModified());
 }
 
 TEST(PannexEditTexts, EveryLanguageFileHoldsTheEditTexts)

@@ -40,7 +40,7 @@ struct EditFixture : ::testing::Test {
         view.m_settings.SetControllers(1, ports);
         view.m_settings.m_portsPerController = ports;
         view.m_settings.m_lampsPerPort = capacity;
-        model.m_modified = 0;
+        model.SetModified(false);
     }
 
     static CPoint At(int x, int y) { return CPoint(10 * x + 5, 10 * y + 5); }
@@ -78,7 +78,7 @@ struct EditFixture : ::testing::Test {
         }
         model.GetPort(port).UpdateBounds();
         model.RebuildUsedPorts();
-        model.m_modified = 0;
+        model.SetModified(false);
     }
 
     std::vector<CPoint> Cells(int port) const

@@ -41,7 +41,7 @@ TEST_F(EditFixture, Mode1ClickAddsOneLampAsOneStep)
     EXPECT_DOUBLE_EQ(model.GetPort(1).GetPoint(0).m_normX, 3.5 / 20);
     EXPECT_DOUBLE_EQ(model.GetPort(1).GetPoint(0).m_normY, 2.5 / 16);
     EXPECT_EQ(model.GetStepCount(), 1);
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
     // A second click on the used cell adds nothing (overlap off).
     Click(3, 2);
     EXPECT_EQ(model.GetPort(1).GetCount(), 1);
@@ -188,7 +188,7 @@ TEST_F(EditFixture, DraggingMovesTheSelectionOrOneLamp)
     Drag(5, 5, 7, 6);
     EXPECT_EQ(Cells(0), std::vector<CPoint>({ { 1, 1 }, { 2, 1 }, { 7, 6 } }));
     EXPECT_EQ(model.GetStepCount(), 1);
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
     // With a selection the selected lamps move, even when the dragged lamp
     // is not one of them.
     Drag(0, 0, 2, 1);

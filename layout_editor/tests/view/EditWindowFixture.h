@@ -9,6 +9,39 @@
 
 namespace pannextest {
 
+// Holds Ctrl down (true) or lets it go, in the thread's keyboard state that
+// the accelerators read.
+inline void SetCtrl(bool down)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    const BYTE state = down ? 0x80 : 0;
+    keys[VK_CONTROL] = state;
+    keys[VK_LCONTROL] = state;
+    ::SetKeyboardState(keys);
+}
+
+// Presses and releases the keys at the window that has the focus; the
+// messages are queued and taken by the application's loop (its
+// accelerators first).
+inline void Press(bool ctrl, UINT key)
+{
+    HWND target = ::GetFocus();
+    ASSERT_NE(target, nullptr);
+    if (ctrl) {
+        SetCtrl(true);
+        ::PostMessageW(target, WM_KEYDOWN, VK_CONTROL, 1);
+    }
+    ::PostMessageW(target, WM_KEYDOWN, key, 1);
+    fwtest::PumpPending();
+    ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+    if (ctrl)
+        ::PostMessageW(target, WM_KEYUP, VK_CONTROL, 0xC0000001);
+    fwtest::PumpPending();
+    if (ctrl)
+        SetCtrl(false);
+}
+
 // A started editor showing a 20 x 10 layout of two empty ports, the view
 // sized so that a cell is 10 pixels: cell (x, y) is at client (10x + 5,
 // 10y + 5).

@@ -72,7 +72,7 @@ TEST_F(PannexEditWindowTest, DeletingEveryLampWithABandAndTheDeleteKeyIsUndoneAn
     ASSERT_EQ(cells(1), port2);
     const int steps = Model().GetStepCount();
     ASSERT_EQ(steps, 7);
-    Model().m_modified = 0;
+    Model().SetModified(false);
 
     // A band from the free bottom-right corner over every cell, then Delete.
     Send(WM_MOUSEMOVE, 19, 9);

@@ -141,7 +141,7 @@ public:
     ScratchFile m_drawing { L".dxf" };
     ~EveryCommandTest() override
     {
-        Model().m_modified = 0;
+        Model().SetModified(false);
         SetLangTextLanguage(2);
     }
     // Six ports of three lamps (port i on row i, cells 0..2) in three
@@ -588,67 +588,6 @@ const std::vector<Row>& Rows()
     return rows;
 }
 
-BOOL CALLBACK CollectResourceName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param)
-{
-    reinterpret_cast<std::vector<LPWSTR>*>(param)->push_back(name);
-    return TRUE;
-}
-
-// The names (numbers) of the program's resources of a type.
-std::vector<LPWSTR> ResourceNames(HMODULE module, LPCWSTR type)
-{
-    std::vector<LPWSTR> names;
-    ::EnumResourceNamesW(module, type, CollectResourceName, reinterpret_cast<LONG_PTR>(&names));
-    return names;
-}
-
-// The command ids of the program's menus, toolbars and accelerators.
-std::set<UINT> ResourceCommands()
-{
-    std::set<UINT> ids;
-    const HMODULE module = ::GetModuleHandleW(nullptr);
-    auto collectMenu = [&ids](HMENU menu, auto& self) -> void {
-        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-            if (HMENU sub = ::GetSubMenu(menu, i)) {
-                self(sub, self);
-                continue;
-            }
-            const UINT id = ::GetMenuItemID(menu, i);
-            if (id != 0 && id != static_cast<UINT>(-1))
-                ids.insert(id);
-        }
-    };
-    const std::vector<LPWSTR> menus = ResourceNames(module, RT_MENU);
-    for (LPWSTR name : menus) {
-        if (HMENU menu = ::LoadMenuW(module, name)) {
-            collectMenu(menu, collectMenu);
-            ::DestroyMenu(menu);
-        }
-    }
-    const std::vector<LPWSTR> tables = ResourceNames(module, RT_ACCELERATOR);
-    for (LPWSTR name : tables) {
-        if (HACCEL table = ::LoadAcceleratorsW(module, name)) {
-            std::vector<ACCEL> keys(static_cast<size_t>(::CopyAcceleratorTableW(table, nullptr, 0)));
-            ::CopyAcceleratorTableW(table, keys.data(), static_cast<int>(keys.size()));
-            for (const ACCEL& key : keys)
-                ids.insert(key.cmd);
-        }
-    }
-    const std::vector<LPWSTR> bars = ResourceNames(module, MAKEINTRESOURCEW(241));
-    for (LPWSTR name : bars) {
-        HRSRC found = ::FindResourceW(module, name, MAKEINTRESOURCEW(241));
-        HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
-        std::vector<UINT> buttons;
-        SIZE image = {};
-        if (loaded != nullptr
-            && AfxParseToolBarResource(::LockResource(loaded), ::SizeofResource(module, found), buttons, image))
-            for (UINT id : buttons)
-                if (id != 0)
-                    ids.insert(id);
-    }
-    return ids;
-}
-
 // The input handlers of the view, each with the rows that drive the tools
 // it serves; one that edits nothing says what it does instead.
 struct InputHandler {
@@ -687,19 +626,9 @@ const std::vector<InputHandler>& InputHandlers()
     return handlers;
 }
 
-bool IsInputMessage(UINT message)
-{
-    return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || (message >= WM_KEYFIRST && message <= WM_KEYLAST)
-        || message == WM_CAPTURECHANGED || message == WM_KILLFOCUS || message == WM_SETFOCUS
-        || message == WM_CONTEXTMENU || message == WM_CANCELMODE;
-}
-
 TEST(PannexEveryCommand, EveryInputHandlerOfTheViewHasTheRowsOfItsTools)
 {
-    std::set<UINT> handled;
-    for (const AFX_MSGMAP_ENTRY* e = CPannexView::GetThisMessageMap()->lpEntries; e->pfn != nullptr; ++e)
-        if (e->pnRegistered == nullptr && IsInputMessage(e->nMessage))
-            handled.insert(e->nMessage);
+    const std::set<UINT> handled = pannextest::ViewInputMessages();
     EXPECT_EQ(handled.count(WM_LBUTTONDOWN), 1u);
     EXPECT_EQ(handled.count(WM_KEYDOWN), 1u);
     std::map<UINT, const InputHandler*> listed;
@@ -726,7 +655,7 @@ TEST(PannexEveryCommand, TheTableHoldsEveryCommandOfTheResources)
     for (const Row& row : Rows())
         if (row.id != 0)
             listed.insert(row.id);
-    const std::set<UINT> commands = ResourceCommands();
+    const std::set<UINT> commands = pannextest::ResourceCommands();
     // The main menu, the toolbar, the view's and the panel's menus are there.
     for (UINT id : { static_cast<UINT>(ID_FILE_NEW), static_cast<UINT>(ID_EDIT_REVERSE_LAMPS),
              static_cast<UINT>(ID_EDIT_HIDE_LAMPS), static_cast<UINT>(ID_PORT_FAST_WIRING),

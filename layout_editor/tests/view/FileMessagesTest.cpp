@@ -108,7 +108,7 @@ TEST_P(PannexFileMessages, ALayoutThatIsNotOpenedSaysWhichFileAndWhy)
 {
     CPannexSession& s = *session;
     AddLamp(*s.Doc(), *s.View(), 2, 2);
-    s.Doc()->GetLayout().m_modified = 0;
+    s.Doc()->GetLayout().SetModified(false);
     ASSERT_EQ(s.Doc()->GetLayout().GetPort(0).GetCount(), 1);
 
     const CString gone = TempFile(L"msg-gone.lpx");
@@ -221,7 +221,7 @@ TEST_P(PannexFileMessages, ImportDxfOverUnsavedLampsAsksAboutTheImport)
     CPannexSession& s = *session;
     host.m_tag += L"_import_dxf";
     AddLamp(*s.Doc(), *s.View(), 2, 2);
-    s.Doc()->GetLayout().m_modified = 1;
+    s.Doc()->GetLayout().SetModified(true);
     DxfDrawing d;
     d.Label(0, 4, "C1P1");
     d.Wire({ { 0, 4 }, { 2, 4 }, { 4, 4 } });
@@ -239,14 +239,14 @@ TEST_P(PannexFileMessages, ImportDxfOverUnsavedLampsAsksAboutTheImport)
     ExpectShown(Text(2605), "the import's question");
     EXPECT_NE(Text(2605), Text(177)) << "the import asks the close question";
     EXPECT_EQ(s.Doc()->GetLayout().GetPort(0).GetCount(), 1);
-    EXPECT_NE(s.Doc()->GetLayout().m_modified, 0);
+    EXPECT_TRUE(s.Doc()->GetLayout().IsModified());
 
     // Closing still asks the close question.
     host.ExpectMessageBox(IDCANCEL);
     s.Frame()->SendMessage(WM_CLOSE);
     EXPECT_EQ(host.PendingCount(), 0u);
     ExpectShown(Text(177), "the close question");
-    s.Doc()->GetLayout().m_modified = 0;
+    s.Doc()->GetLayout().SetModified(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PannexFileMessages,

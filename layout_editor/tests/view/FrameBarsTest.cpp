@@ -236,7 +236,7 @@ TEST(PannexFrameBars, ALockedLayoutKeepsItsRulersAndLampFormats)
     view.m_settings.m_hRulers.RemoveAll();
     view.m_settings.m_vRulers.RemoveAll();
     const INT_PTR lampTypes = LampTypeList.GetSize();
-    model.m_modified = 0;
+    model.SetModified(false);
     LayoutLock = 0;
     // The rulers command as the view's edit menu shows it.
     auto rulersGrayed = [&] {
@@ -271,7 +271,7 @@ TEST(PannexFrameBars, ALockedLayoutKeepsItsRulersAndLampFormats)
     EXPECT_TRUE(rulersGrayed());
     EXPECT_EQ(tryEdits(), 0);
     EXPECT_EQ(LampTypeList.GetSize(), lampTypes);
-    EXPECT_EQ(model.m_modified, 0);
+    EXPECT_FALSE(model.IsModified());
 
     // Unlocked, both are offered and open their dialogs again.
     frame.SendMessage(WM_COMMAND, ID_EDIT_LOCK_LAYOUT);
@@ -281,7 +281,7 @@ TEST(PannexFrameBars, ALockedLayoutKeepsItsRulersAndLampFormats)
     EXPECT_FALSE(rulersGrayed());
     EXPECT_EQ(tryEdits(), 2);
     EXPECT_EQ(LampTypeList.GetSize(), lampTypes + 1);
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
     ResetLampTypeList();
 }
 

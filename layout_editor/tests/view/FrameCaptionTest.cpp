@@ -70,7 +70,7 @@ TEST(PannexFrameCaption, FollowsTheDocumentInEachLanguage)
         fwtest::SendCommand(*s.Frame(), ID_FILE_OPEN);
         EXPECT_EQ(Caption(s), L"pannex caption opened.lpx - Pannex");
 
-        s.Doc()->GetLayout().m_modified = 1;
+        s.Doc()->GetLayout().SetModified(true);
         host.ExpectFileSave(savedAs);
         fwtest::SendCommand(*s.Frame(), ID_FILE_SAVE_AS);
         EXPECT_EQ(Caption(s), L"pannex caption saved.lpx - Pannex");

@@ -54,7 +54,7 @@ TEST_F(PannexFrameTest, AutoSaveWaitsForTheIntervalAndIsNotReported)
     EXPECT_TRUE(clock.HasTimer(frame->GetSafeHwnd(), frame->m_nTimerId));
     fwtest::PumpPending(); // the start-up command gives the document its path
     AddLamp(*s.Doc(), *s.View(), 3, 2);
-    s.Doc()->GetLayout().m_modified = 1;
+    s.Doc()->GetLayout().SetModified(true);
 
     const CString target = TempFile(L"pannex_autosave.lpx");
     ::DeleteFileW(target);
@@ -68,7 +68,7 @@ TEST_F(PannexFrameTest, AutoSaveWaitsForTheIntervalAndIsNotReported)
     EXPECT_FALSE(Exists(target));
     clock.Advance(1000);
     EXPECT_TRUE(Exists(target));
-    EXPECT_EQ(s.Doc()->GetLayout().m_modified, 1);
+    EXPECT_TRUE(s.Doc()->GetLayout().IsModified());
     EXPECT_EQ(s.Doc()->GetPathName().CompareNoCase(NewLayoutPath()), 0);
     EXPECT_TRUE(Replies().empty());
 
@@ -136,7 +136,7 @@ TEST_F(PannexFrameTest, SavesReplyWithThePathAndCloseRepliesExit)
     EXPECT_EQ(Replies()[0].bytes, TextRecord(path));
 
     // A second save replies again.
-    s.Doc()->GetLayout().m_modified = 1;
+    s.Doc()->GetLayout().SetModified(true);
     fwtest::SendCommand(*s.Frame(), ID_FILE_SAVE);
     ASSERT_EQ(Replies().size(), 2u);
 
@@ -159,7 +159,7 @@ TEST_F(PannexFrameTest, CloseWithChangesAsksAndCancelKeepsTheWindow)
     ASSERT_TRUE(s.started);
     fwtest::PumpPending();
     AddLamp(*s.Doc(), *s.View(), 2, 2);
-    s.Doc()->GetLayout().m_modified = 1;
+    s.Doc()->GetLayout().SetModified(true);
     CMainFrame* frame = s.Frame();
     const UINT_PTR timer = frame->m_nTimerId;
 
@@ -186,7 +186,7 @@ TEST_F(PannexFrameTest, CloseWithChangesAndYesSavesThenSaysExit)
     ASSERT_TRUE(s.started);
     fwtest::PumpPending();
     AddLamp(*s.Doc(), *s.View(), 2, 2);
-    s.Doc()->GetLayout().m_modified = 1;
+    s.Doc()->GetLayout().SetModified(true);
     host.ExpectMessageBox(IDYES);
     s.Frame()->SendMessage(WM_CLOSE);
     EXPECT_FALSE(::IsWindow(s.hFrame));

@@ -29,7 +29,7 @@ protected:
     ~HistoryFaultsTest() override
     {
         SetEditMemoryFailureForTests(false);
-        Model().m_modified = 0;
+        Model().SetModified(false);
         SetLangTextLanguage(2);
     }
     // Six ports of three lamps in three controllers of two, and one lamp

@@ -58,36 +58,6 @@ bool ParseKeys(CString keys, bool& ctrl, UINT& key)
     return false;
 }
 
-void SetCtrl(bool down)
-{
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    const BYTE state = down ? 0x80 : 0;
-    keys[VK_CONTROL] = state;
-    keys[VK_LCONTROL] = state;
-    ::SetKeyboardState(keys);
-}
-
-// Presses and releases the keys at the window that has the focus; the
-// messages are queued and taken by the application's loop.
-void Press(bool ctrl, UINT key)
-{
-    HWND target = ::GetFocus();
-    ASSERT_NE(target, nullptr);
-    if (ctrl) {
-        SetCtrl(true);
-        ::PostMessageW(target, WM_KEYDOWN, VK_CONTROL, 1);
-    }
-    ::PostMessageW(target, WM_KEYDOWN, key, 1);
-    fwtest::PumpPending();
-    ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
-    if (ctrl)
-        ::PostMessageW(target, WM_KEYUP, VK_CONTROL, 0xC0000001);
-    fwtest::PumpPending();
-    if (ctrl)
-        SetCtrl(false);
-}
-
 } // namespace
 
 class PannexShortcutTest : public PannexEditWindowTest {
@@ -197,7 +167,7 @@ void PannexShortcutTest::CheckEveryShortcut(const std::function<void()>& giveFoc
         { ID_FILE_SAVE,
             [&] {
                 m_session->Doc()->ClearPathName();
-                Model().m_modified = 1;
+                Model().SetModified(true);
                 host.ExpectFileSave(saved);
             },
             [&] {
@@ -211,7 +181,7 @@ void PannexShortcutTest::CheckEveryShortcut(const std::function<void()>& giveFoc
         // of the list panel that happens to come first.
         { ID_FILE_NEW,
             [&] {
-                Model().m_modified = 0;
+                Model().SetModified(false);
                 settings = std::make_unique<CDialogScript>();
                 settings->Expect<CProjSetDlg>([](CProjSetDlg& dlg) { fwtest::ClickButton(dlg, IDCANCEL); });
             },

@@ -46,7 +46,7 @@ void MakePorts(CPannexSession& s, std::initializer_list<int> lamps)
         ++p;
     }
     model.RebuildUsedPorts();
-    model.m_modified = 0;
+    model.SetModified(false);
 }
 
 std::vector<int> CheckedRows(CListCtrl& list)
@@ -245,14 +245,14 @@ TEST_F(LayoutDialogsTest, AddingAFormatRefusesDuplicatesWithoutCase)
     EXPECT_EQ(AddLampFormat(L"rgb", &combo, s.Doc()), AddLampFormatResult::Duplicate);
     EXPECT_EQ(LampTypeList.GetSize(), 1);
     EXPECT_EQ(AddLampFormat(L"", &combo, s.Doc()), AddLampFormatResult::Empty);
-    s.Doc()->GetLayout().m_modified = 0;
+    s.Doc()->GetLayout().SetModified(false);
     EXPECT_EQ(AddLampFormat(L"RGBW", &combo, s.Doc()), AddLampFormatResult::Added);
     ASSERT_EQ(LampTypeList.GetSize(), 2);
     EXPECT_EQ(LampTypeList[1], L"RGBW");
     CString entry;
     combo.GetLBText(1, entry);
     EXPECT_EQ(entry, L"(2): RGBW");
-    EXPECT_EQ(s.Doc()->GetLayout().m_modified, 1);
+    EXPECT_TRUE(s.Doc()->GetLayout().IsModified());
     combo.DestroyWindow();
 }
 
@@ -294,7 +294,7 @@ TEST_F(LayoutDialogsTest, AdjustmentListSetsValuesAndTheAdjustedFlag)
     EXPECT_EQ(port.m_adjusted, 1);
     EXPECT_EQ(dlg.m_listChannels.GetItemText(4, 1), L"255");
     EXPECT_EQ(changed, (std::vector<int> { 0 }));
-    EXPECT_EQ(s.Doc()->GetLayout().m_modified, 1);
+    EXPECT_TRUE(s.Doc()->GetLayout().IsModified());
 
     // Select set channels: brightness other than 100 only.
     host.ExpectMessageBox(IDYES, nullptr);
@@ -483,7 +483,7 @@ TEST_F(LayoutDialogsTest, LampFormatsPerLamp)
     dlg.SetFormatOfChecked(0);
     EXPECT_EQ(port.GetPoint(0).m_lampFormat, 0);
     EXPECT_EQ(dlg.m_list.GetItemText(0, 1), L"1");
-    EXPECT_EQ(s.Doc()->GetLayout().m_modified, 1);
+    EXPECT_TRUE(s.Doc()->GetLayout().IsModified());
     dlg.DestroyWindow();
 }
 
@@ -569,7 +569,7 @@ TEST_F(LayoutDialogsTest, ThreeDResetRefusesAVerticalStretchPastTheLargestGridBe
     const CLPoint lamps[] = { CLPoint(1, 0), CLPoint(2, 9) };
     model.GetPort(0).InsertPoints(lamps, 2);
     model.RebuildUsedPorts();
-    model.m_modified = 0;
+    model.SetModified(false);
     const int height = LayoutHeight;
     ASSERT_GE(height, 10);
     const CString message = LargestGridText(1097);
@@ -585,7 +585,7 @@ TEST_F(LayoutDialogsTest, ThreeDResetRefusesAVerticalStretchPastTheLargestGridBe
         EXPECT_EQ(host.PendingCount(), 0u);
         EXPECT_EQ(model.GetPort(0).GetPoint(1).y, 9);
         EXPECT_EQ(LayoutHeight, height);
-        EXPECT_EQ(model.m_modified, 0);
+        EXPECT_FALSE(model.IsModified());
         // A start ratio of 1: the rows between the lamps double.
         fwtest::SetItemText(dlg, 1076, L"1");
         fwtest::ClickButton(dlg, 1077);
@@ -594,7 +594,7 @@ TEST_F(LayoutDialogsTest, ThreeDResetRefusesAVerticalStretchPastTheLargestGridBe
     EXPECT_EQ(host.PendingCount(), 0u);
     EXPECT_EQ(LayoutHeight, 19);
     EXPECT_EQ(model.m_height, 19);
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
 }
 
 TEST_F(LayoutDialogsTest, CoordinateTipPaintsBlueTextOnTheTransparentKey)

@@ -93,7 +93,7 @@ TEST(PannexLightBox, ThirtyEightColumnsOneAPortMakeFiveControllers)
     EXPECT_EQ(first.y, 197);
     // The second port is the next column, 31 mm on.
     EXPECT_EQ(model.GetPort(1).GetPoint(0).x, static_cast<int>(120 * (56.5 / 1200)));
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
 }
 
 TEST(PannexLightBox, APortPastTheLastRowIsTrimmedAndSparePortsStayEmpty)

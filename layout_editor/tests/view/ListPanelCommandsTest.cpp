@@ -76,7 +76,7 @@ TEST_F(ListPanelTest, InsertPortKeepsEveryLamp)
         EXPECT_EQ(Contents(Doc().GetLayout()), row.contents) << row.name;
         EXPECT_EQ(View().m_settings.m_controllerCount, static_cast<int>(row.controllers.size())) << row.name;
         EXPECT_EQ(Labels().size(), 1 + row.controllers.size() + row.contents.size()) << row.name;
-        EXPECT_EQ(Doc().GetLayout().m_modified, 1) << row.name;
+        EXPECT_TRUE(Doc().GetLayout().IsModified()) << row.name;
     }
 }
 
@@ -88,7 +88,7 @@ TEST_F(ListPanelTest, DeclinedQuestionsChangeNothing)
         Command(PortItem(1), id);
     }
     EXPECT_EQ(Contents(Doc().GetLayout()), (std::vector<int> { 0, 1, 2, 3 }));
-    EXPECT_EQ(Doc().GetLayout().m_modified, 0);
+    EXPECT_FALSE(Doc().GetLayout().IsModified());
 }
 
 TEST_F(ListPanelTest, DeletePortKeepsThePortCount)
@@ -142,7 +142,7 @@ TEST_F(ListPanelTest, ClearAllWiringOfSeveralControllersTakesARange)
     });
     Command(Tree().GetRootItem(), ID_ROOT_CLEAR_ALL);
     EXPECT_EQ(Contents(Doc().GetLayout()), (std::vector<int> { 0, -1, -1 }));
-    EXPECT_EQ(Doc().GetLayout().m_modified, 1);
+    EXPECT_TRUE(Doc().GetLayout().IsModified());
 }
 
 TEST_F(ListPanelTest, ATypedRangeOutsideTheControllersIsRefused)
@@ -232,7 +232,7 @@ TEST_F(ListPanelTest, SwapControllersOfEightAndFourPorts)
     });
     Command(ControllerItem(0), ID_CARD_SWAP);
     EXPECT_EQ(Contents(Doc().GetLayout()), (std::vector<int> { 8, 9, 10, 11, 4, 5, 6, 7, 0, 1, 2, 3 }));
-    EXPECT_EQ(Doc().GetLayout().m_modified, 1);
+    EXPECT_TRUE(Doc().GetLayout().IsModified());
 }
 
 TEST_F(ListPanelTest, SwapPortsChecksItsNumbers)
@@ -295,7 +295,7 @@ TEST_F(ListPanelTest, ReverseDataTreePropagatesChecksAndOkSetsTheFlags)
     for (int p = 0; p < 4; ++p)
         flags.push_back(Doc().GetLayout().GetPort(p).m_dataReversed);
     EXPECT_EQ(flags, (std::vector<int> { 1, 1, 0, 0 }));
-    EXPECT_EQ(Doc().GetLayout().m_modified, 1);
+    EXPECT_TRUE(Doc().GetLayout().IsModified());
 }
 
 TEST_F(ListPanelTest, BatchDeleteOfEntriesZeroAndTwoLeavesControllersTwoAndFour)
@@ -404,7 +404,7 @@ TEST_F(ListPanelTest, CommandsMarkTheLayoutModified)
             : row.item == -2            ? ControllerItem(0)
                                         : PortItem(row.item);
         Command(item, row.id);
-        EXPECT_EQ(Doc().GetLayout().m_modified, 1) << row.name;
+        EXPECT_TRUE(Doc().GetLayout().IsModified()) << row.name;
     }
 }
 
@@ -445,7 +445,7 @@ TEST_F(ListPanelTest, CopyFillsTheViewsCopyBuffer)
     EXPECT_EQ(View().m_copyBuffer.m_ports.size(), 2u);
     EXPECT_EQ(View().m_copyBuffer.m_templateMode, 3);
     // Copying changes nothing saved.
-    EXPECT_EQ(Doc().GetLayout().m_modified, 0);
+    EXPECT_FALSE(Doc().GetLayout().IsModified());
 }
 
 TEST_F(ListPanelTest, CopyingAControllerKeepsEveryLampOfAPortThatGrew)
@@ -613,10 +613,10 @@ TEST_F(ListPanelTest, ControllersOfMorePortsThanTheSuiteTakesAreNotAdded)
             if (refused) {
                 EXPECT_EQ(Counts(View().m_settings.m_controllers), (std::vector<int> { ports, ports }));
                 EXPECT_EQ(Contents(Doc().GetLayout()), before);
-                EXPECT_EQ(Doc().GetLayout().m_modified, 0);
+                EXPECT_FALSE(Doc().GetLayout().IsModified());
             } else {
                 EXPECT_EQ(Counts(View().m_settings.m_controllers), (std::vector<int> { ports, ports, ports }));
-                EXPECT_EQ(Doc().GetLayout().m_modified, 1);
+                EXPECT_TRUE(Doc().GetLayout().IsModified());
             }
         }
     }

@@ -83,7 +83,7 @@ TEST(PannexOpenLayout, ARefusedFileByTheMenuOrARecentFileLeavesTheEditorAsItWas)
     ASSERT_TRUE(s.started);
     fwtest::PumpPending();
     AddLamp(*s.Doc(), *s.View(), 2, 2);
-    s.Doc()->GetLayout().m_modified = 1;
+    s.Doc()->GetLayout().SetModified(true);
     s.Doc()->SetPathName(TempFile(L"open-before.lpx"), FALSE);
     s.View()->m_pan = CPoint(7, -3);
     const EditorState before = SessionStateOf(s);

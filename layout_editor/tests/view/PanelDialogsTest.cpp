@@ -63,5 +63,5 @@ TEST_F(ListPanelTest, AddLampFormatButtonAppendsTheTypedFormat)
     fwtest::ClickButton(m_panel, IDC_PANEL_ADD_LAMP_TYPE);
     EXPECT_EQ(LampTypeList.GetSize(), 2);
     EXPECT_EQ(m_panel.m_cbLampType.GetCount(), before + 1);
-    EXPECT_EQ(Doc().GetLayout().m_modified, 1);
+    EXPECT_TRUE(Doc().GetLayout().IsModified());
 }

@@ -131,7 +131,7 @@ protected:
             model.GetPort(p).UpdateBounds();
         }
         model.RebuildUsedPorts();
-        model.m_modified = 0;
+        model.SetModified(false);
         m_panel.BuildCardTree();
     }
 

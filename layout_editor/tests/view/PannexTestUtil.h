@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "LayoutFile.h"
@@ -14,6 +15,7 @@
 #include "PannexApp.h"
 #include "PannexDoc.h"
 #include "PannexView.h"
+#include "fw_bars.h"
 #include "fw_dialog_driver.h"
 #include "fw_testing.h"
 
@@ -228,6 +230,96 @@ inline CString SaveLayout(LPCWSTR name, int width, int height, const std::vector
     const CString path = TempFile(name);
     EXPECT_EQ(WriteLayoutFile(model, path, settings), LayoutWriteResult::Ok);
     return path;
+}
+
+inline BOOL CALLBACK CollectAcceleratorTable(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR param)
+{
+    if (HACCEL table = ::LoadAcceleratorsW(module, name)) {
+        auto& out = *reinterpret_cast<std::vector<ACCEL>*>(param);
+        std::vector<ACCEL> found(static_cast<size_t>(::CopyAcceleratorTableW(table, nullptr, 0)));
+        ::CopyAcceleratorTableW(table, found.data(), static_cast<int>(found.size()));
+        out.insert(out.end(), found.begin(), found.end());
+    }
+    return TRUE;
+}
+
+// The program's accelerators (every table of its resources).
+inline std::vector<ACCEL> ProgramAccelerators()
+{
+    std::vector<ACCEL> keys;
+    ::EnumResourceNamesW(
+        ::GetModuleHandleW(nullptr), RT_ACCELERATOR, CollectAcceleratorTable, reinterpret_cast<LONG_PTR>(&keys));
+    return keys;
+}
+
+inline BOOL CALLBACK CollectResourceName(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param)
+{
+    reinterpret_cast<std::vector<LPWSTR>*>(param)->push_back(name);
+    return TRUE;
+}
+
+// The names (numbers) of the program's resources of a type.
+inline std::vector<LPWSTR> ResourceNames(HMODULE module, LPCWSTR type)
+{
+    std::vector<LPWSTR> names;
+    ::EnumResourceNamesW(module, type, CollectResourceName, reinterpret_cast<LONG_PTR>(&names));
+    return names;
+}
+
+// The command ids of the program's menus, toolbars and accelerators.
+inline std::set<UINT> ResourceCommands()
+{
+    std::set<UINT> ids;
+    const HMODULE module = ::GetModuleHandleW(nullptr);
+    auto collectMenu = [&ids](HMENU menu, auto& self) -> void {
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            if (HMENU sub = ::GetSubMenu(menu, i)) {
+                self(sub, self);
+                continue;
+            }
+            const UINT id = ::GetMenuItemID(menu, i);
+            if (id != 0 && id != static_cast<UINT>(-1))
+                ids.insert(id);
+        }
+    };
+    const std::vector<LPWSTR> menus = ResourceNames(module, RT_MENU);
+    for (LPWSTR name : menus) {
+        if (HMENU menu = ::LoadMenuW(module, name)) {
+            collectMenu(menu, collectMenu);
+            ::DestroyMenu(menu);
+        }
+    }
+    for (const ACCEL& key : ProgramAccelerators())
+        ids.insert(key.cmd);
+    const std::vector<LPWSTR> bars = ResourceNames(module, MAKEINTRESOURCEW(241));
+    for (LPWSTR name : bars) {
+        HRSRC found = ::FindResourceW(module, name, MAKEINTRESOURCEW(241));
+        HGLOBAL loaded = found != nullptr ? ::LoadResource(module, found) : nullptr;
+        std::vector<UINT> buttons;
+        SIZE image = {};
+        if (loaded != nullptr
+            && AfxParseToolBarResource(::LockResource(loaded), ::SizeofResource(module, found), buttons, image))
+            for (UINT id : buttons)
+                if (id != 0)
+                    ids.insert(id);
+    }
+    return ids;
+}
+
+// The input messages (mouse, keys, capture, focus, menus) the layout view
+// handles itself, read from its message map.
+inline std::set<UINT> ViewInputMessages()
+{
+    auto input = [](UINT m) {
+        return (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST) || (m >= WM_KEYFIRST && m <= WM_KEYLAST)
+            || m == WM_CAPTURECHANGED || m == WM_KILLFOCUS || m == WM_SETFOCUS || m == WM_CONTEXTMENU
+            || m == WM_CANCELMODE;
+    };
+    std::set<UINT> handled;
+    for (const AFX_MSGMAP_ENTRY* e = CPannexView::GetThisMessageMap()->lpEntries; e->pfn != nullptr; ++e)
+        if (e->pnRegistered == nullptr && input(e->nMessage))
+            handled.insert(e->nMessage);
+    return handled;
 }
 
 // Drives the next dialog that reaches its message loop; the drive must end

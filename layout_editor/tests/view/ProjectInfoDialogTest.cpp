@@ -58,7 +58,7 @@ TEST(PannexProjectInfo, CommandShowsTheCountsOfTheOpenLayout)
     // Port 5: two RGB lamps, one on a cell of port 0.
     AddModelLamp(model, 5, 3, 0);
     AddModelLamp(model, 5, 7, 7);
-    model.m_modified = 0;
+    model.SetModified(false);
 
     const ShownLines shown = OpenProjectInfo(*s.Frame());
     EXPECT_EQ(shown.caption, L"Project information");
@@ -70,7 +70,7 @@ TEST(PannexProjectInfo, CommandShowsTheCountsOfTheOpenLayout)
     EXPECT_EQ(shown.lines[3], L"Total channels: 36");
     EXPECT_EQ(shown.lines[4], L"Vacant channels: 0");
     EXPECT_EQ(shown.ok, L"OK");
-    EXPECT_EQ(model.m_modified, 0);
+    EXPECT_FALSE(model.IsModified());
 
     // A unit that starts at x = W leaves its six channels vacant.
     model.GetPort(0).ClearPoints();
@@ -86,7 +86,7 @@ TEST(PannexProjectInfo, CommandShowsTheCountsOfTheOpenLayout)
     LayoutWidth = savedWidth;
     LayoutHeight = savedHeight;
     ResetLampTypeList();
-    model.m_modified = 0;
+    model.SetModified(false);
 }
 
 TEST(PannexProjectInfo, EveryLanguageFileHasItsTexts)

@@ -33,7 +33,7 @@ protected:
     {
         ResetEditorSettings();
         ResetLampTypeList();
-        Model().m_modified = 0;
+        Model().SetModified(false);
         SetLangTextLanguage(2);
     }
     CLayoutData& Model() { return m_session.Doc()->GetLayout(); }
@@ -71,7 +71,7 @@ protected:
         ASSERT_EQ(AddPointToPort(Model(), 0, false, CLPoint(3, 3)), 1);
         const int steps = Model().GetStepCount();
         ASSERT_GT(steps, 0);
-        Model().m_modified = 0; // as after a save
+        Model().SetModified(false); // as after a save
         auto changeEveryField = [](CProjSetDlg& dlg) {
             fwtest::SetItemText(dlg, IDC_PS_WIDTH, L"80");
             fwtest::SetItemText(dlg, IDC_PS_HEIGHT, L"30");
@@ -112,7 +112,7 @@ protected:
         EXPECT_EQ(LampTypeList.GetSize(), 1);
         EXPECT_EQ(Model().GetPortCount(), 8);
         EXPECT_EQ(Controllers(), (std::vector<int> { 8 }));
-        EXPECT_EQ(Model().m_modified, 0);
+        EXPECT_FALSE(Model().IsModified());
 
         // The same fields with a type the editor reads: all taken at once,
         // once the user agrees that the new grid size and alignment end the
@@ -141,7 +141,7 @@ protected:
         EXPECT_EQ(Model().GetPort(0).m_lampFormat, L"GRB");
         EXPECT_EQ(Controllers(), (std::vector<int> { 4, 4 }));
         EXPECT_EQ(Model().GetStepCount(), 0);
-        EXPECT_EQ(Model().m_modified, 1);
+        EXPECT_TRUE(Model().IsModified());
     }
     CPannexSession m_session;
 };
@@ -154,7 +154,7 @@ TEST_F(ProjectSettingsTest, ANewLayoutStartsWithOneControllerOfTheCommandLinesTy
     EXPECT_EQ(Controllers(), (std::vector<int> { 8 }));
     EXPECT_EQ(View().m_settings.m_controllerModel, L"8 ports 512 channels");
     EXPECT_EQ(Model().GetPort(0).GetCapacity(), 512); // ports may take one lamp a channel
-    EXPECT_EQ(Model().m_modified, 0);
+    EXPECT_FALSE(Model().IsModified());
 }
 
 TEST_F(ProjectSettingsTest, TheDialogShowsTheViewsSettingsInItsLanguage)
@@ -179,7 +179,7 @@ TEST_F(ProjectSettingsTest, TheDialogShowsTheViewsSettingsInItsLanguage)
         fwtest::ClickButton(dlg, IDCANCEL);
     });
     EXPECT_EQ(Model().GetPortCount(), 8);
-    EXPECT_EQ(Model().m_modified, 0);
+    EXPECT_FALSE(Model().IsModified());
 }
 
 TEST_F(ProjectSettingsTest, OkReconfiguresThePortsAndKeepsTheLamps)
@@ -215,8 +215,8 @@ TEST_F(ProjectSettingsTest, OkReconfiguresThePortsAndKeepsTheLamps)
         if (c.lampsOfPort7 >= 0) {
             EXPECT_EQ(Model().GetPort(7).GetCount(), c.lampsOfPort7);
         }
-        EXPECT_EQ(Model().m_modified, 1);
-        Model().m_modified = 0;
+        EXPECT_TRUE(Model().IsModified());
+        Model().SetModified(false);
     }
     EXPECT_EQ(Model().GetPortCount(), 4);
 }
@@ -246,7 +246,7 @@ TEST_F(ProjectSettingsTest, WrongValuesAreRefusedAndTheDialogStays)
         EXPECT_TRUE(stayed) << CStringA(c.text).GetString();
         EXPECT_EQ(Model().GetPortCount(), 8);
         EXPECT_EQ(LayoutWidth, 40);
-        EXPECT_EQ(Model().m_modified, 0);
+        EXPECT_FALSE(Model().IsModified());
     }
 }
 
@@ -289,8 +289,8 @@ TEST_F(ProjectSettingsTest, ASizeThatWouldLeaveLampsOutsideIsRefusedUnlessTheyAr
         const CSize extent = Model().GetLampsExtent();
         EXPECT_LE(extent.cx, Model().m_width) << CStringA(which).GetString();
         EXPECT_LE(extent.cy, Model().m_height) << CStringA(which).GetString();
-        EXPECT_EQ(Model().m_modified, c.accepted ? 1 : 0) << CStringA(which).GetString();
-        Model().m_modified = 0;
+        EXPECT_EQ(Model().IsModified(), c.accepted) << CStringA(which).GetString();
+        Model().SetModified(false);
     }
     EXPECT_EQ(Model().m_width, 20);
     EXPECT_EQ(LayoutWidth, 20);
@@ -415,7 +415,7 @@ TEST_F(ProjectSettingsTest, PortsThatTheSetUpWouldCountPastTheLimitAreRefusedBef
         fwtest::ClickButton(dlg, IDOK);
     });
     ASSERT_EQ(Model().GetPortCount(), 5120);
-    Model().m_modified = 0;
+    Model().SetModified(false);
     fwtest::CScriptedUiHost host;
     host.ExpectMessageBox(IDOK, PortsPerControllerText(951));
     OkOutcome ok;
@@ -430,7 +430,7 @@ TEST_F(ProjectSettingsTest, PortsThatTheSetUpWouldCountPastTheLimitAreRefusedBef
     EXPECT_EQ(View().m_settings.m_controllerModel, L"8 ports 3 channels");
     EXPECT_EQ(View().m_settings.m_controllers.GetSize(), 640);
     EXPECT_EQ(Model().GetPortCount(), 5120);
-    EXPECT_EQ(Model().m_modified, 0);
+    EXPECT_FALSE(Model().IsModified());
 }
 
 TEST_F(ProjectSettingsTest, AGridLargerThanTheSuiteLoadsIsRefusedAtItsField)
@@ -475,13 +475,13 @@ TEST_F(ProjectSettingsTest, AGridLargerThanTheSuiteLoadsIsRefusedAtItsField)
         if (c.field != 0) {
             EXPECT_EQ(ok.focus, field);
             EXPECT_EQ(LayoutWidth, widthBefore);
-            EXPECT_EQ(Model().m_modified, 0);
+            EXPECT_FALSE(Model().IsModified());
         } else {
             EXPECT_EQ(LayoutWidth, _wtoi(c.width));
             EXPECT_EQ(Model().m_height, _wtoi(c.height));
-            EXPECT_EQ(Model().m_modified, 1);
+            EXPECT_TRUE(Model().IsModified());
         }
-        Model().m_modified = 0;
+        Model().SetModified(false);
     }
 }
 
@@ -510,8 +510,8 @@ TEST_F(ProjectSettingsTest, ALayoutOpenedWithALargerGridKeepsItButTakesNoOtherLa
     }
     EXPECT_EQ(View().m_settings.m_showGrid, 0);
     EXPECT_EQ(Model().m_width, 5000);
-    EXPECT_EQ(Model().m_modified, 1);
-    Model().m_modified = 0;
+    EXPECT_TRUE(Model().IsModified());
+    Model().SetModified(false);
     fwtest::CScriptedUiHost host;
     host.ExpectMessageBox(IDOK, LargestGridText(1095));
     OpenSettings([](CProjSetDlg& dlg) {
@@ -520,7 +520,7 @@ TEST_F(ProjectSettingsTest, ALayoutOpenedWithALargerGridKeepsItButTakesNoOtherLa
     });
     EXPECT_EQ(host.PendingCount(), 0u);
     EXPECT_EQ(Model().m_height, 5000);
-    EXPECT_EQ(Model().m_modified, 0);
+    EXPECT_FALSE(Model().IsModified());
 }
 
 TEST_F(ProjectSettingsTest, OffsetTextsAndTheControllerArrows)
@@ -692,7 +692,7 @@ TEST(ProjectSettingsStart, CancelAtEveryStartGivesOneControllerOfTheStartsType)
         if (c.width != 0) {
             EXPECT_EQ(model.m_width, c.width);
         }
-        EXPECT_EQ(model.m_modified, 0);
+        EXPECT_FALSE(model.IsModified());
     }
 }
 

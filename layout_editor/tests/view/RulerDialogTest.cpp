@@ -68,7 +68,7 @@ TEST_F(EditFixture, RulersAreAddedThroughThePromptAndTakenBackOnOk)
     EXPECT_EQ(shown, (std::vector<CString> { L"5", L"12abc" }));
     EXPECT_EQ(Positions(view.m_settings.m_hRulers), (std::vector<int> { 5, 12 }));
     EXPECT_TRUE(view.m_settings.m_vRulers.IsEmpty());
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
 }
 
 TEST(PannexRulers, TypedPositions)

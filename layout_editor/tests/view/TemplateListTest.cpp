@@ -113,7 +113,7 @@ TEST_F(ListPanelTest, PasteIsOfferedOnlyWithACopyAndPastesAtThePortOrController)
     EXPECT_EQ(model.GetPort(5).GetCount(), 0); // overwritten by the empty port
     EXPECT_EQ(CellsOf(model.GetPort(6)), CellsOf(model.GetPort(2)));
     EXPECT_EQ(CellsOf(model.GetPort(7)), CellsOf(model.GetPort(3)));
-    EXPECT_EQ(model.m_modified, 1);
+    EXPECT_TRUE(model.IsModified());
 }
 
 TEST_F(ListPanelTest, APortSavedAsTemplateIsListedAndPlacedFromTheList)
@@ -436,7 +436,7 @@ TEST_F(ListPanelTest, ATemplateIsTakenWithItsLampsOnCellsALayoutCanHaveAndPasted
         EXPECT_EQ(m_ui.PendingCount(), 0u) << c.name;
         if (c.outcome == NotPasted) {
             EXPECT_EQ(CellsOf(model.GetPort(1)), before) << c.name;
-            EXPECT_EQ(model.m_modified, 0) << c.name;
+            EXPECT_FALSE(model.IsModified()) << c.name;
             continue;
         }
         // The lamps keep their places relative to the template's first.
@@ -501,7 +501,7 @@ TEST_F(ListPanelTest, ATemplateFarLargerThanTheViewFloatsWhereItShowsAndItsPaste
     Command(PortItem(1), ID_PORT_PASTE_APPEND);
     EXPECT_EQ(m_ui.PendingCount(), 0u);
     EXPECT_EQ(CellsOf(model.GetPort(1)), before);
-    EXPECT_EQ(model.m_modified, 0);
+    EXPECT_FALSE(model.IsModified());
 }
 
 TEST_F(ListPanelTest, ATemplateTheFormatCannotHoldIsNotWrittenAndTheUserIsTold)

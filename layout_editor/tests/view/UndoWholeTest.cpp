@@ -304,7 +304,7 @@ TEST_F(UndoWholeTest, TheBatchDialogKeepsALockedLayout)
     }
     EXPECT_EQ(m_ui.PendingCount(), 0u);
     EXPECT_TRUE(StateOf(Model()) == before);
-    EXPECT_EQ(Model().m_modified, 0);
+    EXPECT_FALSE(Model().IsModified());
     fwtest::SendCommand(*m_session.Frame(), ID_EDIT_LOCK_LAYOUT);
     ASSERT_EQ(LayoutLock, 0);
     EXPECT_TRUE(batch.GetDlgItem(IDC_BATCH_CLEAR)->IsWindowEnabled());
@@ -362,7 +362,7 @@ TEST_F(UndoWholeTest, InsertCountsOutsideTheRangeAreRefusedWithTheRange)
             EXPECT_NE(said.Find(L"1279"), -1) << CStringA(said).GetString();
             EXPECT_NE(said.Find(L"5120"), -1) << CStringA(said).GetString();
             EXPECT_TRUE(StateOf(Model()) == before);
-            EXPECT_EQ(Model().m_modified, 0);
+            EXPECT_FALSE(Model().IsModified());
         }
     }
     SetLangTextLanguage(2);

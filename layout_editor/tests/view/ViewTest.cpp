@@ -219,7 +219,7 @@ TEST(PannexViewCoordinates, CropMovesLampsToTheCornerAndFitsTheSize)
     ViewFixture f(10, 8, 120, 80);
     f.AddLamp(0, 3, 2);
     f.AddLamp(0, 6, 5);
-    f.model.m_modified = 0;
+    f.model.SetModified(false);
     CropLayoutToLamps(f.view, f.model);
     EXPECT_EQ(f.model.m_width, 4);
     EXPECT_EQ(f.model.m_height, 4);
@@ -228,7 +228,7 @@ TEST(PannexViewCoordinates, CropMovesLampsToTheCornerAndFitsTheSize)
     EXPECT_EQ(f.model.GetPort(0).GetPoint(1).x, 3);
     EXPECT_EQ(f.model.GetPort(0).GetPoint(1).y, 3);
     // Moved lamps and a new size are saved content: closing must ask.
-    EXPECT_EQ(f.model.m_modified, 1);
+    EXPECT_TRUE(f.model.IsModified());
 
     // No lamps: the layout becomes 1 x 1.
     ViewFixture empty(10, 8, 120, 80);

@@ -43,7 +43,7 @@ TEST(PannexWaitingCaller, FileNewCancelledAfterTheStartKeepsTheEditorShownWithIt
                 SCOPED_TRACE(round);
                 // The light box the start made has lamps to keep: not
                 // these.
-                if (s.Doc()->GetLayout().m_modified != 0)
+                if (s.Doc()->GetLayout().IsModified())
                     host.ExpectMessageBox(IDNO, GetLangText(L"LAYOUT", 177));
                 CDialogScript script;
                 script.Expect<CDialog>([&](CDialog& dlg) {
@@ -58,7 +58,7 @@ TEST(PannexWaitingCaller, FileNewCancelledAfterTheStartKeepsTheEditorShownWithIt
                 const CLayoutData& model = s.Doc()->GetLayout();
                 EXPECT_GT(model.GetPortCount(), 0);
                 EXPECT_EQ(s.View()->m_settings.m_controllers.GetSize(), 1);
-                EXPECT_EQ(model.m_modified, 0);
+                EXPECT_FALSE(model.IsModified());
                 EXPECT_TRUE(Replies().empty()) << "the caller was told something";
             }
             // The user closes the editor: the caller stops waiting.
