@@ -144,6 +144,7 @@ TEST_F(ModifiedMarkTest, EveryCommandThatReplacesAnUndoneLayoutAsksFirst)
     // saved, and a drawing of it.
     const CString drawing = pannextest::TempFile(L"pannex mark drawing.dxf");
     const CString question = GetLangText(L"LAYOUT", 177);
+    const CString importQuestion = GetLangText(L"LAYOUT", 2605);
     std::vector<UINT> commands;
     for (UINT id : pannextest::ResourceCommands())
         commands.push_back(id);
@@ -185,7 +186,8 @@ TEST_F(ModifiedMarkTest, EveryCommandThatReplacesAnUndoneLayoutAsksFirst)
                 m_session->Frame()->SendMessage(WM_CLOSE);
             else
                 Command(id);
-            if (ui.Asked(question))
+            // The import asks its own question about the unsaved layout.
+            if (ui.Asked(id == ID_FILE_IMPORT_DXF ? importQuestion : question))
                 asked.insert(id);
         }
         m_view->SetEditMode(kModeSelect);
