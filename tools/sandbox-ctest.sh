@@ -10,6 +10,49 @@ build=$1; shift
 . "$here/wine-env.sh"
 . "$here/progress.sh"
 jobs=${LEDSUITE_TEST_JOBS:-$(nproc)}
+listing=$(ctest --test-dir "$build" -N --show-only=json-v1) || {
+  echo "test: ctest cannot list the tests of $build" >&2
+  exit 1
+}
+# A long program runs as several entries <program>.<i>of<n> (ls_add_test's
+# SHARDS): a regular expression of -R or -E that matches the program's name
+# selects (or leaves out) all of its entries, so that -R '^<program>$' still
+# runs the whole program.
+args_file=$(mktemp)
+python3 -c '
+import json, re, sys
+names = [t["name"] for t in json.load(sys.stdin)["tests"]]
+shard = re.compile(r"^(.*)\.[0-9]+of[0-9]+$")
+def program(name):
+    m = shard.match(name)
+    return m.group(1) if m else None
+args, out, i = sys.argv[1:], [], 0
+while i < len(args):
+    arg = args[i]
+    if arg in ("-R", "--tests-regex", "-E", "--exclude-regex") and i + 1 < len(args):
+        pattern = args[i + 1]
+        try:
+            found = re.compile(pattern).search
+        except re.error:
+            found = None
+        if found is not None:
+            by_name = [n for n in names if found(n)]
+            chosen = [n for n in names if found(n) or (program(n) and found(program(n)))]
+            if chosen != by_name:
+                pattern = "^(" + "|".join(re.escape(n) for n in chosen) + ")$"
+        out += [arg, pattern]
+        i += 2
+        continue
+    out.append(arg)
+    i += 1
+sys.stdout.write("".join(a + "\0" for a in out))' "$@" <<<"$listing" >"$args_file" || {
+  echo "test: cannot read the ctest arguments $*" >&2
+  rm -f "$args_file"
+  exit 1
+}
+mapfile -d '' args <"$args_file"
+rm -f "$args_file"
+set -- "${args[@]}"
 listing=$(ctest --test-dir "$build" -N --show-only=json-v1 "$@") || {
   echo "test: ctest cannot list the tests of $build" >&2
   exit 1
