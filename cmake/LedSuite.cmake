@@ -118,13 +118,28 @@ function(ls_finish_release_tests)
 endfunction()
 
 # ls_test_timeout(<test> <seconds>)
-#   The test's time limit: the seconds it may take where Windows programs run
-#   at full speed, times LS_TEST_TIME_FACTOR (set by tools/configure.sh where
-#   32-bit programs run under the emulator).
+#   The time limit of a test that runs Windows programs: the seconds it may
+#   take where they run at full speed, times LS_TEST_TIME_FACTOR (set by
+#   tools/configure.sh where 32-bit programs run under the emulator). Such a
+#   test runs only in the test sandbox (see ls_add_sandbox_check).
 function(ls_test_timeout name seconds)
   math(EXPR limit "${seconds} * ${LS_TEST_TIME_FACTOR}")
   _ls_test_entries(${name} entries)
   set_tests_properties(${entries} PROPERTIES TIMEOUT ${limit})
+  set_property(TEST ${entries} APPEND PROPERTY FIXTURES_REQUIRED ls_test_sandbox)
+endfunction()
+
+# ls_add_sandbox_check()
+#   The first test of every run that starts Windows programs,
+#   run_through_tools_test.sh: it passes only under tools/sandbox-ctest.sh
+#   (the sandbox with its only-loopback network, its Wine sessions and the
+#   focus sessions' resource file, which the test command makes). Plain
+#   ctest, run by hand, fails it (its name says what to do, its output
+#   says how), and ctest then starts none of the tests that need it
+#   (ls_test_timeout) instead of running them without a session.
+function(ls_add_sandbox_check)
+  add_test(NAME run_through_tools_test.sh COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestSandbox.cmake)
+  set_tests_properties(run_through_tools_test.sh PROPERTIES FIXTURES_SETUP ls_test_sandbox TIMEOUT 60)
 endfunction()
 
 # ls_test_needs_focus(<test>)

@@ -86,7 +86,7 @@ how=
 ((focus == 0)) || how=" ($focus need the keyboard focus: $sessions focus sessions)"
 echo "test: running $tests tests of ${build#"$(dirname "$here")"/} with $jobs jobs$how"
 # Passed tests are not listed; failures are, with their output, as they come.
-LEDSUITE_FOCUS_SESSIONS=$sessions LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
+LEDSUITE_CTEST_SANDBOX=1 LEDSUITE_FOCUS_SESSIONS=$sessions LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
   bash "$here/sandbox-run.sh" ctest --test-dir "$build" --output-on-failure --timeout $((300 * LEDSUITE_TIME_FACTOR)) \
   -j "$jobs" "${sessions_file[@]}" "$@" 2>&1 \
   | ledsuite_ctest_progress test "$tests"
