@@ -183,18 +183,9 @@ void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD)
     }
 }
 
-} // namespace
-
-BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
+// Keeps root's owned windows above it now, and watches them for a while.
+void WatchFamily(HWND root)
 {
-    return KeepAbove(hWndRoot, false).acted ? TRUE : FALSE;
-}
-
-void AFXAPI AfxWatchOwnedWindows(HWND hWnd)
-{
-    HWND root = hWnd != nullptr ? ::GetAncestor(hWnd, GA_ROOT) : nullptr;
-    if (root == nullptr)
-        return;
     const FamilyOrder order = KeepAbove(root, false);
     if (!order.owns)
         return;
@@ -213,4 +204,28 @@ void AFXAPI AfxWatchOwnedWindows(HWND hWnd)
     known->covered = known->covered || order.covered;
     if (watch.timer == 0)
         watch.timer = ::SetTimer(nullptr, 0, kWatchPeriodMillis, WatchTick);
+}
+
+} // namespace
+
+BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot)
+{
+    return KeepAbove(hWndRoot, false).acted ? TRUE : FALSE;
+}
+
+void AFXAPI AfxWatchOwnedWindows(HWND hWnd)
+{
+    HWND root = hWnd != nullptr ? ::GetAncestor(hWnd, GA_ROOT) : nullptr;
+    if (root == nullptr)
+        return;
+    WatchFamily(root);
+    // An owned window that takes the focus (an editor a command of the main
+    // window opened) comes after its owner's activation, which the window
+    // system answers by raising the owner late: on a slow machine after the
+    // watch that the owner's activation began. The owner's family is watched
+    // again from here (only an owner of this thread: the watch never moves
+    // another program's windows).
+    HWND owner = ::GetAncestor(root, GA_ROOTOWNER);
+    if (owner != nullptr && owner != root && ::GetWindowThreadProcessId(owner, nullptr) == ::GetCurrentThreadId())
+        WatchFamily(owner);
 }
