@@ -2,7 +2,8 @@
 #
 # ls_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LOCALE <locale>]
 #             [TIMEOUT <seconds>] [SHARDS <n>] [LABELS <labels...>]
-#             [ENVIRONMENT <NAME=value...>] [SHARED_CONFIG] [EXCHANGE] [FOCUS])
+#             [ENVIRONMENT <NAME=value...>] [SHARED_CONFIG] [EXCHANGE] [FOCUS]
+#             [SESSION])
 #   A GoogleTest executable run by ctest under Wine (the cross-compiling
 #   emulator). LOCALE pins the ANSI code page of the test process
 #   (en_US.UTF-8 gives 1252 and is the default, zh_CN.GBK gives 936).
@@ -15,7 +16,11 @@
 #   files in the program folder's TF under names of their own process.
 #   FOCUS marks a test that needs the keyboard focus, or moves or reads the
 #   pointer: each such test runs in a session of its own (see
-#   ls_test_needs_focus).
+#   ls_test_needs_focus). SESSION gives a session of its own to a program
+#   that drives many windows (the show editor's frame, its editors and
+#   dialogs): in the shared session its window calls would queue with every
+#   other such program's on one Wine server, which made each of them several
+#   times slower when they ran side by side.
 #   TIMEOUT is the time limit at full speed (see ls_test_timeout), and also
 #   the test's cost: ctest starts the tests that may take longest first
 #   (before it has timed a run of its own), so that no long test is left to
@@ -30,7 +35,7 @@
 #   tools/sandbox-ctest.sh lets a ctest regular expression that matches the
 #   program's name select its entries (-R '^<name>$' runs them all).
 function(ls_add_test name)
-  cmake_parse_arguments(T "SHARED_CONFIG;EXCHANGE;FOCUS" "LOCALE;TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "SHARED_CONFIG;EXCHANGE;FOCUS;SESSION" "LOCALE;TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT T_LOCALE)
     set(T_LOCALE en_US.UTF-8)
   endif()
@@ -73,7 +78,7 @@ function(ls_add_test name)
   if(T_EXCHANGE)
     set_property(TEST ${entries} APPEND PROPERTY RESOURCE_LOCK program_folder_exchange)
   endif()
-  if(T_FOCUS)
+  if(T_FOCUS OR T_SESSION)
     ls_test_needs_focus(${name})
   endif()
 endfunction()

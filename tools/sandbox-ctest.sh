@@ -2,7 +2,8 @@
 # Runs ctest inside the sandbox that tools/test.sh made (sandbox.sh: only
 # loopback, and the emulator where 32-bit code needs it; sandbox-run.sh:
 # Xvfb, a fresh Wine prefix and its wineserver, and one more such session for
-# each test that needs the keyboard focus and may run at the same time).
+# each test that needs the keyboard focus or drives many windows and may run
+# at the same time).
 # Usage: sandbox-ctest.sh <build-dir> [ctest arguments...]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -62,11 +63,11 @@ import json, sys
 tests = json.load(sys.stdin)["tests"]
 focus = [t for t in tests if any(p["name"] == "RESOURCE_GROUPS" for p in t.get("properties", []))]
 print(len(tests), len(focus))' <<<"$listing")
-# The tests that need the keyboard focus (ls_test_needs_focus) each take one
-# focus session, as many side by side as there are such tests, jobs, and
-# memory for (a session's Xvfb, wineserver and desktop and its test program,
-# about LEDSUITE_FOCUS_SESSION_MB; the prefixes lie on disk, see
-# sandbox-tmp.sh).
+# The tests that need the keyboard focus (ls_test_needs_focus) and those that
+# drive many windows (ls_add_test's SESSION) each take one session of their
+# own, as many side by side as there are such tests, jobs, and memory for (a
+# session's Xvfb, wineserver and desktop and its test program, about
+# LEDSUITE_FOCUS_SESSION_MB; the prefixes lie on disk, see sandbox-tmp.sh).
 per_session=${LEDSUITE_FOCUS_SESSION_MB:-1024}
 available=$(awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo)
 sessions=$((available / per_session - 1))
@@ -83,7 +84,7 @@ print(json.dumps({"version": {"major": 1, "minor": 0}, "local": [{"focus": slots
   sessions_file=(--resource-spec-file "$slotsfile")
 fi
 how=
-((focus == 0)) || how=" ($focus need the keyboard focus: $sessions focus sessions)"
+((focus == 0)) || how=" ($focus in sessions of their own: $sessions such sessions)"
 echo "test: running $tests tests of ${build#"$(dirname "$here")"/} with $jobs jobs$how"
 # Passed tests are not listed; failures are, with their output, as they come.
 LEDSUITE_CTEST_SANDBOX=1 LEDSUITE_FOCUS_SESSIONS=$sessions LEDSUITE_DESKTOP_KEEPER="$(cd "$build" && pwd)/bin/desktop_keeper.exe" \
