@@ -1,11 +1,13 @@
 # Helpers shared by every component.
 #
 # ls_add_test(<name> SOURCES <files...> [LIBS <targets...>] [LOCALE <locale>]
-#             [TIMEOUT <seconds>] [LABELS <labels...>] [SHARED_CONFIG] [EXCHANGE]
-#             [FOCUS])
+#             [TIMEOUT <seconds>] [SHARDS <n>] [LABELS <labels...>]
+#             [ENVIRONMENT <NAME=value...>] [SHARED_CONFIG] [EXCHANGE] [FOCUS]
+#             [SESSION])
 #   A GoogleTest executable run by ctest under Wine (the cross-compiling
 #   emulator). LOCALE pins the ANSI code page of the test process
 #   (en_US.UTF-8 gives 1252 and is the default, zh_CN.GBK gives 936).
+#   ENVIRONMENT adds variables to the test's environment.
 #   SHARED_CONFIG marks a test that writes settings files of the program
 #   folder (bin/Config, bin/Lang): such tests never run at the same time.
 #   EXCHANGE marks a test that lets the real controller library write its
@@ -14,40 +16,82 @@
 #   files in the program folder's TF under names of their own process.
 #   FOCUS marks a test that needs the keyboard focus, or moves or reads the
 #   pointer: each such test runs in a session of its own (see
-#   ls_test_needs_focus).
-#   TIMEOUT is also the test's cost: ctest starts the tests that may take
-#   longest first (before it has timed a run of its own), so that no long
-#   test is left to run alone at the end.
+#   ls_test_needs_focus). SESSION gives a session of its own to a program
+#   that drives many windows (the show editor's frame, its editors and
+#   dialogs): in the shared session its window calls would queue with every
+#   other such program's on one Wine server, which made each of them several
+#   times slower when they ran side by side.
+#   TIMEOUT is the time limit at full speed (see ls_test_timeout), and also
+#   the test's cost: ctest starts the tests that may take longest first
+#   (before it has timed a run of its own), so that no long test is left to
+#   run alone at the end.
+#   SHARDS splits a long program into n ctest entries <name>.<i>of<n>, each
+#   running every n-th of its GoogleTest tests (GoogleTest's sharding), side
+#   by side where the program's locks allow it: no entry then takes longer
+#   than a quarter of its limit on the emulated path of a quiet machine.
+#   Each entry has the program's limit, cost, locks and labels (a long
+#   program's entries still start before the short programs; once a tree
+#   has run its tests, ctest orders them by the times it measured instead).
+#   tools/sandbox-ctest.sh lets a ctest regular expression that matches the
+#   program's name select its entries (-R '^<name>$' runs them all).
 function(ls_add_test name)
-  cmake_parse_arguments(T "SHARED_CONFIG;EXCHANGE;FOCUS" "LOCALE;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SHARED_CONFIG;EXCHANGE;FOCUS;SESSION" "LOCALE;TIMEOUT;SHARDS" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT T_LOCALE)
     set(T_LOCALE en_US.UTF-8)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ls_test_main ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${LS_BIN_DIR})
   # The video library waits as long as it takes for each step's picture
   # (its tests of the shipped wait set their own), so that a test that looks
   # at every step's picture sees it on a loaded machine too.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "LEDSUITE_LOCALE=${T_LOCALE};LEDSUITE_REELCORE_PICTURE_WAIT_MS=5000")
+  set(environment LEDSUITE_LOCALE=${T_LOCALE} LEDSUITE_REELCORE_PICTURE_WAIT_MS=5000 ${T_ENVIRONMENT})
+  if(T_SHARDS EQUAL 1)
+    set(entries ${name})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${LS_BIN_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    set(entries)
+    foreach(shard RANGE 1 ${T_SHARDS})
+      set(entry ${name}.${shard}of${T_SHARDS})
+      list(APPEND entries ${entry})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${entry} COMMAND ${name} WORKING_DIRECTORY ${LS_BIN_DIR})
+      set_tests_properties(${entry} PROPERTIES ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  endif()
+  set_property(GLOBAL PROPERTY LS_TEST_ENTRIES_${name} ${entries})
   ls_test_timeout(${name} ${T_TIMEOUT})
-  set_tests_properties(${name} PROPERTIES COST ${T_TIMEOUT})
+  set_tests_properties(${entries} PROPERTIES COST ${T_TIMEOUT})
   if(T_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    set_tests_properties(${entries} PROPERTIES LABELS "${T_LABELS}")
   endif()
   if(T_SHARED_CONFIG)
-    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK program_folder_settings)
+    set_property(TEST ${entries} APPEND PROPERTY RESOURCE_LOCK program_folder_settings)
   endif()
   if(T_EXCHANGE)
-    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK program_folder_exchange)
+    set_property(TEST ${entries} APPEND PROPERTY RESOURCE_LOCK program_folder_exchange)
   endif()
-  if(T_FOCUS)
+  if(T_FOCUS OR T_SESSION)
     ls_test_needs_focus(${name})
   endif()
+endfunction()
+
+# _ls_test_entries(<test> <out-var>)
+#   The ctest entries of a test: those of a program that ls_add_test split
+#   (SHARDS), else the test itself.
+function(_ls_test_entries name out)
+  get_property(entries GLOBAL PROPERTY LS_TEST_ENTRIES_${name})
+  if(NOT entries)
+    set(entries ${name})
+  endif()
+  set(${out} ${entries} PARENT_SCOPE)
 endfunction()
 
 # ls_test_in_release(<tests...>)
@@ -59,12 +103,13 @@ endfunction()
 #   in the folder that adds it; in the debug tree the label changes nothing.
 function(ls_test_in_release)
   foreach(name IN LISTS ARGN)
-    set_property(TEST ${name} APPEND PROPERTY LABELS release_run)
+    _ls_test_entries(${name} entries)
+    set_property(TEST ${entries} APPEND PROPERTY LABELS release_run)
     set_property(GLOBAL APPEND PROPERTY LS_RELEASE_TESTS ${name})
     if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
       # The release network library sends where it is told unless told
       # otherwise: these tests, too, reach nothing but loopback.
-      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LEDSUITE_NET_REWRITE=loopback")
+      set_property(TEST ${entries} APPEND PROPERTY ENVIRONMENT "LEDSUITE_NET_REWRITE=loopback")
     endif()
   endforeach()
 endfunction()
@@ -80,12 +125,28 @@ function(ls_finish_release_tests)
 endfunction()
 
 # ls_test_timeout(<test> <seconds>)
-#   The test's time limit: the seconds it may take where Windows programs run
-#   at full speed, times LS_TEST_TIME_FACTOR (set by tools/configure.sh where
-#   32-bit programs run under the emulator).
+#   The time limit of a test that runs Windows programs: the seconds it may
+#   take where they run at full speed, times LS_TEST_TIME_FACTOR (set by
+#   tools/configure.sh where 32-bit programs run under the emulator). Such a
+#   test runs only in the test sandbox (see ls_add_sandbox_check).
 function(ls_test_timeout name seconds)
   math(EXPR limit "${seconds} * ${LS_TEST_TIME_FACTOR}")
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${limit})
+  _ls_test_entries(${name} entries)
+  set_tests_properties(${entries} PROPERTIES TIMEOUT ${limit})
+  set_property(TEST ${entries} APPEND PROPERTY FIXTURES_REQUIRED ls_test_sandbox)
+endfunction()
+
+# ls_add_sandbox_check()
+#   The first test of every run that starts Windows programs,
+#   run_through_tools_test.sh: it passes only under tools/sandbox-ctest.sh
+#   (the sandbox with its only-loopback network, its Wine sessions and the
+#   focus sessions' resource file, which the test command makes). Plain
+#   ctest, run by hand, fails it (its name says what to do, its output
+#   says how), and ctest then starts none of the tests that need it
+#   (ls_test_timeout) instead of running them without a session.
+function(ls_add_sandbox_check)
+  add_test(NAME run_through_tools_test.sh COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/CheckTestSandbox.cmake)
+  set_tests_properties(run_through_tools_test.sh PROPERTIES FIXTURES_SETUP ls_test_sandbox TIMEOUT 60)
 endfunction()
 
 # ls_test_needs_focus(<test>)
@@ -96,8 +157,9 @@ endfunction()
 #   "focus" of the resource file that tools/sandbox-ctest.sh writes, one slot per
 #   session), so that focus tests run side by side, never two in one session.
 function(ls_test_needs_focus name)
-  set_property(TEST ${name} PROPERTY RESOURCE_GROUPS "focus:1")
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LEDSUITE_FOCUS=1")
+  _ls_test_entries(${name} entries)
+  set_property(TEST ${entries} PROPERTY RESOURCE_GROUPS "focus:1")
+  set_property(TEST ${entries} APPEND PROPERTY ENVIRONMENT "LEDSUITE_FOCUS=1")
 endfunction()
 
 # ls_add_benchmark(<name> SOURCES <files...> [LIBS <targets...>])

@@ -3,10 +3,12 @@
 
 #include "CommandProtocol.h"
 #include "HiddenCommand.h"
+#include "fw_testing.h"
 
 #include <ws2tcpip.h>
 #include <mswsock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -161,15 +163,39 @@ std::size_t CFakeControllers::Count()
 
 std::vector<ControllerPacket> CFakeControllers::WaitFor(std::size_t count, int timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fwtest::TestTimeLimit(timeoutMs));
     while (Count() < count && std::chrono::steady_clock::now() < end)
         Sleep(5);
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_packets;
 }
 
+bool CFakeControllers::HasMarker(const std::vector<std::uint8_t>& marker)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::any_of(
+        m_packets.begin(), m_packets.end(), [&](const ControllerPacket& packet) { return packet.bytes == marker; });
+}
+
 std::vector<ControllerPacket> CFakeControllers::Take(int settleMs)
 {
+    // The library sends on the caller's thread, so everything it has sent is
+    // in the socket's queue before a marker sent now: once the receiving
+    // thread has the marker, it has those too, however late a loaded machine
+    // runs it. Then a little more for anything sent later.
+    static std::uint32_t serial = 0;
+    std::vector<std::uint8_t> marker = { 'L', 'S', 'T', 'E', 'S', 'T', 'E', 'N', 'D' };
+    for (int shift = 0; shift < 32; shift += 8)
+        marker.push_back(std::uint8_t(++serial >> shift));
+    sockaddr_in to {};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(m_port);
+    inet_pton(AF_INET, "127.0.0.101", &to.sin_addr);
+    sendto(m_replySocket, reinterpret_cast<const char*>(marker.data()), int(marker.size()), 0,
+        reinterpret_cast<sockaddr*>(&to), sizeof to);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fwtest::TestTimeLimit(10000));
+    while (!HasMarker(marker) && std::chrono::steady_clock::now() < end)
+        Sleep(5);
     std::size_t seen = Count();
     for (;;) {
         Sleep(DWORD(settleMs));
@@ -180,7 +206,10 @@ std::vector<ControllerPacket> CFakeControllers::Take(int settleMs)
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     std::vector<ControllerPacket> taken;
-    taken.swap(m_packets);
+    for (ControllerPacket& packet : m_packets)
+        if (packet.bytes != marker)
+            taken.push_back(std::move(packet));
+    m_packets.clear();
     return taken;
 }
 
@@ -227,7 +256,7 @@ std::vector<std::string> CFakeArp::Commands()
 
 std::vector<std::string> CFakeArp::WaitForCommands(std::size_t count, int timeoutMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fwtest::TestTimeLimit(timeoutMs));
     while (Commands().size() < count && std::chrono::steady_clock::now() < end)
         Sleep(20);
     return Commands();

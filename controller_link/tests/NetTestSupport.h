@@ -44,15 +44,17 @@ public:
     bool Ok() const { return m_socket != INVALID_SOCKET; }
     unsigned short Port() const { return m_port; }
 
-    // Waits until at least `count` packets arrived (or the time-out) and
-    // returns all of them.
+    // Waits until at least `count` packets arrived (or the time-out, times
+    // the sandbox's factor) and returns all of them.
     std::vector<ControllerPacket> WaitFor(std::size_t count, int timeoutMs = 5000);
-    // Waits a little for stragglers, then takes and clears everything.
+    // Takes and clears everything sent so far (the library sends on the
+    // caller's thread), after a little wait for stragglers.
     std::vector<ControllerPacket> Take(int settleMs = 150);
     std::size_t Count();
 
 private:
     void Run();
+    bool HasMarker(const std::vector<std::uint8_t>& marker);
 
     SOCKET m_socket = INVALID_SOCKET;
     SOCKET m_replySocket = INVALID_SOCKET;

@@ -309,11 +309,12 @@ const MSG* AFXAPI AfxGetCurrentMessage();
 // AfxKeepOwnedWindowsAbove raises the visible windows that hWndRoot owns
 // and that lie under it, in their order; AfxWatchOwnedWindows does that
 // now and again for a short while, and runs for every framework window that
-// is activated or takes the focus. When a window shown over all of them (a
-// tip) kept Wine from moving their pictures at the activation, the watch
-// waits until it has gone and then raises them again. Both return at once
-// for a window that owns nothing visible. True when an owned window was
-// raised.
+// is activated or takes the focus (for the family of its window and for that
+// of the window's owner, when the owner is of the same thread). When a
+// window shown over all of them (a tip) kept Wine from moving their pictures
+// at the activation, the watch waits until it has gone and then raises them
+// again. Both return at once for a window that owns nothing visible. True
+// when an owned window was raised.
 BOOL AFXAPI AfxKeepOwnedWindowsAbove(HWND hWndRoot);
 void AFXAPI AfxWatchOwnedWindows(HWND hWnd);
 

@@ -8,9 +8,13 @@ namespace {
 
 // How long after an activation or a focus change the order is watched, and
 // how often: the raise comes with the window system's answer to the focus
-// change, a few milliseconds later on an idle machine.
+// change, a few milliseconds later on an idle machine. The watch also lasts
+// as many of its ticks as an idle machine gets in that time: this thread
+// handles the window system's answer as it handles the ticks, and on a
+// loaded machine both come later.
 constexpr DWORD kWatchMillis = 1500;
 constexpr UINT kWatchPeriodMillis = 20;
+constexpr int kWatchTicks = static_cast<int>(kWatchMillis / kWatchPeriodMillis);
 
 // A window shown over the whole family (a tip of an owned window, or a
 // topmost window of another program) keeps Wine from moving the pictures
@@ -28,6 +32,7 @@ struct WatchedRoot {
 struct OwnedWatch {
     UINT_PTR timer = 0;
     DWORD until = 0;
+    int ticksLeft = 0;
     DWORD coverUntil = 0;
     std::vector<WatchedRoot> roots;
 };
@@ -174,13 +179,38 @@ void CALLBACK WatchTick(HWND, UINT, UINT_PTR, DWORD)
         covered = covered || watched.covered;
     }
     const DWORD now = ::GetTickCount();
-    const bool watching
-        = static_cast<LONG>(now - watch.until) < 0 || (covered && static_cast<LONG>(now - watch.coverUntil) < 0);
+    watch.ticksLeft = std::max(watch.ticksLeft - 1, 0);
+    const bool watching = static_cast<LONG>(now - watch.until) < 0 || watch.ticksLeft > 0
+        || (covered && static_cast<LONG>(now - watch.coverUntil) < 0);
     if (!watching) {
         ::KillTimer(nullptr, watch.timer);
         watch.timer = 0;
         watch.roots.clear();
     }
+}
+
+// Keeps root's owned windows above it now, and watches them for a while.
+void WatchFamily(HWND root)
+{
+    const FamilyOrder order = KeepAbove(root, false);
+    if (!order.owns)
+        return;
+    OwnedWatch& watch = Watch();
+    const DWORD now = ::GetTickCount();
+    watch.until = now + kWatchMillis;
+    watch.ticksLeft = kWatchTicks;
+    watch.coverUntil = now + kCoverWaitMillis;
+    WatchedRoot* known = nullptr;
+    for (WatchedRoot& watched : watch.roots)
+        if (watched.root == root)
+            known = &watched;
+    if (known == nullptr) {
+        watch.roots.push_back({ root, false });
+        known = &watch.roots.back();
+    }
+    known->covered = known->covered || order.covered;
+    if (watch.timer == 0)
+        watch.timer = ::SetTimer(nullptr, 0, kWatchPeriodMillis, WatchTick);
 }
 
 } // namespace
@@ -195,22 +225,14 @@ void AFXAPI AfxWatchOwnedWindows(HWND hWnd)
     HWND root = hWnd != nullptr ? ::GetAncestor(hWnd, GA_ROOT) : nullptr;
     if (root == nullptr)
         return;
-    const FamilyOrder order = KeepAbove(root, false);
-    if (!order.owns)
-        return;
-    OwnedWatch& watch = Watch();
-    const DWORD now = ::GetTickCount();
-    watch.until = now + kWatchMillis;
-    watch.coverUntil = now + kCoverWaitMillis;
-    WatchedRoot* known = nullptr;
-    for (WatchedRoot& watched : watch.roots)
-        if (watched.root == root)
-            known = &watched;
-    if (known == nullptr) {
-        watch.roots.push_back({ root, false });
-        known = &watch.roots.back();
-    }
-    known->covered = known->covered || order.covered;
-    if (watch.timer == 0)
-        watch.timer = ::SetTimer(nullptr, 0, kWatchPeriodMillis, WatchTick);
+    WatchFamily(root);
+    // An owned window that takes the focus (an editor a command of the main
+    // window opened) comes after its owner's activation, which the window
+    // system answers by raising the owner late: on a slow machine after the
+    // watch that the owner's activation began. The owner's family is watched
+    // again from here (only an owner of this thread: the watch never moves
+    // another program's windows).
+    HWND owner = ::GetAncestor(root, GA_ROOTOWNER);
+    if (owner != nullptr && owner != root && ::GetWindowThreadProcessId(owner, nullptr) == ::GetCurrentThreadId())
+        WatchFamily(owner);
 }

@@ -3,6 +3,7 @@
 #include "MakerLang.h"
 #include "Quorra.h"
 #include "QuorraApp.h"
+#include "fw_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -100,9 +101,12 @@ TEST(QuorraDll, ExportsTheFiveCallsUndecorated)
 }
 
 // Closes the maker's dialog by its caption once it is up; *p becomes 1.
+// Gives up only after a bound that a passing run never reaches (the call
+// then never returns, and the test's time limit ends it).
 DWORD WINAPI CloseMakerWhenUp(LPVOID p)
 {
-    for (int i = 0; i < 500; ++i) {
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < fwtest::TestTimeLimit(30000)) {
         if (HWND dlg = ::FindWindowW(nullptr, L"Fennix")) {
             ::InterlockedExchange(static_cast<volatile LONG*>(p), 1);
             ::PostMessageW(dlg, WM_CLOSE, 0, 0);
@@ -128,7 +132,7 @@ TEST(QuorraDll, ShowMakerFindsItsDialogInTheLibraryAndReturnsWhenClosed)
     HANDLE watcher = ::CreateThread(nullptr, 0, &CloseMakerWhenUp, const_cast<LONG*>(&seen), 0, nullptr);
     ASSERT_NE(watcher, nullptr);
     show();
-    ::WaitForSingleObject(watcher, 10000);
+    ::WaitForSingleObject(watcher, INFINITE);
     ::CloseHandle(watcher);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(getList(nullptr), 0);

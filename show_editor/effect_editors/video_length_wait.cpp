@@ -8,6 +8,7 @@
 #include <process.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -345,10 +346,82 @@ ON_WM_DESTROY()
 ON_WM_TIMER()
 END_MESSAGE_MAP()
 
+// The lengths this program has counted, by path, each with the size and time
+// of last change its file had: the same clip again (a second program of it,
+// the browser's tile chosen again) is answered at once, with no thread, no
+// open and no window, however slowly the machine opens a clip. A file
+// changed since is counted anew. Only the user-interface thread asks.
+class CCountedLengths {
+public:
+    bool Find(const CString& path, int& frames) const
+    {
+        const auto known = m_counted.find(Key(path));
+        FileStamp stamp;
+        if (known == m_counted.end() || !StampOf(path, stamp) || !(stamp == known->second.stamp))
+            return false;
+        frames = known->second.frames;
+        return true;
+    }
+
+    void Keep(const CString& path, int frames)
+    {
+        FileStamp stamp;
+        if (frames <= 0 || !StampOf(path, stamp))
+            return;
+        // A bound that no user's session comes near; past it the oldest
+        // knowledge is simply counted again.
+        if (m_counted.size() >= kMostKept)
+            m_counted.clear();
+        m_counted[Key(path)] = { stamp, frames };
+    }
+
+private:
+    static constexpr size_t kMostKept = 1024;
+
+    struct FileStamp {
+        ULONGLONG size = 0;
+        ULONGLONG written = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Counted {
+        FileStamp stamp;
+        int frames = 0;
+    };
+
+    // Paths name the same file whatever their case.
+    static CString Key(const CString& path)
+    {
+        CString key = path;
+        key.MakeLower();
+        return key;
+    }
+
+    static bool StampOf(const CString& path, FileStamp& stamp)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data {};
+        if (!::GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+            return false;
+        stamp.size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        stamp.written
+            = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+        return true;
+    }
+
+    std::map<CString, Counted> m_counted;
+};
+
+CCountedLengths& CountedLengths()
+{
+    static CCountedLengths counted;
+    return counted;
+}
+
 } // namespace
 
 bool AskVideoFrameCount(CWnd* owner, const CString& path, const LabelTextSource& text, int& frames)
 {
+    if (CountedLengths().Find(path, frames))
+        return true;
     auto job = std::make_shared<CLengthJob>(path);
     if (!CLengthJob::Start(job)) {
         frames = std::max(GetVideoFrameCount(nullptr, path), 0);
@@ -376,6 +449,7 @@ bool AskVideoFrameCount(CWnd* owner, const CString& path, const LabelTextSource&
         return false;
     }
     frames = job->Frames();
+    CountedLengths().Keep(path, frames);
     return true;
 }
 

@@ -3,7 +3,8 @@
 // which takes seconds for a long clip: a thread of its own opens, counts and
 // closes, while the caller waits a moment for it and then shows a progress
 // window with Cancel. Cancel closes the handle, which stops the library's
-// count, and the window goes as soon as the thread has ended.
+// count, and the window goes as soon as the thread has ended. A clip this
+// program has counted before, its file unchanged, is answered at once.
 #pragma once
 
 #include <afxwin.h>

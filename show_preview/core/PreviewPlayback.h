@@ -47,6 +47,9 @@ public:
     bool ThreadExited() const { return m_exited.load() != 0; }
 
     int CurrentFrame() const { return m_currentFrame.load(); }
+    // Whether a frame has been asked of the thread and its "done" has not
+    // been handled yet (then another comes). User-interface thread only.
+    bool FrameInFlight() const { return m_inFlight; }
 
     // WM_PREVIEW_PLAY_STATE (17, command) from the main frame.
     void PlayCommand(int& state, int command);

@@ -3,6 +3,8 @@
 // the user-interface thread. Every test ends by stopping the thread.
 #include <gtest/gtest.h>
 
+#include "fw_testing.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -44,13 +46,15 @@ public:
     void InvalidateCanvas() override { ++invalidated; }
 
     // Waits for the next "frame done" and hands it to the play steps; false
-    // when none came within the time. `lastRendered` is the frame that was
-    // done (the thread may start on the next one at once).
-    bool DeliverFrameDone(DWORD timeoutMs = 2000)
+    // when none came within a bound that a passing run never reaches.
+    // `lastRendered` is the frame that was done (the thread may start on
+    // the next one at once).
+    bool DeliverFrameDone()
     {
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_done > 0; }))
+            const auto bound = std::chrono::milliseconds(fwtest::TestTimeLimit(10000));
+            if (!m_changed.wait_for(lock, bound, [&] { return m_done > 0; }))
                 return false;
             --m_done;
             lastRendered = rendered.empty() ? -1 : rendered.back();
@@ -60,11 +64,11 @@ public:
     }
     int lastRendered = -1;
     std::atomic<int> started { 0 };
-    // Delivers until the thread stays idle for `quietMs`.
-    int DeliverAll(DWORD quietMs = 300)
+    // Delivers every frame the play steps ask for, until none is in flight.
+    int DeliverAll()
     {
         int delivered = 0;
-        while (DeliverFrameDone(quietMs))
+        while (playback.FrameInFlight() && DeliverFrameDone())
             ++delivered;
         return delivered;
     }

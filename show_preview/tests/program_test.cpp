@@ -409,15 +409,28 @@ TEST_F(TaviskProgram, AShowPlayedWithoutALayoutShowsItsRawPictureInTheView)
     });
     ASSERT_EQ(::WaitForSingleObject(held.m_hObject, INFINITE), WAIT_OBJECT_0);
     fwtest::SendCommand(frame->m_captionBar.Content(), ID_PREVIEW_PLAY);
-    Settle();
-    EXPECT_EQ(Doc()->m_playState, kPlayStatePlaying);
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return Doc()->m_playState == kPlayStatePlaying; }, 5000))
+        << "the play did not start while the document was busy";
     release.SetEvent();
     holder.join();
     ASSERT_TRUE(fwtest::PumpUntil([&] { return Doc()->m_playState == kPlayStateStopped; }, 5000));
 
-    // The picture on the screen, read from the view as the user sees it.
+    // The picture on the screen, read from the view as the user sees it,
+    // once the view has painted it (a loaded machine paints later).
+    const auto stripShown = [&] {
+        CRect canvas;
+        view->Canvas().GetWindowRect(&canvas);
+        view->ScreenToClient(&canvas);
+        const fwtest::CWindowPixels shown(view->m_hWnd);
+        for (int row = 0; row < 4; ++row)
+            for (int n = 0; n < 3; ++n)
+                if (shown.At(canvas.left + n, canvas.bottom - 1 - row) != kStripLamps[row][n])
+                    return false;
+        return true;
+    };
     auto expectStrip = [&](const char* when) {
         Settle();
+        fwtest::PumpUntil(stripShown, 5000);
         CRect canvas;
         view->Canvas().GetWindowRect(&canvas);
         view->ScreenToClient(&canvas);

@@ -1,5 +1,6 @@
 // Synchronisation objects and worker threads.
 #include "afxmt.h"
+#include "fw_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,8 @@ struct Worker {
         Join();
         delete m_thread;
     }
-    void Join() { ::WaitForSingleObject(m_thread->m_hThread, 10000); }
+    // However long a loaded machine takes: the thread's object goes next.
+    void Join() { ::WaitForSingleObject(m_thread->m_hThread, INFINITE); }
     static UINT __cdecl Proc(LPVOID p)
     {
         static_cast<Worker*>(p)->m_fn();
@@ -32,9 +34,10 @@ struct Worker {
     CWinThread* m_thread;
 };
 
-// Polls until cond holds or ms pass.
+// Polls until cond holds or ms (times the sandbox's factor) pass.
 bool WaitFor(const std::function<bool()>& cond, DWORD ms = 5000)
 {
+    ms = fwtest::TestTimeLimit(ms);
     DWORD start = ::GetTickCount();
     while (!cond()) {
         if (::GetTickCount() - start > ms)
@@ -112,7 +115,7 @@ TEST(Event, AutoResetReleasesOneWaiterPerSet)
     std::atomic<int> released { 0 };
     auto waiter = [&] {
         CSingleLock lock(&event);
-        if (lock.Lock(5000))
+        if (lock.Lock(fwtest::TestTimeLimit(5000)))
             ++released;
     };
     Worker a(waiter), b(waiter);

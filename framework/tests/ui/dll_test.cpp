@@ -31,7 +31,8 @@ TEST(DllSkeleton, ExportShowsTheDllsOwnDialogAndReturnsTheValue)
     wchar_t initial[32] = L"";
     std::thread user([&] {
         HWND hDlg = nullptr;
-        for (int i = 0; i < 3000 && hDlg == nullptr; ++i) { // up to 30 s on a loaded machine
+        const DWORD start = ::GetTickCount();
+        while (hDlg == nullptr && ::GetTickCount() - start < fwtest::TestTimeLimit(30000)) {
             hDlg = ::FindWindow(L"#32770", L"Skeleton Ask");
             if (hDlg == nullptr)
                 ::Sleep(10);
@@ -41,7 +42,8 @@ TEST(DllSkeleton, ExportShowsTheDllsOwnDialogAndReturnsTheValue)
         found = true;
         // The window exists before WM_INITDIALOG has filled its controls:
         // wait for the initial value before playing the user.
-        for (int i = 0; i < 3000 && ::GetDlgItemText(hDlg, IDC_SKEL_VALUE, initial, 32) == 0; ++i)
+        while (::GetDlgItemText(hDlg, IDC_SKEL_VALUE, initial, 32) == 0
+            && ::GetTickCount() - start < fwtest::TestTimeLimit(30000))
             ::Sleep(10);
         ::SetDlgItemText(hDlg, IDC_SKEL_VALUE, L"42");
         ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);

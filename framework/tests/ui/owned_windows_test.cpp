@@ -158,7 +158,12 @@ TEST(OwnedWindows, StayAboveTheirOwnerWhenATipCoveredThemAtTheClick)
         PumpFor(300);
 
         family.ClickTheOwner();
-        PumpFor(c.tipStays);
+        // The tip stays that long as the user sees it, in real time: the
+        // watch's wait for a cover is counted so too.
+        for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < c.tipStays;) {
+            fwtest::PumpPending();
+            ::Sleep(10);
+        }
         ASSERT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == family.main.m_hWnd; }));
         if (c.dialogComesUp) {
             picker.ShowWindow(SW_SHOW);

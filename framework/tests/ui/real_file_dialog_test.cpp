@@ -46,7 +46,8 @@ private:
     void Drive()
     {
         HWND dialog = nullptr;
-        for (int i = 0; i < 1000 && dialog == nullptr && !m_stop; ++i) {
+        const DWORD start = ::GetTickCount();
+        while (dialog == nullptr && !m_stop && ::GetTickCount() - start < fwtest::TestTimeLimit(20000)) {
             ::EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&dialog));
             if (dialog == nullptr)
                 ::Sleep(20);
@@ -61,7 +62,8 @@ private:
         ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         // A refused selection leaves the dialog open with a message of its
         // own: both go.
-        for (int i = 0; i < 150 && !m_stop && ::IsWindow(dialog); ++i) {
+        const DWORD posted = ::GetTickCount();
+        while (!m_stop && ::IsWindow(dialog) && ::GetTickCount() - posted < fwtest::TestTimeLimit(10000)) {
             ::Sleep(20);
             HWND message = nullptr;
             ::EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&message));

@@ -229,7 +229,8 @@ TEST_F(ContentTest, AVideoWithPicturesTooLargeIsRefusedWithItsOwnMessage)
     const auto start = std::chrono::steady_clock::now();
     m_doc->AddVideoFile(giant);
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(seconds.count(), 10.0) << "only a hang fails this";
+    // Only a hang fails this (the sandbox's factor for emulated code).
+    EXPECT_LT(seconds.count(), 10.0 * fwtest::TestTimeFactor());
     EXPECT_TRUE(m_host.m_requests.empty());
     EXPECT_EQ(m_doc->m_mediaThumbs.GetSize(), 0);
     EXPECT_EQ(m_doc->m_listSelector, 1);

@@ -95,7 +95,7 @@ TEST_P(EditorCancel, TheSegmentMadeForTheProgramGoesAgainAndTheSavedProjectStays
             break;
         }
         ASSERT_TRUE(PumpUntil([&] { return doc->m_pColourEffectEditor == nullptr; }, 3000)) << "the editor did not end";
-        PumpFor(200);
+        PumpUntil([&] { return doc->m_segments.GetSize() == segments && TreeSegments() == segments; }, 3000);
 
         EXPECT_EQ(doc->m_segments.GetSize(), segments) << "the segment made for the program stayed";
         EXPECT_EQ(TreeSegments(), segments);
@@ -183,8 +183,7 @@ TEST_P(EditorCancel, CtrlSInAnEditorSaysWhyAndCancelShowsTheProjectsFrame)
 
     fwtest::ClickButton(*editor, IDCANCEL);
     ASSERT_TRUE(PumpUntil([&] { return doc->m_pColourEffectEditor == nullptr; }, 3000)) << "the editor did not end";
-    PumpFor(200);
-    EXPECT_EQ(LitPixels(engine), 0) << "the preview keeps the editor's picture";
+    EXPECT_TRUE(PumpUntil([&] { return LitPixels(engine) == 0; }, 3000)) << "the preview keeps the editor's picture";
 }
 
 // File > Save Project As (and Save, and the save asked on Exit) in the main

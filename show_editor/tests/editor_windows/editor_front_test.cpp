@@ -11,6 +11,7 @@
 #include "dlg_color_chioce.h"
 #include "effect_editors_resource.h"
 #include "fw_window_picture.h"
+#include "fw_window_texts.h"
 #include "resource.h"
 #include "show_messages.h"
 #include "tile_view.h"
@@ -72,6 +73,27 @@ HWND VisibleTipOf(DWORD thread)
     return ShownWindowOf(thread, TOOLTIPS_CLASSW);
 }
 
+// A top-level window as a failure names it: its class and caption.
+std::string Named(HWND wnd)
+{
+    if (wnd == nullptr)
+        return "no window";
+    wchar_t cls[64] = L"";
+    ::GetClassNameW(wnd, cls, 64);
+    CString caption;
+    const int length = ::GetWindowTextLengthW(wnd);
+    ::GetWindowTextW(wnd, caption.GetBuffer(length + 1), length + 1);
+    caption.ReleaseBuffer();
+    return fwtest::Utf8(CString(cls) + L" \"" + caption + L"\"");
+}
+
+// What a click at the point met: the window there and the one in front.
+std::string WhatTheClickMet(POINT at)
+{
+    return "the window at the point: " + Named(::GetAncestor(::WindowFromPoint(at), GA_ROOT))
+        + "; the foreground window: " + Named(::GetForegroundWindow());
+}
+
 // A gradient of three colours makes sure the library has a tile.
 void AddGradientTemplate(CDornelDoc& doc)
 {
@@ -97,7 +119,8 @@ void OpenColourEditor(EditorWindows& t, ColourEditorAtTile& at)
     at.editor = dynamic_cast<CDlgColorChioce*>(t.doc->m_pColourEffectEditor);
     ASSERT_NE(at.editor, nullptr);
     at.shown = at.editor->m_hWnd;
-    PumpFor(300);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == at.shown; }, 5000))
+        << "the editor did not come to the front";
     ASSERT_NE(at.editor->TileView(), nullptr);
     at.tile = ::GetWindow(at.editor->TileView()->m_hWnd, GW_CHILD);
     ASSERT_NE(at.tile, nullptr);
@@ -145,11 +168,19 @@ TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsI
         ASSERT_NE(editor, nullptr);
         const HWND shown = editor->m_hWnd;
         EXPECT_EQ(::GetWindow(shown, GW_OWNER), frame);
-        PumpFor(300);
+        EXPECT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == shown; }, 5000))
+            << "the editor did not come to the front";
 
+        // What the user sees once the click has been answered: the main
+        // window active, the editor over it on the screen.
         fwtest::ClickAt(MainWindowPoint());
-        PumpFor(600);
-        EXPECT_EQ(::GetForegroundWindow(), frame) << "the click did not reach the main window";
+        fwtest::PumpUntil(
+            [&] {
+                return ::GetForegroundWindow() == frame && IsAbove(shown, frame) && fwtest::ShownOnScreen(shown) > 0.97;
+            },
+            5000);
+        EXPECT_EQ(::GetForegroundWindow(), frame)
+            << "the click did not reach the main window: " << WhatTheClickMet(MainWindowPoint());
         EXPECT_TRUE(::IsWindowVisible(shown));
         EXPECT_TRUE(IsAbove(shown, frame)) << "the editor went behind the main window";
         // The order is also what the screen shows (a hidden editor still
@@ -164,7 +195,11 @@ TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsI
         if (c.command == ID_DOC_ADD_IMAGE_SHOW)
             c.prepare(*this);
         Command(c.command);
-        PumpFor(300);
+        fwtest::PumpUntil(
+            [&] {
+                return ::GetActiveWindow() == shown && IsAbove(shown, frame) && fwtest::ShownOnScreen(shown) > 0.97;
+            },
+            5000);
         EXPECT_EQ(dynamic_cast<CWnd*>(slot), editor) << "the command made another editor";
         EXPECT_EQ(::GetActiveWindow(), shown) << "the command did not activate its open editor";
         EXPECT_TRUE(IsAbove(shown, frame));
@@ -173,12 +208,12 @@ TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsI
 
         if (c.command == ID_DOC_BUILT_IN_EFFECTS) {
             ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
-            PumpFor(200);
+            ASSERT_TRUE(fwtest::PumpUntil([&] { return !::IsWindowVisible(shown); }, 5000));
         } else {
             ASSERT_TRUE(CloseWith(slot, IDCANCEL));
         }
         ::SetForegroundWindow(frame);
-        PumpFor(200);
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == frame; }, 5000));
     }
 }
 
@@ -197,7 +232,7 @@ TEST_P(EditorFront, TheColourEditorStaysInFrontAfterAClickOnATileAndThenOnThePro
         if (browserOpen) {
             Command(ID_DOC_BUILT_IN_EFFECTS);
             ASSERT_NE(doc->m_pAnimationBrowser, nullptr);
-            PumpFor(300);
+            ASSERT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == browserWindow(); }, 5000));
         }
         ColourEditorAtTile at;
         ASSERT_NO_FATAL_FAILURE(OpenColourEditor(*this, at));
@@ -218,15 +253,20 @@ TEST_P(EditorFront, TheColourEditorStaysInFrontAfterAClickOnATileAndThenOnThePro
             PumpFor(1000);
             fwtest::ClickAt(tileRect.CenterPoint());
             ASSERT_TRUE(
-                fwtest::PumpUntil([&] { return editor->ChosenTemplates().GetSize() == chosen + round + 1; }, 3000))
+                fwtest::PumpUntil([&] { return editor->ChosenTemplates().GetSize() == chosen + round + 1; }, 5000))
                 << "the click did not reach the tile";
-            PumpFor(300);
-            EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
+            EXPECT_TRUE(fwtest::PumpUntil([&] { return doc->m_playState == PLAY_PLAYING; }, 5000));
             const POINT item = TreeItemPoint(round == 0 ? segment->m_pNode : segment->m_views.GetAt(0)->m_pNode);
             ASSERT_GE(item.x, 0);
             fwtest::ClickAt(item);
-            PumpFor(800);
-            EXPECT_EQ(::GetForegroundWindow(), frame) << "the click did not reach the main window";
+            fwtest::PumpUntil(
+                [&] {
+                    return ::GetForegroundWindow() == frame && ::GetFocus() == tree.m_hWnd && IsAbove(shown, frame)
+                        && (!browserOpen || IsAbove(shown, browserWindow())) && fwtest::ShownOnScreen(shown) > 0.97;
+                },
+                5000);
+            EXPECT_EQ(::GetForegroundWindow(), frame)
+                << "the click did not reach the main window: " << WhatTheClickMet(item);
             EXPECT_EQ(::GetFocus(), tree.m_hWnd) << "the tree did not take the focus";
             EXPECT_TRUE(::IsWindowVisible(shown));
             EXPECT_TRUE(IsAbove(shown, frame)) << "the editor went behind the main window";
@@ -238,16 +278,16 @@ TEST_P(EditorFront, TheColourEditorStaysInFrontAfterAClickOnATileAndThenOnThePro
         Picture(browserOpen ? L"colour_effect_after_tile_and_tree_over_browser" : L"colour_effect_after_tile_and_tree");
         ASSERT_TRUE(CloseWith(doc->m_pColourEffectEditor, IDCANCEL));
     }
-    ::PostMessageW(browserWindow(), WM_COMMAND, IDCANCEL, 0);
-    PumpFor(200);
+    const HWND browser = browserWindow();
+    ::PostMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return !::IsWindowVisible(browser); }, 5000));
 }
 
 TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterThreeTilesAndTheTreesRows)
 {
     AddGradientTemplate(*doc);
     session->m_frame->ShowWindow(SW_MAXIMIZE);
-    PumpFor(500);
-    ASSERT_TRUE(::IsZoomed(frame));
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return ::IsZoomed(frame) != FALSE; }, 5000));
     CTreeCtrl& tree = static_cast<CManagerPanel*>(doc->m_pTreePanel)->GetTree();
 
     ColourEditorAtTile at;
@@ -267,7 +307,7 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
         for (int click = 0; click < 3; ++click) {
             const INT_PTR chosen = editor->ChosenTemplates().GetSize();
             fwtest::ClickAt(tileRect.CenterPoint());
-            ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->ChosenTemplates().GetSize() > chosen; }, 3000))
+            ASSERT_TRUE(fwtest::PumpUntil([&] { return editor->ChosenTemplates().GetSize() > chosen; }, 5000))
                 << "the click did not reach the tile";
             // A tile ignores double clicks: the next click comes after the
             // system's double-click time, as three separate clicks of a user.
@@ -281,11 +321,16 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
             const POINT item = TreeItemPoint(node);
             ASSERT_GE(item.x, 0);
             fwtest::ClickAt(item);
-            PumpFor(800);
-            EXPECT_EQ(::GetForegroundWindow(), frame) << "the click did not reach the main window";
+            fwtest::PumpUntil([&] { return ::GetForegroundWindow() == frame && ::GetFocus() == tree.m_hWnd; }, 5000);
+            EXPECT_EQ(::GetForegroundWindow(), frame)
+                << "the click did not reach the main window: " << WhatTheClickMet(item);
             EXPECT_EQ(::GetFocus(), tree.m_hWnd) << "the tree did not take the focus";
         }
+        // Long after the window system has settled, and once the editor is
+        // over the main window on the screen (a loaded machine moves the
+        // pictures later).
         PumpFor(2500);
+        fwtest::PumpUntil([&] { return IsAbove(shown, frame) && fwtest::ShownOnScreen(shown) > 0.97; }, 5000);
         EXPECT_TRUE(::IsWindowVisible(shown));
         EXPECT_TRUE(IsAbove(shown, frame)) << "the editor went behind the main window";
         EXPECT_GT(fwtest::ShownOnScreen(shown), 0.97) << "the screen shows the main window over the editor";
@@ -299,7 +344,7 @@ TEST_P(EditorFront, AnEditorOpenedFromTheToolbarWhileTheAnimationBrowserIsOpenLa
     auto* browser = dynamic_cast<CWnd*>(doc->m_pAnimationBrowser);
     ASSERT_NE(browser, nullptr);
     const HWND shelf = browser->m_hWnd;
-    PumpFor(300);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == shelf; }, 5000));
     ASSERT_TRUE(::IsWindowVisible(shelf));
     // The browser's caption is not the preview panel's.
     CString caption;
@@ -307,21 +352,29 @@ TEST_P(EditorFront, AnEditorOpenedFromTheToolbarWhileTheAnimationBrowserIsOpenLa
     EXPECT_NE(caption, session->m_frame->GetLangText(L"TITLE", 3)) << CStringA(caption).GetString();
     EXPECT_FALSE(caption.IsEmpty());
 
-    // A toolbar button as the user presses it: the main window comes first.
+    // A toolbar button as the user presses it: the main window comes first;
+    // done is what the press leads to.
     CToolBar& toolbar = session->m_frame->m_wndToolBar;
-    const auto press = [&](UINT command) {
+    const auto press = [&](UINT command, const std::function<bool()>& done) {
         CRect button;
         toolbar.GetItemRect(toolbar.CommandToIndex(command), &button);
         toolbar.ClientToScreen(&button);
         // The left part: the button itself, not its drop-down arrow.
         fwtest::ClickAt({ button.left + button.Width() / 4, button.CenterPoint().y });
-        PumpFor(800);
+        fwtest::PumpUntil(done, 5000);
     };
-    press(ID_COLOR_EFFECT_BUTTON);
+    const auto editorInFront = [&] {
+        auto* open = dynamic_cast<CWnd*>(doc->m_pColourEffectEditor);
+        return open != nullptr && ::GetForegroundWindow() == open->m_hWnd && IsAbove(open->m_hWnd, shelf)
+            && fwtest::ShownOnScreen(open->m_hWnd) > 0.97;
+    };
+    // The browser stays over the main window that the press activated.
+    press(ID_COLOR_EFFECT_BUTTON, [&] { return editorInFront() && IsAbove(shelf, frame); });
     auto* editor = dynamic_cast<CWnd*>(doc->m_pColourEffectEditor);
     ASSERT_NE(editor, nullptr) << "the toolbar click opened no editor";
     const HWND shown = editor->m_hWnd;
     EXPECT_EQ(::GetForegroundWindow(), shown);
+    EXPECT_TRUE(IsAbove(shelf, frame)) << "the animation browser went behind the main window";
     EXPECT_TRUE(IsAbove(shown, shelf)) << "the new editor opened under the animation browser";
     EXPECT_TRUE(IsAbove(shown, frame));
     EXPECT_GT(fwtest::ShownOnScreen(shown), 0.97) << "the screen shows the browser over the editor";
@@ -331,17 +384,19 @@ TEST_P(EditorFront, AnEditorOpenedFromTheToolbarWhileTheAnimationBrowserIsOpenLa
     // editor's button brings the open editor to the front.
     CRect shelfRect;
     ::GetWindowRect(shelf, &shelfRect);
-    fwtest::ClickAt({ shelfRect.left + 40, shelfRect.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2 });
-    // On a loaded machine the activation can take longer than a fixed pause.
+    const POINT onCaption { shelfRect.left + 40, shelfRect.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2 };
+    const std::string beforeClick = WhatTheClickMet(onCaption);
+    fwtest::ClickAt(onCaption);
     ASSERT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == shelf; }, 5000))
-        << "the click did not reach the browser";
-    press(ID_COLOR_PLUS_BUTTON);
+        << "the click did not reach the browser: " << WhatTheClickMet(onCaption)
+        << " (before the click: " << beforeClick << ")";
+    press(ID_COLOR_PLUS_BUTTON, editorInFront);
     EXPECT_EQ(doc->m_pColorPlusEditor, nullptr) << "a second editor opened";
     EXPECT_EQ(::GetForegroundWindow(), shown) << "the open editor was not activated";
     EXPECT_TRUE(IsAbove(shown, shelf)) << "the open editor stayed under the browser";
     EXPECT_GT(fwtest::ShownOnScreen(shown), 0.97);
     ::PostMessageW(shelf, WM_COMMAND, IDCANCEL, 0);
-    PumpFor(200);
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return !::IsWindowVisible(shelf); }, 5000));
 }
 
 TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBringsTheBoxBack)
@@ -350,8 +405,7 @@ TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBring
     auto* editor = dynamic_cast<CDialog*>(doc->m_pColourEffectEditor);
     ASSERT_NE(editor, nullptr);
     const HWND shown = editor->m_hWnd;
-    PumpFor(300);
-    ASSERT_EQ(::GetActiveWindow(), shown);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return ::GetActiveWindow() == shown; }, 5000));
 
     // What another thread sees while the editor's OK waits in its message
     // box: the box, its owner, the order after a click on the main window,
@@ -370,17 +424,26 @@ TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBring
     const DWORD uiThread = ::GetCurrentThreadId();
     const POINT mainPoint = MainWindowPoint();
     std::thread user([&] {
-        const DWORD start = ::GetTickCount();
-        while (seen.box == nullptr && ::GetTickCount() - start < 5000) {
-            seen.box = MessageBoxOf(uiThread);
-            ::Sleep(20);
-        }
+        // Waits, off the user-interface thread, until cond holds or a bound
+        // that a passing run never reaches.
+        const auto waitFor = [](const std::function<bool()>& cond) {
+            const DWORD start = ::GetTickCount();
+            while (!cond() && ::GetTickCount() - start < fwtest::TestTimeLimit(5000))
+                ::Sleep(20);
+        };
+        waitFor([&] { return (seen.box = MessageBoxOf(uiThread)) != nullptr; });
         if (seen.box == nullptr)
             return;
         seen.owner = ::GetWindow(seen.box, GW_OWNER);
-        ::Sleep(300);
+        ::Sleep(fwtest::TestTimeLimit(300));
         fwtest::ClickAt(mainPoint);
-        ::Sleep(800);
+        // The window system answers the click; what the user then sees is
+        // waited for.
+        ::Sleep(fwtest::TestTimeLimit(800));
+        waitFor([&] {
+            return IsAbove(seen.box, shown) && IsAbove(shown, frame) && fwtest::ShownOnScreen(seen.box) > 0.97
+                && fwtest::ShownOnScreen(shown) > 0.8;
+        });
         seen.clickReachedMain = ::GetForegroundWindow() == frame;
         seen.boxAboveEditor = IsAbove(seen.box, shown);
         seen.editorAboveMain = IsAbove(shown, frame);
@@ -390,7 +453,7 @@ TEST_P(EditorFront, TheColourEditorAndItsMessageBoxStayInFrontAndTheCommandBring
         // The toolbar's Colour Effects, as a press queued before the box
         // came would give it: the main window carries it out no more.
         ::PostMessageW(frame, WM_COMMAND, ID_COLOR_EFFECT_BUTTON, 0);
-        ::Sleep(500);
+        ::Sleep(fwtest::TestTimeLimit(500));
         GUITHREADINFO info {};
         info.cbSize = sizeof(info);
         ::GetGUIThreadInfo(uiThread, &info);

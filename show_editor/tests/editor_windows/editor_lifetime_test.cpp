@@ -41,14 +41,15 @@ enum class Path { New, Open, Recent, CloseBox, Exit };
 struct PathCase {
     Path path;
     const char* name;
+    const char* tag; // of the test's name
 };
 
 constexpr PathCase kPaths[] = {
-    { Path::New, "File > New" },
-    { Path::Open, "File > Open" },
-    { Path::Recent, "a recent file" },
-    { Path::CloseBox, "the close box" },
-    { Path::Exit, "File > Exit" },
+    { Path::New, "File > New", "FileNew" },
+    { Path::Open, "File > Open", "FileOpen" },
+    { Path::Recent, "a recent file", "RecentFile" },
+    { Path::CloseBox, "the close box", "CloseBox" },
+    { Path::Exit, "File > Exit", "FileExit" },
 };
 
 struct EditorKind {
@@ -274,59 +275,65 @@ struct EditorLifetime : mediatest::MediaSession {
     int whileUp = 0;
 };
 
-TEST_F(EditorLifetime, EveryPathThatReplacesOrFreesTheProjectFirstEndsEveryEditorAsItsCancelDoes)
+// Each path a test of its own (a fresh program for each editor kind where
+// the path ends it), so that the paths run side by side.
+struct EveryPathThatReplacesOrFreesTheProject : EditorLifetime, ::testing::WithParamInterface<PathCase> { };
+
+TEST_P(EveryPathThatReplacesOrFreesTheProject, FirstEndsEveryEditorAsItsCancelDoes)
 {
-    for (const PathCase& p : kPaths) {
-        for (const EditorKind& kind : kKinds) {
-            SCOPED_TRACE(std::string(kind.name) + ", " + p.name);
-            CWnd* editor = OpenPlaying(kind);
-            ASSERT_NE(editor, nullptr);
-            ASSERT_EQ(doc->m_playState, PLAY_PLAYING) << "the preview does not play";
-            ASSERT_EQ(doc->m_listSelector, 0);
-            const HWND editorWindow = editor->m_hWnd;
-            const HWND frame = frameWindow;
+    const PathCase& p = GetParam();
+    for (const EditorKind& kind : kKinds) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + p.name);
+        CWnd* editor = OpenPlaying(kind);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(doc->m_playState, PLAY_PLAYING) << "the preview does not play";
+        ASSERT_EQ(doc->m_listSelector, 0);
+        const HWND editorWindow = editor->m_hWnd;
+        const HWND frame = frameWindow;
 
-            Take(p.path, IDNO);
-            EXPECT_EQ(ui.PendingCount(), 0u) << "the save question was not asked";
-            if (p.path == Path::CloseBox || p.path == Path::Exit) {
-                EXPECT_FALSE(::IsWindow(frame)) << "the program did not close";
-                EXPECT_FALSE(::IsWindow(editorWindow));
-                MSG quit;
-                ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-                PumpPending();
-                Restart();
-                ASSERT_FALSE(HasFatalFailure());
-                continue;
-            }
-
-            if (kind.dialogId == 0) {
-                EXPECT_EQ(dynamic_cast<CWnd*>(doc->*kind.slot), editor) << "the browser stays for the next command";
-                EXPECT_FALSE(::IsWindowVisible(editorWindow)) << "the browser is still shown";
-            } else {
-                EXPECT_EQ(doc->*kind.slot, nullptr) << "the editor stays open";
-                EXPECT_FALSE(::IsWindow(editorWindow));
-            }
-            EXPECT_EQ(doc->m_listSelector, 1) << "the engine still plays the preview list";
-            EXPECT_EQ(doc->m_previewSegments.GetSize(), 0);
-            EXPECT_EQ(doc->m_playState, PLAY_STOPPED);
-            EXPECT_FALSE(EngineTimerRan()) << "the engine's timer still reads the lists";
-            TickEngine();
-            PumpFor(100);
-            EXPECT_FALSE(doc->IsModified());
-            EXPECT_EQ(doc->m_segments.GetSize(), p.path == Path::New ? 0 : 1);
-            EXPECT_EQ(doc->m_projectSettings.m_width, p.path == Path::New ? 200 : 80);
-
-            // The user makes a segment; a close notice of the editor still on
-            // its way takes nothing back.
-            doc->NewSegment(TRUE, TRUE);
-            const INT_PTR segments = doc->m_segments.GetSize();
-            session->m_frame->SendMessage(WM_EFFECT_DIALOG_CLOSED, static_cast<WPARAM>(kind.dialogId), 0);
-            EXPECT_EQ(doc->m_segments.GetSize(), segments) << "the user's segment went";
-            EXPECT_EQ(doc->m_listSelector, 1);
-            MakeModifiedProject();
+        Take(p.path, IDNO);
+        EXPECT_EQ(ui.PendingCount(), 0u) << "the save question was not asked";
+        if (p.path == Path::CloseBox || p.path == Path::Exit) {
+            EXPECT_FALSE(::IsWindow(frame)) << "the program did not close";
+            EXPECT_FALSE(::IsWindow(editorWindow));
+            MSG quit;
+            ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+            PumpPending();
+            Restart();
+            ASSERT_FALSE(HasFatalFailure());
+            continue;
         }
+
+        if (kind.dialogId == 0) {
+            EXPECT_EQ(dynamic_cast<CWnd*>(doc->*kind.slot), editor) << "the browser stays for the next command";
+            EXPECT_FALSE(::IsWindowVisible(editorWindow)) << "the browser is still shown";
+        } else {
+            EXPECT_EQ(doc->*kind.slot, nullptr) << "the editor stays open";
+            EXPECT_FALSE(::IsWindow(editorWindow));
+        }
+        EXPECT_EQ(doc->m_listSelector, 1) << "the engine still plays the preview list";
+        EXPECT_EQ(doc->m_previewSegments.GetSize(), 0);
+        EXPECT_EQ(doc->m_playState, PLAY_STOPPED);
+        EXPECT_FALSE(EngineTimerRan()) << "the engine's timer still reads the lists";
+        TickEngine();
+        PumpFor(100);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(doc->m_segments.GetSize(), p.path == Path::New ? 0 : 1);
+        EXPECT_EQ(doc->m_projectSettings.m_width, p.path == Path::New ? 200 : 80);
+
+        // The user makes a segment; a close notice of the editor still on
+        // its way takes nothing back.
+        doc->NewSegment(TRUE, TRUE);
+        const INT_PTR segments = doc->m_segments.GetSize();
+        session->m_frame->SendMessage(WM_EFFECT_DIALOG_CLOSED, static_cast<WPARAM>(kind.dialogId), 0);
+        EXPECT_EQ(doc->m_segments.GetSize(), segments) << "the user's segment went";
+        EXPECT_EQ(doc->m_listSelector, 1);
+        MakeModifiedProject();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, EveryPathThatReplacesOrFreesTheProject, ::testing::ValuesIn(kPaths),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.tag); });
 
 // An editor opened on a program of the project ends before that program goes.
 TEST_F(EditorLifetime, AnEditorOfAProgramOfTheProjectEndsBeforeTheProgramGoes)

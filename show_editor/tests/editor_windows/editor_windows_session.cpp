@@ -28,7 +28,8 @@ void EditorWindows::SetUp()
     ::SetWindowPos(frame, nullptr, 0, 0, 1000, 720, SWP_NOZORDER);
     session->m_frame->ShowWindow(SW_SHOW);
     ::SetForegroundWindow(frame);
-    fwtest::PumpFor(300);
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == frame; }, 5000))
+        << "the main window did not come to the front";
 }
 
 void EditorWindows::TearDown()

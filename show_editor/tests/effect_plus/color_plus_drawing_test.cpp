@@ -7,6 +7,8 @@
 #include "color_strips.h"
 #include "one_stop_strip.h"
 
+#include "fw_testing.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,7 +187,7 @@ TEST(PlusDrawWorker, TheThreadDrawsFromCopiesWhileTheListChanges)
     // The last request is drawn from the list as it is now.
     const DWORD start = ::GetTickCount();
     int drawn = -1;
-    while (::GetTickCount() - start < 5000) {
+    while (::GetTickCount() - start < fwtest::TestTimeLimit(10000)) {
         PlusPictures taken = worker.TakePictures();
         if ((taken.mask & (1u << PLUS_PIC_COLORS)) != 0)
             drawn = taken.colorWidth;

@@ -29,6 +29,8 @@ using showtest::LayoutBytes;
 namespace {
 
 constexpr UINT kPannexCropCommand = 32916; // Pannex: crop the layout to its lamps
+// Waits for the editor, at full speed: every wait takes it times the
+// sandbox's factor.
 constexpr DWORD kEditorTimeout = 40000;
 
 // A 12 x 6 layout of one port whose four lamps sit away from the edges, so
@@ -126,7 +128,8 @@ private:
             Drive();
             // Watched until the process ends by itself, or the wait is over.
             const DWORD start = ::GetTickCount();
-            while (::WaitForSingleObject(editor, 100) != WAIT_OBJECT_0 && ::GetTickCount() - start < kEditorTimeout) {
+            while (::WaitForSingleObject(editor, 100) != WAIT_OBJECT_0
+                && ::GetTickCount() - start < fwtest::TestTimeLimit(kEditorTimeout)) {
                 if (fwtest::FindProcessWindow(m_pid, false) != nullptr)
                     m_frameSeen = true;
             }
@@ -147,7 +150,7 @@ private:
     HANDLE WaitForEditor()
     {
         const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < kEditorTimeout) {
+        while (::GetTickCount() - start < fwtest::TestTimeLimit(kEditorTimeout)) {
             std::vector<DWORD> ids = fwtest::ProcessesNamed(L"Pannex.exe");
             if (!ids.empty()) {
                 m_pid = ids.front();
@@ -179,8 +182,9 @@ private:
         // The command once more, as a second click would bring it: it must
         // come back at once and start nothing.
         DWORD_PTR result = 0;
-        m_secondCommandReturned
-            = ::SendMessageTimeoutW(m_program, WM_COMMAND, ID_LAYOUT_EDIT, 0, SMTO_NORMAL, 10000, &result) != 0;
+        m_secondCommandReturned = ::SendMessageTimeoutW(m_program, WM_COMMAND, ID_LAYOUT_EDIT, 0, SMTO_NORMAL,
+                                      fwtest::TestTimeLimit(10000), &result)
+            != 0;
         ::Sleep(500);
         m_editorsAfterSecondCommand = fwtest::ProcessesNamed(L"Pannex.exe").size();
         if (frame == nullptr || m_end == EditorEnd::Killed) {
