@@ -8,6 +8,10 @@ namespace {
 
 // Places a packet may fill ahead of the first one not yet filled.
 constexpr int64_t kMostAhead = 16;
+// Pictures after a key within which its recovery point comes, or it is no
+// key; and keys that wait for theirs at once.
+constexpr int kMostRecoveryWait = 512;
+constexpr size_t kMostPendingKeys = 4;
 // How far a stamp may lie from its place, in places (a time base that
 // cannot hold the frame rate exactly rounds).
 constexpr double kStampSlack = 0.25;
@@ -25,6 +29,7 @@ enum : int {
 
 bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit)
 {
+    unit = SAccessUnit();
     if (data == nullptr || nalLengthSize < 1 || nalLengthSize > 4)
         return false;
     const size_t prefix = size_t(nalLengthSize);
@@ -50,18 +55,25 @@ bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Se
             SSliceHeader slice;
             if (!sets.ReadSlice(nal, length, slice))
                 return false;
-            if (slice.firstBlock == 0)
-                ++pictures;
-            else if (pictures == 0)
+            if (slice.firstBlock == 0) {
+                if (++pictures == 1)
+                    unit.slice = slice;
+            } else if (pictures == 0) {
                 return false;
+            }
             (slice.idr ? idrSlices : slices) = true;
+        } else if (type == kSei) {
+            // Supplemental information before the picture's slices: a
+            // recovery point among it belongs to the picture.
+            if (pictures == 0 && !unit.recovers)
+                unit.recovers = ReadRecoveryPoint(nal, length, unit.recovery);
         } else if (type == kSequenceSet) {
             if (!sets.ReadSequenceSet(nal, length))
                 return false;
         } else if (type == kPictureSet) {
             if (!sets.ReadPictureSet(nal, length))
                 return false;
-        } else if (type != kSei && type != kDelimiter && type != kFiller) {
+        } else if (type != kDelimiter && type != kFiller) {
             return false;
         }
     }
@@ -69,6 +81,23 @@ bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Se
         return false;
     unit.idr = idrSlices;
     return true;
+}
+
+bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize)
+{
+    const size_t prefix = size_t(nalLengthSize);
+    for (size_t at = 0; data != nullptr && prefix >= 1 && prefix <= 4 && size - at > prefix;) {
+        size_t length = 0;
+        for (size_t i = 0; i < prefix; ++i)
+            length = (length << 8) | data[at + i];
+        at += prefix;
+        if (length == 0 || length > size - at)
+            return false;
+        if ((data[at] & 0x1f) == kIdrSlice)
+            return true;
+        at += length;
+    }
+    return false;
 }
 
 bool CPacketCount::For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count)
@@ -112,9 +141,74 @@ void CPacketCount::StartAt(int64_t picture)
     m_next = picture;
 }
 
-bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, int64_t& keyPicture)
+bool CPacketCount::InOrder(int64_t slot, int64_t count, bool idr) const
 {
-    keyPicture = -1;
+    // An IDR picture begins the counts again, and is shown after all
+    // before it.
+    if (idr)
+        return true;
+    if (m_hasFloor && count <= m_floor)
+        return false;
+    for (const auto& [place, counted] : m_counts) {
+        if (counted == count || (place < slot) != (counted < count))
+            return false;
+    }
+    return true;
+}
+
+void CPacketCount::KeepOrder(int64_t slot, int64_t count, bool idr)
+{
+    if (idr) {
+        m_counts.clear();
+        m_hasFloor = false;
+    }
+    m_counts.emplace_back(slot, count);
+    // Pictures whose places lie well behind every place still to come need
+    // only their highest count kept.
+    for (auto it = m_counts.begin(); it != m_counts.end();) {
+        if (it->first < m_next - kMostAhead) {
+            m_floor = m_hasFloor ? std::max(m_floor, it->second) : it->second;
+            m_hasFloor = true;
+            it = m_counts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CPacketCount::Recover(const SAccessUnit& unit, int64_t slot)
+{
+    // The recovery point is the reference picture of the frame number the
+    // key's names; the first waiting key is served first, so that keys
+    // come in file order.
+    while (!m_pending.empty()) {
+        SPendingKey& first = m_pending.front();
+        if (unit.slice.reference && unit.slice.frameNum == first.frameNum) {
+            first.key.recovery = std::max<int64_t>(slot - first.key.picture, 0);
+            m_confirming.push_back(first.key);
+        } else if (++first.waited <= kMostRecoveryWait) {
+            break;
+        }
+        m_pending.erase(m_pending.begin());
+    }
+}
+
+void CPacketCount::Release(int64_t after, std::vector<SKeyPicture>& keys)
+{
+    while (!m_confirming.empty() && m_next > m_confirming.front().FirstRight() + after) {
+        keys.push_back(m_confirming.front());
+        m_confirming.erase(m_confirming.begin());
+    }
+}
+
+void CPacketCount::Finish(std::vector<SKeyPicture>& keys)
+{
+    Release(0, keys);
+}
+
+bool CPacketCount::Add(
+    const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys)
+{
     if (discarded || mark.pts == SPacketMark::kNoStamp)
         return false;
     // Some demuxers leave the first decode stamps out.
@@ -141,7 +235,14 @@ bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size
     // Nothing may cross an IDR picture, before or after.
     if (unit.idr && (slot != m_next || !m_ahead.empty()))
         return false;
+    // The decoder shows the pictures by their order counts: a count out of
+    // the stamps' order (a damaged header) moves or drops the picture.
+    CPictureOrder order = m_order;
+    int64_t count = 0;
+    if (!order.Next(m_sets.SequenceOf(unit.slice), unit.slice, count) || !InOrder(slot, count, unit.idr))
+        return false;
 
+    m_order = order;
     if (m_read == 0)
         m_firstPts = mark.pts;
     if (mark.dts != SPacketMark::kNoStamp)
@@ -153,7 +254,22 @@ bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size
         m_ahead.erase(next);
         ++m_next;
     }
-    if (unit.idr)
-        keyPicture = slot;
+    KeepOrder(slot, count, unit.idr);
+    if (unit.idr) {
+        m_pending.clear();
+        m_confirming.push_back(SKeyPicture { mark, slot, true });
+    } else {
+        // A recovery point's picture is a key where no picture before it in
+        // the file is shown after it: a decode from it gives the pictures
+        // after its own in their places.
+        const bool crossed = waiting > 0;
+        if (unit.recovers && unit.recovery.exact && !crossed && m_pending.size() < kMostPendingKeys) {
+            const uint32_t frameNums = uint32_t { 1 } << m_sets.SequenceOf(unit.slice).frameNumBits;
+            m_pending.push_back(SPendingKey {
+                SKeyPicture { mark, slot, true }, (unit.slice.frameNum + unit.recovery.frames) % frameNums });
+        }
+        Recover(unit, slot);
+    }
+    Release(1, keys);
     return true;
 }

@@ -347,6 +347,12 @@ bool CFramePlayer::Place(AVFrame* picture)
         m_nextSlot = m_runKey.picture;
     }
     const int64_t slot = m_nextSlot++;
+    if (m_runFromKey && slot < m_runKey.FirstRight()) {
+        // Before the key's recovery point: not yet the picture a decode
+        // from the start gives.
+        av_frame_unref(picture);
+        return false;
+    }
     if (m_seeking && slot < m_seekTarget) {
         // Kept: the last picture is the one shown at a target past the end.
         av_frame_unref(m_before);

@@ -1,7 +1,8 @@
 // Inter-coded clips, whose pictures are decoded forward from an earlier key
 // frame (H.264, HEVC, MPEG-1, MPEG-2, MPEG-4 part 2 and MS-MPEG-4, most with
-// B-frames, a key frame every 12 or 16 pictures), clean and each with one
-// fault, small and of 720p and 1080p: stepping shows, in order, every picture that Debian's ffmpeg decodes
+// B-frames, a key frame every 12 or 16 pictures, open groups and a clip
+// refreshed bit by bit), clean and each with one fault, small and of 720p
+// and 1080p: stepping shows, in order, every picture that Debian's ffmpeg decodes
 // from the same file and nothing more; the length is their number; a seek to
 // any picture shows that picture, and the two steps after it the two after
 // it; a seek to any picture shows what stepping shows there. The clips and
@@ -86,6 +87,19 @@ const SCodedClip kClips[] = {
         "h264-slice-headers-damaged.mkv" },
     // An edit list that starts at picture 5, in the middle of the first group.
     { "h264_edit_list_mp4", L"H264_EDIT_LIST_MP4", L"clip.mp4", false, "h264-edit-list.mp4" },
+    // Refreshed bit by bit, 320 x 240: one IDR picture, then a refresh
+    // started every 12 pictures, right again from its recovery point on.
+    { "h264_intra_refresh_mkv", L"H264_INTRA_REFRESH_MKV", L"clip.mkv", true, "h264-intra-refresh.mkv" },
+    // Headers that read whole but whose pictures the decoder drops: block
+    // 7's order count moved (a flipped bit), block 19's reference list
+    // changes past the list (a flipped bit), block 16 asking for 17
+    // references.
+    { "h264_order_count_damaged_mkv", L"H264_ORDER_COUNT_DAMAGED_MKV", L"clip.mkv", false,
+        "h264-order-count-damaged.mkv" },
+    { "h264_list_changes_damaged_mkv", L"H264_LIST_CHANGES_DAMAGED_MKV", L"clip.mkv", false,
+        "h264-list-changes-damaged.mkv" },
+    { "h264_references_past_16_mkv", L"H264_REFERENCES_PAST_16_MKV", L"clip.mkv", false,
+        "h264-references-past-16.mkv" },
     // Large pictures, damaged past the first seconds' pictures: 1280 x 720,
     // 64 pictures, packets 44 and 53 overwritten with noise; 1920 x 1080, 48
     // pictures, the packet after the key of picture 36 stamped before that
@@ -299,29 +313,42 @@ TEST_P(CodedClipTest, SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt)
 
 // A seek shows the whole picture stepping shows there, not only its middle:
 // a picture decoded from a packet that only claims to be a key (an AVI
-// without its index calls every packet one) keeps its middle block but not
-// the background around it. Looked at in a corner.
+// without its index calls every packet a key) keeps its middle block but not
+// the background around it, and one decoded from the start of a refresh
+// before its recovery point is wrong where the refresh has not come yet.
+// Looked at near each of the four corners.
 TEST_P(CodedClipTest, ASeekShowsTheWholePictureSteppingShows)
 {
     const int length = FFmpegFileGetFrames(m_handle);
     ASSERT_GT(length, 0);
-    std::vector<Rgb> corners;
+    const POINT corners[] = { { kCorner, kCorner }, { kWidth - 1 - kCorner, kCorner },
+        { kCorner, kHeight - 1 - kCorner }, { kWidth - 1 - kCorner, kHeight - 1 - kCorner } };
+    auto cornersShown = [&] {
+        std::vector<Rgb> shown;
+        for (const POINT& corner : corners)
+            shown.push_back(m_canvas.At(corner.x, corner.y));
+        return shown;
+    };
+    std::vector<std::vector<Rgb>> stepCorners;
     std::vector<int> stepped;
     for (int step = 0; step < length; ++step) {
         stepped.push_back(Forward());
-        corners.push_back(m_canvas.At(kCorner, kCorner));
+        stepCorners.push_back(cornersShown());
     }
     std::string differences;
     for (int to = length; to >= 1; --to) {
         if (stepped[size_t(to - 1)] == kNothingDrawn)
             continue;
         SeekUntilDrawn(to);
-        const Rgb corner = m_canvas.At(kCorner, kCorner);
-        if (!Near(corner, corners[size_t(to - 1)]))
-            differences += "\n  seek to " + std::to_string(to) + ": (" + std::to_string(corner.r) + ","
-                + std::to_string(corner.g) + "," + std::to_string(corner.b) + ") for ("
-                + std::to_string(corners[size_t(to - 1)].r) + "," + std::to_string(corners[size_t(to - 1)].g) + ","
-                + std::to_string(corners[size_t(to - 1)].b) + ")";
+        const std::vector<Rgb> shown = cornersShown();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Rgb& wanted = stepCorners[size_t(to - 1)][i];
+            if (!Near(shown[i], wanted))
+                differences += "\n  seek to " + std::to_string(to) + ", corner " + std::to_string(i) + ": ("
+                    + std::to_string(shown[i].r) + "," + std::to_string(shown[i].g) + "," + std::to_string(shown[i].b)
+                    + ") for (" + std::to_string(wanted.r) + "," + std::to_string(wanted.g) + ","
+                    + std::to_string(wanted.b) + ")";
+        }
     }
     EXPECT_TRUE(differences.empty()) << "corners that differ from stepping's:" << differences;
 }
