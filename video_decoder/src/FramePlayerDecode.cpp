@@ -73,16 +73,26 @@ unsigned __stdcall CFramePlayer::ThreadEntry(void* argument)
     // A close that gave up waiting has left the player to this reference:
     // it is freed here then, the library still held.
     player.reset();
-    // The hand-over to a close waiting for the thread: it may free the
-    // player's state now.
-    SetEvent(stopped);
-    CloseHandle(stopped);
-    if (kept != nullptr && handed != nullptr)
-        FreeLibrary(kept); // the other reference keeps the library
-    if (const HMODULE library = handed != nullptr ? handed : kept)
+    if (const int delay = EndDelayMs(); delay > 0)
+        Sleep(DWORD(delay));
+    if (const HMODULE library = handed != nullptr ? handed : kept) {
+        // Holding the library: the stop is handed over, and the thread
+        // leaves through the system's code, which lets the library go.
+        SetEvent(stopped);
+        CloseHandle(stopped);
+        if (kept != nullptr && handed != nullptr)
+            FreeLibrary(kept); // the other reference keeps the library
         FreeLibraryAndExitThread(library, 0);
-    _endthreadex(0);
-    return 0;
+    }
+    // Without a reference of its own, the library may go as soon as the
+    // stop is handed over (the library's end waits for nothing more): the
+    // hand-over is the system's call that also parks the thread in the
+    // system's wait, for good, so that no code of the library runs after
+    // it. Whoever took the stop ends the thread from there (see
+    // EndParkedThread).
+    SignalObjectAndWait(stopped, GetCurrentThread(), INFINITE, TRUE);
+    // Only a wait that could not be made comes back here.
+    ExitThread(0);
 }
 
 void CFramePlayer::MarkStopped(bool signal)
