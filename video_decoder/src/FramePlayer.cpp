@@ -506,19 +506,24 @@ void CFramePlayer::SeekTo(int frame, bool draw)
             m_wanted = 0;
             return;
         }
-        // Emptied under the state lock: the decoding thread queues only
-        // while it holds it, so nothing from before the seek slips in.
-        ClearQueue();
-        s.seekPending = true;
-        m_seekAsked = true;
-        // Until the thread finds that this seek's scan, too, runs long.
-        m_longScan = false;
-        s.seekTarget = target - 1;
+        // A queue that leads with the target's picture is kept, and the
+        // run that decoded it goes on: a caller seeks again to the place
+        // whose picture came just after its wait, and a new run would decode
+        // it from the key again. Any other queue is emptied under the state
+        // lock: the decoding thread queues only while it holds it, so
+        // nothing from before the seek slips in.
+        if (!KeepQueueFrom(target - 1)) {
+            s.seekPending = true;
+            m_seekAsked = true;
+            // Until the thread finds that this seek's scan, too, runs long.
+            m_longScan = false;
+            s.seekTarget = target - 1;
+            m_inputDone = false;
+        }
         // Counted here, not when the thread takes the seek: the steps the
         // caller counts meanwhile count on from the target.
         s.frameCounter = target - 1;
         m_wanted = target - 1;
-        m_inputDone = false;
     }
     DropLastDrawn();
     m_wakeEvent.Set();
@@ -535,6 +540,22 @@ void CFramePlayer::ClearQueue()
     for (auto& record : m_state->queue)
         KeepSpare(record);
     m_state->queue.clear();
+}
+
+bool CFramePlayer::KeepQueueFrom(int64_t slot)
+{
+    std::lock_guard<CTimedLock> lock(m_state->queueLock);
+    std::deque<CFrameRecord>& queue = m_state->queue;
+    while (!queue.empty() && queue.front().slot < slot) {
+        KeepSpare(queue.front());
+        queue.pop_front();
+    }
+    if (!queue.empty() && queue.front().slot == slot)
+        return true;
+    for (auto& record : queue)
+        KeepSpare(record);
+    queue.clear();
+    return false;
 }
 
 void CFramePlayer::KeepSpare(CFrameRecord& record)

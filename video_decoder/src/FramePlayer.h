@@ -178,6 +178,12 @@ private:
     void PrepareDrawing();
     void ReleaseDrawing();
     void ClearQueue();
+    // Keeps the queue when it leads with picture `slot` (the pictures before
+    // it dropped), else empties it; whether it was kept.
+    bool KeepQueueFrom(int64_t slot);
+    // The queue leads with picture `target` and ends with the last picture
+    // the run decoded (decoding thread): a seek to it is served.
+    bool LeadsWith(int64_t target);
     // Keeps a record's pixels for reuse, if room is left (queue lock held).
     void KeepSpare(CFrameRecord& record);
     // The queued pictures a later step may still show (the others are
@@ -200,7 +206,7 @@ private:
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
     // The tests' delay before each packet is decoded (none when shipped); a
-    // stop or a seek ends it.
+    // stop, a seek or the setting cleared ends it.
     void DelayForTests();
     // Numbers a decoded picture and does with it what its number says:
     // queued, kept as the picture before a seek's target, or dropped (a

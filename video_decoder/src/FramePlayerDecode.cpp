@@ -130,10 +130,17 @@ void CFramePlayer::ThreadMain()
                 s.seekPending = false;
                 m_seekAsked = false;
                 const int64_t target = s.seekTarget;
-                ClearQueue();
                 seeked = true;
-                lock.unlock();
-                SeekDecoder(target);
+                if (LeadsWith(target)) {
+                    // Its picture came meanwhile (see QueuePicture): the run
+                    // goes on from it.
+                    m_seeking = false;
+                    av_frame_unref(m_before);
+                } else {
+                    ClearQueue();
+                    lock.unlock();
+                    SeekDecoder(target);
+                }
             }
         }
         if (seeked || queued < 2) {
@@ -157,6 +164,13 @@ void CFramePlayer::ThreadMain()
     }
     m_state->queueChanged.Notify();
     MarkStopped(false);
+}
+
+bool CFramePlayer::LeadsWith(int64_t target)
+{
+    std::lock_guard<CTimedLock> lock(m_state->queueLock);
+    const std::deque<CFrameRecord>& queue = m_state->queue;
+    return !m_awaitingKey && !queue.empty() && queue.front().slot == target && queue.back().slot + 1 == m_nextSlot;
 }
 
 void CFramePlayer::SeekDecoder(int64_t target)
@@ -338,7 +352,8 @@ void CFramePlayer::DelayForTests()
     if (delay <= 0)
         return;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
-    while (m_running && !m_seekAsked && std::chrono::steady_clock::now() < until)
+    // A setting cleared meanwhile ends it too.
+    while (m_running && !m_seekAsked && std::chrono::steady_clock::now() < until && DecodeDelayMs() > 0)
         Sleep(2);
 }
 
@@ -458,9 +473,12 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t slot)
     record.slot = slot;
     {
         // Queued under the state lock: a seek request made meanwhile has
-        // emptied the queue, and this picture belongs to the old position.
+        // emptied the queue, and this picture belongs to the old position,
+        // unless it is the very picture the seek asks for (a caller that
+        // seeks again to the place the run was on its way to): the seek
+        // finds it queued.
         std::unique_lock<CTimedLock> stateLock(s.stateLock);
-        if (s.seekPending) {
+        if (s.seekPending && s.seekTarget != slot) {
             std::lock_guard<CTimedLock> lock(s.queueLock);
             KeepSpare(record);
             return false;

@@ -569,4 +569,44 @@ TEST(SeekAgainTest, SeeksAgainToTheSamePictureGoOnTowardsIt)
     FFmpegFileClose(handle);
 }
 
+// A seek again to the picture whose seek returned before it came, once it
+// has come: the picture is drawn from the queue at once and the run that
+// decoded it goes on, where a new run would decode the clip from the key
+// again (each packet slowed here by the tests' decode delay, which only a
+// newer seek or a stop ends). The steps after it show ffmpeg's pictures.
+TEST(SeekAgainTest, ASeekAgainToAPictureThatCameLateDrawsItAtOnce)
+{
+    const std::vector<Rgb> expected = ExpectedPictures("h264-bframes.mkv");
+    ASSERT_EQ(expected.size(), size_t(kPictures));
+    CTempFolder folder;
+    CCanvas canvas { kWidth, kHeight };
+    const int handle = OpenResourceClip(L"H264_BFRAMES_MKV", folder.File(L"clip.mkv"), canvas);
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(FFmpegFileGetFrames(handle), kPictures);
+    // Nine pictures past the key of picture 12.
+    constexpr int kTarget = 21;
+    {
+        // The first seek's picture comes, and is not drawn.
+        const CScopedSetting longWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", L"60000");
+        FFmpegFileSeekTo(handle, kTarget + 1, FALSE);
+    }
+    {
+        const CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
+        const CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"60000");
+        canvas.Fill(kBlank);
+        FFmpegFileSeekTo(handle, kTarget + 1, TRUE);
+        EXPECT_TRUE(Near(canvas.At(kWidth / 2, kHeight / 2), expected[kTarget]))
+            << Described(canvas.At(kWidth / 2, kHeight / 2)) << " for " << Described(expected[kTarget]);
+        EXPECT_EQ(FFmpegFileGetFrame(handle), kTarget);
+    }
+    for (int step = kTarget + 1; step <= kTarget + 2; ++step) {
+        canvas.Fill(kBlank);
+        FFmpegFileForwardWait(handle, 60000);
+        EXPECT_TRUE(Near(canvas.At(kWidth / 2, kHeight / 2), expected[size_t(step)]))
+            << "step " << step << ": " << Described(canvas.At(kWidth / 2, kHeight / 2)) << " for "
+            << Described(expected[size_t(step)]);
+    }
+    FFmpegFileClose(handle);
+}
+
 } // namespace
