@@ -25,29 +25,68 @@ enum : int {
     kFiller = 12,
 };
 
-} // namespace
-
-bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit)
+// Calls `take`(unit, length) for each NAL unit of a packet, in order: units
+// with a length prefix of `nalLengthSize` bytes, or (0) units after start
+// codes (00 00 01, a zero byte before one being part of it; a unit's
+// trailing zero bytes are not its own). False where the units do not chain
+// exactly to the packet's end, or `take` says false.
+template <class Take> bool ForEachUnit(const uint8_t* data, size_t size, int nalLengthSize, Take take)
 {
-    unit = SAccessUnit();
-    if (data == nullptr || nalLengthSize < 1 || nalLengthSize > 4)
+    if (data == nullptr || nalLengthSize < 0 || nalLengthSize > 4)
         return false;
+    if (nalLengthSize == 0) {
+        // The position of the first start code from `from` on, else `size`.
+        auto startCode = [data, size](size_t from) {
+            for (size_t i = from; i + 2 < size; ++i) {
+                if (data[i + 2] > 1) {
+                    i += 2;
+                } else if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
+                    return i;
+                }
+            }
+            return size;
+        };
+        size_t at = 0;
+        while (at < size && data[at] == 0)
+            ++at;
+        if (at < 2 || at >= size || data[at] != 1)
+            return false;
+        ++at;
+        while (at < size) {
+            const size_t next = startCode(at);
+            size_t end = next;
+            while (end > at && data[end - 1] == 0)
+                --end;
+            if (end == at || !take(data + at, end - at))
+                return false;
+            at = next < size ? next + 3 : size;
+        }
+        return true;
+    }
     const size_t prefix = size_t(nalLengthSize);
-    int pictures = 0;
-    bool slices = false;
-    bool idrSlices = false;
-    size_t at = 0;
-    while (at < size) {
+    for (size_t at = 0; at < size;) {
         if (size - at < prefix)
             return false;
         size_t length = 0;
         for (size_t i = 0; i < prefix; ++i)
             length = (length << 8) | data[at + i];
         at += prefix;
-        if (length == 0 || length > size - at)
+        if (length == 0 || length > size - at || !take(data + at, length))
             return false;
-        const uint8_t* nal = data + at;
         at += length;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit)
+{
+    unit = SAccessUnit();
+    int pictures = 0;
+    bool slices = false;
+    bool idrSlices = false;
+    const bool chained = ForEachUnit(data, size, nalLengthSize, [&](const uint8_t* nal, size_t length) {
         if ((nal[0] & 0x80) != 0)
             return false;
         const int type = nal[0] & 0x1f;
@@ -62,21 +101,23 @@ bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Se
                 return false;
             }
             (slice.idr ? idrSlices : slices) = true;
-        } else if (type == kSei) {
+            return true;
+        }
+        if (type == kSei) {
             // Supplemental information before the picture's slices: a
             // recovery point among it belongs to the picture.
             if (pictures == 0 && !unit.recovers)
                 unit.recovers = ReadRecoveryPoint(nal, length, unit.recovery);
-        } else if (type == kSequenceSet) {
-            if (!sets.ReadSequenceSet(nal, length))
-                return false;
-        } else if (type == kPictureSet) {
-            if (!sets.ReadPictureSet(nal, length))
-                return false;
-        } else if (type != kDelimiter && type != kFiller) {
-            return false;
+            return true;
         }
-    }
+        if (type == kSequenceSet)
+            return sets.ReadSequenceSet(nal, length);
+        if (type == kPictureSet)
+            return sets.ReadPictureSet(nal, length);
+        return type == kDelimiter || type == kFiller;
+    });
+    if (!chained)
+        return false;
     if (pictures != 1 || (slices && idrSlices))
         return false;
     unit.idr = idrSlices;
@@ -85,31 +126,37 @@ bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Se
 
 bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize)
 {
-    const size_t prefix = size_t(nalLengthSize);
-    for (size_t at = 0; data != nullptr && prefix >= 1 && prefix <= 4 && size - at > prefix;) {
-        size_t length = 0;
-        for (size_t i = 0; i < prefix; ++i)
-            length = (length << 8) | data[at + i];
-        at += prefix;
-        if (length == 0 || length > size - at)
-            return false;
-        if ((data[at] & 0x1f) == kIdrSlice)
-            return true;
-        at += length;
-    }
-    return false;
+    bool idr = false;
+    ForEachUnit(data, size, nalLengthSize, [&idr](const uint8_t* nal, size_t) {
+        idr = idr || (nal[0] & 0x1f) == kIdrSlice;
+        return !idr;
+    });
+    return idr;
 }
 
 bool CPacketCount::For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count)
 {
-    // version, profile, compatibility, level, length size, then the
-    // sequence sets and the picture sets, each with a 16-bit length.
-    if (config == nullptr || size < 7 || config[0] != 1 || !(picturesPerStamp > 0))
+    if (!(picturesPerStamp > 0))
         return false;
     count = CPacketCount();
-    count.m_nalLengthSize = (config[4] & 3) + 1;
     count.m_picturesPerStamp = picturesPerStamp;
     count.m_heldBack = heldBack;
+    if (config == nullptr || size == 0 || config[0] != 1) {
+        // Units after start codes: the sets the configuration holds (as
+        // units of their own), or those the stream carries.
+        count.m_nalLengthSize = 0;
+        return size == 0 || ForEachUnit(config, size, 0, [&count](const uint8_t* nal, size_t length) {
+            const int type = nal[0] & 0x1f;
+            return type == kSequenceSet ? count.m_sets.ReadSequenceSet(nal, length)
+                : type == kPictureSet   ? count.m_sets.ReadPictureSet(nal, length)
+                                        : true;
+        });
+    }
+    // version, profile, compatibility, level, length size, then the
+    // sequence sets and the picture sets, each with a 16-bit length.
+    if (size < 7)
+        return false;
+    count.m_nalLengthSize = (config[4] & 3) + 1;
     if (count.m_nalLengthSize == 3)
         return false;
     size_t at = 5;

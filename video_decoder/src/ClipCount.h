@@ -37,15 +37,17 @@
 #include <utility>
 #include <vector>
 
-// What an H.264 packet of length-prefixed NAL units holds: its picture's
-// first slice header, and its recovery point if it has one.
+// What an H.264 packet holds: its picture's first slice header, and its
+// recovery point if it has one.
 struct SAccessUnit {
     bool idr = false;
     SSliceHeader slice;
     bool recovers = false;
     SRecoveryPoint recovery;
 };
-// Reads the packet's NAL units; false unless they chain exactly to its end,
+// Reads the packet's NAL units (each after a length prefix of
+// `nalLengthSize` bytes, or with 0 after a start code, as in an MPEG
+// transport stream); false unless they chain exactly to its end,
 // are of the kinds a picture's packet carries, and hold exactly one picture
 // (slice headers sound against the parameter sets, one slice that starts
 // the picture, first). Parameter sets it carries become known.
@@ -57,7 +59,9 @@ class CPacketCount {
 public:
     // The count of a stream of decoder configuration `config` (the
     // stream's avcC record, which gives the NAL units' length prefix and
-    // the picture parameter sets), `picturesPerStamp` (the frame rate times
+    // the parameter sets; or the parameter sets after start codes, or
+    // nothing, for a stream whose units follow start codes and carry their
+    // sets), `picturesPerStamp` (the frame rate times
     // the stream's time base), the decoder holding `heldBack` pictures back
     // for reordering; false when the configuration cannot be read.
     static bool For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count);

@@ -35,15 +35,17 @@ constexpr auto kTurnWait = std::chrono::milliseconds(50);
 // How long a close waits to rest the file while another thread scans.
 constexpr auto kRestWait = std::chrono::milliseconds(200);
 
-// The count of a clip's packets (ClipCount.h), for H.264 in length-prefixed
-// NAL units at a known frame rate; none for other clips.
-// The length of the NAL units' length prefix of an H.264 stream in
-// length-prefixed NAL units (its avcC record says), else 0.
+// The count of a clip's packets (ClipCount.h), for H.264 at a known frame
+// rate; none for other clips.
+// How an H.264 stream's packets hold their NAL units: after a length prefix
+// of so many bytes (its avcC record says), or (0) after start codes; -1 for
+// a stream of another codec.
 int NalLengthSizeOf(const AVCodecParameters* parameters)
 {
     const uint8_t* config = parameters->extradata;
-    if (parameters->codec_id != AV_CODEC_ID_H264 || config == nullptr || parameters->extradata_size < 7
-        || config[0] != 1)
+    if (parameters->codec_id != AV_CODEC_ID_H264)
+        return -1;
+    if (config == nullptr || parameters->extradata_size < 7 || config[0] != 1)
         return 0;
     return (config[4] & 3) + 1;
 }
@@ -320,7 +322,7 @@ void CClipScan::Decode(AVPacket* packet)
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
-            const bool idr = m_nalLengthSize > 0
+            const bool idr = m_nalLengthSize >= 0
                 && HoldsIdrSlice(packet->data, size_t(std::max(packet->size, 0)), m_nalLengthSize);
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }

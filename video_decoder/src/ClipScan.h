@@ -160,9 +160,9 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
-    // Of the NAL units' length prefix, for a clip in length-prefixed H.264;
-    // else 0.
-    int m_nalLengthSize = 0;
+    // How an H.264 clip's packets hold their NAL units (see
+    // ReadAccessUnit); -1 for another codec.
+    int m_nalLengthSize = -1;
     int64_t m_total = -1;
     // The bytes of the file read by this pass and the file's size (0 when
     // not known), read without the lock.

@@ -344,13 +344,30 @@ struct SCountedPacket {
     int64_t pts; // in milliseconds
 };
 
+// A packet's NAL units after start codes instead of length prefixes, as an
+// MPEG transport stream carries them.
+std::vector<uint8_t> WithStartCodes(const std::vector<uint8_t>& prefixed)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t at = 0; at + 4 <= prefixed.size();) {
+        const size_t length = (size_t(prefixed[at + 2]) << 8) | prefixed[at + 3];
+        bytes.insert(bytes.end(), { 0, 0, 0, 1 });
+        bytes.insert(
+            bytes.end(), prefixed.begin() + std::ptrdiff_t(at + 4), prefixed.begin() + std::ptrdiff_t(at + 4 + length));
+        at += 4 + length;
+    }
+    return bytes;
+}
+
 // Counts packets with the stamps, frame numbers and order counts an
 // encoder gives them (decode stamps two pictures behind): false at the
 // first packet that leaves a doubt, whose number goes to `refused`. The
 // keys handed on are appended to `keys`, as the numbers of their first
-// right pictures; `whole` finishes the count at the end.
+// right pictures, and the count is finished at the end. With
+// `startCodes`, the packets carry their units after start codes and the
+// first one the parameter sets.
 bool CountPackets(CPacketCount& count, const std::vector<SCountedPacket>& packets, int& refused,
-    std::vector<int64_t>& keys, int64_t firstPts = 0)
+    std::vector<int64_t>& keys, int64_t firstPts = 0, bool startCodes = false)
 {
     uint32_t frameNum = 0;
     int64_t groupStart = 0;
@@ -362,8 +379,17 @@ bool CountPackets(CPacketCount& count, const std::vector<SCountedPacket>& packet
             frameNum = 0;
             groupStart = place;
         }
-        const std::vector<uint8_t> bytes
+        std::vector<uint8_t> bytes
             = UnitBytes(packet.unit, frameNum, uint32_t(std::max<int64_t>(2 * (place - groupStart), 0)));
+        if (startCodes) {
+            if (i == 0) {
+                std::vector<uint8_t> sets = Prefixed(SequenceSet());
+                const std::vector<uint8_t> pictureSet = Prefixed(PictureSet());
+                sets.insert(sets.end(), pictureSet.begin(), pictureSet.end());
+                bytes.insert(bytes.begin(), sets.begin(), sets.end());
+            }
+            bytes = WithStartCodes(bytes);
+        }
         if (IsReference(packet.unit))
             ++frameNum;
         SPacketMark mark = Packet(int64_t(i), packet.pts, packet.unit == EUnit::Idr);
@@ -534,6 +560,27 @@ TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
         std::vector<int64_t> keys;
         EXPECT_TRUE(CountPackets(count, c.packets, refused, keys)) << c.name << ": refused " << refused;
         EXPECT_EQ(keys, c.keys) << c.name;
+    }
+}
+
+// Packets whose NAL units follow start codes (a transport stream's), the
+// parameter sets among them, are counted alike; a packet that does not
+// begin with a start code is doubted.
+TEST(PacketCountTest, PacketsWithStartCodesAreCountedAlike)
+{
+    for (const bool noise : { false, true }) {
+        CPacketCount count;
+        ASSERT_TRUE(CPacketCount::For(nullptr, 0, 25.0 / 1000, 1, count));
+        std::vector<SCountedPacket> packets = CleanGroups();
+        if (noise)
+            packets[8] = { EUnit::Noise, 7 * 40 };
+        int refused = -1;
+        std::vector<int64_t> keys;
+        EXPECT_EQ(CountPackets(count, packets, refused, keys, 0, true), !noise);
+        EXPECT_EQ(refused, noise ? 8 : -1);
+        EXPECT_EQ(count.Settled(), noise ? 7 : 12);
+        const std::vector<int64_t> expected = noise ? std::vector<int64_t> { 0 } : std::vector<int64_t> { 0, 6 };
+        EXPECT_EQ(keys, expected);
     }
 }
 
