@@ -294,8 +294,14 @@ bool CClipScan::Count()
     const SPacketMark mark = MarkOf(m_packet);
     const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
     std::vector<SKeyPicture> keys;
-    if (!m_count->Add(mark, m_packet->data, size_t(std::max(m_packet->size, 0)), discarded, keys))
+    if (!m_count->Add(mark, m_packet->data, size_t(std::max(m_packet->size, 0)), discarded, keys)) {
+        // A packet without its shown stamp: the demuxer gives none (an
+        // elementary stream), and no count past it would go far. The clip
+        // is decoded to its end.
+        if (mark.pts == SPacketMark::kNoStamp)
+            m_doubts = kMostDoubts - 1;
         return false;
+    }
     for (const SKeyPicture& key : keys)
         m_index.AddKey(key);
     m_pictures = m_count->Settled();
