@@ -21,11 +21,16 @@
 // their own) ends the count: past it the pictures must be found by decoding,
 // until an IDR key whose picture decoding found starts a count again. What
 // was counted before it stays right, as no packet after it changes the
-// pictures the decoder gave before. Damage the count does not see: a packet
-// whose headers read whole and in order but whose picture data the decoder
-// cannot use (it shows what it makes of it, in its place), and a reference
-// picture whose header names other references than the encoder's (the
-// pictures after it are wrong, but in their places).
+// pictures the decoder gave before. Damage the count does not see, as it
+// does not change which pictures come where: a picture whose coded data
+// (past its slice headers) is damaged is shown in its place, concealed from
+// the pictures decoded before it, which differ between a decode from the
+// clip's start and a seek's decode from a key (so may the pictures after
+// it, up to the next IDR picture); a header that reads whole and in order
+// but names references the decoder does not hold (concealed alike); and a
+// damaged recovery point that still reads whole and names a nearer recovery
+// than the encoder's (a seek to a picture in between shows what the decoder
+// makes of it from the key).
 #pragma once
 
 #include "ClipHeaders.h"

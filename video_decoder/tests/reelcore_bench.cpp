@@ -255,13 +255,15 @@ int FarTarget(const std::string& utf8, int pastKey)
 
 // Seeks to `frame` (drawing) until its picture is drawn, as the frame
 // engine seeks again when a seek whose scan runs long returns before it:
-// the seeks made, 0 when none drew.
+// the seeks made, 0 when none drew. Only the middle pixel is marked before
+// each seek and looked at: filling the whole picture each time would add
+// its own cost to the library's.
 int SeekUntilDrawn(int handle, int frame, CCanvas& canvas)
 {
     constexpr Rgb kBlank { 255, 0, 255 };
     constexpr int kMostSeeks = 100000;
     for (int seeks = 1; seeks <= kMostSeeks; ++seeks) {
-        canvas.Fill(kBlank);
+        canvas.Put(kWidth / 2, kHeight / 2, kBlank);
         FFmpegFileSeekTo(handle, frame, TRUE);
         const Rgb shown = canvas.At(kWidth / 2, kHeight / 2);
         if (shown.r != kBlank.r || shown.g != kBlank.g || shown.b != kBlank.b)
