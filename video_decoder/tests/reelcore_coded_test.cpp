@@ -533,80 +533,90 @@ TEST(LongClipTest, TheCountsProgressGoesUpToTheWholeClip)
     EXPECT_EQ(thousandths, -7);
 }
 
+// The clip h264-bframes.mkv opened and counted whole (so that seeks find
+// their key at once), ffmpeg's pictures of it, and a seek's target nine
+// pictures past the key of picture 12.
+class SeekAgainTest : public testing::Test {
+protected:
+    static constexpr int kTarget = 21;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(m_expected.size(), size_t(kPictures));
+        m_handle = OpenResourceClip(L"H264_BFRAMES_MKV", m_folder.File(L"clip.mkv"), m_canvas);
+        ASSERT_GT(m_handle, 0);
+        EXPECT_EQ(FFmpegFileGetFrames(m_handle), kPictures);
+    }
+    void TearDown() override
+    {
+        if (m_handle > 0)
+            FFmpegFileClose(m_handle);
+    }
+    // Whether the canvas shows ffmpeg's picture `k`; else what it shows.
+    testing::AssertionResult Shows(size_t k) const
+    {
+        const Rgb middle = m_canvas.At(kWidth / 2, kHeight / 2);
+        if (Near(middle, m_expected[k]))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << Described(middle) << " for " << Described(m_expected[k]);
+    }
+
+    const std::vector<Rgb> m_expected = ExpectedPictures("h264-bframes.mkv");
+    CTempFolder m_folder;
+    CCanvas m_canvas { kWidth, kHeight };
+    int m_handle = 0;
+};
+
 // A caller that seeks again to the same picture before the seek's picture
 // has come (each seek waits 12 ms, and the decoder, slowed by the tests'
 // delay, takes a packet per seek): each seek goes on with the run from the
 // key the seek before started, so that the picture comes, and it is
 // ffmpeg's picture there.
-TEST(SeekAgainTest, SeeksAgainToTheSamePictureGoOnTowardsIt)
+TEST_F(SeekAgainTest, SeeksAgainToTheSamePictureGoOnTowardsIt)
 {
     const CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
-    const std::vector<Rgb> expected = ExpectedPictures("h264-bframes.mkv");
-    ASSERT_EQ(expected.size(), size_t(kPictures));
-    CTempFolder folder;
-    CCanvas canvas { kWidth, kHeight };
-    const int handle = OpenResourceClip(L"H264_BFRAMES_MKV", folder.File(L"clip.mkv"), canvas);
-    ASSERT_GT(handle, 0);
-    // Counted whole first: the seeks find their key at once.
-    EXPECT_EQ(FFmpegFileGetFrames(handle), kPictures);
-    // Nine pictures past the key of picture 12.
-    constexpr int kTarget = 21;
     bool drawn = false;
     int seeks = 0;
     {
         const CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"5000");
         while (!drawn && seeks < kSeeksUntilDrawn) {
-            canvas.Fill(kBlank);
-            FFmpegFileSeekTo(handle, kTarget + 1, TRUE);
+            m_canvas.Fill(kBlank);
+            FFmpegFileSeekTo(m_handle, kTarget + 1, TRUE);
             ++seeks;
-            const Rgb middle = canvas.At(kWidth / 2, kHeight / 2);
+            const Rgb middle = m_canvas.At(kWidth / 2, kHeight / 2);
             drawn = middle.r != kBlank.r || middle.g != kBlank.g || middle.b != kBlank.b;
         }
     }
     EXPECT_TRUE(drawn) << seeks << " seeks";
-    EXPECT_TRUE(Near(canvas.At(kWidth / 2, kHeight / 2), expected[kTarget]))
-        << Described(canvas.At(kWidth / 2, kHeight / 2)) << " for " << Described(expected[kTarget]);
-    FFmpegFileClose(handle);
+    EXPECT_TRUE(Shows(kTarget));
 }
 
 // A seek again to the picture whose seek returned before it came, once it
 // has come: the picture is drawn from the queue at once and the run that
 // decoded it goes on, where a new run would decode the clip from the key
 // again (each packet slowed here by the tests' decode delay, which only a
-// newer seek or a stop ends). The steps after it show ffmpeg's pictures.
-TEST(SeekAgainTest, ASeekAgainToAPictureThatCameLateDrawsItAtOnce)
+// newer seek, a stop or the setting cleared ends). The steps after it show
+// ffmpeg's pictures.
+TEST_F(SeekAgainTest, ASeekAgainToAPictureThatCameLateDrawsItAtOnce)
 {
-    const std::vector<Rgb> expected = ExpectedPictures("h264-bframes.mkv");
-    ASSERT_EQ(expected.size(), size_t(kPictures));
-    CTempFolder folder;
-    CCanvas canvas { kWidth, kHeight };
-    const int handle = OpenResourceClip(L"H264_BFRAMES_MKV", folder.File(L"clip.mkv"), canvas);
-    ASSERT_GT(handle, 0);
-    EXPECT_EQ(FFmpegFileGetFrames(handle), kPictures);
-    // Nine pictures past the key of picture 12.
-    constexpr int kTarget = 21;
     {
         // The first seek's picture comes, and is not drawn.
         const CScopedSetting longWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", L"60000");
-        FFmpegFileSeekTo(handle, kTarget + 1, FALSE);
+        FFmpegFileSeekTo(m_handle, kTarget + 1, FALSE);
     }
     {
         const CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
         const CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"60000");
-        canvas.Fill(kBlank);
-        FFmpegFileSeekTo(handle, kTarget + 1, TRUE);
-        EXPECT_TRUE(Near(canvas.At(kWidth / 2, kHeight / 2), expected[kTarget]))
-            << Described(canvas.At(kWidth / 2, kHeight / 2)) << " for " << Described(expected[kTarget]);
-        EXPECT_EQ(FFmpegFileGetFrame(handle), kTarget);
+        m_canvas.Fill(kBlank);
+        FFmpegFileSeekTo(m_handle, kTarget + 1, TRUE);
+        EXPECT_TRUE(Shows(kTarget));
+        EXPECT_EQ(FFmpegFileGetFrame(m_handle), kTarget);
     }
     for (int step = kTarget + 1; step <= kTarget + 2; ++step) {
-        canvas.Fill(kBlank);
-        FFmpegFileForwardWait(handle, 60000);
-        EXPECT_TRUE(Near(canvas.At(kWidth / 2, kHeight / 2), expected[size_t(step)]))
-            << "step " << step << ": " << Described(canvas.At(kWidth / 2, kHeight / 2)) << " for "
-            << Described(expected[size_t(step)]);
+        m_canvas.Fill(kBlank);
+        FFmpegFileForwardWait(m_handle, 60000);
+        EXPECT_TRUE(Shows(size_t(step))) << "step " << step;
     }
-    FFmpegFileClose(handle);
 }
 
 } // namespace
