@@ -251,11 +251,16 @@ private:
     static bool PictureIsScalable(const AVFrame* decoded);
     void SeekDecoder(int64_t target);
     // The caller's steps have passed the decoder: the run goes on from the
-    // last key at or before the caller's step, when that is ahead of the
-    // decoder (the pictures between would all come late). Players drop
-    // pictures so; a clip slower than the show then stays within a key's
-    // distance of it (or a second's, where the keys lie closer).
+    // last key at or before the caller's step (its recovery point, if any,
+    // not past the step), when that is ahead of the decoder (the pictures
+    // between would all come late). Players drop pictures so; a clip slower
+    // than the show then stays within a key's distance of it (or a second's,
+    // where the keys lie closer).
     void SkipToKeyIfLate();
+    // Between decoding on (the run is before `picture`, and reaches it) and
+    // a run from the key before `picture`, takes the one that decodes fewer
+    // pictures.
+    void RunFromKeyIfAhead(int64_t picture);
     // A new decoder in place of the one in use (emptied, if none can be
     // made), for a run from a key or from the clip's start.
     void RenewDecoder(bool fromKey);

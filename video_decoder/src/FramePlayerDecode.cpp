@@ -221,12 +221,13 @@ void CFramePlayer::SeekDecoder(int64_t target)
             m_wanted = s.frameCounter;
         }
     }
+    // Ahead of the run: decoding on, or from a key nearer the target.
+    if (!m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target) {
+        RunFromKeyIfAhead(target);
+        return;
+    }
     SKeyPicture key;
     const bool haveKey = m_state->clip->KeyFor(target, INT64_MAX, key);
-    // Decoding on reaches the target sooner than a run from its key.
-    const bool onward = !m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target;
-    if (onward && (!haveKey || key.picture <= m_nextSlot))
-        return;
     // A seek again to a place the run still on its way to its key serves
     // (a caller seeks again while the picture has not come): it goes on.
     const bool sameRun
@@ -252,8 +253,16 @@ void CFramePlayer::SkipToKeyIfLate()
     const int64_t second = rate >= 1 && rate <= kMostPicturesASecond ? std::llround(rate) : kPicturesASecondUnknown;
     if (wanted - m_nextSlot > second)
         clip->Cover(wanted + second, [this] { return !m_running || m_seekAsked; });
+    RunFromKeyIfAhead(wanted);
+}
+
+void CFramePlayer::RunFromKeyIfAhead(int64_t picture)
+{
+    // Decoding on from the run's next picture reaches it as soon, unless the
+    // key lies ahead of that. A key with a recovery point counts from its
+    // own picture: the run decodes the pictures up to that point too.
     SKeyPicture key;
-    if (clip->KeyFor(wanted, INT64_MAX, key) && key.picture > m_nextSlot)
+    if (m_state->clip->KeyFor(picture, INT64_MAX, key) && key.picture > m_nextSlot)
         StartRun(&key);
 }
 
