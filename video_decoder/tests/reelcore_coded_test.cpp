@@ -199,23 +199,37 @@ protected:
         return Shown();
     }
 
-    int SeekTo(int picture)
+    // Seeks to `picture` until the picture of index `wanted` (or another
+    // than the one before) is drawn: what it shows.
+    int SeekTo(int picture, int wanted)
     {
-        SeekUntilDrawn(picture);
+        SeekUntilDrawn(picture, [wanted](const Rgb& shown) { return FrameIndexOf(shown) == wanted; });
         return Shown();
     }
 
     // A seek whose scan of the clip runs long returns before its picture is
-    // decoded, and a caller seeks again, as the frame engine does: at most
-    // kSeeksUntilDrawn times.
-    void SeekUntilDrawn(int picture)
+    // decoded, drawing the picture drawn before it again, and a caller seeks
+    // again, as the frame engine does: until the canvas shows another
+    // picture than that one, or the one `wanted` takes for the target's
+    // (which may be that same picture), at most kSeeksUntilDrawn times.
+    template <class Wanted> void SeekUntilDrawn(int picture, Wanted wanted)
     {
+        const Rgb before = m_canvas.At(kWidth / 2, kHeight / 2);
         for (int seek = 0; seek < kSeeksUntilDrawn; ++seek) {
             m_canvas.Fill(kBlank);
             FFmpegFileSeekTo(m_handle, picture, TRUE);
-            if (Shown() != kNothingDrawn)
+            const Rgb shown = m_canvas.At(kWidth / 2, kHeight / 2);
+            if (Shown() != kNothingDrawn && (!Near(shown, before) || wanted(shown)))
                 return;
         }
+    }
+
+    // The same, `wanted` the picture ffmpeg decodes there.
+    void SeekUntilDrawn(int picture, const std::vector<Rgb>& expected)
+    {
+        const size_t k = size_t(picture - 1);
+        SeekUntilDrawn(
+            picture, [&expected, k](const Rgb& shown) { return k < expected.size() && Near(shown, expected[k]); });
     }
 
     // Whether the canvas shows ffmpeg's picture `k` (0-based); else what it
@@ -292,7 +306,7 @@ TEST_P(CodedClipTest, SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt)
     const std::vector<int> stepped = Step(length);
     std::vector<std::string> differences;
     for (int to = 1; to <= length; ++to) {
-        std::vector<int> shown { SeekTo(to) };
+        std::vector<int> shown { SeekTo(to, stepped[size_t(to - 1)]) };
         const int counted = FFmpegFileGetFrame(m_handle);
         std::vector<int> wanted { stepped[size_t(to - 1)] };
         for (int step = to + 1; step <= to + 2 && step <= length; ++step) {
@@ -337,9 +351,10 @@ TEST_P(CodedClipTest, ASeekShowsTheWholePictureSteppingShows)
     }
     std::string differences;
     for (int to = length; to >= 1; --to) {
-        if (stepped[size_t(to - 1)] == kNothingDrawn)
+        const int wanted = stepped[size_t(to - 1)];
+        if (wanted == kNothingDrawn)
             continue;
-        SeekUntilDrawn(to);
+        SeekTo(to, wanted);
         const std::vector<Rgb> shown = cornersShown();
         for (size_t i = 0; i < shown.size(); ++i) {
             const Rgb& wanted = stepCorners[size_t(to - 1)][i];
@@ -402,7 +417,7 @@ TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
         targets.push_back(to);
     for (const int to : targets) {
         std::string shown;
-        SeekUntilDrawn(to);
+        SeekUntilDrawn(to, expected);
         bool same = ShowsPicture(expected, size_t(to - 1), shown);
         const int counted = FFmpegFileGetFrame(m_handle);
         for (int step = to + 1; step <= to + 2 && step <= count; ++step) {
@@ -435,7 +450,7 @@ TEST_P(CodedClipTest, SeeksPastWhereAClosedClipsScanGotShowFfmpegsPictures)
     std::string differences;
     for (int to = count / 2 + 1; to <= count; to += 2) {
         std::string shown;
-        SeekUntilDrawn(to);
+        SeekUntilDrawn(to, expected);
         if (!ShowsPicture(expected, size_t(to - 1), shown))
             differences += "\n  seek to " + std::to_string(to) + ":" + shown;
     }
