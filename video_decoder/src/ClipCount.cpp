@@ -8,6 +8,10 @@ namespace {
 
 // Places a packet may fill ahead of the first one not yet filled.
 constexpr int64_t kMostAhead = 16;
+// Pictures after a key within which its recovery point comes, or it is no
+// key; and keys that wait for theirs at once.
+constexpr int kMostRecoveryWait = 512;
+constexpr size_t kMostPendingKeys = 4;
 // How far a stamp may lie from its place, in places (a time base that
 // cannot hold the frame rate exactly rounds).
 constexpr double kStampSlack = 0.25;
@@ -21,28 +25,68 @@ enum : int {
     kFiller = 12,
 };
 
-} // namespace
-
-bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit)
+// Calls `take`(unit, length) for each NAL unit of a packet, in order: units
+// with a length prefix of `nalLengthSize` bytes, or (0) units after start
+// codes (00 00 01, a zero byte before one being part of it; a unit's
+// trailing zero bytes are not its own). False where the units do not chain
+// exactly to the packet's end, or `take` says false.
+template <class Take> bool ForEachUnit(const uint8_t* data, size_t size, int nalLengthSize, Take take)
 {
-    if (data == nullptr || nalLengthSize < 1 || nalLengthSize > 4)
+    if (data == nullptr || nalLengthSize < 0 || nalLengthSize > 4)
         return false;
+    if (nalLengthSize == 0) {
+        // The position of the first start code from `from` on, else `size`.
+        auto startCode = [data, size](size_t from) {
+            for (size_t i = from; i + 2 < size; ++i) {
+                if (data[i + 2] > 1) {
+                    i += 2;
+                } else if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
+                    return i;
+                }
+            }
+            return size;
+        };
+        size_t at = 0;
+        while (at < size && data[at] == 0)
+            ++at;
+        if (at < 2 || at >= size || data[at] != 1)
+            return false;
+        ++at;
+        while (at < size) {
+            const size_t next = startCode(at);
+            size_t end = next;
+            while (end > at && data[end - 1] == 0)
+                --end;
+            if (end == at || !take(data + at, end - at))
+                return false;
+            at = next < size ? next + 3 : size;
+        }
+        return true;
+    }
     const size_t prefix = size_t(nalLengthSize);
-    int pictures = 0;
-    bool slices = false;
-    bool idrSlices = false;
-    size_t at = 0;
-    while (at < size) {
+    for (size_t at = 0; at < size;) {
         if (size - at < prefix)
             return false;
         size_t length = 0;
         for (size_t i = 0; i < prefix; ++i)
             length = (length << 8) | data[at + i];
         at += prefix;
-        if (length == 0 || length > size - at)
+        if (length == 0 || length > size - at || !take(data + at, length))
             return false;
-        const uint8_t* nal = data + at;
         at += length;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit)
+{
+    unit = SAccessUnit();
+    int pictures = 0;
+    bool slices = false;
+    bool idrSlices = false;
+    const bool chained = ForEachUnit(data, size, nalLengthSize, [&](const uint8_t* nal, size_t length) {
         if ((nal[0] & 0x80) != 0)
             return false;
         const int type = nal[0] & 0x1f;
@@ -50,37 +94,69 @@ bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Se
             SSliceHeader slice;
             if (!sets.ReadSlice(nal, length, slice))
                 return false;
-            if (slice.firstBlock == 0)
-                ++pictures;
-            else if (pictures == 0)
+            if (slice.firstBlock == 0) {
+                if (++pictures == 1)
+                    unit.slice = slice;
+            } else if (pictures == 0) {
                 return false;
+            }
             (slice.idr ? idrSlices : slices) = true;
-        } else if (type == kSequenceSet) {
-            if (!sets.ReadSequenceSet(nal, length))
-                return false;
-        } else if (type == kPictureSet) {
-            if (!sets.ReadPictureSet(nal, length))
-                return false;
-        } else if (type != kSei && type != kDelimiter && type != kFiller) {
-            return false;
+            return true;
         }
-    }
+        if (type == kSei) {
+            // Supplemental information before the picture's slices: a
+            // recovery point among it belongs to the picture.
+            if (pictures == 0 && !unit.recovers)
+                unit.recovers = ReadRecoveryPoint(nal, length, unit.recovery);
+            return true;
+        }
+        if (type == kSequenceSet)
+            return sets.ReadSequenceSet(nal, length);
+        if (type == kPictureSet)
+            return sets.ReadPictureSet(nal, length);
+        return type == kDelimiter || type == kFiller;
+    });
+    if (!chained)
+        return false;
     if (pictures != 1 || (slices && idrSlices))
         return false;
     unit.idr = idrSlices;
     return true;
 }
 
+bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize)
+{
+    bool idr = false;
+    ForEachUnit(data, size, nalLengthSize, [&idr](const uint8_t* nal, size_t) {
+        idr = idr || (nal[0] & 0x1f) == kIdrSlice;
+        return !idr;
+    });
+    return idr;
+}
+
 bool CPacketCount::For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count)
 {
-    // version, profile, compatibility, level, length size, then the
-    // sequence sets and the picture sets, each with a 16-bit length.
-    if (config == nullptr || size < 7 || config[0] != 1 || !(picturesPerStamp > 0))
+    if (!(picturesPerStamp > 0))
         return false;
     count = CPacketCount();
-    count.m_nalLengthSize = (config[4] & 3) + 1;
     count.m_picturesPerStamp = picturesPerStamp;
     count.m_heldBack = heldBack;
+    if (config == nullptr || size == 0 || config[0] != 1) {
+        // Units after start codes: the sets the configuration holds (as
+        // units of their own), or those the stream carries.
+        count.m_nalLengthSize = 0;
+        return size == 0 || ForEachUnit(config, size, 0, [&count](const uint8_t* nal, size_t length) {
+            const int type = nal[0] & 0x1f;
+            return type == kSequenceSet ? count.m_sets.ReadSequenceSet(nal, length)
+                : type == kPictureSet   ? count.m_sets.ReadPictureSet(nal, length)
+                                        : true;
+        });
+    }
+    // version, profile, compatibility, level, length size, then the
+    // sequence sets and the picture sets, each with a 16-bit length.
+    if (size < 7)
+        return false;
+    count.m_nalLengthSize = (config[4] & 3) + 1;
     if (count.m_nalLengthSize == 3)
         return false;
     size_t at = 5;
@@ -112,9 +188,74 @@ void CPacketCount::StartAt(int64_t picture)
     m_next = picture;
 }
 
-bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, int64_t& keyPicture)
+bool CPacketCount::InOrder(int64_t slot, int64_t count, bool idr) const
 {
-    keyPicture = -1;
+    // An IDR picture begins the counts again, and is shown after all
+    // before it.
+    if (idr)
+        return true;
+    if (m_hasFloor && count <= m_floor)
+        return false;
+    for (const auto& [place, counted] : m_counts) {
+        if (counted == count || (place < slot) != (counted < count))
+            return false;
+    }
+    return true;
+}
+
+void CPacketCount::KeepOrder(int64_t slot, int64_t count, bool idr)
+{
+    if (idr) {
+        m_counts.clear();
+        m_hasFloor = false;
+    }
+    m_counts.emplace_back(slot, count);
+    // Pictures whose places lie well behind every place still to come need
+    // only their highest count kept.
+    for (auto it = m_counts.begin(); it != m_counts.end();) {
+        if (it->first < m_next - kMostAhead) {
+            m_floor = m_hasFloor ? std::max(m_floor, it->second) : it->second;
+            m_hasFloor = true;
+            it = m_counts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void CPacketCount::Recover(const SAccessUnit& unit, int64_t slot)
+{
+    // The recovery point is the reference picture of the frame number the
+    // key's names; the first waiting key is served first, so that keys
+    // come in file order.
+    while (!m_pending.empty()) {
+        SPendingKey& first = m_pending.front();
+        if (unit.slice.reference && unit.slice.frameNum == first.frameNum) {
+            first.key.recovery = std::max<int64_t>(slot - first.key.picture, 0);
+            m_confirming.push_back(first.key);
+        } else if (++first.waited <= kMostRecoveryWait) {
+            break;
+        }
+        m_pending.erase(m_pending.begin());
+    }
+}
+
+void CPacketCount::Release(int64_t after, std::vector<SKeyPicture>& keys)
+{
+    while (!m_confirming.empty() && m_next > m_confirming.front().FirstRight() + after) {
+        keys.push_back(m_confirming.front());
+        m_confirming.erase(m_confirming.begin());
+    }
+}
+
+void CPacketCount::Finish(std::vector<SKeyPicture>& keys)
+{
+    Release(0, keys);
+}
+
+bool CPacketCount::Add(
+    const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys)
+{
     if (discarded || mark.pts == SPacketMark::kNoStamp)
         return false;
     // Some demuxers leave the first decode stamps out.
@@ -141,7 +282,14 @@ bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size
     // Nothing may cross an IDR picture, before or after.
     if (unit.idr && (slot != m_next || !m_ahead.empty()))
         return false;
+    // The decoder shows the pictures by their order counts: a count out of
+    // the stamps' order (a damaged header) moves or drops the picture.
+    CPictureOrder order = m_order;
+    int64_t count = 0;
+    if (!order.Next(m_sets.SequenceOf(unit.slice), unit.slice, count) || !InOrder(slot, count, unit.idr))
+        return false;
 
+    m_order = order;
     if (m_read == 0)
         m_firstPts = mark.pts;
     if (mark.dts != SPacketMark::kNoStamp)
@@ -153,7 +301,22 @@ bool CPacketCount::Add(const SPacketMark& mark, const uint8_t* data, size_t size
         m_ahead.erase(next);
         ++m_next;
     }
-    if (unit.idr)
-        keyPicture = slot;
+    KeepOrder(slot, count, unit.idr);
+    if (unit.idr) {
+        m_pending.clear();
+        m_confirming.push_back(SKeyPicture { mark, slot, true });
+    } else {
+        // A recovery point's picture is a key where no picture before it in
+        // the file is shown after it: a decode from it gives the pictures
+        // after its own in their places.
+        const bool crossed = waiting > 0;
+        if (unit.recovers && unit.recovery.exact && !crossed && m_pending.size() < kMostPendingKeys) {
+            const uint32_t frameNums = uint32_t { 1 } << m_sets.SequenceOf(unit.slice).frameNumBits;
+            m_pending.push_back(SPendingKey {
+                SKeyPicture { mark, slot, true }, (unit.slice.frameNum + unit.recovery.frames) % frameNums });
+        }
+        Recover(unit, slot);
+    }
+    Release(1, keys);
     return true;
 }

@@ -3,33 +3,70 @@
 // gives exactly the same pictures in the same places: each packet holds one
 // whole picture (its NAL units and slice headers sound, one first slice),
 // every packet has its shown stamp, decode stamps rise, the shown stamps
-// fill the frame rate's places one by one with none twice or missing, a
-// packet waits behind no more
-// pictures than the decoder holds back, and the clip starts at an IDR
-// picture. Picture k is then the one in place k, and an IDR picture that
-// comes when every place before its own is filled and none after it is
-// (nothing crosses it) has the number of the packets before it.
+// fill the frame rate's places one by one with none twice or missing, the
+// pictures' order counts (which the decoder shows them by) run in the
+// stamps' order, a packet waits behind no more pictures than the decoder
+// holds back, and the clip starts at an IDR picture. Picture k is then the
+// one in place k.
+//
+// Keys are where a decode may start: an IDR picture that comes when every
+// place before its own is filled and none after it is (nothing crosses it)
+// has the number of the packets before it; a picture with a recovery point
+// (the I pictures of open groups, the start of each refresh of a clip
+// refreshed bit by bit) gives every picture from the recovery point's on,
+// when no picture before it in the file is shown after its own.
 //
 // The first packet that leaves a doubt (a damaged, refused, repeated, lost
 // or restamped one, an edit list's dropped packets, fields in packets of
 // their own) ends the count: past it the pictures must be found by decoding,
 // until an IDR key whose picture decoding found starts a count again. What
 // was counted before it stays right, as no packet after it changes the
-// pictures the decoder gave before.
+// pictures the decoder gave before. Damage the count does not see, as it
+// does not change which pictures come where: a picture whose coded data
+// (past its slice headers) is damaged is shown in its place, concealed from
+// the pictures decoded before it, which differ between a decode from the
+// clip's start and a seek's decode from a key (so may the pictures after
+// it, up to the next IDR picture); a header that reads whole and in order
+// but names references the decoder does not hold (concealed alike); and a
+// damaged recovery point that still reads whole and names a nearer recovery
+// than the encoder's (a seek to a picture in between shows what the decoder
+// makes of it from the key).
 #pragma once
 
 #include "ClipHeaders.h"
 #include "ClipIndex.h"
+#include "ClipOrder.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+// What an H.264 packet holds: its picture's first slice header, and its
+// recovery point if it has one.
+struct SAccessUnit {
+    bool idr = false;
+    SSliceHeader slice;
+    bool recovers = false;
+    SRecoveryPoint recovery;
+};
+// Reads the packet's NAL units (each after a length prefix of
+// `nalLengthSize` bytes, or with 0 after a start code, as in an MPEG
+// transport stream); false unless they chain exactly to its end,
+// are of the kinds a picture's packet carries, and hold exactly one picture
+// (slice headers sound against the parameter sets, one slice that starts
+// the picture, first). Parameter sets it carries become known.
+bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit);
+// Whether the packet holds a slice of an IDR picture.
+bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize);
 
 class CPacketCount {
 public:
     // The count of a stream of decoder configuration `config` (the
     // stream's avcC record, which gives the NAL units' length prefix and
-    // the picture parameter sets), `picturesPerStamp` (the frame rate times
+    // the parameter sets; or the parameter sets after start codes, or
+    // nothing, for a stream whose units follow start codes and carry their
+    // sets), `picturesPerStamp` (the frame rate times
     // the stream's time base), the decoder holding `heldBack` pictures back
     // for reordering; false when the configuration cannot be read.
     static bool For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count);
@@ -39,9 +76,12 @@ public:
     void StartAt(int64_t picture);
     // The next packet of the stream in file order, `discarded` where the
     // demuxer marks it dropped. False when it leaves a doubt (the count ends
-    // there; nothing is changed). `keyPicture` is the number of the
-    // packet's picture when it is an IDR key to decode from, else -1.
-    bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, int64_t& keyPicture);
+    // there; nothing is changed). Keys it settles (its own or earlier ones,
+    // see m_confirming) are appended to `keys`, in file order.
+    bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys);
+    // The end of the clip, counted whole: the keys still waiting for a
+    // picture shown after them to show their order count sound.
+    void Finish(std::vector<SKeyPicture>& keys);
     // Pictures whose places are all filled: pictures 0 to Settled() - 1.
     int64_t Settled() const { return m_next; }
     // Whether every place up to the last packet's is filled (at the end:
@@ -49,6 +89,24 @@ public:
     bool Whole() const { return m_ahead.empty(); }
 
 private:
+    // A key whose recovery point has not come yet: the reference picture of
+    // frame number `frameNum`.
+    struct SPendingKey {
+        SKeyPicture key;
+        uint32_t frameNum = 0;
+        int waited = 0;
+    };
+    // Whether a picture of order count `count` in place `slot` is shown in
+    // its place among the pictures before it.
+    bool InOrder(int64_t slot, int64_t count, bool idr) const;
+    // Takes in the order count of the picture counted last.
+    void KeepOrder(int64_t slot, int64_t count, bool idr);
+    // Keys waiting for their recovery point, given the picture counted last.
+    void Recover(const SAccessUnit& unit, int64_t slot);
+    // Hands on the keys whose first right picture lies more than `after`
+    // places before the first place not yet filled.
+    void Release(int64_t after, std::vector<SKeyPicture>& keys);
+
     int m_nalLengthSize = 4;
     CH264Sets m_sets; // the parameter sets known so far
     double m_picturesPerStamp = 1;
@@ -59,14 +117,15 @@ private:
     int64_t m_lastDts = SPacketMark::kNoStamp;
     int64_t m_next = 0; // the first place not yet filled
     std::vector<int64_t> m_ahead; // places filled past m_next
+    CPictureOrder m_order;
+    // Places and order counts of the last pictures since the last IDR
+    // picture, and the highest count of those before them.
+    std::vector<std::pair<int64_t, int64_t>> m_counts;
+    bool m_hasFloor = false;
+    int64_t m_floor = 0;
+    std::vector<SPendingKey> m_pending;
+    // Keys found, until a picture shown after the first one they give right
+    // has been counted in order: a damaged order count of the key's own
+    // picture shows then.
+    std::vector<SKeyPicture> m_confirming;
 };
-
-// What an H.264 packet of length-prefixed NAL units holds.
-struct SAccessUnit {
-    bool idr = false;
-};
-// Reads the packet's NAL units; false unless they chain exactly to its end,
-// are of the kinds a picture's packet carries, and hold exactly one picture
-// (slice headers sound against the parameter sets, one slice that starts
-// the picture, first). Parameter sets it carries become known.
-bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit);

@@ -7,15 +7,21 @@ namespace {
 
 // Bytes of a NAL unit read: a header with long weight tables fits.
 constexpr size_t kMostHeaderBytes = 1024;
+// References a frame's list may hold.
+constexpr uint32_t kMostFrameReferences = 16;
+// Bytes of a supplemental information unit looked through for a recovery
+// point: the messages before it (an encoder's settings as text) fit.
+constexpr size_t kMostSupplementBytes = 16 * 1024;
+constexpr uint32_t kRecoveryPoint = 6;
 
 // The bits of a NAL unit's payload, its emulation bytes removed.
 class CBits {
 public:
-    CBits(const uint8_t* data, size_t size)
+    CBits(const uint8_t* data, size_t size, size_t most = kMostHeaderBytes)
     {
-        m_bytes.reserve(size < kMostHeaderBytes ? size : kMostHeaderBytes);
+        m_bytes.reserve(size < most ? size : most);
         int zeros = 0;
-        for (size_t i = 0; i < size && m_bytes.size() < kMostHeaderBytes; ++i) {
+        for (size_t i = 0; i < size && m_bytes.size() < most; ++i) {
             if (zeros >= 2 && data[i] == 3) {
                 zeros = 0;
                 continue;
@@ -71,6 +77,8 @@ public:
         value = int(signedValue);
         return signedValue >= low && signedValue <= high;
     }
+    // Whole bytes left from the next byte boundary on.
+    size_t BytesLeft() const { return m_bytes.size() - (m_at + 7) / 8; }
     bool Skip(int count)
     {
         uint32_t value = 0;
@@ -96,20 +104,24 @@ bool HasChromaFormat(uint32_t profile)
     return false;
 }
 
-// A reference list's changes: each an operation and its number, ended by 3.
-bool SkipListChanges(CBits& bits)
+// A reference list's changes: each an operation and its number, ended by 3;
+// no more of them than the list holds references (`refs`), each naming a
+// picture the list can hold (frame numbers apart by at most `frameNums`,
+// long-term numbers up to 31). The decoder refuses a slice whose changes
+// overrun the list.
+bool SkipListChanges(CBits& bits, uint32_t refs, uint32_t frameNums)
 {
     bool changed = false;
     if (!bits.Flag(changed))
         return false;
-    for (int i = 0; changed && i <= 33; ++i) {
+    for (uint32_t i = 0; changed && i <= refs; ++i) {
         uint32_t operation = 0;
         uint32_t number = 0;
         if (!bits.Number(operation, 3))
             return false;
         if (operation == 3)
             return true;
-        if (!bits.Number(number))
+        if (i == refs || !bits.Number(number, operation == 2 ? 31 : frameNums - 1))
             return false;
     }
     return !changed;
@@ -169,12 +181,12 @@ bool CH264Sets::ReadSequenceSet(const uint8_t* nal, size_t length)
             return false;
         set.pocLsbBits = int(lsb) + 4;
     } else if (pocType == 1) {
-        int offset = 0;
         uint32_t cycle = 0;
-        if (!bits.Flag(set.pocAlwaysZero) || !bits.Signed(offset, INT32_MIN + 1, INT32_MAX)
-            || !bits.Signed(offset, INT32_MIN + 1, INT32_MAX) || !bits.Number(cycle, 255))
+        if (!bits.Flag(set.pocAlwaysZero) || !bits.Signed(set.offsetForNonReference, INT32_MIN + 1, INT32_MAX)
+            || !bits.Signed(set.offsetToBottomField, INT32_MIN + 1, INT32_MAX) || !bits.Number(cycle, 255))
             return false;
-        for (uint32_t i = 0; i < cycle; ++i) {
+        set.referenceOffsets.resize(cycle);
+        for (int& offset : set.referenceOffsets) {
             if (!bits.Signed(offset, INT32_MIN + 1, INT32_MAX))
                 return false;
         }
@@ -221,13 +233,15 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
         return false;
     const int type = nal[0] & 0x1f;
     const bool reference = (nal[0] & 0x60) != 0;
+    slice = SSliceHeader();
     slice.idr = type == 5;
+    slice.reference = reference;
     CBits bits(nal + 1, length - 1);
     uint32_t sliceType = 0;
-    uint32_t pictureSetId = 0;
-    if (!bits.Number(slice.firstBlock) || !bits.Number(sliceType, 9) || !bits.Number(pictureSetId, kPictureSets - 1))
+    if (!bits.Number(slice.firstBlock) || !bits.Number(sliceType, 9)
+        || !bits.Number(slice.pictureSet, kPictureSets - 1))
         return false;
-    const SPictureSet& picture = m_picture[pictureSetId];
+    const SPictureSet& picture = m_picture[slice.pictureSet];
     if (!picture.known || !m_sequence[picture.sequenceSet].known)
         return false;
     const SSequenceSet& sequence = m_sequence[picture.sequenceSet];
@@ -238,10 +252,11 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
         return false;
     const bool p = kind == 0;
     const bool b = kind == 1;
+    slice.intra = kind == 2;
     uint32_t value = 0;
     if (sequence.separatePlanes && !bits.Skip(2))
         return false;
-    if (!bits.Bits(sequence.frameNumBits, value))
+    if (!bits.Bits(sequence.frameNumBits, slice.frameNum))
         return false;
     bool field = false;
     if (!sequence.frameBlocksOnly && !bits.Flag(field))
@@ -249,16 +264,16 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
     // A field is no whole picture: such a clip is decoded.
     if (field)
         return false;
-    if (slice.idr && !bits.Number(value, 65535))
+    if (slice.idr && !bits.Number(slice.idrId, 65535))
         return false;
     int delta = 0;
     if (sequence.pocType == 0) {
-        if (!bits.Bits(sequence.pocLsbBits, value)
-            || (picture.bottomFieldPoc && !bits.Signed(delta, INT32_MIN + 1, INT32_MAX)))
+        if (!bits.Bits(sequence.pocLsbBits, slice.pocLsb)
+            || (picture.bottomFieldPoc && !bits.Signed(slice.bottomDelta, INT32_MIN + 1, INT32_MAX)))
             return false;
     } else if (sequence.pocType == 1 && !sequence.pocAlwaysZero) {
-        if (!bits.Signed(delta, INT32_MIN + 1, INT32_MAX)
-            || (picture.bottomFieldPoc && !bits.Signed(delta, INT32_MIN + 1, INT32_MAX)))
+        if (!bits.Signed(slice.pocDeltas[0], INT32_MIN + 1, INT32_MAX)
+            || (picture.bottomFieldPoc && !bits.Signed(slice.pocDeltas[1], INT32_MIN + 1, INT32_MAX)))
             return false;
     }
     // A redundant copy the decoder drops.
@@ -278,7 +293,12 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
             ++refs0;
             ++refs1;
         }
-        if (!SkipListChanges(bits) || (b && !SkipListChanges(bits)))
+        // A frame's lists hold at most 16 references (32 only for fields):
+        // the decoder drops a slice that asks for more.
+        if (refs0 > kMostFrameReferences || (b && refs1 > kMostFrameReferences))
+            return false;
+        const uint32_t frameNums = uint32_t { 1 } << sequence.frameNumBits;
+        if (!SkipListChanges(bits, refs0, frameNums) || (b && !SkipListChanges(bits, refs1, frameNums)))
             return false;
     }
     const bool chroma = sequence.chromaFormat != 0 && !sequence.separatePlanes;
@@ -295,17 +315,21 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
         } else {
             if (!bits.Flag(flag))
                 return false;
+            // Operations, each with its numbers: a frame's long-term
+            // numbers go up to 15 (a count of them up to 16); the decoder
+            // reads the rest of a header with one out of bounds wrongly.
             for (int i = 0; flag; ++i) {
                 uint32_t operation = 0;
                 if (i > 66 || !bits.Number(operation, 6))
                     return false;
                 if (operation == 0)
                     break;
+                slice.resetsMemory = slice.resetsMemory || operation == 5;
                 if ((operation == 1 || operation == 3) && !bits.Number(value))
                     return false;
-                if (operation == 2 && !bits.Number(value))
+                if ((operation == 2 || operation == 3 || operation == 6) && !bits.Number(value, 15))
                     return false;
-                if ((operation == 3 || operation == 6 || operation == 4) && !bits.Number(value, 32))
+                if (operation == 4 && !bits.Number(value, 16))
                     return false;
             }
         }
@@ -323,4 +347,33 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
             return false;
     }
     return true;
+}
+
+bool ReadRecoveryPoint(const uint8_t* nal, size_t length, SRecoveryPoint& point)
+{
+    if (length < 2)
+        return false;
+    CBits bits(nal + 1, length - 1, kMostSupplementBytes);
+    // Messages, each a type and a size (runs of 255 and a last byte), until
+    // the stop bit.
+    while (bits.BytesLeft() > 1) {
+        uint32_t type = 0;
+        uint32_t size = 0;
+        for (uint32_t* value : { &type, &size }) {
+            uint32_t byte = 255;
+            while (byte == 255) {
+                if (!bits.Bits(8, byte))
+                    return false;
+                *value += byte;
+            }
+        }
+        if (type == kRecoveryPoint) {
+            uint32_t slices = 0;
+            return bits.Number(point.frames, 65535) && bits.Flag(point.exact) && bits.Flag(point.brokenLink)
+                && bits.Bits(2, slices) && slices == 0;
+        }
+        if (size > bits.BytesLeft() || !bits.Skip(int(size) * 8))
+            return false;
+    }
+    return false;
 }

@@ -34,9 +34,17 @@ bool CClipIndex::Last(SKeyPicture& key) const
     return true;
 }
 
+bool CClipIndex::Follows(const SKeyPicture& key) const
+{
+    if (m_keys.empty())
+        return true;
+    const SKeyPicture& last = m_keys.back();
+    return key.picture >= last.picture + std::max<int64_t>(m_minGap, 1) && key.FirstRight() > last.FirstRight();
+}
+
 void CClipIndex::AddKey(const SKeyPicture& key)
 {
-    if (!m_keys.empty() && key.picture < m_keys.back().picture + std::max<int64_t>(m_minGap, 1))
+    if (key.recovery < 0 || !Follows(key))
         return;
     if (m_keys.size() >= kMaxKeys) {
         const int64_t span = m_keys.back().picture - m_keys.front().picture;
@@ -45,7 +53,7 @@ void CClipIndex::AddKey(const SKeyPicture& key)
             m_keys[kept++] = m_keys[i];
         m_keys.resize(kept);
         m_minGap = std::max<int64_t>(m_minGap * 2, span / int64_t(kept));
-        if (key.picture < m_keys.back().picture + std::max<int64_t>(m_minGap, 1))
+        if (!Follows(key))
             return;
     }
     m_keys.push_back(key);
@@ -53,9 +61,11 @@ void CClipIndex::AddKey(const SKeyPicture& key)
 
 bool CClipIndex::KeyFor(int64_t picture, int64_t below, SKeyPicture& key) const
 {
-    const int64_t last = std::min(picture, below - 1);
-    auto after = std::upper_bound(
-        m_keys.begin(), m_keys.end(), last, [](int64_t value, const SKeyPicture& k) { return value < k.picture; });
+    // Both numbers rise from key to key.
+    auto after = std::upper_bound(m_keys.begin(), m_keys.end(), picture,
+        [](int64_t value, const SKeyPicture& k) { return value < k.FirstRight(); });
+    while (after != m_keys.begin() && (after - 1)->picture >= below)
+        --after;
     if (after == m_keys.begin())
         return false;
     key = *(after - 1);

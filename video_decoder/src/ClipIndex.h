@@ -2,9 +2,11 @@
 // a clip is the k-th picture its decoder gives when the clip is decoded from
 // its start; the decoder's order, not the file's time stamps, numbers them.
 // A key packet decoded after the decoder has been emptied gives its own
-// picture and from then on the pictures that follow it from the start, so
-// the index keeps, for key packets in file order, the number of their own
-// picture. A seek decodes from the last such key at or before its target.
+// picture and from then on the pictures that follow it from the start (or,
+// at a recovery point, those from a few pictures on), so the index keeps,
+// for key packets in file order, the number of their own picture and of the
+// first one they give right. A seek decodes from the last such key at or
+// before its target.
 //
 // The keys are bounded in number: past kMaxKeys every other one is dropped,
 // and later keys are kept only as far apart as those left (a seek then
@@ -36,23 +38,33 @@ struct SKeyPicture {
     // Found by decoding; else counted from the packets (one picture a
     // packet), which a damaged or unusual clip may make wrong.
     bool exact = false;
+    // Pictures from the key's own on that a decode from the key does not
+    // give as a decode from the clip's start does: those shown before the
+    // recovery point of a clip refreshed bit by bit (0 for a key that gives
+    // its own picture right).
+    int64_t recovery = 0;
+    // The first picture a decode from the key gives right.
+    int64_t FirstRight() const { return picture + recovery; }
 };
 
 class CClipIndex {
 public:
     static constexpr size_t kMaxKeys = size_t { 1 } << 15;
 
-    // The next key in file order. A key whose picture does not come after
+    // The next key in file order. A key whose pictures do not come after
     // the last one's is no place to start from and is left out.
     void AddKey(const SKeyPicture& key);
-    // The last key whose picture is at or before `picture` and before
-    // `below`; false when there is none.
+    // The last key whose first right picture is at or before `picture` and
+    // whose own picture is before `below`; false when there is none.
     bool KeyFor(int64_t picture, int64_t below, SKeyPicture& key) const;
     size_t Count() const { return m_keys.size(); }
     // The last key; false when there is none.
     bool Last(SKeyPicture& key) const;
 
 private:
+    // Whether a key comes after the last one kept, far enough.
+    bool Follows(const SKeyPicture& key) const;
+
     std::vector<SKeyPicture> m_keys;
     int64_t m_minGap = 0; // pictures between kept keys, once thinned
 };

@@ -11,6 +11,7 @@ extern "C" {
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 // Keys sent whose pictures have not come after this many packets more are
@@ -34,8 +35,21 @@ constexpr auto kTurnWait = std::chrono::milliseconds(50);
 // How long a close waits to rest the file while another thread scans.
 constexpr auto kRestWait = std::chrono::milliseconds(200);
 
-// The count of a clip's packets (ClipCount.h), for H.264 in length-prefixed
-// NAL units at a known frame rate; none for other clips.
+// The count of a clip's packets (ClipCount.h), for H.264 at a known frame
+// rate; none for other clips.
+// How an H.264 stream's packets hold their NAL units: after a length prefix
+// of so many bytes (its avcC record says), or (0) after start codes; -1 for
+// a stream of another codec.
+int NalLengthSizeOf(const AVCodecParameters* parameters)
+{
+    const uint8_t* config = parameters->extradata;
+    if (parameters->codec_id != AV_CODEC_ID_H264)
+        return -1;
+    if (config == nullptr || parameters->extradata_size < 7 || config[0] != 1)
+        return 0;
+    return (config[4] & 3) + 1;
+}
+
 std::optional<CPacketCount> CountOf(const AVStream* stream)
 {
     const AVCodecParameters* parameters = stream->codecpar;
@@ -153,6 +167,7 @@ bool CClipScan::Start()
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
     m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
+    m_nalLengthSize = NalLengthSizeOf(m_format->streams[m_streamIndex]->codecpar);
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
     // on from an IDR key decoding found past the last doubt.
@@ -278,11 +293,17 @@ bool CClipScan::Count()
 {
     const SPacketMark mark = MarkOf(m_packet);
     const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
-    int64_t keyPicture = -1;
-    if (!m_count->Add(mark, m_packet->data, size_t(std::max(m_packet->size, 0)), discarded, keyPicture))
+    std::vector<SKeyPicture> keys;
+    if (!m_count->Add(mark, m_packet->data, size_t(std::max(m_packet->size, 0)), discarded, keys)) {
+        // A packet without its shown stamp: the demuxer gives none (an
+        // elementary stream), and no count past it would go far. The clip
+        // is decoded to its end.
+        if (mark.pts == SPacketMark::kNoStamp)
+            m_doubts = kMostDoubts - 1;
         return false;
-    if (keyPicture >= 0)
-        m_index.AddKey(SKeyPicture { mark, keyPicture, true });
+    }
+    for (const SKeyPicture& key : keys)
+        m_index.AddKey(key);
     m_pictures = m_count->Settled();
     return true;
 }
@@ -306,9 +327,12 @@ void CClipScan::Decode(AVPacket* packet)
     if (packet != nullptr) {
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
-        if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0)
-            m_keysSent.emplace_back(stamp, mark);
-        while (!m_keysSent.empty() && m_keysSent.front().first < stamp - kKeyWait)
+        if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
+            const bool idr = m_nalLengthSize >= 0
+                && HoldsIdrSlice(packet->data, size_t(std::max(packet->size, 0)), m_nalLengthSize);
+            m_keysSent.push_back(SKeySent { stamp, mark, idr });
+        }
+        while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
             m_keysSent.pop_front();
         // Stamped with its number: the picture decoded from it carries it.
         packet->pts = stamp;
@@ -336,19 +360,23 @@ void CClipScan::TakeDecoded()
         }
         m_awaitingKey = false;
         const auto key = std::find_if(
-            m_keysSent.begin(), m_keysSent.end(), [stamp](const auto& sent) { return sent.first == stamp; });
+            m_keysSent.begin(), m_keysSent.end(), [stamp](const SKeySent& sent) { return sent.stamp == stamp; });
         if (key != m_keysSent.end()) {
             // Only a packet the decoder, too, finds a key or an intra picture
             // in is a place to start from: an AVI without its index calls
             // every packet a key, and a picture decoded from one that is not
-            // lacks all that it takes from the pictures before.
-            if (m_frame->key_frame || m_frame->pict_type == AV_PICTURE_TYPE_I) {
+            // lacks all that it takes from the pictures before. An H.264
+            // intra picture is one only with a recovery point at once (the
+            // decoder calls it a key then): the pictures after others may
+            // still refer to pictures before it.
+            const bool intra = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264;
+            if (m_frame->key_frame || intra) {
                 const size_t keys = m_index.Count();
-                m_index.AddKey(SKeyPicture { key->second, m_pictures, true });
-                // A key past the last doubt (the count checks it is an IDR
-                // key): the count goes on from it.
-                if (m_index.Count() > keys && m_doubts > 0 && m_doubts < kMostDoubts && key->second.pos >= 0
-                    && key->second.pos > m_doubtPos)
+                m_index.AddKey(SKeyPicture { key->mark, m_pictures, true });
+                // A key past the last doubt: the count goes on from it when
+                // it is an IDR key (a count starts at one).
+                if (m_index.Count() > keys && key->idr && m_doubts > 0 && m_doubts < kMostDoubts && key->mark.pos >= 0
+                    && key->mark.pos > m_doubtPos)
                     m_countFromKey = true;
             }
             m_keysSent.erase(key);
@@ -361,6 +389,10 @@ void CClipScan::TakeDecoded()
 void CClipScan::Finish()
 {
     if (m_count) {
+        std::vector<SKeyPicture> keys;
+        m_count->Finish(keys);
+        for (const SKeyPicture& key : keys)
+            m_index.AddKey(key);
         m_pictures = m_count->Settled();
         m_totalExact = true;
     } else if (m_decoder != nullptr) {

@@ -152,8 +152,17 @@ private:
     bool m_awaitingKey = false;
     int m_droppedBeforeKey = 0;
     bool m_resumeFailed = false;
-    // Key packets sent to the decoder whose picture has not come yet.
-    std::deque<std::pair<int64_t, SPacketMark>> m_keysSent;
+    // Key packets sent to the decoder whose picture has not come yet: the
+    // stamp each was sent with, and whether it holds an IDR picture.
+    struct SKeySent {
+        int64_t stamp = 0;
+        SPacketMark mark;
+        bool idr = false;
+    };
+    std::deque<SKeySent> m_keysSent;
+    // How an H.264 clip's packets hold their NAL units (see
+    // ReadAccessUnit); -1 for another codec.
+    int m_nalLengthSize = -1;
     int64_t m_total = -1;
     // The bytes of the file read by this pass and the file's size (0 when
     // not known), read without the lock.

@@ -297,6 +297,7 @@ void CFramePlayer::StartThread()
         MarkStopped(true);
         return;
     }
+    m_threadStopped = start->stopped;
     start.release(); // the thread's own now
     m_threadId = id;
     AwaitThreadStart();
@@ -345,6 +346,7 @@ bool CFramePlayer::StopThread(std::chrono::steady_clock::time_point deadline)
             return false;
     }
     m_stopped = true;
+    EndParkedThread(thread);
     // Only its exit is left. Under the loader lock a thread that has left
     // cannot end (it needs that lock), so it is not waited for.
     if (!s_loaderLockHeld)
@@ -352,6 +354,25 @@ bool CFramePlayer::StopThread(std::chrono::steady_clock::time_point deadline)
     CloseHandle(thread);
     m_state->thread = nullptr;
     return true;
+}
+
+void CFramePlayer::EndParkedThread(HANDLE thread)
+{
+    // A thread that keeps a reference to the library ends on its own, and
+    // closes its copy of the stopped event itself.
+    if (m_threadStart == kKeepsLibrary) {
+        m_threadStopped = nullptr;
+        return;
+    }
+    // Parked in the system's wait (see ThreadEntry): it exits from there,
+    // straight into the system's ExitThread, and never returns into the
+    // library's code. The cast through a function without parameters is
+    // the one GCC takes between function types: ExitThread takes the one
+    // argument an APC is given.
+    QueueUserAPC(reinterpret_cast<PAPCFUNC>(reinterpret_cast<void (*)()>(&ExitThread)), thread, 0);
+    if (m_threadStopped != nullptr)
+        CloseHandle(m_threadStopped);
+    m_threadStopped = nullptr;
 }
 
 bool CFramePlayer::LeaveToThread()
@@ -527,12 +548,19 @@ void CFramePlayer::RequestPosition(int64_t target)
     SPlayerState& s = *m_state;
     bool queued = false;
     {
-        // Emptied under the state lock: the decoding thread queues only
-        // while it holds it, so nothing from before the seek slips in.
+        // Where the target's picture is queued, the run that decoded it goes
+        // on: a caller that seeks again to the place whose picture came just
+        // after its wait (as the show editor does until a picture is drawn)
+        // would else have it decoded from the key again. While a seek waits
+        // for the thread, only that seek's own picture is let in (see
+        // QueuePicture), and the thread goes on from it (see LeadsWith).
+        // Any other queue is emptied under the state lock: the decoding
+        // thread queues only while it holds it, so nothing from before the
+        // seek slips in.
         std::lock_guard<CTimedLock> lock(s.queueLock);
         const auto at = std::find_if(
             s.queue.begin(), s.queue.end(), [target](const CFrameRecord& record) { return record.slot == target; });
-        queued = !s.seekPending && at != s.queue.end();
+        queued = at != s.queue.end();
         const auto kept = queued ? at : s.queue.end();
         for (auto record = s.queue.begin(); record != kept; ++record)
             KeepSpare(*record);

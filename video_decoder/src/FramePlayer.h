@@ -167,6 +167,9 @@ private:
     // Stops the decoding thread, waiting for it until the deadline; true when
     // it has ended (or there is none), false when it still runs.
     bool StopThread(std::chrono::steady_clock::time_point deadline);
+    // Ends a thread that has signalled its stop and waits, parked, to be
+    // ended (see ThreadEntry); frees its copy of the stopped event.
+    void EndParkedThread(HANDLE thread);
     // Hands the rest of the close to a thread that did not stop in time,
     // with a reference to the library; false when it ended meanwhile.
     bool LeaveToThread();
@@ -181,6 +184,9 @@ private:
     void PrepareDrawing();
     void ReleaseDrawing();
     void ClearQueue();
+    // The queue leads with picture `target` and ends with the last picture
+    // the run decoded (decoding thread): a seek to it is served.
+    bool LeadsWith(int64_t target);
     // Keeps a record's pixels for reuse, if room is left (queue lock held).
     void KeepSpare(CFrameRecord& record);
     // The queued pictures a later step may still show (the others are
@@ -215,7 +221,7 @@ private:
     void ThreadMain();
     DecodeResult DecodeOne(AVFrame* decoded, AVPacket* packet);
     // The tests' delay before each packet is decoded (none when shipped); a
-    // stop or a seek ends it.
+    // stop, a seek or the setting cleared ends it.
     void DelayForTests();
     // Numbers a decoded picture and does with it what its number says:
     // queued, kept as the picture before a seek's target, or dropped (a
@@ -245,11 +251,16 @@ private:
     static bool PictureIsScalable(const AVFrame* decoded);
     void SeekDecoder(int64_t target);
     // The caller's steps have passed the decoder: the run goes on from the
-    // last key at or before the caller's step, when that is ahead of the
-    // decoder (the pictures between would all come late). Players drop
-    // pictures so; a clip slower than the show then stays within a key's
-    // distance of it (or a second's, where the keys lie closer).
+    // last key at or before the caller's step (its recovery point, if any,
+    // not past the step), when that is ahead of the decoder (the pictures
+    // between would all come late). Players drop pictures so; a clip slower
+    // than the show then stays within a key's distance of it (or a second's,
+    // where the keys lie closer).
     void SkipToKeyIfLate();
+    // Between decoding on (the run is before `picture`, and reaches it) and
+    // a run from the key before `picture`, takes the one that decodes fewer
+    // pictures.
+    void RunFromKeyIfAhead(int64_t picture);
     // A new decoder in place of the one in use (emptied, if none can be
     // made), for a run from a key or from the clip's start.
     void RenewDecoder(bool fromKey);
@@ -296,6 +307,8 @@ private:
     // let go of the player: whoever waits for it to stop may free the
     // player's state as soon as it is set.
     HANDLE m_stoppedEvent = nullptr;
+    // The thread's own copy of it, which a parked thread cannot close.
+    HANDLE m_threadStopped = nullptr;
     DWORD m_threadId = 0;
     // Who frees the player's state after the thread: the close, or (a close
     // that gave up waiting handed it over) the thread, which then holds the

@@ -78,16 +78,26 @@ unsigned __stdcall CFramePlayer::ThreadEntry(void* argument)
     // A close that gave up waiting has left the player to this reference:
     // it is freed here then, the library still held.
     player.reset();
-    // The hand-over to a close waiting for the thread: it may free the
-    // player's state now.
-    SetEvent(stopped);
-    CloseHandle(stopped);
-    if (kept != nullptr && handed != nullptr)
-        FreeLibrary(kept); // the other reference keeps the library
-    if (const HMODULE library = handed != nullptr ? handed : kept)
+    if (const int delay = EndDelayMs(); delay > 0)
+        Sleep(DWORD(delay));
+    if (const HMODULE library = handed != nullptr ? handed : kept) {
+        // Holding the library: the stop is handed over, and the thread
+        // leaves through the system's code, which lets the library go.
+        SetEvent(stopped);
+        CloseHandle(stopped);
+        if (kept != nullptr && handed != nullptr)
+            FreeLibrary(kept); // the other reference keeps the library
         FreeLibraryAndExitThread(library, 0);
-    _endthreadex(0);
-    return 0;
+    }
+    // Without a reference of its own, the library may go as soon as the
+    // stop is handed over (the library's end waits for nothing more): the
+    // hand-over is the system's call that also parks the thread in the
+    // system's wait, for good, so that no code of the library runs after
+    // it. Whoever took the stop ends the thread from there (see
+    // EndParkedThread).
+    SignalObjectAndWait(stopped, GetCurrentThread(), INFINITE, TRUE);
+    // Only a wait that could not be made comes back here.
+    ExitThread(0);
 }
 
 void CFramePlayer::MarkStopped(bool signal)
@@ -125,10 +135,17 @@ void CFramePlayer::ThreadMain()
                 s.seekPending = false;
                 m_seekAsked = false;
                 const int64_t target = s.seekTarget;
-                ClearQueue();
                 seeked = true;
-                lock.unlock();
-                SeekDecoder(target);
+                if (LeadsWith(target)) {
+                    // Its picture came meanwhile (see QueuePicture): the run
+                    // goes on from it.
+                    m_seeking = false;
+                    av_frame_unref(m_before);
+                } else {
+                    ClearQueue();
+                    lock.unlock();
+                    SeekDecoder(target);
+                }
             }
         }
         if (seeked || queued < 2) {
@@ -155,6 +172,13 @@ void CFramePlayer::ThreadMain()
     }
     m_state->queueChanged.Notify();
     MarkStopped(false);
+}
+
+bool CFramePlayer::LeadsWith(int64_t target)
+{
+    std::lock_guard<CTimedLock> lock(m_state->queueLock);
+    const std::deque<CFrameRecord>& queue = m_state->queue;
+    return !m_awaitingKey && !queue.empty() && queue.front().slot == target && queue.back().slot + 1 == m_nextSlot;
 }
 
 void CFramePlayer::SeekDecoder(int64_t target)
@@ -197,12 +221,13 @@ void CFramePlayer::SeekDecoder(int64_t target)
             m_wanted = s.frameCounter;
         }
     }
+    // Ahead of the run: decoding on, or from a key nearer the target.
+    if (!m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target) {
+        RunFromKeyIfAhead(target);
+        return;
+    }
     SKeyPicture key;
     const bool haveKey = m_state->clip->KeyFor(target, INT64_MAX, key);
-    // Decoding on reaches the target sooner than a run from its key.
-    const bool onward = !m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target;
-    if (onward && (!haveKey || key.picture <= m_nextSlot))
-        return;
     // A seek again to a place the run still on its way to its key serves
     // (a caller seeks again while the picture has not come): it goes on.
     const bool sameRun
@@ -228,8 +253,16 @@ void CFramePlayer::SkipToKeyIfLate()
     const int64_t second = rate >= 1 && rate <= kMostPicturesASecond ? std::llround(rate) : kPicturesASecondUnknown;
     if (wanted - m_nextSlot > second)
         clip->Cover(wanted + second, [this] { return !m_running || m_seekAsked; });
+    RunFromKeyIfAhead(wanted);
+}
+
+void CFramePlayer::RunFromKeyIfAhead(int64_t picture)
+{
+    // Decoding on from the run's next picture reaches it as soon, unless the
+    // key lies ahead of that. A key with a recovery point counts from its
+    // own picture: the run decodes the pictures up to that point too.
     SKeyPicture key;
-    if (clip->KeyFor(wanted, INT64_MAX, key) && key.picture > m_nextSlot)
+    if (m_state->clip->KeyFor(picture, INT64_MAX, key) && key.picture > m_nextSlot)
         StartRun(&key);
 }
 
@@ -357,7 +390,8 @@ void CFramePlayer::DelayForTests()
     if (delay <= 0)
         return;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay);
-    while (m_running && !m_seekAsked && std::chrono::steady_clock::now() < until)
+    // A setting cleared meanwhile ends it too.
+    while (m_running && !m_seekAsked && std::chrono::steady_clock::now() < until && DecodeDelayMs() > 0)
         Sleep(2);
 }
 
@@ -376,6 +410,12 @@ bool CFramePlayer::Place(AVFrame* picture)
         m_nextSlot = m_runKey.picture;
     }
     const int64_t slot = m_nextSlot++;
+    if (m_runFromKey && slot < m_runKey.FirstRight()) {
+        // Before the key's recovery point: not yet the picture a decode
+        // from the start gives.
+        av_frame_unref(picture);
+        return false;
+    }
     if (m_seeking && slot < m_seekTarget) {
         // Kept: the last picture is the one shown at a target past the end.
         av_frame_unref(m_before);
@@ -471,9 +511,12 @@ bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t slot)
     record.slot = slot;
     {
         // Queued under the state lock: a seek request made meanwhile has
-        // emptied the queue, and this picture belongs to the old position.
+        // emptied the queue, and this picture belongs to the old position,
+        // unless it is the very picture the seek asks for (a caller that
+        // seeks again to the place the run was on its way to): the seek
+        // finds it queued.
         std::unique_lock<CTimedLock> stateLock(s.stateLock);
-        if (s.seekPending) {
+        if (s.seekPending && s.seekTarget != slot) {
             std::lock_guard<CTimedLock> lock(s.queueLock);
             KeepSpare(record);
             return false;

@@ -63,3 +63,13 @@ int HoldReadMs()
 #endif
     return 0;
 }
+
+int EndDelayMs()
+{
+#ifdef LEDSUITE_TEST_SETTINGS
+    const int set = SettingMs(L"LEDSUITE_REELCORE_END_DELAY_MS");
+    if (set >= 0)
+        return set;
+#endif
+    return 0;
+}

@@ -23,3 +23,9 @@ int ScanDelayMs();
 // (LEDSUITE_REELCORE_HOLD_READ_MS, up to ten minutes); 0 in the shipped
 // library.
 int HoldReadMs();
+
+// Milliseconds a decoding thread waits at its end, after it has let go of
+// its player and before it hands its stop over: the last of the library's
+// code it runs, held (LEDSUITE_REELCORE_END_DELAY_MS); 0 in the shipped
+// library.
+int EndDelayMs();

@@ -103,6 +103,13 @@ void CCanvas::Fill(Rgb colour)
         m_bits[i] = v;
 }
 
+void CCanvas::Put(int x, int y, Rgb colour)
+{
+    GdiFlush();
+    m_bits[size_t(y) * size_t(m_width) + size_t(x)]
+        = uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | uint32_t(colour.b);
+}
+
 bool Near(Rgb a, Rgb b, int tolerance)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;

@@ -40,6 +40,9 @@ public:
     HDC DC() const { return m_dc; }
     Rgb At(int x, int y) const;
     void Fill(Rgb colour);
+    // One pixel only: a mark whose change shows that something was drawn,
+    // at no cost a measurement would count.
+    void Put(int x, int y, Rgb colour);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 

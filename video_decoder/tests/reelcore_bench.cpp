@@ -3,11 +3,12 @@
 // run opens the clip, forwards every frame and draws into a 1920x1080 DC.
 // The time of one Forward at 50 pictures a second with every processor busy,
 // beside plain FFmpeg decoding and converting one picture at that pace.
-// The open and one seek of an inter-coded 1080p clip of three minutes against
-// FFmpeg's own seek, and the first far seek and the length of that clip
-// against plain FFmpeg's decode of the same span, when tools/bench.sh could
-// make that clip; in that clip a step of one frame at rest against plain
-// FFmpeg's decode of the same picture.
+// The open and one seek of inter-coded 1080p clips of three minutes (groups
+// of pictures closed, open, and refreshed bit by bit) against FFmpeg's own
+// seek, and the first far seek and the length of the first against plain
+// FFmpeg's decode of the same span, when tools/bench.sh could make them; in
+// the first a step of one frame at rest against plain FFmpeg's decode of the
+// same picture.
 #include "bench.h"
 
 #include "JpegEncoder.h"
@@ -209,13 +210,31 @@ bool SamePicture(const CCanvas& canvas, const std::vector<uint8_t>& bgra)
     return true;
 }
 
-// The long clip tools/bench.sh made (LEDSUITE_BENCH_H264), as FFmpeg and
-// as the library open it; false, saying so, without one.
-bool LongClip(std::string& utf8, std::wstring& path)
+// The long clips tools/bench.sh makes (three minutes of 1080p H.264 by the
+// packaged encoder): groups of pictures closed, open, and a clip refreshed
+// bit by bit (periodic intra refresh), each named by its variable.
+// The far seek's target lies `pastKey` pictures past a key: half a group of
+// pictures, or, refreshed bit by bit, past the recovery point of the refresh
+// begun at the key (about 160 pictures on at 1080p), where FFmpeg's own seek,
+// which starts at that refresh, gives the picture.
+struct SLongClip {
+    const char* kind;
+    const char* variable;
+    int pastKey;
+};
+constexpr SLongClip kLongClips[] = {
+    { "closed groups", "LEDSUITE_BENCH_H264", 125 },
+    { "open groups", "LEDSUITE_BENCH_H264_OPEN_GOP", 125 },
+    { "intra refresh", "LEDSUITE_BENCH_H264_INTRA_REFRESH", 225 },
+};
+
+// A long clip, as FFmpeg and as the library open it; false, saying so,
+// without one.
+bool LongClip(const SLongClip& clip, std::string& utf8, std::wstring& path)
 {
-    const char* named = std::getenv("LEDSUITE_BENCH_H264");
+    const char* named = std::getenv(clip.variable);
     if (named == nullptr || *named == '\0') {
-        std::printf("no clip: tools/bench.sh makes it where the ffmpeg encoder is installed\n");
+        std::printf("no clip of %s: tools/bench.sh makes it where the ffmpeg encoder is installed\n", clip.kind);
         return false;
     }
     utf8 = named;
@@ -224,27 +243,29 @@ bool LongClip(std::string& utf8, std::wstring& path)
     return true;
 }
 
-// The far target (from 0) in the long clip, from the container's count as
-// plain FFmpeg knows it: half a group of pictures (of ten seconds) past a
-// key frame, three quarters into the clip; -1 when it does not open.
-int FarTarget(const std::string& utf8)
+// The far target (from 0) in a long clip, from the container's count as
+// plain FFmpeg knows it: `pastKey` pictures past a key frame (one every ten
+// seconds), three quarters into the clip; -1 when it does not open.
+int FarTarget(const std::string& utf8, int pastKey)
 {
     CPlainClip plain(utf8);
     if (!plain.Open())
         return -1;
     const int64_t declared = plain.format->streams[plain.index]->nb_frames;
-    return int(declared / 4 * 3 / 250 * 250 + 125);
+    return int(declared / 4 * 3 / 250 * 250 + pastKey);
 }
 
 // Seeks to `frame` (drawing) until its picture is drawn, as the frame
 // engine seeks again when a seek whose scan runs long returns before it:
-// the seeks made, 0 when none drew.
+// the seeks made, 0 when none drew. Only the middle pixel is marked before
+// each seek and looked at: filling the whole picture each time would add
+// its own cost to the library's.
 int SeekUntilDrawn(int handle, int frame, CCanvas& canvas)
 {
     constexpr Rgb kBlank { 255, 0, 255 };
     constexpr int kMostSeeks = 100000;
     for (int seeks = 1; seeks <= kMostSeeks; ++seeks) {
-        canvas.Fill(kBlank);
+        canvas.Put(kWidth / 2, kHeight / 2, kBlank);
         FFmpegFileSeekTo(handle, frame, TRUE);
         const Rgb shown = canvas.At(kWidth / 2, kHeight / 2);
         if (shown.r != kBlank.r || shown.g != kBlank.g || shown.b != kBlank.b)
@@ -255,23 +276,23 @@ int SeekUntilDrawn(int handle, int frame, CCanvas& canvas)
 
 } // namespace
 
-// The open and one seek, into the middle of a group of pictures late in the
-// clip, against FFmpeg's own open and seek (av_seek_frame to the key frame
-// before, then decoding on to the target) on a three-minute 1080p H.264 clip
-// with B-frames. The library's first seek in the process indexes the clip as
-// far as the target; a clip opened again (a looping program) finds that
-// done. tools/bench.sh makes the clip with the packaged encoder and names it
-// in LEDSUITE_BENCH_H264; without it the benchmark says so.
-LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
+// The open and one seek of a clip, into the middle of a group of pictures
+// late in it, against FFmpeg's own open and seek (av_seek_frame to the key
+// frame before, then decoding on to the target and converting it); the
+// rows' names begin with the clip's kind. The library's first seek in the
+// process indexes the clip as far as the target; a clip opened again (a
+// looping program) finds that done.
+void OpenAndSeek(const SLongClip& clip)
 {
-    av_log_set_level(AV_LOG_QUIET);
     std::string utf8;
     std::wstring path;
-    if (!LongClip(utf8, path))
+    if (!LongClip(clip, utf8, path))
         return;
+    const std::string kind = std::string(clip.kind) + ": ";
+    auto row = [&kind](const char* name) { return kind + name; };
     CCanvas canvas(kWidth, kHeight);
     std::vector<uint8_t> bgra;
-    const int target = FarTarget(utf8);
+    const int target = FarTarget(utf8, clip.pastKey);
     if (!bench::Check(target >= 0, "plain FFmpeg did not open the clip"))
         return;
     bench::Times libraryOpen;
@@ -313,18 +334,29 @@ LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
         if (run == 0 || plainSought.wall < plainSeek.wall)
             plainSeek = plainSought;
     }
-    bench::Report("frames of the clip", frames, "frames");
-    bench::Report("seek target (from 0)", target, "");
-    bench::ReportTimes("library: open", libraryOpen, 1e3, "ms");
-    bench::ReportTimes("plain FFmpeg: open", plainOpen, 1e3, "ms");
-    bench::ReportTimes("library: first seek in the process, indexing to the target", firstSeek, 1e3, "ms");
-    bench::ReportTimes("library: seek of the clip opened again", librarySeek, 1e3, "ms");
-    bench::ReportTimes("plain FFmpeg: seek, decode to the target, convert", plainSeek, 1e3, "ms");
-    bench::ReportRatio("library / plain, open", libraryOpen, plainOpen, "x");
-    bench::ReportRatio("library / plain, first seek", firstSeek, plainSeek, "x");
-    bench::ReportRatio("library / plain, seek opened again", librarySeek, plainSeek, "x");
+    bench::Report(row("frames of the clip").c_str(), frames, "frames");
+    bench::Report(row("seek target (from 0)").c_str(), target, "");
+    bench::ReportTimes(row("library: open").c_str(), libraryOpen, 1e3, "ms");
+    bench::ReportTimes(row("plain FFmpeg: open").c_str(), plainOpen, 1e3, "ms");
+    bench::ReportTimes(row("library: first seek in the process, indexing to the target").c_str(), firstSeek, 1e3, "ms");
+    bench::ReportTimes(row("library: seek of the clip opened again").c_str(), librarySeek, 1e3, "ms");
+    bench::ReportTimes(row("plain FFmpeg: seek, decode to the target, convert").c_str(), plainSeek, 1e3, "ms");
+    bench::ReportRatio(row("library / plain, open").c_str(), libraryOpen, plainOpen, "x");
+    bench::ReportRatio(row("library / plain, first seek").c_str(), firstSeek, plainSeek, "x");
+    bench::ReportRatio(row("library / plain, seek opened again").c_str(), librarySeek, plainSeek, "x");
     bench::Check(frames >= 25 * 150, "the clip is not of a few minutes");
     bench::Check(same, "the library's seek did not draw the picture plain FFmpeg's seek decoded");
+}
+
+// The open and the far seek of a three-minute 1080p H.264 clip with
+// B-frames of each kind beside FFmpeg's own. tools/bench.sh makes the clips
+// with the packaged encoder and names them in LEDSUITE_BENCH_H264*; without
+// one the benchmark says so.
+LS_BENCHMARK(reelcore_open_and_seek_vs_plain_ffmpeg_1080p_h264)
+{
+    av_log_set_level(AV_LOG_QUIET);
+    for (const SLongClip& clip : kLongClips)
+        OpenAndSeek(clip);
 }
 
 // The first far seek and the length of a clip no player of the process has
@@ -339,7 +371,7 @@ LS_BENCHMARK(reelcore_first_far_seek_and_length_vs_plain_decode_1080p_h264)
     av_log_set_level(AV_LOG_QUIET);
     std::string utf8;
     std::wstring clip;
-    if (!LongClip(utf8, clip))
+    if (!LongClip(kLongClips[0], utf8, clip))
         return;
     // Names of their own beside the clip, linked to its bytes (copied where
     // links cannot be made).
@@ -352,7 +384,7 @@ LS_BENCHMARK(reelcore_first_far_seek_and_length_vs_plain_decode_1080p_h264)
             return;
         }
     }
-    const int target = FarTarget(utf8);
+    const int target = FarTarget(utf8, kLongClips[0].pastKey);
     if (!bench::Check(target >= 0, "plain FFmpeg did not open the clip"))
         return;
     CCanvas canvas(kWidth, kHeight);
@@ -791,9 +823,9 @@ LS_BENCHMARK(reelcore_one_frame_step_at_rest_vs_plain_decode_1080p_h264)
     av_log_set_level(AV_LOG_QUIET);
     std::string utf8;
     std::wstring path;
-    if (!LongClip(utf8, path))
+    if (!LongClip(kLongClips[0], utf8, path))
         return;
-    const int first = FarTarget(utf8);
+    const int first = FarTarget(utf8, kLongClips[0].pastKey);
     if (!bench::Check(first >= 0, "plain FFmpeg did not open the clip"))
         return;
     constexpr int kSteps = 24;

@@ -1,7 +1,8 @@
 // Inter-coded clips, whose pictures are decoded forward from an earlier key
 // frame (H.264, HEVC, MPEG-1, MPEG-2, MPEG-4 part 2 and MS-MPEG-4, most with
-// B-frames, a key frame every 12 or 16 pictures), clean and each with one
-// fault, small and of 720p and 1080p: stepping shows, in order, every picture that Debian's ffmpeg decodes
+// B-frames, a key frame every 12 or 16 pictures, open groups and a clip
+// refreshed bit by bit), clean and each with one fault, small and of 720p
+// and 1080p: stepping shows, in order, every picture that Debian's ffmpeg decodes
 // from the same file and nothing more; the length is their number; a seek to
 // any picture shows that picture, and the two steps after it the two after
 // it; a seek to any picture shows what stepping shows there. The clips and
@@ -86,6 +87,19 @@ const SCodedClip kClips[] = {
         "h264-slice-headers-damaged.mkv" },
     // An edit list that starts at picture 5, in the middle of the first group.
     { "h264_edit_list_mp4", L"H264_EDIT_LIST_MP4", L"clip.mp4", false, "h264-edit-list.mp4" },
+    // Refreshed bit by bit, 320 x 240: one IDR picture, then a refresh
+    // started every 12 pictures, right again from its recovery point on.
+    { "h264_intra_refresh_mkv", L"H264_INTRA_REFRESH_MKV", L"clip.mkv", true, "h264-intra-refresh.mkv" },
+    // Headers that read whole but whose pictures the decoder drops: block
+    // 7's order count moved (a flipped bit), block 19's reference list
+    // changes past the list (a flipped bit), block 16 asking for 17
+    // references.
+    { "h264_order_count_damaged_mkv", L"H264_ORDER_COUNT_DAMAGED_MKV", L"clip.mkv", false,
+        "h264-order-count-damaged.mkv" },
+    { "h264_list_changes_damaged_mkv", L"H264_LIST_CHANGES_DAMAGED_MKV", L"clip.mkv", false,
+        "h264-list-changes-damaged.mkv" },
+    { "h264_references_past_16_mkv", L"H264_REFERENCES_PAST_16_MKV", L"clip.mkv", false,
+        "h264-references-past-16.mkv" },
     // Large pictures, damaged past the first seconds' pictures: 1280 x 720,
     // 64 pictures, packets 44 and 53 overwritten with noise; 1920 x 1080, 48
     // pictures, the packet after the key of picture 36 stamped before that
@@ -185,23 +199,37 @@ protected:
         return Shown();
     }
 
-    int SeekTo(int picture)
+    // Seeks to `picture` until the picture of index `wanted` (or another
+    // than the one before) is drawn: what it shows.
+    int SeekTo(int picture, int wanted)
     {
-        SeekUntilDrawn(picture);
+        SeekUntilDrawn(picture, [wanted](const Rgb& shown) { return FrameIndexOf(shown) == wanted; });
         return Shown();
     }
 
     // A seek whose scan of the clip runs long returns before its picture is
-    // decoded, and a caller seeks again, as the frame engine does: at most
-    // kSeeksUntilDrawn times.
-    void SeekUntilDrawn(int picture)
+    // decoded, drawing the picture drawn before it again, and a caller seeks
+    // again, as the frame engine does: until the canvas shows another
+    // picture than that one, or the one `wanted` takes for the target's
+    // (which may be that same picture), at most kSeeksUntilDrawn times.
+    template <class Wanted> void SeekUntilDrawn(int picture, Wanted wanted)
     {
+        const Rgb before = m_canvas.At(kWidth / 2, kHeight / 2);
         for (int seek = 0; seek < kSeeksUntilDrawn; ++seek) {
             m_canvas.Fill(kBlank);
             FFmpegFileSeekTo(m_handle, picture, TRUE);
-            if (Shown() != kNothingDrawn)
+            const Rgb shown = m_canvas.At(kWidth / 2, kHeight / 2);
+            if (Shown() != kNothingDrawn && (!Near(shown, before) || wanted(shown)))
                 return;
         }
+    }
+
+    // The same, `wanted` the picture ffmpeg decodes there.
+    void SeekUntilDrawn(int picture, const std::vector<Rgb>& expected)
+    {
+        const size_t k = size_t(picture - 1);
+        SeekUntilDrawn(
+            picture, [&expected, k](const Rgb& shown) { return k < expected.size() && Near(shown, expected[k]); });
     }
 
     // Whether the canvas shows ffmpeg's picture `k` (0-based); else what it
@@ -278,7 +306,7 @@ TEST_P(CodedClipTest, SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt)
     const std::vector<int> stepped = Step(length);
     std::vector<std::string> differences;
     for (int to = 1; to <= length; ++to) {
-        std::vector<int> shown { SeekTo(to) };
+        std::vector<int> shown { SeekTo(to, stepped[size_t(to - 1)]) };
         const int counted = FFmpegFileGetFrame(m_handle);
         std::vector<int> wanted { stepped[size_t(to - 1)] };
         for (int step = to + 1; step <= to + 2 && step <= length; ++step) {
@@ -299,29 +327,43 @@ TEST_P(CodedClipTest, SeekShowsWhatSteppingShowsAndSoDoTheTwoStepsAfterIt)
 
 // A seek shows the whole picture stepping shows there, not only its middle:
 // a picture decoded from a packet that only claims to be a key (an AVI
-// without its index calls every packet one) keeps its middle block but not
-// the background around it. Looked at in a corner.
+// without its index calls every packet a key) keeps its middle block but not
+// the background around it, and one decoded from the start of a refresh
+// before its recovery point is wrong where the refresh has not come yet.
+// Looked at near each of the four corners.
 TEST_P(CodedClipTest, ASeekShowsTheWholePictureSteppingShows)
 {
     const int length = FFmpegFileGetFrames(m_handle);
     ASSERT_GT(length, 0);
-    std::vector<Rgb> corners;
+    const POINT corners[] = { { kCorner, kCorner }, { kWidth - 1 - kCorner, kCorner },
+        { kCorner, kHeight - 1 - kCorner }, { kWidth - 1 - kCorner, kHeight - 1 - kCorner } };
+    auto cornersShown = [&] {
+        std::vector<Rgb> shown;
+        for (const POINT& corner : corners)
+            shown.push_back(m_canvas.At(corner.x, corner.y));
+        return shown;
+    };
+    std::vector<std::vector<Rgb>> stepCorners;
     std::vector<int> stepped;
     for (int step = 0; step < length; ++step) {
         stepped.push_back(Forward());
-        corners.push_back(m_canvas.At(kCorner, kCorner));
+        stepCorners.push_back(cornersShown());
     }
     std::string differences;
     for (int to = length; to >= 1; --to) {
-        if (stepped[size_t(to - 1)] == kNothingDrawn)
+        const int wanted = stepped[size_t(to - 1)];
+        if (wanted == kNothingDrawn)
             continue;
-        SeekUntilDrawn(to);
-        const Rgb corner = m_canvas.At(kCorner, kCorner);
-        if (!Near(corner, corners[size_t(to - 1)]))
-            differences += "\n  seek to " + std::to_string(to) + ": (" + std::to_string(corner.r) + ","
-                + std::to_string(corner.g) + "," + std::to_string(corner.b) + ") for ("
-                + std::to_string(corners[size_t(to - 1)].r) + "," + std::to_string(corners[size_t(to - 1)].g) + ","
-                + std::to_string(corners[size_t(to - 1)].b) + ")";
+        SeekTo(to, wanted);
+        const std::vector<Rgb> shown = cornersShown();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const Rgb& wanted = stepCorners[size_t(to - 1)][i];
+            if (!Near(shown[i], wanted))
+                differences += "\n  seek to " + std::to_string(to) + ", corner " + std::to_string(i) + ": ("
+                    + std::to_string(shown[i].r) + "," + std::to_string(shown[i].g) + "," + std::to_string(shown[i].b)
+                    + ") for (" + std::to_string(wanted.r) + "," + std::to_string(wanted.g) + ","
+                    + std::to_string(wanted.b) + ")";
+        }
     }
     EXPECT_TRUE(differences.empty()) << "corners that differ from stepping's:" << differences;
 }
@@ -375,7 +417,7 @@ TEST_P(CodedClipTest, EverySeekShowsThePictureFfmpegDecodesThere)
         targets.push_back(to);
     for (const int to : targets) {
         std::string shown;
-        SeekUntilDrawn(to);
+        SeekUntilDrawn(to, expected);
         bool same = ShowsPicture(expected, size_t(to - 1), shown);
         const int counted = FFmpegFileGetFrame(m_handle);
         for (int step = to + 1; step <= to + 2 && step <= count; ++step) {
@@ -408,7 +450,7 @@ TEST_P(CodedClipTest, SeeksPastWhereAClosedClipsScanGotShowFfmpegsPictures)
     std::string differences;
     for (int to = count / 2 + 1; to <= count; to += 2) {
         std::string shown;
-        SeekUntilDrawn(to);
+        SeekUntilDrawn(to, expected);
         if (!ShowsPicture(expected, size_t(to - 1), shown))
             differences += "\n  seek to " + std::to_string(to) + ":" + shown;
     }
@@ -506,40 +548,90 @@ TEST(LongClipTest, TheCountsProgressGoesUpToTheWholeClip)
     EXPECT_EQ(thousandths, -7);
 }
 
+// The clip h264-bframes.mkv opened and counted whole (so that seeks find
+// their key at once), ffmpeg's pictures of it, and a seek's target nine
+// pictures past the key of picture 12.
+class SeekAgainTest : public testing::Test {
+protected:
+    static constexpr int kTarget = 21;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(m_expected.size(), size_t(kPictures));
+        m_handle = OpenResourceClip(L"H264_BFRAMES_MKV", m_folder.File(L"clip.mkv"), m_canvas);
+        ASSERT_GT(m_handle, 0);
+        EXPECT_EQ(FFmpegFileGetFrames(m_handle), kPictures);
+    }
+    void TearDown() override
+    {
+        if (m_handle > 0)
+            FFmpegFileClose(m_handle);
+    }
+    // Whether the canvas shows ffmpeg's picture `k`; else what it shows.
+    testing::AssertionResult Shows(size_t k) const
+    {
+        const Rgb middle = m_canvas.At(kWidth / 2, kHeight / 2);
+        if (Near(middle, m_expected[k]))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << Described(middle) << " for " << Described(m_expected[k]);
+    }
+
+    const std::vector<Rgb> m_expected = ExpectedPictures("h264-bframes.mkv");
+    CTempFolder m_folder;
+    CCanvas m_canvas { kWidth, kHeight };
+    int m_handle = 0;
+};
+
 // A caller that seeks again to the same picture before the seek's picture
 // has come (each seek waits 12 ms, and the decoder, slowed by the tests'
 // delay, takes a packet per seek): each seek goes on with the run from the
 // key the seek before started, so that the picture comes, and it is
 // ffmpeg's picture there.
-TEST(SeekAgainTest, SeeksAgainToTheSamePictureGoOnTowardsIt)
+TEST_F(SeekAgainTest, SeeksAgainToTheSamePictureGoOnTowardsIt)
 {
     const CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
-    const std::vector<Rgb> expected = ExpectedPictures("h264-bframes.mkv");
-    ASSERT_EQ(expected.size(), size_t(kPictures));
-    CTempFolder folder;
-    CCanvas canvas { kWidth, kHeight };
-    const int handle = OpenResourceClip(L"H264_BFRAMES_MKV", folder.File(L"clip.mkv"), canvas);
-    ASSERT_GT(handle, 0);
-    // Counted whole first: the seeks find their key at once.
-    EXPECT_EQ(FFmpegFileGetFrames(handle), kPictures);
-    // Nine pictures past the key of picture 12.
-    constexpr int kTarget = 21;
     bool drawn = false;
     int seeks = 0;
     {
         const CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"5000");
         while (!drawn && seeks < kSeeksUntilDrawn) {
-            canvas.Fill(kBlank);
-            FFmpegFileSeekTo(handle, kTarget + 1, TRUE);
+            m_canvas.Fill(kBlank);
+            FFmpegFileSeekTo(m_handle, kTarget + 1, TRUE);
             ++seeks;
-            const Rgb middle = canvas.At(kWidth / 2, kHeight / 2);
+            const Rgb middle = m_canvas.At(kWidth / 2, kHeight / 2);
             drawn = middle.r != kBlank.r || middle.g != kBlank.g || middle.b != kBlank.b;
         }
     }
     EXPECT_TRUE(drawn) << seeks << " seeks";
-    EXPECT_TRUE(Near(canvas.At(kWidth / 2, kHeight / 2), expected[kTarget]))
-        << Described(canvas.At(kWidth / 2, kHeight / 2)) << " for " << Described(expected[kTarget]);
-    FFmpegFileClose(handle);
+    EXPECT_TRUE(Shows(kTarget));
+}
+
+// A seek again to the picture whose seek returned before it came, once it
+// has come: the picture is drawn from the queue at once and the run that
+// decoded it goes on, where a new run would decode the clip from the key
+// again (each packet slowed here by the tests' decode delay, which only a
+// newer seek, a stop or the setting cleared ends). The steps after it show
+// ffmpeg's pictures.
+TEST_F(SeekAgainTest, ASeekAgainToAPictureThatCameLateDrawsItAtOnce)
+{
+    {
+        // The first seek's picture comes, and is not drawn.
+        const CScopedSetting longWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", L"60000");
+        FFmpegFileSeekTo(m_handle, kTarget + 1, FALSE);
+    }
+    {
+        const CScopedSetting shippedWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr);
+        const CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", L"60000");
+        m_canvas.Fill(kBlank);
+        FFmpegFileSeekTo(m_handle, kTarget + 1, TRUE);
+        EXPECT_TRUE(Shows(kTarget));
+        EXPECT_EQ(FFmpegFileGetFrame(m_handle), kTarget);
+    }
+    for (int step = kTarget + 1; step <= kTarget + 2; ++step) {
+        m_canvas.Fill(kBlank);
+        FFmpegFileForwardWait(m_handle, 60000);
+        EXPECT_TRUE(Shows(size_t(step))) << "step " << step;
+    }
 }
 
 } // namespace

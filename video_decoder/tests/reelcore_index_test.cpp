@@ -23,18 +23,20 @@ SPacketMark Packet(int64_t number, int64_t pts, bool key)
     return mark;
 }
 
-SKeyPicture Key(int64_t number, int64_t picture)
+SKeyPicture Key(int64_t number, int64_t picture, int64_t recovery = 0)
 {
-    return SKeyPicture { Packet(number, picture, true), picture, true };
+    return SKeyPicture { Packet(number, picture, true), picture, true, recovery };
 }
 
-// A seek starts at the last key whose own picture is at or before its
-// target and before the key it falls back from.
+// A seek starts at the last key whose first right picture is at or before
+// its target and whose own picture is before the key it falls back from.
 TEST(ClipIndexTest, ASeekStartsAtTheLastKeyAtOrBeforeItsTarget)
 {
     CClipIndex index;
     for (const int64_t picture : { 0, 12, 24 })
         index.AddKey(Key(picture, picture));
+    // A refresh's start whose recovery point is 5 pictures on.
+    index.AddKey(Key(36, 36, 5));
     struct SCase {
         int64_t target;
         int64_t below;
@@ -43,7 +45,8 @@ TEST(ClipIndexTest, ASeekStartsAtTheLastKeyAtOrBeforeItsTarget)
     };
     for (const SCase& c :
         { SCase { 0, INT64_MAX, true, 0 }, SCase { 11, INT64_MAX, true, 0 }, SCase { 12, INT64_MAX, true, 12 },
-            SCase { 35, INT64_MAX, true, 24 }, SCase { 30, 24, true, 12 }, SCase { 5, 0, false, 0 } }) {
+            SCase { 35, INT64_MAX, true, 24 }, SCase { 40, INT64_MAX, true, 24 }, SCase { 41, INT64_MAX, true, 36 },
+            SCase { 50, 36, true, 24 }, SCase { 30, 24, true, 12 }, SCase { 5, 0, false, 0 } }) {
         SKeyPicture key;
         ASSERT_EQ(index.KeyFor(c.target, c.below, key), c.found) << c.target << " below " << c.below;
         if (c.found) {
@@ -149,8 +152,8 @@ std::vector<uint8_t> Prefixed(const std::vector<uint8_t>& unit)
     return bytes;
 }
 
-// A baseline sequence set of 64 x 48 (4-bit frame numbers and order counts)
-// and picture set 0.
+// A baseline sequence set of 64 x 48 (4-bit frame numbers, 6-bit order
+// counts) and picture set 0.
 std::vector<uint8_t> SequenceSet()
 {
     return CBitWriter()
@@ -159,7 +162,7 @@ std::vector<uint8_t> SequenceSet()
         .Number(0)
         .Number(0)
         .Number(0)
-        .Number(0)
+        .Number(2)
         .Number(2)
         .Bits(1, 0)
         .Number(3)
@@ -175,58 +178,236 @@ std::vector<uint8_t> PictureSet()
     return bits.Signed(0).Signed(0).Signed(0).Bits(3, 0).Unit(0x68);
 }
 
-// H.264 packets at 25 pictures a second in milliseconds: an IDR, P or B
-// picture, or packets the count must doubt.
-enum class EUnit { Idr, P, B, Noise, OtherSet, BadHeader, TwoPictures };
+// What a packet of the tests' H.264 stream holds: an IDR, P or B picture,
+// an I picture (with a recovery point at once, after some frames, or none),
+// or a picture the count must doubt.
+enum class EUnit {
+    Idr,
+    P,
+    B,
+    RecoveredI,
+    PlainI,
+    RefreshingP,
+    InexactRefreshingP,
+    Noise,
+    OtherSet,
+    BadHeader,
+    TwoPictures,
+    OrderMoved,
+    TooManyReferences,
+    ListChangesPastTheList,
+    LongTermPastBounds,
+};
 
-// A slice of type `type` naming picture set `set`: frame number and order
-// count 0, the slice's QP `qp` from the set's.
-std::vector<uint8_t> Slice(uint8_t header, uint32_t type, uint32_t set, int qp = 0)
+// Frames a refreshing picture's recovery point lies after it.
+constexpr uint32_t kRefreshFrames = 2;
+
+// A slice's header fields that the tests vary.
+struct SSliceFields {
+    uint8_t header = 0x41; // a P reference slice
+    uint32_t type = 0;
+    uint32_t set = 0;
+    uint32_t frameNum = 0;
+    uint32_t pocLsb = 0;
+    int qp = 0;
+    uint32_t references = 0; // overridden when above 0
+    uint32_t listChanges = 0;
+    uint32_t longTermIndex = 0; // a long-term marking (operation 6) when above 0
+};
+
+// A slice as an encoder writes it: frame number (4 bits) and order count
+// (6 bits), the slice's QP `qp` from the set's.
+std::vector<uint8_t> Slice(const SSliceFields& f)
 {
     CBitWriter bits;
-    bits.Number(0).Number(type).Number(set).Bits(4, 0);
-    const bool idr = (header & 0x1f) == 5;
+    bits.Number(0).Number(f.type).Number(f.set).Bits(4, f.frameNum % 16);
+    const bool idr = (f.header & 0x1f) == 5;
     if (idr)
         bits.Number(0);
-    bits.Bits(4, 0);
-    if (type == 1)
+    bits.Bits(6, f.pocLsb % 64);
+    if (f.type == 1)
         bits.Bits(1, 1); // direct prediction
-    if (type != 2)
-        bits.Bits(type == 1 ? 3 : 2, 0); // no override, no list changes
-    if ((header & 0x60) != 0)
-        bits.Bits(idr ? 2 : 1, 0); // no marking
-    return Prefixed(bits.Signed(qp).Unit(header));
+    if (f.type != 2) {
+        bits.Bits(1, f.references > 0 ? 1 : 0);
+        if (f.references > 0) {
+            bits.Number(f.references - 1);
+            if (f.type == 1)
+                bits.Number(0);
+        }
+        bits.Bits(1, f.listChanges > 0 ? 1 : 0);
+        for (uint32_t i = 0; i < f.listChanges; ++i)
+            bits.Number(0).Number(0);
+        if (f.listChanges > 0)
+            bits.Number(3);
+        if (f.type == 1)
+            bits.Bits(1, 0);
+    }
+    if ((f.header & 0x60) != 0) {
+        if (idr) {
+            bits.Bits(2, 0);
+        } else if (f.longTermIndex > 0) {
+            bits.Bits(1, 1).Number(6).Number(f.longTermIndex).Number(0);
+        } else {
+            bits.Bits(1, 0);
+        }
+    }
+    return Prefixed(bits.Signed(f.qp).Unit(f.header));
 }
 
-std::vector<uint8_t> UnitBytes(EUnit unit)
+// Supplemental information with a recovery point `frames` frames on.
+std::vector<uint8_t> RecoveryPoint(uint32_t frames, bool exact)
 {
+    CBitWriter payload;
+    payload.Number(frames).Bits(1, exact ? 1 : 0).Bits(1, 0).Bits(2, 0);
+    std::vector<uint8_t> bytes = payload.Unit(0);
+    // The unit's header, the message's type (6) and size, the payload
+    // (ended by a one bit, as a message not ending on a byte boundary is)
+    // and the unit's stop bit.
+    std::vector<uint8_t> unit { 0x06, 0x06, uint8_t(bytes.size() - 1) };
+    unit.insert(unit.end(), bytes.begin() + 1, bytes.end());
+    unit.push_back(0x80);
+    return Prefixed(unit);
+}
+
+// The packet of a unit whose picture has frame number `frameNum` and order
+// count `count` (places twice over).
+std::vector<uint8_t> UnitBytes(EUnit unit, uint32_t frameNum, uint32_t count)
+{
+    SSliceFields f;
+    f.frameNum = frameNum;
+    f.pocLsb = count;
+    auto withRecovery = [&f](uint32_t frames, bool exact) {
+        std::vector<uint8_t> bytes = RecoveryPoint(frames, exact);
+        const std::vector<uint8_t> slice = Slice(f);
+        bytes.insert(bytes.end(), slice.begin(), slice.end());
+        return bytes;
+    };
     switch (unit) {
     case EUnit::Idr:
-        return Slice(0x65, 2, 0);
+        f.header = 0x65;
+        f.type = 2;
+        break;
     case EUnit::P:
-        return Slice(0x41, 0, 0);
+        break;
     case EUnit::B:
-        return Slice(0x01, 1, 0);
+        f.header = 0x01;
+        f.type = 1;
+        break;
+    case EUnit::RecoveredI:
+        f.type = 2;
+        return withRecovery(0, true);
+    case EUnit::PlainI:
+        f.type = 2;
+        break;
+    case EUnit::RefreshingP:
+        return withRecovery(kRefreshFrames, true);
+    case EUnit::InexactRefreshingP:
+        return withRecovery(kRefreshFrames, false);
     case EUnit::Noise:
         return { 0x9C, 0x3A, 0x71, 0x05, 0xE2, 0x44 };
     case EUnit::OtherSet:
-        return Slice(0x41, 0, 1);
+        f.set = 1;
+        break;
     case EUnit::BadHeader:
-        return Slice(0x41, 0, 0, 40); // a QP of 66
+        f.qp = 40; // a QP of 66
+        break;
     case EUnit::TwoPictures: {
-        std::vector<uint8_t> bytes = UnitBytes(EUnit::P);
-        const std::vector<uint8_t> second = UnitBytes(EUnit::P);
+        std::vector<uint8_t> bytes = Slice(f);
+        const std::vector<uint8_t> second = Slice(f);
         bytes.insert(bytes.end(), second.begin(), second.end());
         return bytes;
     }
+    case EUnit::OrderMoved:
+        f.pocLsb = count - 5; // shown before pictures stored after it but shown before it
+        break;
+    case EUnit::TooManyReferences:
+        f.references = 17;
+        break;
+    case EUnit::ListChangesPastTheList:
+        f.references = 2;
+        f.listChanges = 3;
+        break;
+    case EUnit::LongTermPastBounds:
+        f.longTermIndex = 16;
+        break;
     }
-    return {};
+    return Slice(f);
+}
+
+bool IsReference(EUnit unit)
+{
+    return unit != EUnit::B;
 }
 
 struct SCountedPacket {
     EUnit unit;
-    int64_t pts;
+    int64_t pts; // in milliseconds
 };
+
+// A packet's NAL units after start codes instead of length prefixes, as an
+// MPEG transport stream carries them.
+std::vector<uint8_t> WithStartCodes(const std::vector<uint8_t>& prefixed)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t at = 0; at + 4 <= prefixed.size();) {
+        const size_t length = (size_t(prefixed[at + 2]) << 8) | prefixed[at + 3];
+        bytes.insert(bytes.end(), { 0, 0, 0, 1 });
+        bytes.insert(
+            bytes.end(), prefixed.begin() + std::ptrdiff_t(at + 4), prefixed.begin() + std::ptrdiff_t(at + 4 + length));
+        at += 4 + length;
+    }
+    return bytes;
+}
+
+// Counts packets with the stamps, frame numbers and order counts an
+// encoder gives them (decode stamps two pictures behind): false at the
+// first packet that leaves a doubt, whose number goes to `refused`. The
+// keys handed on are appended to `keys`, as the numbers of their first
+// right pictures, and the count is finished at the end. With
+// `startCodes`, the packets carry their units after start codes and the
+// first one the parameter sets.
+bool CountPackets(CPacketCount& count, const std::vector<SCountedPacket>& packets, int& refused,
+    std::vector<int64_t>& keys, int64_t firstPts = 0, bool startCodes = false)
+{
+    uint32_t frameNum = 0;
+    int64_t groupStart = 0;
+    refused = -1;
+    for (size_t i = 0; i < packets.size(); ++i) {
+        const SCountedPacket& packet = packets[i];
+        const int64_t place = (packet.pts - firstPts) / 40;
+        if (packet.unit == EUnit::Idr) {
+            frameNum = 0;
+            groupStart = place;
+        }
+        std::vector<uint8_t> bytes
+            = UnitBytes(packet.unit, frameNum, uint32_t(std::max<int64_t>(2 * (place - groupStart), 0)));
+        if (startCodes) {
+            if (i == 0) {
+                std::vector<uint8_t> sets = Prefixed(SequenceSet());
+                const std::vector<uint8_t> pictureSet = Prefixed(PictureSet());
+                sets.insert(sets.end(), pictureSet.begin(), pictureSet.end());
+                bytes.insert(bytes.begin(), sets.begin(), sets.end());
+            }
+            bytes = WithStartCodes(bytes);
+        }
+        if (IsReference(packet.unit))
+            ++frameNum;
+        SPacketMark mark = Packet(int64_t(i), packet.pts, packet.unit == EUnit::Idr);
+        mark.dts = firstPts + int64_t(i) * 40 - 80;
+        std::vector<SKeyPicture> found;
+        if (!count.Add(mark, bytes.data(), bytes.size(), false, found)) {
+            refused = int(i);
+            return false;
+        }
+        for (const SKeyPicture& key : found)
+            keys.push_back(key.FirstRight());
+    }
+    std::vector<SKeyPicture> found;
+    count.Finish(found);
+    for (const SKeyPicture& key : found)
+        keys.push_back(key.FirstRight());
+    return true;
+}
 
 // The stream's avcC: 4-byte lengths, one sequence set, picture set 0.
 std::vector<uint8_t> Config()
@@ -243,21 +424,32 @@ std::vector<uint8_t> Config()
 }
 const std::vector<uint8_t> kConfig = Config();
 
-// Two closed groups, I B B P, shown at places 0 to 11.
-std::vector<SCountedPacket> CleanGroups()
+// Groups of six pictures, stored I P B B P B and shown at places 0 to 5
+// after the group's start, the first I an IDR picture.
+std::vector<SCountedPacket> Groups(const std::vector<EUnit>& firstUnits)
 {
     std::vector<SCountedPacket> packets;
-    for (const int64_t first : { 0, 6 }) {
-        for (const auto& [unit, place] : std::vector<std::pair<EUnit, int64_t>> { { EUnit::Idr, 0 }, { EUnit::P, 3 },
-                 { EUnit::B, 1 }, { EUnit::B, 2 }, { EUnit::P, 5 }, { EUnit::B, 4 } })
-            packets.push_back({ unit, (first + place) * 40 });
+    int64_t first = 0;
+    for (const EUnit unit : firstUnits) {
+        for (const auto& [kind, place] : std::vector<std::pair<EUnit, int64_t>> {
+                 { unit, 0 }, { EUnit::P, 3 }, { EUnit::B, 1 }, { EUnit::B, 2 }, { EUnit::P, 5 }, { EUnit::B, 4 } })
+            packets.push_back({ kind, (first + place) * 40 });
+        first += 6;
     }
     return packets;
 }
 
+// Two closed groups, shown at places 0 to 11.
+std::vector<SCountedPacket> CleanGroups()
+{
+    return Groups({ EUnit::Idr, EUnit::Idr });
+}
+
 // A clean clip is counted whole, its IDR keys at their places; the first
 // packet that leaves a doubt whether the decoder gives its picture there
-// ends the count, and what was counted before it stays.
+// ends the count, and what was counted before it stays. A key is handed on
+// once a picture shown after it has been counted: a key's own damaged
+// order count shows only then.
 TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
 {
     struct SCase {
@@ -290,37 +482,105 @@ TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
         { "clean", CleanGroups(), 1, -1, 12, { 0, 6 } },
         { "a time twice", changed(3, { EUnit::B, 40 }), 1, 3, 2, { 0 } },
         { "a time missing", without(4), 1, 5, 5, { 0 } },
-        { "a time twice after a key", changed(7, { EUnit::P, 5 * 40 }), 1, 7, 7, { 0, 6 } },
+        { "a time twice after a key", changed(7, { EUnit::P, 5 * 40 }), 1, 7, 7, { 0 } },
         { "crossing a key", crossing(), 1, 6, 4, { 0 } },
-        { "noise", changed(8, { EUnit::Noise, 7 * 40 }), 1, 8, 7, { 0, 6 } },
-        { "another parameter set", changed(1, { EUnit::OtherSet, 3 * 40 }), 1, 1, 1, { 0 } },
-        { "a header out of bounds", changed(1, { EUnit::BadHeader, 3 * 40 }), 1, 1, 1, { 0 } },
+        { "noise", changed(8, { EUnit::Noise, 7 * 40 }), 1, 8, 7, { 0 } },
+        { "another parameter set", changed(1, { EUnit::OtherSet, 3 * 40 }), 1, 1, 1, {} },
+        { "a header out of bounds", changed(1, { EUnit::BadHeader, 3 * 40 }), 1, 1, 1, {} },
         { "two pictures", changed(4, { EUnit::TwoPictures, 5 * 40 }), 1, 4, 4, { 0 } },
-        { "a field's time", changed(1, { EUnit::P, 3 * 40 + 20 }), 1, 1, 1, { 0 } },
-        { "deeper than held back", CleanGroups(), 0, 2, 1, { 0 } },
+        { "a field's time", changed(1, { EUnit::P, 3 * 40 + 20 }), 1, 1, 1, {} },
+        { "deeper than held back", CleanGroups(), 0, 2, 1, {} },
         { "no IDR first", changed(0, { EUnit::P, 0 }), 1, 0, 0, {} },
+        // Headers that read whole but that the decoder drops or shows
+        // elsewhere.
+        { "an order count out of the times' order", changed(7, { EUnit::OrderMoved, 9 * 40 }), 1, 8, 7, { 0 } },
+        { "more references than a frame holds", changed(1, { EUnit::TooManyReferences, 3 * 40 }), 1, 1, 1, {} },
+        { "list changes past the list", changed(4, { EUnit::ListChangesPastTheList, 5 * 40 }), 1, 4, 4, { 0 } },
+        { "a long-term number past its bounds", changed(7, { EUnit::LongTermPastBounds, 9 * 40 }), 1, 7, 7, { 0 } },
     };
     for (const SCase& c : cases) {
         CPacketCount count;
         ASSERT_TRUE(CPacketCount::For(kConfig.data(), kConfig.size(), 25.0 / 1000, c.heldBack, count));
         int refused = -1;
         std::vector<int64_t> keys;
-        for (size_t i = 0; i < c.packets.size() && refused < 0; ++i) {
-            const std::vector<uint8_t> bytes = UnitBytes(c.packets[i].unit);
-            SPacketMark mark = Packet(int64_t(i), c.packets[i].pts, c.packets[i].unit == EUnit::Idr);
-            mark.dts = int64_t(i) * 40 - 80;
-            int64_t key = -1;
-            if (!count.Add(mark, bytes.data(), bytes.size(), false, key))
-                refused = int(i);
-            else if (key >= 0)
-                keys.push_back(key);
-        }
+        CountPackets(count, c.packets, refused, keys);
         EXPECT_EQ(refused, c.refused) << c.name;
         EXPECT_EQ(count.Settled(), c.settled) << c.name;
         EXPECT_EQ(keys, c.keys) << c.name;
         if (c.refused < 0) {
             EXPECT_TRUE(count.Whole()) << c.name;
         }
+    }
+}
+
+// Pictures with a recovery point are keys too (an open group's I picture,
+// the start of each refresh of a clip refreshed bit by bit), their first
+// right picture at the recovery point; an I picture without one, a
+// recovery point that is not exact, and a picture before which the file
+// holds one shown after it are not.
+TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
+{
+    struct SCase {
+        std::string name;
+        std::vector<SCountedPacket> packets;
+        std::vector<int64_t> keys; // first right pictures
+    };
+    // The open group's I picture stored before two leading B pictures of
+    // the group before (shown before it): I8 B6 B7.
+    auto open = [] {
+        std::vector<SCountedPacket> packets = Groups({ EUnit::Idr });
+        for (const auto& [unit, place] :
+            std::vector<std::pair<EUnit, int64_t>> { { EUnit::P, 7 }, { EUnit::RecoveredI, 10 }, { EUnit::B, 6 },
+                { EUnit::B, 8 }, { EUnit::B, 9 }, { EUnit::P, 11 }, { EUnit::P, 12 } })
+            packets.push_back({ unit, place * 40 });
+        return packets;
+    };
+    // The recovery point's picture stored before a B picture shown after
+    // it: not a key.
+    auto crossed = [] {
+        std::vector<SCountedPacket> packets = Groups({ EUnit::Idr });
+        for (const auto& [unit, place] : std::vector<std::pair<EUnit, int64_t>> {
+                 { EUnit::P, 8 }, { EUnit::RecoveredI, 6 }, { EUnit::B, 7 }, { EUnit::P, 9 }, { EUnit::P, 10 } })
+            packets.push_back({ unit, place * 40 });
+        return packets;
+    };
+    const std::vector<SCase> cases {
+        { "an open group", open(), { 0, 10 } },
+        // The recovery point: the reference picture two frame numbers on,
+        // the P picture shown at 11.
+        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 11 } },
+        { "an I picture without a recovery point", Groups({ EUnit::Idr, EUnit::PlainI, EUnit::P }), { 0 } },
+        { "a recovery point not exact", Groups({ EUnit::Idr, EUnit::InexactRefreshingP, EUnit::P }), { 0 } },
+        { "a recovery point crossed", crossed(), { 0 } },
+    };
+    for (const SCase& c : cases) {
+        CPacketCount count;
+        ASSERT_TRUE(CPacketCount::For(kConfig.data(), kConfig.size(), 25.0 / 1000, 2, count));
+        int refused = -1;
+        std::vector<int64_t> keys;
+        EXPECT_TRUE(CountPackets(count, c.packets, refused, keys)) << c.name << ": refused " << refused;
+        EXPECT_EQ(keys, c.keys) << c.name;
+    }
+}
+
+// Packets whose NAL units follow start codes (a transport stream's), the
+// parameter sets among them, are counted alike; a packet that does not
+// begin with a start code is doubted.
+TEST(PacketCountTest, PacketsWithStartCodesAreCountedAlike)
+{
+    for (const bool noise : { false, true }) {
+        CPacketCount count;
+        ASSERT_TRUE(CPacketCount::For(nullptr, 0, 25.0 / 1000, 1, count));
+        std::vector<SCountedPacket> packets = CleanGroups();
+        if (noise)
+            packets[8] = { EUnit::Noise, 7 * 40 };
+        int refused = -1;
+        std::vector<int64_t> keys;
+        EXPECT_EQ(CountPackets(count, packets, refused, keys, 0, true), !noise);
+        EXPECT_EQ(refused, noise ? 8 : -1);
+        EXPECT_EQ(count.Settled(), noise ? 7 : 12);
+        const std::vector<int64_t> expected = noise ? std::vector<int64_t> { 0 } : std::vector<int64_t> { 0, 6 };
+        EXPECT_EQ(keys, expected);
     }
 }
 
@@ -335,18 +595,12 @@ TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
         std::vector<SCountedPacket> packets = CleanGroups();
         if (!idrFirst)
             packets.erase(packets.begin());
+        // Times of a clip that goes on: the key's at 1.2 s.
+        for (SCountedPacket& packet : packets)
+            packet.pts += 1200;
+        int refused = -1;
         std::vector<int64_t> keys;
-        bool counted = true;
-        for (size_t i = 0; i < packets.size() && counted; ++i) {
-            const std::vector<uint8_t> bytes = UnitBytes(packets[i].unit);
-            // Times of a clip that goes on: the key's at 1.2 s.
-            const SPacketMark mark = Packet(int64_t(i), 1200 + packets[i].pts, packets[i].unit == EUnit::Idr);
-            int64_t key = -1;
-            counted = count.Add(mark, bytes.data(), bytes.size(), false, key);
-            if (counted && key >= 0)
-                keys.push_back(key);
-        }
-        EXPECT_EQ(counted, idrFirst);
+        EXPECT_EQ(CountPackets(count, packets, refused, keys, 1200), idrFirst);
         EXPECT_EQ(count.Settled(), idrFirst ? 42 : 30);
         const std::vector<int64_t> expected = idrFirst ? std::vector<int64_t> { 30, 36 } : std::vector<int64_t> {};
         EXPECT_EQ(keys, expected);
@@ -357,13 +611,13 @@ TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
 // lack a shown time are doubted.
 TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
 {
-    const std::vector<uint8_t> bytes = UnitBytes(EUnit::Idr);
+    const std::vector<uint8_t> bytes = UnitBytes(EUnit::Idr, 0, 0);
     for (const bool dropped : { true, false }) {
         CPacketCount count;
         ASSERT_TRUE(CPacketCount::For(kConfig.data(), kConfig.size(), 25.0 / 1000, 1, count));
         SPacketMark mark = Packet(0, dropped ? 0 : SPacketMark::kNoStamp, true);
-        int64_t key = -1;
-        EXPECT_FALSE(count.Add(mark, bytes.data(), bytes.size(), dropped, key)) << dropped;
+        std::vector<SKeyPicture> keys;
+        EXPECT_FALSE(count.Add(mark, bytes.data(), bytes.size(), dropped, keys)) << dropped;
     }
 }
 

@@ -61,6 +61,40 @@ TEST(ReelcoreUnload, UnloadingWithOpenVideosClosesThemAndTheLibraryLoadsAgain)
     }
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every decoding thread's last step in the library's code (after it has let
+// go of its player, before it hands its stop over) held by the debug
+// library's end delay: an unload with videos open returns only once every
+// thread has run it. A thread still in the library's code when the library
+// is gone would end the process; and the unload, which begins each thread's
+// end, cannot return sooner than the delay.
+TEST(ReelcoreUnload, TheUnloadWaitsUntilNoThreadRunsTheLibrarysCode)
+{
+    CTempFolder folder;
+    const std::wstring path = folder.File(L"clip.avi");
+    ASSERT_TRUE(WriteFileBytes(path, FlatRawAvi(32, 32, 10, 25)));
+    CCanvas canvas(32, 32);
+    constexpr double kEndDelaySeconds = 1.5;
+    const CScopedSetting held(L"LEDSUITE_REELCORE_END_DELAY_MS", L"1500");
+    for (int round = 0; round < 2; ++round) {
+        CLibrary lib;
+        ASSERT_NE(lib.open, nullptr);
+        for (int video = 0; video < 3; ++video) {
+            const int handle = lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
+            ASSERT_GT(handle, 0);
+            lib.forward(handle, kPictureWaitMs);
+        }
+        const auto unloading = std::chrono::steady_clock::now();
+        EXPECT_TRUE(FreeLibrary(lib.module));
+        EXPECT_GE(SecondsSince(unloading), kEndDelaySeconds) << "round " << round;
+        EXPECT_EQ(GetModuleHandleW(L"Reelcore.dll"), nullptr) << "round " << round;
+    }
+}
+
 // The debug library's setting that holds a decoding thread's first read of
 // a packet for so many milliseconds, as a file that does not answer would.
 class CHeldRead {
@@ -85,11 +119,6 @@ int OpenHeld(const CLibrary& lib, const std::wstring& path, HDC dc, const wchar_
     }
     Sleep(500);
     return handle;
-}
-
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Waits (bounded) until the library has gone from the process.

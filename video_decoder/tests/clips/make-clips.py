@@ -67,6 +67,18 @@ CLEAN = {
 }
 
 
+# A clip refreshed bit by bit (x264's periodic intra refresh: one IDR picture,
+# then a refresh started every 12 pictures whose recovery point says from
+# which picture on a decode from its start is right): (width, height,
+# arguments). Its pictures are larger than the others', so that those
+# before a recovery point, decoded from the refresh's start, differ from the
+# ones a decode from the clip's start gives.
+SIZED = {
+    "h264-intra-refresh.mkv": (320, 240, ["-c:v", "libx264", "-qp", "16", "-bf", "2", "-x264-params",
+                                          "b-adapt=0:scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
+}
+
+
 # Large pictures, longer, damaged past the first seconds: (width, height,
 # pictures). The clean encodes are only made to be damaged.
 LARGE = {
@@ -394,6 +406,137 @@ def slice_headers_damaged(blocks):
         block[1] = block[1][:11] + noise(len(block[1]) - 11, rng)
 
 
+# --- H.264 slice headers ----------------------------------------------------
+
+def unescape(data):
+    """The bytes of a NAL unit without its emulation prevention bytes."""
+    out = bytearray()
+    zeros = 0
+    for b in data:
+        if zeros >= 2 and b == 3:
+            zeros = 0
+            continue
+        zeros = zeros + 1 if b == 0 else 0
+        out.append(b)
+    return bytes(out)
+
+
+def escape(data):
+    """Emulation prevention bytes put back into a NAL unit's bytes."""
+    out = bytearray()
+    zeros = 0
+    for b in data:
+        if zeros >= 2 and b <= 3:
+            out.append(3)
+            zeros = 0
+        out.append(b)
+        zeros = zeros + 1 if b == 0 else 0
+    return bytes(out)
+
+
+class BitReader:
+    def __init__(self, data):
+        self.data, self.at = data, 0
+
+    def bits(self, count):
+        value = 0
+        for _ in range(count):
+            value = value << 1 | (self.data[self.at // 8] >> (7 - self.at % 8)) & 1
+            self.at += 1
+        return value
+
+    def number(self):
+        zeros = 0
+        while not self.bits(1):
+            zeros += 1
+        return (1 << zeros) - 1 + self.bits(zeros)
+
+
+class BitWriter:
+    def __init__(self):
+        self.values = []
+
+    def bits(self, count, value):
+        self.values += [(value >> i) & 1 for i in range(count - 1, -1, -1)]
+        return self
+
+    def number(self, value):
+        code = value + 1
+        return self.bits(code.bit_length() - 1, 0).bits(code.bit_length(), code)
+
+    def signed(self, value):
+        return self.number(2 * value - 1 if value > 0 else -2 * value)
+
+    def bytes(self):
+        values = self.values + [0] * (-len(self.values) % 8)
+        return bytes(int("".join(map(str, values[i:i + 8])), 2) for i in range(0, len(values), 8))
+
+
+def first_slice(block):
+    """The place in a Matroska block (track, time code and flags before the
+    frame) of its first slice NAL unit and the unit's length."""
+    at = 4
+    data = block[1]
+    while at + 4 <= len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        if data[at + 4] & 0x1F in (1, 5):
+            return at + 4, length
+        at += 4 + length
+    raise ValueError("no slice")
+
+
+def flip_header_bit(blocks, index, bit):
+    """Flips bit `bit` of block `index`'s first slice header, counted from
+    the first bit after the NAL unit's header byte."""
+    block = blocks[index][1]
+    at, _ = first_slice(block)
+    data = bytearray(block[1])
+    data[at + 1 + bit // 8] ^= 0x80 >> (bit % 8)
+    block[1] = bytes(data)
+
+
+def order_count_damaged(blocks):
+    # The highest bit of block 7's order count (a P picture's) flipped: its
+    # header reads whole, and the decoder drops the picture, whose count
+    # comes out of order.
+    flip_header_bit(blocks, 7, 11)
+
+
+def list_changes_damaged(blocks):
+    # One bit of block 19's reference list changes (a P picture's) flipped:
+    # more changes than the list holds; the decoder refuses the slice.
+    flip_header_bit(blocks, 19, 43)
+
+
+def references_past_16(blocks):
+    # Block 16 (a P picture) asks for 17 references, one more than a
+    # frame's list holds; its header reads whole otherwise, and the decoder
+    # refuses the slice. The stream's sets: 4-bit frame numbers, 6-bit
+    # order counts, weighted P prediction, CABAC, deblocking control.
+    block = blocks[16][1]
+    at, length = first_slice(block)
+    data = block[1]
+    rbsp = unescape(data[at + 1:at + length])
+    reader = BitReader(rbsp)
+    fields = [reader.number() for _ in range(3)]  # first block, slice type, picture set
+    assert fields[1] % 5 == 0, "not a P slice"
+    frame_num, order_count = reader.bits(4), reader.bits(6)
+    references = 17
+    header = BitWriter().number(fields[0]).number(fields[1]).number(fields[2]).bits(4, frame_num)
+    header.bits(6, order_count).bits(1, 1).number(references - 1).bits(1, 0)
+    header.number(0).number(0)  # weight denominators, then no weights
+    for _ in range(references):
+        header.bits(2, 0)
+    if data[at] & 0x60:
+        header.bits(1, 0)  # no marking operations
+    header.number(0).signed(0).number(0).signed(0).signed(0)
+    while len(header.values) % 8:
+        header.bits(1, 1)  # CABAC alignment
+    unit = bytes([data[at]]) + escape(header.bytes() + rbsp[8:])
+    frame = data[:at - 4] + len(unit).to_bytes(4, "big") + unit + data[at + length:]
+    block[1] = frame
+
+
 def without_avi_index(name, out_name):
     """The AVI as an interrupted recording leaves it: no index, and the
     header's flag that says there is one cleared."""
@@ -424,6 +567,8 @@ def middles(name):
                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], check=True, capture_output=True).stdout
     width, height = next(((w, h) for clean, (w, h, _) in LARGE.items()
                           if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
+    if name in SIZED:
+        width, height = SIZED[name][:2]
     size = width * height * 3
     middle = ((height // 2) * width + width // 2) * 3
     return [tuple(raw[i + middle:i + middle + 3]) for i in range(0, len(raw) - size + 1, size)]
@@ -443,6 +588,10 @@ def main():
             f.write(raw_pictures())
         for name, args in CLEAN.items():
             encode(raw, name, args)
+        for name, (width, height, args) in SIZED.items():
+            with open(raw, "wb") as f:
+                f.write(raw_pictures(width, height))
+            encode(raw, name, args, width, height)
         for name, (width, height, pictures) in LARGE.items():
             with open(raw, "wb") as f:
                 f.write(raw_pictures(width, height, pictures))
@@ -461,6 +610,9 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-far-ahead.mkv", far_ahead_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-swapped-stamps.mkv", swapped_stamps)
     rewrite_mkv("h264-bframes.mkv", "h264-slice-headers-damaged.mkv", slice_headers_damaged)
+    rewrite_mkv("h264-bframes.mkv", "h264-order-count-damaged.mkv", order_count_damaged)
+    rewrite_mkv("h264-bframes.mkv", "h264-list-changes-damaged.mkv", list_changes_damaged)
+    rewrite_mkv("h264-bframes.mkv", "h264-references-past-16.mkv", references_past_16)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
