@@ -34,8 +34,11 @@ void Splice(std::vector<BYTE>& f, size_t at, size_t remove, const std::vector<BY
 
 std::vector<BYTE> Counted(unsigned n, BYTE fill)
 {
-    std::vector<BYTE> bytes = { static_cast<BYTE>(n >> 8), static_cast<BYTE>(n & 0xFF) };
-    bytes.insert(bytes.end(), n, fill);
+    // Sized once: GCC 12's release build takes the grow-then-insert for an
+    // out-of-bounds move.
+    std::vector<BYTE> bytes(2 + static_cast<size_t>(n), fill);
+    bytes[0] = static_cast<BYTE>(n >> 8);
+    bytes[1] = static_cast<BYTE>(n & 0xFF);
     return bytes;
 }
 

@@ -535,8 +535,10 @@ TEST(PannexLanguages, EveryLabelFitsAndSpeaksTheLanguage)
     EXPECT_GE(resources.size(), 30u);
     std::string unseen;
     for (UINT id : resources)
-        if (shown.count(id) == 0)
-            unseen += " " + std::to_string(id);
+        if (shown.count(id) == 0) {
+            unseen += ' ';
+            unseen += std::to_string(id);
+        }
     EXPECT_TRUE(unseen.empty()) << "dialog resources the sweep never showed:" << unseen;
 }
 

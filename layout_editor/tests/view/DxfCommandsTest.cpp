@@ -61,7 +61,13 @@ std::string LargeDrawing()
     DxfDrawing d;
     for (int port = 0; port < kLargePorts; ++port) {
         const double y = 4.0 * port;
-        d.Label(0, y, "C" + std::to_string(port / 8 + 1) + "P" + std::to_string(port % 8 + 1));
+        // Appended piece by piece: GCC 12's release build takes a sum of
+        // string temporaries for an overlapping copy.
+        std::string label = "C";
+        label += std::to_string(port / 8 + 1);
+        label += 'P';
+        label += std::to_string(port % 8 + 1);
+        d.Label(0, y, label);
         d.Wire({ { 0, y }, { 2, y }, { 4, y }, { 6, y }, { 8, y } });
     }
     return d.Build();
