@@ -9,7 +9,9 @@
 #   (en_US.UTF-8 gives 1252 and is the default, zh_CN.GBK gives 936).
 #   ENVIRONMENT adds variables to the test's environment.
 #   SHARED_CONFIG marks a test that writes settings files of the program
-#   folder (bin/Config, bin/Lang): such tests never run at the same time.
+#   folder (bin/Config, bin/Lang, bin/Files): each such test, and each of its
+#   entries, runs from a program folder of its own (wine-run.sh), so that
+#   they may run side by side.
 #   EXCHANGE marks a test that lets the real controller library write its
 #   exchange files (bin/TF/LEDScreen1.lpx and .pix) and reads them back:
 #   such tests, too, never run at the same time. Other tests keep their
@@ -73,7 +75,7 @@ function(ls_add_test name)
     set_tests_properties(${entries} PROPERTIES LABELS "${T_LABELS}")
   endif()
   if(T_SHARED_CONFIG)
-    set_property(TEST ${entries} APPEND PROPERTY RESOURCE_LOCK program_folder_settings)
+    set_property(TEST ${entries} APPEND PROPERTY ENVIRONMENT "LEDSUITE_OWN_PROGRAM_FOLDER=1")
   endif()
   if(T_EXCHANGE)
     set_property(TEST ${entries} APPEND PROPERTY RESOURCE_LOCK program_folder_exchange)
