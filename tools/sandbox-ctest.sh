@@ -10,7 +10,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$1; shift
 . "$here/wine-env.sh"
 . "$here/progress.sh"
-jobs=${LEDSUITE_TEST_JOBS:-$(nproc)}
+# Half as many jobs again as processors: an emulated test's processes also
+# wait on each other (its program, Wine's server, the X server), and on a
+# machine shared with other work each job's share of the processors grows
+# with the number of jobs (8 jobs beside 8 busy processes left the emulated
+# debug tests bound by processor time, 16.6 minutes for 125 minutes of work).
+jobs=${LEDSUITE_TEST_JOBS:-$(($(nproc) * 3 / 2))}
 listing=$(ctest --test-dir "$build" -N --show-only=json-v1) || {
   echo "test: ctest cannot list the tests of $build" >&2
   exit 1
