@@ -43,6 +43,18 @@ unset LEDSUITE_SANDBOX_LINKED
 [ "${LEDSUITE_IN_SANDBOX:-0}" = 1 ] && exec "$@"
 export LEDSUITE_IN_SANDBOX=1
 
+# Where the sandbox needs a user namespace (the emulator's binfmt_misc; a
+# user other than root; the run command's private Xvfb for such a user), a
+# machine that refuses one is named now, not by the first mount that fails.
+if { [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ]; } \
+  || { [ "$(id -u)" != 0 ] && { [ $mode = test ] || { [ $mode = run ] && [ -z "${DISPLAY:-}" ]; }; }; }; then
+  refused=$(ledsuite_userns_refused)
+  if [ -n "$refused" ]; then
+    if [ $mode = run ]; then echo "run: $refused" >&2; else echo "sandbox: $refused" >&2; fi
+    exit 1
+  fi
+fi
+
 # The folder on disk that becomes the sandbox's /tmp (sandbox-tmp.sh), beside
 # the cache: made here, removed when the sandbox ends. A sandbox holds the
 # lock of its folder while any of its processes lives, so a folder that a

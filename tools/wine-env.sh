@@ -53,6 +53,22 @@ ledsuite_say_how() {
   fi
   echo "$1: runs $how"
 }
+# ledsuite_userns_refused: nothing where this user may make the user
+# namespaces the sandbox is made of (and, where 32-bit code is emulated,
+# mount a binfmt_misc of its own in one); else what the machine refuses and
+# what would allow it, so that a script can say so before a step fails on it.
+ledsuite_userns_refused() {
+  local why
+  if ! why=$(unshare --user --map-root-user true 2>&1); then
+    echo -n "this machine does not let $(id -un) make a user namespace (${why#unshare: }): allow them"
+    echo -n " (sysctl user.max_user_namespaces above 0, and kernel.unprivileged_userns_clone=1"
+    echo -n " and kernel.apparmor_restrict_unprivileged_userns=0 where the kernel has those)"
+    if [ "$(id -u)" != 0 ]; then echo ", or run as root"; else echo; fi
+  elif [ "$LEDSUITE_RUN32" = emulated ] && [ "$LEDSUITE_ARCH" = i686 ] \
+    && ! why=$(unshare --user --map-root-user --mount sh -c 'mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc' 2>&1); then
+    echo "this kernel ($(uname -r)) gives a user namespace no binfmt_misc of its own (${why#mount: }), which the emulator of 32-bit code needs: Linux 6.7 or later does"
+  fi
+}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ "$LEDSUITE_ARCH" = x86_64 ]; then
