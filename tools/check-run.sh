@@ -356,6 +356,8 @@ within "the end of the session after SIGHUP" nothing_left
 
 # Killed outright (SIGKILL) while its private Xvfb starts, and while its
 # program runs: the watcher ends what it started.
+# (bash's notice of the killed job would name its command line)
+kill_run() { { kill -KILL "$1" && wait "$1"; } 2>/dev/null || true; }
 start_run killed-early Vantrel.exe
 killed=$started
 waited=0
@@ -365,8 +367,7 @@ until pgrep -x Xvfb >/dev/null; do
   sleep 0.05
   waited=$((waited + 1))
 done
-kill -KILL "$killed"
-wait "$killed" 2>/dev/null || true
+kill_run "$killed"
 runs=()
 within "the end of what a run command killed while its Xvfb started had started" nothing_left
 start_run killed Vantrel.exe
@@ -374,8 +375,7 @@ await "the show editor (killed)" "$started" program_started Vantrel.exe
 editor=$found
 await "the session's display (killed)" "$started" display_ready
 await "the show editor's main window (killed)" "$started" window_of "$editor" 600 100000
-kill -KILL "$started"
-wait "$started" 2>/dev/null || true
+kill_run "$started"
 runs=()
 within "the end of what a run command killed while its program ran had started" nothing_left
 

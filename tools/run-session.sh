@@ -213,6 +213,8 @@ on_signal() {
 # ask_to_close: hands the keeper the request and says so.
 ask_to_close() {
   echo close >&4 2>/dev/null || true
+  # (after the terminal's "^C", on a line of its own)
+  [ "$interrupted" != INT ] || [ ! -t 5 ] || say ""
   case $interrupted in
     INT) say "run: interrupted (Ctrl+C): asking $program to close as its close button does; answer its questions on its screen, or press Ctrl+C again to end it without saving" ;;
     TERM) say "run: terminated (SIGTERM): asking $program to close as its close button does; answer its questions on its screen, or press Ctrl+C (SIGINT) to end it without saving" ;;
