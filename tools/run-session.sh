@@ -205,6 +205,7 @@ on_signal() {
     [ "$keeper" = 0 ] || ask_to_close
   elif [ "$1" = INT ] && [ "$forced" = 0 ]; then
     forced=1
+    [ ! -t 5 ] || say ""
     say "run: ending $program without saving"
     kill -KILL "$keeper" 2>/dev/null
   fi
