@@ -51,7 +51,7 @@ program=${1:-Vantrel.exe}
 [ $# -gt 0 ] && shift
 cd "$build/bin"
 ledsuite_say_how run
-echo "run: starting $program from ${build#"$root"/}/bin"
+echo "run: starting $program of ${build#"$root"/}/bin (from the run command's own program folder)"
 # Where 32-bit code is emulated, the program runs in namespaces of its own
 # that give it the emulator (and nothing else: the network, /tmp and the
 # display are the machine's).
