@@ -6,7 +6,16 @@
 # layout editor beside it shows its windows and ends without touching the
 # first; when the first ends, nothing that the run commands started is left
 # (the programs, the desktop, the Wine server, the private Xvfb, the
-# session's watcher). Every wait is a bound far above the slow case, scaled
+# session's watcher). Then run commands interrupted as a person does: Ctrl+C
+# on their terminal (terminal.py) brings up the show editor's save question
+# on a changed project, and the answer ends the program and the command;
+# SIGTERM does the same, and a Ctrl+C after it ends the program without the
+# question; a closed terminal (SIGHUP) brings up the question, and the
+# answer ends both. A run command killed outright (SIGKILL) while its Xvfb
+# starts, or while its program runs, leaves nothing once the watcher acted.
+# The language chosen in the show editor stays in the run command's program
+# folder for its next run, and nothing the programs wrote shows in the
+# program folder the tests read. Every wait is a bound far above the slow case, scaled
 # by LEDSUITE_TIME_FACTOR, and each also ends as soon as a run command ends
 # early; no verdict depends on how long a step takes.
 #
@@ -26,6 +35,7 @@ if [ "${1:-}" != --in-sandbox ]; then
   build=$(cd "${1:-${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}}" && pwd)
   bash "$here/sandbox.sh" bash "$here/check-run.sh" --in-sandbox "$build"
   echo "test: a second run command of the show editor shows its refusal and leaves the first; the layout editor runs beside it; nothing is left after the last"
+  echo "test: an interrupted run command (Ctrl+C, SIGTERM, its terminal closed) lets the show editor ask to save, a second Ctrl+C ends it; a killed one leaves nothing; the program's settings stay out of the tests' folder"
   exit 0
 fi
 build=$2
@@ -64,6 +74,11 @@ own_view() {
   fi
 }
 own_view "$build/bin" bin
+# The program folder that the tests read: what the run commands' programs
+# write (the language, the single-instance mark, exchange files) must not
+# show in it.
+folder_state() { (cd "$work/bin" && find . -printf '%p %s %T@\n' | sort); }
+bin_before=$(folder_state)
 own_view "$WINEPREFIX" prefix
 export LEDSUITE_RUN_WINEPREFIX=$work/prefix
 unset DISPLAY
@@ -130,7 +145,8 @@ await() {
 
 # press_until <what> <run-pid> <finder> <key> <command...>: activates the
 # window that the finder (a function) names with a click on its caption and
-# presses the key, again after a while if the command has not succeeded yet
+# presses the key (or keys, separated by spaces), again after a while if
+# the command has not succeeded yet
 # (a press that came before the window took input is lost), until the
 # command succeeds; fails when the run command ends first (unless that is
 # what the command waits for) or the bound passes.
@@ -141,7 +157,8 @@ press_until() {
     kill -0 "$run" 2>/dev/null || fail "$what: its run command ended first"
     if ((waited % (20 * LEDSUITE_TIME_FACTOR) == 0)) && window=$("$finder") && [ -n "$window" ]; then
       x mousemove --window "$window" 40 8 click 1 || true
-      x key "$key" || true
+      # shellcheck disable=SC2086 # a list of keys
+      x key $key || true
     fi
     ((waited < bound * 2)) || fail "$what: not within $bound s"
     sleep 0.5
@@ -214,3 +231,153 @@ left=$(grep -lsxF --null-data "WINEPREFIX=$work/prefix" /proc/[0-9]*/environ || 
 ! pgrep -x Xvfb >/dev/null || fail "the private Xvfb is left"
 ! pgrep -f 'run-session.sh --watch' >/dev/null || fail "the session's watcher is left"
 [ ! -e "$session/display" ] || fail "the session still names a display"
+
+# --- Interrupted run commands: the program asks before it goes. -----------
+
+# start_terminal_run <name> <Program.exe>: a run command on a terminal of its
+# own (terminal.py: SIGUSR1 types Ctrl+C there, SIGUSR2 closes it); the
+# terminal's pid in `started`.
+start_terminal_run() {
+  (cd "$work/bin" && exec python3 "$here/terminal.py" bash "$here/run-session.sh" "$2") >"$work/$1.out" 2>&1 &
+  started=$!
+  runs+=("$started")
+}
+
+# nothing_left: no process of the run prefix, no Xvfb, no watcher.
+nothing_left() {
+  [ -z "$(grep -lsxF --null-data "WINEPREFIX=$work/prefix" /proc/[0-9]*/environ)" ] &&
+    ! pgrep -x Xvfb && ! pgrep -f 'run-session.sh --watch'
+}
+
+# within <what> <command...>: waits until the command succeeds, within the
+# bound.
+within() {
+  local what=$1 waited=0
+  shift
+  until "$@" >/dev/null; do
+    ((waited < bound * 2)) || fail "$what: not within $bound s"
+    sleep 0.5
+    waited=$((waited + 1))
+  done
+}
+
+# said <name> <text>: the run command <name> has printed the text.
+said() { tr -d '\r' <"$work/$1.out" | grep -qF -- "$2"; }
+
+# A show editor of a run command on a terminal, with its main window; its
+# process id in `editor`, the window in `editor_window`.
+start_editor() {
+  start_terminal_run "$1" Vantrel.exe
+  await "the show editor ($1)" "$started" program_started Vantrel.exe
+  editor=$found
+  await "the session's display ($1)" "$started" display_ready
+  await "the show editor's main window ($1)" "$started" window_of "$editor" 600 100000
+  editor_window=$(window_of "$editor" 600 100000)
+}
+editor_window() { echo "$editor_window"; }
+
+# The show editor's save question: the box it shows on its main window
+# (narrower than the main window), with the program's title.
+save_question() {
+  local window width
+  for window in $(x search --onlyvisible --pid "$editor" || true); do
+    [ "$window" != "$editor_window" ] || continue
+    width=$(x getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p')
+    if [ -n "$width" ] && ((width < 600)) && [[ $(x getwindowname "$window") == Vantrel ]]; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# The run command's program folder and the language file there.
+own_softconf() {
+  local file
+  for file in "$work"/prefix.programs/*/Lang/SoftConf.ini; do
+    [ -f "$file" ] && iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | grep -q '^Lang=..*' && return 0
+  done
+  return 1
+}
+
+# Ctrl+C, answered: the save question appears, and once it is answered the
+# program ends and so does the run command. Before that, Settings > Language
+# > English writes the language into the run command's program folder, and
+# Settings > Four colours > the second mode changes the project.
+start_editor interrupted
+press_until "the language chosen in the show editor's Settings menu" "$started" editor_window \
+  "Escape Escape alt+s Down Right Down Down Return" own_softconf
+x mousemove --window "$editor_window" 40 8 click 1 || true
+x key Escape Escape alt+s Down Down Right Down Return || true
+sleep $((2 * LEDSUITE_TIME_FACTOR))
+kill -USR1 "$started"
+await "the save question after Ctrl+C" "$started" save_question
+await "the run command's line on Ctrl+C" "$started" said interrupted "press Ctrl+C again to end it without saving"
+kill -0 "$editor" 2>/dev/null || fail "the show editor ended on Ctrl+C without its save question"
+press_until "the end of the show editor, its save question answered No," "$started" save_question n ended "$started"
+[ "$status" = 130 ] || fail "the interrupted run command ended with status $status"
+said interrupted "run: interrupted: Vantrel.exe closed" || fail "the interrupted run command did not say that the program closed"
+runs=()
+within "the end of the session after an interrupted run command" nothing_left
+
+# SIGTERM, then Ctrl+C: the save question appears, and a Ctrl+C ends the
+# program without it. The language chosen before is still the run command's.
+start_editor terminated
+own_softconf || fail "the language chosen in the run command's program folder is gone in its next run"
+x mousemove --window "$editor_window" 40 8 click 1 || true
+x key Escape Escape alt+s Down Down Right Down Return || true
+sleep $((2 * LEDSUITE_TIME_FACTOR))
+kill -TERM "$(pgrep -P "$started")"
+await "the save question after SIGTERM" "$started" save_question
+kill -USR1 "$started"
+await "the end of the run command after a second signal (Ctrl+C)" "$started" ended "$started"
+[ "$status" = 143 ] || fail "the terminated run command ended with status $status"
+said terminated "run: ending Vantrel.exe without saving" || fail "the run command did not say that Ctrl+C ends the program"
+runs=()
+! kill -0 "$editor" 2>/dev/null || fail "the show editor runs on after the second signal"
+within "the end of the session after a forced end" nothing_left
+
+# The terminal closed (SIGHUP): the save question appears on the screen and,
+# answered, ends the program and the run command, which writes to no dead
+# terminal.
+start_editor hung-up
+x mousemove --window "$editor_window" 40 8 click 1 || true
+x key Escape Escape alt+s Down Down Right Down Return || true
+sleep $((2 * LEDSUITE_TIME_FACTOR))
+kill -USR2 "$started"
+sleep 1
+run_pid=$(pgrep -P "$started" || true)
+[ -n "$run_pid" ] || fail "the run command ended when its terminal was closed"
+await "the save question after the terminal was closed" "$run_pid" save_question
+press_until "the end of the show editor, its save question answered No after SIGHUP," "$started" save_question n ended "$started"
+[ "$status" = 129 ] || fail "the run command whose terminal was closed ended with status $status"
+runs=()
+within "the end of the session after SIGHUP" nothing_left
+
+# Killed outright (SIGKILL) while its private Xvfb starts, and while its
+# program runs: the watcher ends what it started.
+# (bash's notice of the killed job would name its command line)
+kill_run() { { kill -KILL "$1" && wait "$1"; } 2>/dev/null || true; }
+start_run killed-early Vantrel.exe
+killed=$started
+waited=0
+until pgrep -x Xvfb >/dev/null; do
+  kill -0 "$killed" 2>/dev/null || fail "the run command ended before its Xvfb started"
+  ((waited < bound * 20)) || fail "no Xvfb within $bound s"
+  sleep 0.05
+  waited=$((waited + 1))
+done
+kill_run "$killed"
+runs=()
+within "the end of what a run command killed while its Xvfb started had started" nothing_left
+start_run killed Vantrel.exe
+await "the show editor (killed)" "$started" program_started Vantrel.exe
+editor=$found
+await "the session's display (killed)" "$started" display_ready
+await "the show editor's main window (killed)" "$started" window_of "$editor" 600 100000
+kill_run "$started"
+runs=()
+within "the end of what a run command killed while its program ran had started" nothing_left
+
+[ "$(folder_state)" = "$bin_before" ] ||
+  fail "the run commands' programs wrote into the program folder that the tests read: $(diff <(echo "$bin_before") <(folder_state) | head -n 5)"

@@ -5,6 +5,16 @@
 # window, and returns when the program has ended. What the program started on
 # its way (a folder window that an export opened) ends with it, and nothing
 # else: run_keeper.exe holds the program and what it starts in a job.
+# The program runs from a program folder of the run commands' own beside the
+# prefix (links to the current folder's programs, copies of its data
+# folders): what it writes there stays from run to run and never reaches the
+# build's folder, which the tests read.
+#
+# Interrupted (Ctrl+C, SIGTERM, or SIGHUP when its terminal is closed), the
+# command asks the program to close as its close button does, so that it
+# asks about unsaved work on its screen, and waits for it; a second Ctrl+C
+# ends it without asking. Killed outright, the command takes the keeper, and
+# so the program, along (SIGKILL at its death), and the watcher ends the rest.
 #
 # Run commands at the same moment share the session, as programs on one
 # Windows machine do: one Wine server (so a second copy of a program meets
@@ -21,6 +31,8 @@
 #   running  held (shared) by every run command while its program runs
 #   watcher  held by the watcher while it lives
 #   display  the private Xvfb's display number, process id and start time
+#            (the Xvfb also carries LEDSUITE_RUN_XVFB=<this folder> in its
+#            environment, which finds it before it is named there)
 # Usage: run-session.sh <Program.exe> [arguments...]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,23 +58,31 @@ xvfb_running() {
   [ -n "$1" ] && [ -n "$2" ] && [ "$(started_at "$1")" = "$2" ]
 }
 
+# session_xvfbs: the process ids of the session's private X servers.
+session_xvfbs() {
+  local file
+  for file in $(grep -lsxF --null-data "LEDSUITE_RUN_XVFB=$session" /proc/[0-9]*/environ); do
+    file=${file#/proc/}
+    echo "${file%/environ}"
+  done
+}
+
 # end_session [--from-watcher]: with the lock held and no run command left,
 # ends whatever still runs on the run prefix's Wine server (Wine's own
 # processes and the desktop, once the programs have gone), the private Xvfb
 # and the watcher, so that the last run command returns with nothing left.
 end_session() {
-  local number='' pid='' start='' watcher=''
+  local pid watcher=''
   wineserver -k </dev/null >/dev/null 2>&1 6>&- 7>&- 8>&- 9>&-
   wineserver -w </dev/null >/dev/null 2>&1 6>&- 7>&- 8>&- 9>&-
-  read -r number pid start 2>/dev/null <"$session/display"
-  if xvfb_running "$pid" "$start"; then
-    kill "$pid" 2>/dev/null
-    # The X server ends at once; the bound only keeps a stuck one from
-    # holding the command.
-    for _ in $(seq 100); do xvfb_running "$pid" "$start" || break; sleep 0.1; done
-    ! xvfb_running "$pid" "$start" || kill -KILL "$pid" 2>/dev/null
-  fi
-  rm -f "$session/display" "$session"/run.*.log
+  # The private Xvfb, found by the mark in its environment: also one whose
+  # run command was killed before it could name it in the display file.
+  for pid in $(session_xvfbs); do kill "$pid" 2>/dev/null; done
+  # The X server ends at once; the bound only keeps a stuck one from holding
+  # the command.
+  for _ in $(seq 100); do [ -n "$(session_xvfbs)" ] || break; sleep 0.1; done
+  for pid in $(session_xvfbs); do kill -KILL "$pid" 2>/dev/null; done
+  rm -f "$session/display" "$session"/run.*.log "$session"/xvfb.*
   [ "${1:-}" != --from-watcher ] || return 0
   # The watcher and its flock wait (its own process group); once its lock is
   # free, it is gone.
@@ -102,12 +122,13 @@ prepare_prefix() {
     (
       exec 9>>"$template.lock"
       flock -s 9
-      cp -a --reflink=auto "$template/." "$copy/"
+      # (ends with this command, should it be killed)
+      exec setpriv --pdeathsig KILL cp -a --reflink=auto "$template/." "$copy/"
     ) || return 1
     rm -rf "$WINEPREFIX"
     mv "$copy" "$WINEPREFIX"
   done
-  LEDSUITE_WINEPREFIX=$WINEPREFIX bash "$here/wine-prefix.sh" 6>&- 7>&- 8>&-
+  LEDSUITE_WINEPREFIX=$WINEPREFIX setpriv --pdeathsig KILL bash "$here/wine-prefix.sh" 6>&- 7>&- 8>&-
 }
 
 # private_display: the session's private Xvfb (started if none runs), on a
@@ -123,8 +144,8 @@ private_display() {
     return 0
   fi
   [ "$(id -u)" = 0 ] || ns=(--user --map-root-user --mount)
-  numberfile=$(mktemp)
-  setsid unshare "${ns[@]}" sh -c 'mount -t tmpfs -o mode=1777,size=8m ledsuite-run-x /tmp &&
+  numberfile=$(mktemp "$session/xvfb.XXXXXX")
+  LEDSUITE_RUN_XVFB=$session setsid unshare "${ns[@]}" sh -c 'mount -t tmpfs -o mode=1777,size=8m ledsuite-run-x /tmp &&
     exec Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp' \
     3>"$numberfile" </dev/null >/dev/null 2>&1 6>&- 7>&- 8>&- &
   pid=$!
@@ -143,10 +164,69 @@ private_display() {
   echo "run: started a private Xvfb on :$number (the run commands without a display share it)"
 }
 
+# own_program_folder: the program folder of the run commands of the current
+# folder (a build tree's bin): a folder of their own beside the run prefix
+# (program-folder.sh), kept from run to run so that the settings a program
+# writes there (its language, its hardware settings) stay, while the build's
+# folder, which the tests read, stays as the build laid it. Its path in
+# `folder`.
+own_program_folder() {
+  local bin=$PWD tree key
+  tree=$(basename "$(dirname "$bin")")
+  key=$(printf '%s' "$bin" | sha256sum)
+  folder=$WINEPREFIX.programs/$tree-${key:0:12}
+  [ -d "$folder" ] ||
+    echo "run: the programs of $bin run from a program folder of the run command's own, $folder (what they write there, such as their settings, stays there for the next run)"
+  mkdir -p "$folder" && printf '%s\n' "$bin" >"$folder.from" &&
+    bash "$here/program-folder.sh" "$bin" "$folder" "$folder.laid" 6>&- 7>&- 8>&- || {
+    echo "run: cannot make the run command's program folder $folder" >&2
+    return 1
+  }
+}
+
+# say <line>: a line on the command's standard error (fd 5 while it waits),
+# unless the terminal is gone (after SIGHUP nothing reads it, and a write
+# may fail).
+say() {
+  [ "$hung_up" = 1 ] || echo "$@" >&5 || true
+}
+
+# on_signal <INT|TERM|HUP>: the run command interrupted. The first signal
+# asks the program to close as its close button does (the keeper posts
+# WM_CLOSE), so that it asks about unsaved work on its screen, and the
+# command waits for it; a Ctrl+C after that ends it without asking.
+on_signal() {
+  if [ "$1" = HUP ] && [ "$hung_up" = 0 ]; then
+    hung_up=1
+    exec 1>/dev/null 5>/dev/null
+  fi
+  if [ -z "$interrupted" ]; then
+    interrupted=$1
+    [ "$keeper" = 0 ] || ask_to_close
+  elif [ "$1" = INT ] && [ "$forced" = 0 ]; then
+    forced=1
+    [ ! -t 5 ] || say ""
+    say "run: ending $program without saving"
+    kill -KILL "$keeper" 2>/dev/null
+  fi
+}
+
+# ask_to_close: hands the keeper the request and says so.
+ask_to_close() {
+  echo close >&4 2>/dev/null || true
+  # (after the terminal's "^C", on a line of its own)
+  [ "$interrupted" != INT ] || [ ! -t 5 ] || say ""
+  case $interrupted in
+    INT) say "run: interrupted (Ctrl+C): asking $program to close as its close button does; answer its questions on its screen, or press Ctrl+C again to end it without saving" ;;
+    TERM) say "run: terminated (SIGTERM): asking $program to close as its close button does; answer its questions on its screen, or press Ctrl+C (SIGINT) to end it without saving" ;;
+  esac
+}
+
 # run <Program.exe> [arguments...]: joins the session, runs the program to its
 # end, and leaves the session (ending it when it is the last).
 run() {
-  local program=$1 display desktop log keeper status interrupted
+  local display desktop log status fifo folder
+  program=$1 keeper=0 interrupted='' forced=0 hung_up=0
   shift
   flock -s 6
   flock 7
@@ -166,6 +246,7 @@ run() {
     private_display || exit 1
     export DISPLAY
   fi
+  own_program_folder || exit 1
   flock -u 7
 
   # One desktop window per display (Wine draws a desktop's windows on the
@@ -179,23 +260,39 @@ run() {
   # this command's output: the shared ones (the desktop, Wine's own) outlive
   # this command and would keep a pipe that it writes open.
   log=$(mktemp "$session/run.XXXXXX.log")
-  # Its own session (the terminal's Ctrl+C reaches this script, which ends the
-  # program) and SIGKILL when this script dies, which ends the program too.
-  setsid setpriv --pdeathsig KILL wine run_keeper.exe "$desktop" 1280x800 "$program" "$@" \
-    </dev/null >"$log" 2>&1 6>&- 7>&- 8>&- &
+  # The keeper reads its commands ("close") from a pipe that this command
+  # holds open (fd 4).
+  fifo=$(mktemp -u "$session/run.XXXXXX.in")
+  mkfifo "$fifo"
+  exec 4<>"$fifo" 3<"$fifo"
+  rm -f "$fifo"
+  # A terminal or pipe that is gone fails a write instead of ending the
+  # command, which still has a program to wait for.
+  trap '' PIPE
+  exec 5>&2
+  trap 'on_signal INT' INT
+  trap 'on_signal TERM' TERM
+  trap 'on_signal HUP' HUP
+  # Its own session (the terminal's Ctrl+C reaches this script, which asks
+  # the program to close) and SIGKILL when this script dies, which ends the
+  # program too.
+  (cd "$folder" && exec setsid setpriv --pdeathsig KILL wine run_keeper.exe "$desktop" 1280x800 "$program" "$@") \
+    <&3 >"$log" 2>&1 3<&- 4>&- 5>&- 6>&- 7>&- 8>&- &
   keeper=$!
-  interrupted=0
-  trap 'interrupted=1; kill -KILL "$keeper" 2>/dev/null' INT TERM HUP
+  exec 3<&-
+  # Interrupted before the keeper was there: the program is asked as soon
+  # as it can be.
+  [ -z "$interrupted" ] || ask_to_close
   status=0
   # (bash's notice of a killed job would name the keeper's command line)
-  exec 5>&2 2>/dev/null
+  exec 2>/dev/null
   while kill -0 "$keeper"; do
     wait "$keeper"
     status=$?
   done
-  exec 2>&5 5>&-
+  exec 2>&5 4>&-
   trap - INT TERM HUP
-  grep -v '^$' "$log" >&2
+  [ "$hung_up" = 1 ] || grep -v '^$' "$log" >&2 || true
   rm -f "$log"
   flock 7
   flock -u 8
@@ -203,9 +300,13 @@ run() {
     end_session
   fi
   flock -u 7
-  if [ $interrupted = 1 ]; then
-    echo "run: interrupted: $program was ended" >&2
-    exit 130
+  if [ -n "$interrupted" ]; then
+    if [ "$forced" = 1 ]; then
+      say "run: interrupted: $program was ended without saving"
+    else
+      say "run: interrupted: $program closed"
+    fi
+    case $interrupted in INT) exit 130 ;; HUP) exit 129 ;; *) exit 143 ;; esac
   fi
   case $status in
     0) ;;

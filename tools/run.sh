@@ -5,6 +5,11 @@
 # 24-bit Xvfb (take a screenshot with xwd or import on the display it names).
 # It returns when the program ends, and leaves no process behind that it
 # started: windows the program opened (a folder it showed) close with it.
+# Ctrl+C (or SIGTERM, or the terminal closed) asks the program to close as
+# its close button does, so that it asks about unsaved work, and waits; a
+# second Ctrl+C ends it without saving. The program runs from a program
+# folder of the run command's own (under ~/.cache/ledsuite, kept from run to
+# run), so the settings it writes never reach the build's folder.
 # Run commands at the same moment share one Wine server and desktop, as
 # programs on one Windows machine do: a second copy of a program refuses to
 # start beside the first as the program itself does, another program of the
@@ -46,7 +51,7 @@ program=${1:-Vantrel.exe}
 [ $# -gt 0 ] && shift
 cd "$build/bin"
 ledsuite_say_how run
-echo "run: starting $program from ${build#"$root"/}/bin"
+echo "run: starting $program of ${build#"$root"/}/bin (from the run command's own program folder)"
 # Where 32-bit code is emulated, the program runs in namespaces of its own
 # that give it the emulator (and nothing else: the network, /tmp and the
 # display are the machine's).

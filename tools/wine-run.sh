@@ -27,15 +27,10 @@ if [ "${LEDSUITE_OWN_PROGRAM_FOLDER:-0}" = 1 ]; then
   shift
   bin=$(cd "$(dirname "$program")" && pwd)
   own=$(mktemp -d "${TMPDIR:-/tmp}/ledsuite-program.XXXXXX") || exit 1
-  for entry in "$bin"/*; do
-    case ${entry##*/} in
-      Config | Lang | Files) cp -a "$entry" "$own/" ;;
-      *) ln -s "$entry" "$own/" ;;
-    esac || {
-      echo "wine-run: cannot make the program folder of its own $own" >&2
-      exit 1
-    }
-  done
+  bash "$here/program-folder.sh" "$bin" "$own" - Config Lang Files || {
+    echo "wine-run: cannot make the program folder of its own $own" >&2
+    exit 1
+  }
   cd "$own" || exit 1
   exec wine "$own/${program##*/}" "$@"
 fi

@@ -12,12 +12,20 @@
 //   The program runs on the named desktop, which is made (at that size) if
 //   it does not exist yet. Returns the program's exit status, or 255 with a
 //   line on standard error when it could not be started.
+//   A line "close" on standard input (the run command, interrupted) closes
+//   the program as its user would: each of its main windows gets WM_CLOSE
+//   once, as from its close button, so that it asks about unsaved work on its
+//   screen. A window that a dialog of the program disables gets it when the
+//   dialog is gone, and one that appears later (the main window after a
+//   first dialog) gets it too.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +81,56 @@ bool EnterDesktop(const wchar_t* name, const wchar_t* size)
     return ::GetDesktopWindow() != nullptr;
 }
 
+// Reads the run command's lines from standard input; "close" sets the event.
+// The handle is read here alone: the keeper's children get NUL instead.
+struct CommandReader {
+    HANDLE input = nullptr;
+    HANDLE close = nullptr;
+};
+
+DWORD WINAPI ReadCommands(void* parameter)
+{
+    const auto* reader = static_cast<const CommandReader*>(parameter);
+    std::string line;
+    char buffer[64];
+    DWORD read = 0;
+    while (::ReadFile(reader->input, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        for (DWORD i = 0; i < read; ++i) {
+            if (buffer[i] != '\n') {
+                if (line.size() < 64)
+                    line += buffer[i];
+                continue;
+            }
+            if (line == "close")
+                ::SetEvent(reader->close);
+            line.clear();
+        }
+    }
+    return 0;
+}
+
+// The program's windows that its close button would close: visible, enabled
+// (no dialog of its own in front) top-level windows that no other window owns.
+struct CloseRound {
+    DWORD process = 0;
+    std::vector<HWND>* asked = nullptr;
+};
+
+BOOL CALLBACK AskToClose(HWND window, LPARAM parameter)
+{
+    auto* round = reinterpret_cast<CloseRound*>(parameter);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process != round->process || !::IsWindowVisible(window) || !::IsWindowEnabled(window)
+        || ::GetWindow(window, GW_OWNER) != nullptr)
+        return TRUE;
+    if (std::find(round->asked->begin(), round->asked->end(), window) != round->asked->end())
+        return TRUE;
+    round->asked->push_back(window);
+    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -81,6 +139,20 @@ int wmain(int argc, wchar_t** argv)
         std::fputs("usage: run_keeper.exe <desktop> <width>x<height> <program> [arguments...]\n", stderr);
         return kCannotStart;
     }
+    // The commands come on standard input; the desktop's process and the
+    // program get NUL in its place (they inherit the keeper's).
+    CommandReader reader;
+    reader.input = ::GetStdHandle(STD_INPUT_HANDLE);
+    Handle closeRequested(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    reader.close = closeRequested.get();
+    const HANDLE nul
+        = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (!closeRequested || nul == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "run_keeper: cannot prepare its input (error %lu)\n", ::GetLastError());
+        return kCannotStart;
+    }
+    Handle nulHolder(nul);
+    ::SetStdHandle(STD_INPUT_HANDLE, nul);
     if (!EnterDesktop(argv[1], argv[2])) {
         std::fprintf(stderr, "run_keeper: cannot open the desktop %ls (error %lu)\n", argv[1], ::GetLastError());
         return kCannotStart;
@@ -114,7 +186,21 @@ int wmain(int argc, wchar_t** argv)
         return kCannotStart;
     }
     ::ResumeThread(thread.get());
-    ::WaitForSingleObject(process.get(), INFINITE);
+    if (reader.input != nullptr && reader.input != INVALID_HANDLE_VALUE) {
+        Handle commands(::CreateThread(nullptr, 0, ReadCommands, &reader, 0, nullptr));
+        if (!commands)
+            std::fprintf(stderr, "run_keeper: cannot read its input (error %lu)\n", ::GetLastError());
+    }
+    const HANDLE waits[] = { process.get(), closeRequested.get() };
+    if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+        // Asked to close: each main window once, also those that appear or
+        // become enabled later, until the program has ended.
+        std::vector<HWND> asked;
+        CloseRound round { started.dwProcessId, &asked };
+        do
+            ::EnumWindows(AskToClose, reinterpret_cast<LPARAM>(&round));
+        while (::WaitForSingleObject(process.get(), 250) == WAIT_TIMEOUT);
+    }
     DWORD status = 0;
     ::GetExitCodeProcess(process.get(), &status);
     // What the program started on its way ends with it.
