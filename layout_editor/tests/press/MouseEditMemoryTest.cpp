@@ -81,6 +81,8 @@ struct MouseEdit {
     std::function<void(MouseEditMemoryTest&)> run;
     // The layout the edit starts from, beyond that of Lay.
     std::function<void(MouseEditMemoryTest&)> prepare = {};
+    // The undo steps it makes with the memory there.
+    int steps = 1;
 };
 
 const std::vector<MouseEdit>& MouseEdits()
@@ -123,7 +125,8 @@ const std::vector<MouseEdit>& MouseEdits()
                 t.Mouse(WM_MOUSEMOVE, { 15, 2 }, MK_LBUTTON | MK_SHIFT);
                 t.Mouse(WM_LBUTTONUP, { 15, 2 }, MK_SHIFT);
                 t.Key(WM_KEYUP, VK_SHIFT);
-            } },
+            },
+            {}, 2 },
         { "manual-tracing stroke ended by another window taking the mouse", Words::Added,
             [](T& t) {
                 t.StrokeHeld();
@@ -309,8 +312,12 @@ TEST_F(MouseEditMemoryTest, EachMouseEditWhoseMemoryRunsOutChangesNothingAndSays
             done = true;
             EXPECT_FALSE(StateOf(Model()) == before);
             EXPECT_TRUE(Model().IsModified());
-            Record();
-            EXPECT_EQ(Walk(), "");
+            if (edit.steps == 1) {
+                Record();
+                EXPECT_EQ(Walk(), "");
+            } else {
+                EXPECT_EQ(Model().GetStepCount(), steps + edit.steps);
+            }
             for (const CString& prompt : ui.Prompts())
                 EXPECT_EQ(prompt.Find(L"memory"), -1) << CStringA(prompt).GetString();
         }
@@ -355,8 +362,8 @@ TEST_F(MouseEditMemoryTest, APasteOrFastWiringWhoseMemoryRunsOutTakesBackAllItDi
         std::function<void(T&)> prepare;
         std::function<void(T&)> run;
     };
-    // Ports 0 and 1 copied, the copy on the copied lamps' cells (lamps may
-    // overlap).
+    // Ports 0 and 1 copied, the copy a row below the copied lamps (lamps
+    // may overlap).
     auto copyBoth = [](T& t) {
         t.m_view->m_settings.m_allowOverlap = 1;
         SelectPort(t.Model(), 0);
@@ -364,6 +371,8 @@ TEST_F(MouseEditMemoryTest, APasteOrFastWiringWhoseMemoryRunsOutTakesBackAllItDi
         t.Command(ID_EDIT_COPY);
         t.m_view->ShowTemplate(false);
         t.Model().ClearSelection();
+        t.m_view->m_copyBuffer.m_top += 1;
+        t.m_view->m_copyBuffer.m_leastNormY += 1.0 / t.Model().m_height;
     };
     std::vector<Row> rows;
     for (UINT command : { ID_PORT_PASTE, ID_PORT_PASTE_APPEND, ID_PORT_PASTE_CROSS })
