@@ -2,10 +2,9 @@
 // in the running editor: the manual-tracing stroke however it ends (the
 // release, another window taking the mouse, the focus leaving the view,
 // Esc, Undo while the button is held; a key that acts on nothing leaves it
-// going), the Shift line, the
-// counted lines of Shift and Tab with the right button, and Overlap points
-// and the fast wiring over several ports whose memory runs out at a later
-// port.
+// going), the Shift line, the counted lines of Shift and Tab with the right
+// button, and Overlap points and the fast wiring over several ports whose
+// memory runs out at a later port.
 #include "UndoCommandFixture.h"
 
 #include <functional>
