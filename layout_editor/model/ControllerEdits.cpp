@@ -112,6 +112,26 @@ int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int 
     return InsertControllers(model, settings, ControllerCount(settings), count);
 }
 
+ControllersBefore NoteControllers(const CLayoutData& model, const CLayoutProjectSettings& settings)
+{
+    return { model.GetPortCount(), settings.m_controllers.GetSize(), settings.m_controllerCount, model.IsModified() };
+}
+
+void TakeBackAppendedControllers(CLayoutData& model, CLayoutProjectSettings& settings, const ControllersBefore& before)
+{
+    // Removing ports and shortening the list take no memory.
+    const int added = model.GetPortCount() - before.ports;
+    if (added > 0)
+        model.RemovePorts(before.ports, added, kPortModeRange, settings.m_controllers);
+    const INT_PTR extra = settings.m_controllers.GetSize() - before.controllers;
+    if (extra > 0)
+        settings.m_controllers.RemoveAt(before.controllers, extra);
+    settings.m_controllerCount = before.controllerCount;
+    model.ClearUndoHistory();
+    if (!before.modified)
+        model.SetModified(false);
+}
+
 bool DeleteController(CLayoutData& model, CLayoutProjectSettings& settings, int c)
 {
     // The last controller stays: a layout without ports cannot be saved.

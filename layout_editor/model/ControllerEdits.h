@@ -62,6 +62,19 @@ bool ControllersFitSuite(const CLayoutProjectSettings& settings);
 // and keeps the controller count in step. Returns the first new port, -1
 // when refused.
 int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int count);
+// The ports and controllers before an edit that may append controllers
+// (a paste, fast wiring): what TakeBackAppendedControllers restores.
+struct ControllersBefore {
+    int ports = 0;
+    INT_PTR controllers = 0;
+    int controllerCount = 0;
+    bool modified = false;
+};
+ControllersBefore NoteControllers(const CLayoutData& model, const CLayoutProjectSettings& settings);
+// Removes the ports and controllers appended since `before` (whose lamps
+// the caller has taken back), gives the controller list its old length
+// and the mark its old state. The history ends, as when they came.
+void TakeBackAppendedControllers(CLayoutData& model, CLayoutProjectSettings& settings, const ControllersBefore& before);
 // Inserts `count` controllers before controller c (c = count of
 // controllers appends); refused unless NewControllersFitSuite. With random colours on, every port of the inserted
 // controllers gets one. Returns the first new port, -1 when refused.

@@ -13,11 +13,6 @@
 
 namespace {
 
-void DropRedoTail(CLayoutData& layout)
-{
-    layout.DropRedoTail(layout.m_currentStep);
-}
-
 int FreeRoom(const CLayoutData& layout, int port)
 {
     return layout.IsValidPort(port) ? std::max(layout.GetPort(port).GetFreeRoom(), 0) : 0;
@@ -60,6 +55,10 @@ int AppendAndRecord(CLayoutData& layout, int port, std::vector<CLPoint> points, 
         command = std::make_unique<CAddCommand>(layout, port, points);
         layout.ReserveStep(1);
     }
+    // Steps that could be redone go with the first change (RecordStep
+    // drops them for a recorded one).
+    if (command == nullptr)
+        layout.DropRedoTail(layout.m_currentStep);
     layout.MakeRoom(port, k);
     layout.MarkPortUsed(port);
     target.InsertPoints(points.data(), k);
@@ -127,7 +126,6 @@ int AddPointToPort(CLayoutData& layout, int port, bool allowOverlap, const CLPoi
 {
     if (!layout.IsValidPort(port) || layout.GetPort(port).IsFull() || !OnGrid(layout, point))
         return 0;
-    DropRedoTail(layout);
     if (!allowOverlap && layout.IsPointUsed(point))
         return 0;
     AppendAndRecord(layout, port, { point }, true);
@@ -142,7 +140,6 @@ int BeginPointStroke(CLayoutData& layout, int port, bool allowOverlap, const CLP
     LayoutPort& target = layout.GetPort(port);
     if (target.IsFull())
         return 0;
-    DropRedoTail(layout);
     if (!OnGrid(layout, point))
         return -3;
     if (!allowOverlap && layout.IsPointUsed(point))
@@ -150,6 +147,8 @@ int BeginPointStroke(CLayoutData& layout, int port, bool allowOverlap, const CLP
     // The port's room for its lamp and its place in the used list come
     // before the lamp: memory that runs out opens no stroke.
     CheckEditMemory();
+    // The stroke's first lamp is a change: what could be redone goes.
+    layout.DropRedoTail(layout.m_currentStep);
     layout.MakeRoom(port, 1);
     layout.MarkPortUsed(port);
     layout.m_strokeStart = target.GetCount();
@@ -209,7 +208,6 @@ void TakeBackPointStroke(CLayoutData& layout, int port)
 int AddLineOfPoints(CLayoutData& layout, int port, bool allowOverlap, int dropCount, std::vector<CLPoint>* preview,
     const CLPoint& target)
 {
-    DropRedoTail(layout);
     if (preview != nullptr)
         preview->clear();
     const CLPoint start = LineStart(layout, port, target);
@@ -271,7 +269,6 @@ int AddPointsAlongLine(CLayoutData& layout, int port, bool allowOverlap, int cou
 {
     if (count < 1)
         return 0;
-    DropRedoTail(layout);
     const CLPoint start = LineStart(layout, port, target);
     const long long dx = static_cast<long long>(target.x) - start.x;
     const long long dy = static_cast<long long>(target.y) - start.y;
@@ -327,7 +324,6 @@ int AddRectangleWiringPart(CLayoutData& layout, int direction, int pattern, int 
         return 0;
     if (preview == nullptr)
         CheckEditMemory();
-    DropRedoTail(layout);
     const bool known = (direction == kWireRows || direction == kWireColumns)
         && (pattern == kWireSameDirection || pattern == kWireSerpentine) && corner >= kCornerTopLeft
         && corner <= kCornerBottomRight;
@@ -400,7 +396,6 @@ long long RectangleWiringCells(const CLayoutData& layout, const CRect& area, boo
 
 int InsertPointAt(CLayoutData& layout, int index, const CLPoint& point, int port)
 {
-    DropRedoTail(layout);
     if (!layout.IsValidPort(port) || layout.GetPort(port).GetCount() == 0 || !OnGrid(layout, point))
         return 0;
     LayoutPort& target = layout.GetPort(port);
@@ -425,7 +420,6 @@ int PlaceTemplatePort(CLayoutData& layout, int port, bool allowOverlap, bool rec
     std::vector<CLPoint> points = FloatingGroup(layout);
     if (points.empty() || !MoveTemplatePoints(layout, offset, points))
         return 0;
-    DropRedoTail(layout);
     return PlaceFloating(layout, port, allowOverlap, record, std::move(points), nullptr);
 }
 
@@ -437,7 +431,6 @@ int AppendFloatingPoints(CLayoutData& layout, bool gridMode, int port, bool allo
     std::vector<CLPoint> points = FloatingGroup(layout);
     if (points.empty() || !MoveFloatingPoints(layout, gridMode, offset, sourceWidth, sourceHeight, points))
         return 0;
-    DropRedoTail(layout);
     return PlaceFloating(layout, port, allowOverlap, record, std::move(points), droppedInUse);
 }
 

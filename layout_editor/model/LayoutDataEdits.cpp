@@ -448,8 +448,6 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
     }
     if (!any)
         return false;
-    if (preview != nullptr)
-        DropRedoTail(m_currentStep);
 
     const double width = std::max(m_width, 1);
     const double height = std::max(m_height, 1);

@@ -60,8 +60,8 @@ void CLayoutData::ReserveStep(int k)
 void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
 {
     commands.erase(std::remove(commands.begin(), commands.end(), nullptr), commands.end());
-    // Whatever could still be redone goes before a new step (callers have
-    // normally dropped it already).
+    // Whatever could still be redone goes with the first step that changes
+    // something: a preview, a refused or cancelled edit records none.
     DropRedoTail(m_currentStep);
     const int k = static_cast<int>(commands.size());
     if (k > kMaxUndoCommands) {
@@ -127,8 +127,8 @@ int CLayoutData::ApplyAsStep(std::vector<std::unique_ptr<ICLCommand>> made)
 
 void CLayoutData::BeginJoinedStep()
 {
-    DropRedoTail(m_currentStep);
-    m_joinFrom = GetStepCount();
+    // The steps that could be redone stay until a part records its step.
+    m_joinFrom = m_currentStep;
     m_joinBroken = false;
 }
 
@@ -146,7 +146,9 @@ void CLayoutData::EndJoinedStep()
         ClearUndoHistory();
         return;
     }
-    if (from >= GetStepCount() - 1)
+    // Nothing recorded (the steps that could be redone are still there), or
+    // a single part: the step is already whole.
+    if (m_currentStep != GetStepCount() || from >= GetStepCount() - 1)
         return;
     int size = 0;
     for (int s = from; s < GetStepCount(); ++s)
@@ -165,8 +167,13 @@ void CLayoutData::TakeBackJoinedStep()
 {
     if (m_joinFrom < 0)
         return;
-    while (m_currentStep > m_joinFrom && UndoStep()) { }
-    DropRedoTail(m_joinFrom);
+    bool undone = false;
+    while (m_currentStep > m_joinFrom && UndoStep())
+        undone = true;
+    // What the join recorded goes; steps that could be redone before it,
+    // when it recorded nothing, stay.
+    if (undone)
+        DropRedoTail(m_joinFrom);
 }
 
 void CLayoutData::TakeBackSince(std::uint64_t mark)

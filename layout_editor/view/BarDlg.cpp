@@ -243,6 +243,17 @@ BOOL CBarDlg::OnInitDialog()
     return TRUE;
 }
 
+BOOL CBarDlg::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // What the press keeps names lamps by their place at the press; a
+    // command that changes the layout would leave the release reading
+    // lamps that moved or went. A probe or an update runs nothing.
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr)
+        if (CPannexView* view = GetView())
+            view->EndPress();
+    return CDialogEx::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CBarDlg::PreTranslateMessage(MSG* pMsg)
 {
     // Enter must never end the panel.

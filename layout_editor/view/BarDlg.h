@@ -48,6 +48,9 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A command of the panel runs after the view's press under way has
+    // ended, as the view's own commands do.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void OnOK() override { }
     void OnCancel() override { }
 

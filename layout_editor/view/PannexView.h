@@ -197,8 +197,8 @@ public:
     void OnKillFocus(CWnd* pNewWnd);
     // Records the lamps of an open manual-tracing stroke as its one undo
     // step; nothing when no stroke is open. A stroke whose step cannot be
-    // had is taken back whole, and the user told.
-    void EndTracingStroke();
+    // had is taken back whole, and the user told: false then.
+    bool EndTracingStroke();
     void OnContextMenu(CWnd* pWnd, CPoint screen);
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     // Runs the view's update handlers over a popup's items; items that no

@@ -3,6 +3,8 @@
 #include "PannexView.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 
 #include "BarDlg.h"
 #include "ControllerEdits.h"
@@ -69,30 +71,11 @@ void CPannexView::OnEditCut()
 
 namespace {
 
-// A paste is one undo step, or, when it added controllers, leaves the
-// history empty, however it ends.
-class CPasteHistory {
-public:
-    CPasteHistory(CLayoutData& model, bool endsHistory)
-        : m_model(model)
-        , m_endsHistory(endsHistory)
-    {
-        if (!m_endsHistory)
-            m_model.BeginJoinedStep();
-    }
-    ~CPasteHistory()
-    {
-        if (m_endsHistory)
-            m_model.ClearUndoHistory();
-        else
-            m_model.EndJoinedStep();
-    }
-    CPasteHistory(const CPasteHistory&) = delete;
-    CPasteHistory& operator=(const CPasteHistory&) = delete;
-
-private:
-    CLayoutData& m_model;
-    bool m_endsHistory;
+// How the filling of the target ports ended.
+enum class PasteEnd {
+    Done,
+    TargetFull, // a cross paste met a port without room: the ports before stay pasted
+    ClearRefused, // a target port's clear could not keep its undo step
 };
 
 } // namespace
@@ -119,95 +102,124 @@ void CPannexView::PasteBars(int first, int mode)
         return;
     }
     int n = model->GetPortCount();
-    bool endsHistory = false;
+    bool addsControllers = false;
     // When no controller can be added for the rest, what fits is pasted.
-    if (n - first < span && !RefuseNewControllers(*this, m_settings)) {
-        if (AfxGetUiHost().MessageBox(QuestionOwner(*this), GetLangText(L"LAYOUT", 173), L"Solvane", MB_YESNO)
-            == IDYES) {
+    if (n - first < span && !RefuseNewControllers(*this, m_settings))
+        addsControllers
+            = AfxGetUiHost().MessageBox(QuestionOwner(*this), GetLangText(L"LAYOUT", 173), L"Solvane", MB_YESNO)
+            == IDYES;
+
+    // As when a port is drawn: unless wired lamps may overlap, a copied lamp
+    // whose cell already holds a lamp is left out.
+    const bool overlap = m_settings.m_allowOverlap != 0;
+    int leftOut = 0;
+    auto fill = [&]() {
+        if (mode == 0) {
+            for (int t = first; t < std::min(first + span, n); ++t)
+                if (model->ClearPortPoints(t) == kDeleteRefusedNoMemory)
+                    return PasteEnd::ClearRefused;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const int t = first + m_copyBuffer.m_portList[i] - base;
+            if (t >= n)
+                break;
+            const LayoutPort& copied = m_copyBuffer.m_ports[i];
+            if (mode == 2) {
+                LayoutPort& target = model->GetPort(t);
+                std::vector<CLPoint> moved = PortLamps(copied);
+                for (CLPoint& lamp : moved) {
+                    lamp.x += m_copyBuffer.m_left;
+                    lamp.y += m_copyBuffer.m_top;
+                }
+                if (!overlap)
+                    leftOut += DropPointsInUse(*model, moved);
+                const int movedCount = static_cast<int>(moved.size());
+                if (target.GetCapacity() < target.GetCount() + movedCount) {
+                    AfxGetUiHost().MessageBox(
+                        GetSafeHwnd(), GetLangText(L"LAYOUT", 1049), GetLangText(L"LAYOUT", 1050), MB_OK);
+                    return PasteEnd::TargetFull;
+                }
+                // Existing and copied lamps take turns; the longer run ends it.
+                std::vector<CLPoint> woven;
+                woven.reserve(static_cast<size_t>(target.GetCount() + movedCount));
+                for (int k = 0; k < std::max(target.GetCount(), movedCount); ++k) {
+                    if (k < target.GetCount())
+                        woven.push_back(target.GetPoint(k));
+                    if (k < movedCount)
+                        woven.push_back(moved[static_cast<size_t>(k)]);
+                }
+                const int wovenCount = static_cast<int>(woven.size());
+                if (model->ClearPortPoints(t) == kDeleteRefusedNoMemory)
+                    return PasteEnd::ClearRefused;
+                model->SetFloatingPoints(std::move(woven), wovenCount);
+                AppendFloatingPoints(
+                    *model, true, t, true, true, CLPoint(0, 0), m_copyBuffer.m_width, m_copyBuffer.m_height);
+            } else {
+                model->SetFloatingPoints(PortLamps(copied), copied.GetCount());
+                int dropped = 0;
+                AppendFloatingPoints(*model, AlignToGrid != 0, t, overlap, true, offset, m_copyBuffer.m_width,
+                    m_copyBuffer.m_height, &dropped);
+                leftOut += dropped;
+            }
+        }
+        return PasteEnd::Done;
+    };
+
+    // Whatever stops the paste for want of memory takes back all it did:
+    // the lamps, and the controllers it added.
+    const std::uint64_t mark = model->HistoryMark();
+    const ControllersBefore before = NoteControllers(*model, m_settings);
+    bool joined = false;
+    bool noMemory = false;
+    PasteEnd end = PasteEnd::Done;
+    try {
+        if (addsControllers) {
             // Added controllers are no undo step, so the history ends before
             // them, and the paste is no step either: its undo would give the
             // new controllers empty, a layout the user never had.
             model->ClearUndoHistory();
-            endsHistory = true;
             const int perController = std::max(m_settings.m_portsPerController, 1);
             const int needed = span - std::max(n - first, 0);
             AppendControllers(*model, m_settings, (needed + perController - 1) / perController);
             m_settings.m_controllerCount = static_cast<int>(m_settings.m_controllers.GetSize());
             n = model->GetPortCount();
         }
+        if (first < n) {
+            // Emptying the target ports and filling them is undone as one
+            // step.
+            model->BeginJoinedStep();
+            joined = true;
+            end = fill();
+        }
+    } catch (const std::bad_alloc&) {
+        noMemory = true;
     }
+    if (joined)
+        model->EndJoinedStep();
+    if (noMemory || end == PasteEnd::ClearRefused) {
+        model->TakeBackSince(mark);
+        if (addsControllers)
+            TakeBackAppendedControllers(*model, m_settings, before);
+        if (noMemory)
+            ShowAddRefusal();
+        else
+            ShowDeleteRefusal();
+        // The tree follows the ports taken back; with the memory still
+        // short, at the next edit.
+        try {
+            UpdateAfterEdit();
+        } catch (const std::bad_alloc&) {
+            Redraw();
+        }
+        return;
+    }
+    if (addsControllers)
+        model->ClearUndoHistory();
     if (first >= n)
         return;
-    // Emptying the target ports and filling them is undone as one step.
-    const CPasteHistory history(*model, endsHistory);
-    // A port whose clear cannot keep its undo step is left as it is, and the
-    // paste takes back what it did before: nothing is pasted.
-    const int stepsBefore = model->GetStepCount();
-    auto clear = [&](int t) {
-        if (model->ClearPortPoints(t) != kDeleteRefusedNoMemory)
-            return true;
-        while (model->GetStepCount() > stepsBefore && model->m_currentStep > stepsBefore && model->UndoStep()) { }
-        model->DropRedoTail(model->m_currentStep);
-        ShowDeleteRefusal();
-        UpdateAfterEdit();
-        return false;
-    };
-    if (mode == 0) {
-        for (int t = first; t < std::min(first + span, n); ++t)
-            if (!clear(t))
-                return;
-    }
-    // As when a port is drawn: unless wired lamps may overlap, a copied lamp
-    // whose cell already holds a lamp is left out.
-    const bool overlap = m_settings.m_allowOverlap != 0;
-    int leftOut = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const int t = first + m_copyBuffer.m_portList[i] - base;
-        if (t >= n)
-            break;
-        const LayoutPort& copied = m_copyBuffer.m_ports[i];
-        if (mode == 2) {
-            LayoutPort& target = model->GetPort(t);
-            std::vector<CLPoint> moved = PortLamps(copied);
-            for (CLPoint& lamp : moved) {
-                lamp.x += m_copyBuffer.m_left;
-                lamp.y += m_copyBuffer.m_top;
-            }
-            if (!overlap)
-                leftOut += DropPointsInUse(*model, moved);
-            const int movedCount = static_cast<int>(moved.size());
-            if (target.GetCapacity() < target.GetCount() + movedCount) {
-                AfxGetUiHost().MessageBox(
-                    GetSafeHwnd(), GetLangText(L"LAYOUT", 1049), GetLangText(L"LAYOUT", 1050), MB_OK);
-                // The ports pasted before stay pasted and are shown so.
-                UpdateAfterEdit();
-                return;
-            }
-            // Existing and copied lamps take turns; the longer run ends it.
-            std::vector<CLPoint> woven;
-            woven.reserve(static_cast<size_t>(target.GetCount() + movedCount));
-            for (int k = 0; k < std::max(target.GetCount(), movedCount); ++k) {
-                if (k < target.GetCount())
-                    woven.push_back(target.GetPoint(k));
-                if (k < movedCount)
-                    woven.push_back(moved[static_cast<size_t>(k)]);
-            }
-            const int wovenCount = static_cast<int>(woven.size());
-            if (!clear(t))
-                return;
-            model->SetFloatingPoints(std::move(woven), wovenCount);
-            AppendFloatingPoints(
-                *model, true, t, true, true, CLPoint(0, 0), m_copyBuffer.m_width, m_copyBuffer.m_height);
-        } else {
-            model->SetFloatingPoints(PortLamps(copied), copied.GetCount());
-            int dropped = 0;
-            AppendFloatingPoints(*model, AlignToGrid != 0, t, overlap, true, offset, m_copyBuffer.m_width,
-                m_copyBuffer.m_height, &dropped);
-            leftOut += dropped;
-        }
-    }
+    // The ports pasted before a full one stay pasted and are shown so.
     UpdateAfterEdit();
-    if (leftOut > 0)
+    if (end == PasteEnd::Done && leftOut > 0)
         AfxGetUiHost().MessageBox(GetSafeHwnd(),
             FormatCheckedText(GetLangText(L"LAYOUT", kPasteLeftOutKey),
                 L"%d copied lamps were not pasted: their cells already hold lamps, and wired lamps may not overlap "

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <vector>
 
+#include "ControllerEdits.h"
 #include "LayoutAddPoints.h"
 #include "LayoutLangText.h"
 
@@ -54,6 +56,12 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
         beyond -= std::max(m_fastLampsPerPort - port.GetCount(), 0);
     }
     const bool addsControllers = model->IsValidPort(m_currentPort) && beyond > 0;
+    const int firstPort = m_currentPort;
+    // What a fill that adds controllers had before, for taking it back: it
+    // only appends lamps to the ports from the current one on, and ports at
+    // the end.
+    ControllersBefore before;
+    std::vector<int> counts;
     if (addsControllers) {
         if (RefuseNewControllers(*this, m_settings)) {
             SetEditMode(0);
@@ -63,26 +71,45 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
             SetEditMode(0);
             return 0;
         }
+        try {
+            before = NoteControllers(*model, m_settings);
+            for (int p = firstPort; p < model->GetPortCount(); ++p)
+                counts.push_back(model->GetPort(p).GetCount());
+        } catch (const std::bad_alloc&) {
+            SetEditMode(0);
+            ShowAddRefusal();
+            return 0;
+        }
         model->ClearUndoHistory();
     } else {
         model->BeginJoinedStep();
     }
     int total = 0;
-    const int firstPort = m_currentPort;
     try {
         total = FillFastPorts(model, area, toWire, direction, alternation, corner);
     } catch (const std::bad_alloc&) {
-        // Memory that runs out at a later port takes back the earlier ones.
+        // Memory that runs out at a later port takes back the earlier ones,
+        // and the controllers added meanwhile.
         if (addsControllers) {
-            model->ClearUndoHistory();
+            for (size_t i = 0; i < counts.size(); ++i) {
+                LayoutPort& port = model->GetPort(firstPort + static_cast<int>(i));
+                port.DropLast(port.GetCount() - counts[i]);
+            }
+            TakeBackAppendedControllers(*model, m_settings, before);
         } else {
             model->TakeBackJoinedStep();
             model->EndJoinedStep();
         }
         m_currentPort = firstPort;
         SetEditMode(0);
-        Redraw();
         ShowAddRefusal();
+        // The tree follows the ports taken back; with the memory still
+        // short, at the next edit.
+        try {
+            UpdateAfterEdit();
+        } catch (const std::bad_alloc&) {
+            Redraw();
+        }
         return 0;
     }
     if (addsControllers)

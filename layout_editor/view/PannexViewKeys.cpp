@@ -40,13 +40,13 @@ std::span<const ViewKey> CPannexView::Keys()
 
 void CPannexView::OnKeyDown(UINT nChar, UINT, UINT)
 {
-    // A key ends a stroke: what it does (Esc, Delete, a shortcut, a line
-    // with Shift) then meets the stroke's lamps as one undo step. A key
-    // that acts on the layout or the mode ends the whole press.
+    // Only a key that acts on the layout or the mode ends the press, and
+    // with it a stroke (its lamps then one undo step). The others (Shift,
+    // Ctrl, Tab, the zoom keys, the arrows) leave the press and its stroke
+    // going: the drag goes on adding lamps. A stroke released with Shift
+    // held ends before the line is added (OnLButtonUp).
     if (EndsPress(nChar))
         EndPress();
-    else
-        EndTracingStroke();
     CLayoutData* model = GetModel();
     switch (nChar) {
     case VK_SHIFT:
@@ -55,7 +55,9 @@ void CPannexView::OnKeyDown(UINT nChar, UINT, UINT)
         if (held)
             break;
         held = 1;
-        if (m_editMode == 1 && model != nullptr) {
+        // Tab's line is counted at a right release; during a left press
+        // (a stroke going on) its preview would show lamps nobody adds.
+        if (m_editMode == 1 && model != nullptr && !(nChar == VK_TAB && m_leftDown)) {
             m_previewCount = AddLineOfPoints(
                 *model, m_currentPort, m_settings.m_allowOverlap != 0, 0, &m_previewBuffer, m_currentCell);
             if (m_previewCount > 0)

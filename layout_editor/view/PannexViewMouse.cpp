@@ -499,7 +499,10 @@ void CPannexView::OnLButtonUp(UINT, CPoint point)
                     EndTracingStroke();
                 }
             } else {
-                added = AddLineOfPoints(*model, m_currentPort, overlap, 0, nullptr, m_currentCell);
+                // A stroke under way is its own step, before the line; one
+                // taken back for want of memory adds no line either.
+                if (EndTracingStroke())
+                    added = AddLineOfPoints(*model, m_currentPort, overlap, 0, nullptr, m_currentCell);
             }
             if (added > 0)
                 UpdateAfterEdit();

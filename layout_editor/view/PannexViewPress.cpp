@@ -5,9 +5,10 @@
 // selection or the floating copy, a stroke, the wiring preview) names lamps
 // by their place in the layout as it was at the press. Whatever changes the
 // layout before the release arrives as a key the view acts on, a command
-// (menus, shortcuts, the file commands) or another window taking the mouse,
-// and each of those ends the press first, here: the release that follows
-// is no gesture.
+// (menus, shortcuts, the file commands, the list panel's commands) or
+// another window taking the mouse, and each of those ends the press first,
+// here: the release that follows is no gesture. A key that acts on nothing
+// (a modifier, a zoom key, an arrow) leaves the press going.
 //
 // Every mouse edit runs inside one input message of the view; memory that
 // runs out in one of them takes back whatever the message had changed and
@@ -81,13 +82,13 @@ void CPannexView::OnKillFocus(CWnd* pNewWnd)
     CView::OnKillFocus(pNewWnd);
 }
 
-void CPannexView::EndTracingStroke()
+bool CPannexView::EndTracingStroke()
 {
     const int port = m_strokePort;
     CLayoutData* model = GetModel();
     if (port < 0 || model == nullptr) {
         m_strokePort = -1;
-        return;
+        return true;
     }
     bool ended = false;
     const std::uint64_t mark = model->HistoryMark();
@@ -96,11 +97,12 @@ void CPannexView::EndTracingStroke()
     } catch (const std::bad_alloc&) {
         // The stroke is still open: it is taken back whole.
         TakeBackMouseEdit(mark, true);
-        return;
+        return false;
     }
     m_strokePort = -1;
     if (ended)
         UpdateAfterEdit();
+    return true;
 }
 
 BOOL CPannexView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -57,40 +57,114 @@ TEST_F(EditTest, UndoOfATwoPortDeletionRestoresEveryIndex)
     EXPECT_EQ((CellList { { 5, 5 }, { 9, 9 }, { 5, 6 } }), Cells(m_layout.GetPort(4)));
 }
 
-TEST_F(EditTest, PreviewCallsDropTheRedoTailWithoutChangingPoints)
+// Steps that could be redone go only with a step that changes the layout:
+// a preview, or an edit that is refused or places nothing, keeps them.
+TEST_F(EditTest, PreviewsAndEditsThatChangeNothingKeepTheRedoTail)
 {
-    Put(m_layout, 0, { { 2, 2 } });
-    ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(3, 3)));
-    ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(4, 4)));
-    ASSERT_TRUE(m_layout.UndoStep());
-    ASSERT_EQ(2, m_layout.GetStepCount());
-    const std::vector<CLPoint> before = Snapshot(m_layout.GetPort(0));
-
+    struct Row {
+        const char* name;
+        std::function<int(CLayoutData&)> run; // what it reports it did
+    };
     std::vector<CLPoint> preview;
-    AddLineOfPoints(m_layout, 0, true, 0, &preview, Lamp(9, 3));
-    EXPECT_TRUE(SamePoints(m_layout.GetPort(0), before));
-    EXPECT_EQ(1, m_layout.GetStepCount());
-    EXPECT_FALSE(m_layout.RedoStep());
+    const Row rows[] = {
+        { "line preview",
+            [&](CLayoutData& l) { return AddLineOfPoints(l, 0, true, 0, &preview, Lamp(9, 3)) > 0 ? 0 : -1; } },
+        { "rectangle preview",
+            [&](CLayoutData& l) {
+                return AddRectangleWiring(l, 0, 0, 0, 0, true, &preview, 10, 10, 12, 12) > 0 ? 0 : -1;
+            } },
+        { "rotation preview",
+            [&](CLayoutData& l) {
+                SelectPort(l, 0);
+                const bool shown = l.RotateSelection(&preview, 90, Lamp(2, 2));
+                l.ClearSelection();
+                return shown ? 0 : -1;
+            } },
+        { "click on a used cell", [](CLayoutData& l) { return AddPointToPort(l, 0, false, Lamp(7, 7)); } },
+        { "click off the grid", [](CLayoutData& l) { return AddPointToPort(l, 0, false, Lamp(40, 3)); } },
+        { "line onto the last lamp's cell",
+            [](CLayoutData& l) { return AddLineOfPoints(l, 0, false, 0, nullptr, Lamp(3, 3)); } },
+        { "counted line of no lamp",
+            [](CLayoutData& l) { return AddLineOfPoints(l, 0, false, 5, nullptr, Lamp(5, 3)); } },
+        { "lamps along a line of no length",
+            [](CLayoutData& l) { return AddPointsAlongLine(l, 0, false, 3, Lamp(3, 3)); } },
+        { "rectangle over used cells only",
+            [](CLayoutData& l) { return AddRectangleWiring(l, 0, 0, 0, 0, false, nullptr, 7, 7, 8, 8); } },
+        { "rectangle off the grid",
+            [](CLayoutData& l) { return AddRectangleWiring(l, 0, 0, 0, 0, false, nullptr, 40, 1, 44, 3); } },
+        { "stroke started on a used cell",
+            [](CLayoutData& l) { return BeginPointStroke(l, 0, false, Lamp(7, 7)) > 0 ? 1 : 0; } },
+        { "insert off the grid", [](CLayoutData& l) { return InsertPointAt(l, 0, Lamp(40, 3), 0); } },
+        { "a joined step that records nothing",
+            [](CLayoutData& l) {
+                CJoinedStep step(l);
+                return AddPointToPort(l, 0, false, Lamp(7, 7));
+            } },
+        { "a joined step taken back before it recorded",
+            [](CLayoutData& l) {
+                CJoinedStep step(l);
+                step.TakeBack();
+                return 0;
+            } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Put(m_layout, 1, { { 7, 7 } });
+        Put(m_layout, 0, { { 2, 2 } });
+        ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(3, 3)));
+        ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(4, 4)));
+        ASSERT_TRUE(m_layout.UndoStep());
+        ASSERT_EQ(2, m_layout.GetStepCount());
+        const std::vector<CLPoint> before = Snapshot(m_layout.GetPort(0));
 
-    // The same for the rectangle and the rotation previews.
-    ASSERT_TRUE(m_layout.UndoStep());
-    AddRectangleWiring(m_layout, 0, 0, 0, 0, true, &preview, 10, 10, 12, 12);
-    EXPECT_EQ(0, m_layout.GetStepCount());
-    ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(3, 3)));
-    ASSERT_TRUE(m_layout.UndoStep());
-    SelectPort(m_layout, 0);
-    EXPECT_TRUE(m_layout.RotateSelection(&preview, 90, Lamp(2, 2)));
-    EXPECT_EQ(0, m_layout.GetStepCount());
-    EXPECT_EQ((CellList { { 2, 2 } }), Cells(m_layout.GetPort(0)));
+        EXPECT_EQ(row.run(m_layout), 0);
+        EXPECT_TRUE(SamePoints(m_layout.GetPort(0), before));
+        EXPECT_EQ(1, m_layout.m_currentStep);
+        EXPECT_EQ(2, m_layout.GetStepCount());
+        ASSERT_TRUE(m_layout.RedoStep());
+        EXPECT_EQ((CellList { { 2, 2 }, { 3, 3 }, { 4, 4 } }), Cells(m_layout.GetPort(0)));
+    }
 }
 
-TEST_F(EditTest, RefusedAddStillLosesTheRedoTail)
+// An edit that changes the layout drops them, whichever way it records:
+// one step, a stroke's first lamp, a joined step.
+TEST_F(EditTest, AnEditThatChangesTheLayoutDropsTheRedoTail)
 {
-    Put(m_layout, 1, { { 7, 7 } });
-    ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(0, 0)));
-    ASSERT_TRUE(m_layout.UndoStep());
-    EXPECT_EQ(0, AddPointToPort(m_layout, 0, false, Lamp(7, 7)));
-    EXPECT_EQ(0, m_layout.GetStepCount());
+    struct Row {
+        const char* name;
+        std::function<void(CLayoutData&)> run;
+    };
+    const Row rows[] = {
+        { "a click", [](CLayoutData& l) { EXPECT_EQ(1, AddPointToPort(l, 0, false, Lamp(9, 9))); } },
+        { "a stroke's first lamp",
+            [](CLayoutData& l) {
+                EXPECT_EQ(1, BeginPointStroke(l, 0, false, Lamp(9, 9)));
+                EXPECT_EQ(0, l.GetStepCount() - l.m_currentStep);
+                EXPECT_TRUE(EndPointStroke(l, Lamp(9, 9), 0));
+            } },
+        { "a joined step of two parts",
+            [](CLayoutData& l) {
+                CJoinedStep step(l);
+                EXPECT_EQ(1, AddPointToPort(l, 0, false, Lamp(9, 9)));
+                EXPECT_EQ(1, AddPointToPort(l, 1, false, Lamp(10, 9)));
+            } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp();
+        Put(m_layout, 0, { { 2, 2 } });
+        ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(3, 3)));
+        ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(4, 4)));
+        ASSERT_TRUE(m_layout.UndoStep());
+        row.run(m_layout);
+        EXPECT_EQ(2, m_layout.GetStepCount());
+        EXPECT_EQ(2, m_layout.m_currentStep);
+        EXPECT_FALSE(m_layout.RedoStep());
+        ASSERT_TRUE(m_layout.UndoStep());
+        EXPECT_EQ((CellList { { 2, 2 }, { 3, 3 } }), Cells(m_layout.GetPort(0)));
+        EXPECT_EQ(0, m_layout.GetPort(1).GetCount());
+    }
 }
 
 TEST_F(EditTest, RestructuringPortsEmptiesTheHistory)

@@ -11,6 +11,9 @@
 #include <map>
 #include <set>
 
+#include "BarDlg.h"
+#include "ControllerEdits.h"
+#include "ListPanelResource.h"
 #include "PannexDialogsResource.h"
 #include "PannexEditResource.h"
 
@@ -78,6 +81,8 @@ struct MouseEdit {
     std::function<void(MouseEditMemoryTest&)> run;
     // The layout the edit starts from, beyond that of Lay.
     std::function<void(MouseEditMemoryTest&)> prepare = {};
+    // The undo steps it makes with the memory there.
+    int steps = 1;
 };
 
 const std::vector<MouseEdit>& MouseEdits()
@@ -109,10 +114,19 @@ const std::vector<MouseEdit>& MouseEdits()
         { "manual-tracing stroke ended by a key", Words::Added,
             [](T& t) {
                 t.StrokeHeld();
-                t.Key(WM_KEYDOWN, VK_SHIFT);
-                t.Key(WM_KEYUP, VK_SHIFT);
+                t.Key(WM_KEYDOWN, VK_ESCAPE);
+                t.Key(WM_KEYUP, VK_ESCAPE);
                 t.Mouse(WM_LBUTTONUP, { 12, 2 });
             } },
+        { "manual-tracing stroke released with Shift held: the stroke, then a line", Words::Added,
+            [](T& t) {
+                t.StrokeHeld();
+                t.Key(WM_KEYDOWN, VK_SHIFT);
+                t.Mouse(WM_MOUSEMOVE, { 15, 2 }, MK_LBUTTON | MK_SHIFT);
+                t.Mouse(WM_LBUTTONUP, { 15, 2 }, MK_SHIFT);
+                t.Key(WM_KEYUP, VK_SHIFT);
+            },
+            {}, 2 },
         { "manual-tracing stroke ended by another window taking the mouse", Words::Added,
             [](T& t) {
                 t.StrokeHeld();
@@ -211,8 +225,9 @@ const std::vector<InputHandler>& InputHandlers()
 {
     static const std::vector<std::string> releases
         = { "click wiring (one lamp)", "click wiring off the grid's cells (one lamp)", "rectangle wiring",
-              "manual-tracing stroke", "Shift + click line", "insert tool", "move a lamp", "move the selection",
-              "rotate tool", "smooth-line tool", "generated grid dropped", "fast-wiring rectangle" };
+              "manual-tracing stroke", "manual-tracing stroke released with Shift held: the stroke, then a line",
+              "Shift + click line", "insert tool", "move a lamp", "move the selection", "rotate tool",
+              "smooth-line tool", "generated grid dropped", "fast-wiring rectangle" };
     static const std::vector<InputHandler> handlers = {
         { WM_MOUSEMOVE, { "manual-tracing stroke" } },
         { WM_LBUTTONDOWN, { "manual-tracing stroke" } },
@@ -297,8 +312,12 @@ TEST_F(MouseEditMemoryTest, EachMouseEditWhoseMemoryRunsOutChangesNothingAndSays
             done = true;
             EXPECT_FALSE(StateOf(Model()) == before);
             EXPECT_TRUE(Model().IsModified());
-            Record();
-            EXPECT_EQ(Walk(), "");
+            if (edit.steps == 1) {
+                Record();
+                EXPECT_EQ(Walk(), "");
+            } else {
+                EXPECT_EQ(Model().GetStepCount(), steps + edit.steps);
+            }
             for (const CString& prompt : ui.Prompts())
                 EXPECT_EQ(prompt.Find(L"memory"), -1) << CStringA(prompt).GetString();
         }
@@ -306,6 +325,121 @@ TEST_F(MouseEditMemoryTest, EachMouseEditWhoseMemoryRunsOutChangesNothingAndSays
         EXPECT_GE(refusals, 1) << edit.name;
     }
     SetLangTextLanguage(2);
+}
+
+// The layout, its ports and controllers, and where the wiring goes on.
+struct FullState {
+    LayoutState layout;
+    std::vector<WORD> controllers;
+    int controllerCount = 0;
+    int currentPort = 0;
+    bool operator==(const FullState&) const = default;
+};
+
+FullState FullStateOf(CPannexView& view, const CLayoutData& model)
+{
+    FullState state { StateOf(model), {}, view.m_settings.m_controllerCount, view.m_currentPort };
+    for (INT_PTR c = 0; c < view.m_settings.m_controllers.GetSize(); ++c)
+        state.controllers.push_back(view.m_settings.m_controllers.GetAt(c));
+    return state;
+}
+
+// Each paste of the list panel, into ports that exist and into ports that
+// controllers are added for, and fast wiring that adds controllers, with
+// the memory running out at each point in turn: the layout, its ports and
+// its controllers are exactly as before and the user is told that nothing
+// was added (a target port that could not be emptied: not deleted); with
+// the memory there, it is done.
+TEST_F(MouseEditMemoryTest, APasteOrFastWiringWhoseMemoryRunsOutTakesBackAllItDid)
+{
+    using T = MouseEditMemoryTest;
+    CBarDlg* panel = GetListPanel();
+    ASSERT_NE(panel, nullptr);
+    struct Row {
+        std::string name;
+        bool addsControllers;
+        int answer;
+        std::function<void(T&)> prepare;
+        std::function<void(T&)> run;
+    };
+    // Ports 0 and 1 copied, the copy a row below the copied lamps (lamps
+    // may overlap).
+    auto copyBoth = [](T& t) {
+        t.m_view->m_settings.m_allowOverlap = 1;
+        SelectPort(t.Model(), 0);
+        SelectPort(t.Model(), 1);
+        t.Command(ID_EDIT_COPY);
+        t.m_view->ShowTemplate(false);
+        t.Model().ClearSelection();
+        t.m_view->m_copyBuffer.m_top += 1;
+        t.m_view->m_copyBuffer.m_leastNormY += 1.0 / t.Model().m_height;
+    };
+    std::vector<Row> rows;
+    for (UINT command : { ID_PORT_PASTE, ID_PORT_PASTE_APPEND, ID_PORT_PASTE_CROSS })
+        for (int port : { 0, 1 })
+            rows.push_back({ "paste command " + std::to_string(command) + " at port " + std::to_string(port), port == 1,
+                IDYES, copyBoth, [panel, command, port](T&) {
+                    panel->m_nItemData = static_cast<int>(ITEM_PORT | static_cast<DWORD>(port));
+                    ::SendMessageW(panel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(command, 0), 0);
+                } });
+    rows.push_back({ "fast wiring from a full port: controllers added", true, IDOK,
+        [](T& t) {
+            t.m_view->m_settings.m_lampsPerPort = 64;
+            t.FastRectangle();
+            t.m_view->m_fastLampsPerPort = 2;
+        },
+        [](T& t) {
+            t.MouseClick({ 12, 1 });
+        } });
+
+    const CString added = GetLangText(L"LAYOUT", static_cast<int>(Words::Added));
+    const CString deleted = GetLangText(L"LAYOUT", static_cast<int>(Words::Deleted));
+    for (const Row& row : rows) {
+        int refusals = 0;
+        bool done = false;
+        for (int checks = 0; checks < 64 && !done; ++checks) {
+            SCOPED_TRACE(row.name + ", memory for " + std::to_string(checks) + " checks");
+            Lay();
+            m_view->m_settings.m_portsPerController = 4;
+            row.prepare(*this);
+            const FullState before = FullStateOf(*m_view, Model());
+            const int steps = Model().GetStepCount();
+            CRuleUiHost ui;
+            ui.answer = row.answer;
+            SetEditMemoryFailureAfterForTests(checks);
+            row.run(*this);
+            SetEditMemoryFailureAfterForTests(-1);
+            EXPECT_FALSE(PressUnderWay());
+            for (const CString& prompt : ui.Prompts())
+                EXPECT_EQ(prompt.Find(L"bad_alloc"), -1) << CStringA(prompt).GetString();
+            if (ui.Asked(added) || ui.Asked(deleted)) {
+                ++refusals;
+                EXPECT_TRUE(FullStateOf(*m_view, Model()) == before);
+                EXPECT_FALSE(Model().IsModified());
+                EXPECT_EQ(panel->GetView(), m_view);
+                if (!row.addsControllers) {
+                    EXPECT_EQ(Model().GetStepCount(), steps);
+                    EXPECT_EQ(Walk(), "");
+                }
+                continue;
+            }
+            done = true;
+            const FullState after = FullStateOf(*m_view, Model());
+            EXPECT_FALSE(after.layout == before.layout);
+            EXPECT_TRUE(Model().IsModified());
+            if (row.addsControllers) {
+                EXPECT_GT(Model().GetPortCount(), 2);
+                EXPECT_GT(after.controllers.size(), before.controllers.size());
+                EXPECT_EQ(after.controllerCount, static_cast<int>(after.controllers.size()));
+            } else {
+                EXPECT_EQ(Model().GetPortCount(), 2);
+                Record();
+                EXPECT_EQ(Walk(), "");
+            }
+        }
+        EXPECT_TRUE(done) << row.name;
+        EXPECT_GE(refusals, 1) << row.name;
+    }
 }
 
 } // namespace

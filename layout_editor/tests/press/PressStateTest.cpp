@@ -5,12 +5,17 @@
 // takes itself, every shortcut of the program (its accelerators) and the
 // arrows: a key or command that acts ends the press first, and its release
 // then does nothing more; a key that leaves the press (Shift, Ctrl, Tab,
-// the zoom keys, the arrows) leaves the gesture as it was without it. The
-// undo history is walked after each case.
+// the zoom keys, the arrows) leaves the gesture as it was without it: a
+// stroke goes on adding lamps. Previews, cancelled gestures and refused
+// clicks keep the steps Redo gives back; the list panel's commands end the
+// press as the frame's do. The undo history is walked after each case.
 #include "PressTestSupport.h"
 
 #include <set>
 
+#include "BarDlg.h"
+#include "ControllerEdits.h"
+#include "ListPanelResource.h"
 #include "ProjectSetupResource.h"
 
 namespace {
@@ -28,6 +33,8 @@ public:
     using PressFixture::Lamp;
     using PressFixture::m_view;
     using PressFixture::Model;
+    using PressFixture::Mouse;
+    using PressFixture::MouseClick;
 
 protected:
     void SetUp() override
@@ -52,8 +59,6 @@ struct Gesture {
     CPoint press;
     CPoint during;
     CPoint release;
-    // Every key ends this gesture's work (a stroke ends with any key).
-    bool endsWithAnyKey = false;
 };
 
 // What becomes of the press: the view's keys by their role; a shortcut's
@@ -119,7 +124,7 @@ const std::vector<Gesture>& Gestures()
                 ManualTracing = 1;
                 t.m_view->SetEditMode(kModeWire);
             },
-            { 10, 1 }, { 11, 1 }, { 13, 2 }, true },
+            { 10, 1 }, { 11, 1 }, { 13, 2 } },
         { "the generated grid, dropped", kModeDropGrid, [](T& t) { t.FloatGrid(); }, { 12, 6 }, { 13, 6 }, { 14, 6 } },
         { "the fast-wiring rectangle", kModeFastRectangle, [](T& t) { t.FastRectangle(); }, { 12, 1 }, { 12, 2 },
             { 13, 2 } },
@@ -269,7 +274,7 @@ TEST_F(PressStateTest, AKeyOrCommandBetweenPressAndReleaseEndsThePressOrLeavesIt
             } else if (key.expect == Expect::KeepsPress) {
                 EXPECT_FALSE(ended);
             }
-            if (ended || (g.endsWithAnyKey && key.expect != Expect::Command)) {
+            if (ended) {
                 // The release of an ended press changes nothing more.
                 EXPECT_TRUE(released == afterKey);
             } else {
@@ -360,6 +365,301 @@ TEST_F(PressStateTest, ALampDeletedWhilePressedMovesNoLampOnTheRelease)
         EXPECT_EQ(Model().GetStepCount(), 2);
         EXPECT_EQ(Walk(), "");
     }
+}
+
+// The story of the report: a stroke of three lamps, a key while the button
+// is still down, four more cells. A key that acts on nothing (the view's
+// modifiers and zoom keys, the arrows) leaves the stroke going: all seven
+// lamps, one step. A key that acts ends the press at once, the three lamps
+// then one step of their own, and the cells after it take no lamp.
+TEST_F(PressStateTest, AStrokeGoesOnThroughAKeyThatActsOnNothing)
+{
+    struct Key {
+        UINT key;
+        bool acts;
+    };
+    std::vector<Key> keys;
+    for (const ViewKey& k : CPannexView::Keys())
+        keys.push_back({ k.key, k.role == ViewKeyRole::EndsPress });
+    for (UINT arrow : { VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN })
+        keys.push_back({ arrow, false });
+    for (const Key& key : keys) {
+        SCOPED_TRACE("key " + std::to_string(key.key));
+        Lay();
+        ManualTracing = 1;
+        m_view->SetEditMode(kModeWire);
+        const int lamps = Model().GetPort(1).GetCount();
+        const int steps = Model().GetStepCount();
+        Mouse(WM_MOUSEMOVE, { 10, 1 });
+        Mouse(WM_LBUTTONDOWN, { 10, 1 }, MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, { 11, 1 }, MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, { 12, 1 }, MK_LBUTTON);
+        ASSERT_EQ(Model().GetPort(1).GetCount(), lamps + 3);
+        ::PostMessageW(m_view->GetSafeHwnd(), WM_KEYDOWN, key.key, 1);
+        fwtest::PumpPending();
+        if (key.acts) {
+            // Ended, visibly: no press, no stroke, the three lamps a step.
+            EXPECT_FALSE(PressUnderWay());
+            EXPECT_LT(Model().m_strokeStart, 0);
+            EXPECT_EQ(Model().GetStepCount(), steps + 1);
+            EXPECT_EQ(Model().GetPort(1).GetCount(), lamps + 3);
+            EXPECT_EQ(Model().GetPort(1).GetPoint(lamps).x, 10);
+        } else {
+            EXPECT_TRUE(PressUnderWay());
+            EXPECT_GE(Model().m_strokeStart, 0);
+            EXPECT_EQ(Model().GetStepCount(), steps);
+        }
+        Record();
+        ::PostMessageW(m_view->GetSafeHwnd(), WM_KEYUP, key.key, 0xC0000001);
+        fwtest::PumpPending();
+        Record();
+        const int afterKey = Model().GetPort(1).GetCount();
+        for (int x = 13; x <= 16; ++x)
+            Mouse(WM_MOUSEMOVE, { x, 1 }, MK_LBUTTON);
+        Mouse(WM_LBUTTONUP, { 16, 1 });
+        Record();
+        EXPECT_FALSE(PressUnderWay());
+        if (key.acts) {
+            EXPECT_EQ(Model().GetPort(1).GetCount(), afterKey);
+        } else {
+            // Seven lamps on cells 10 to 16 of row 1, and one Undo takes
+            // them all back.
+            ASSERT_EQ(Model().GetPort(1).GetCount(), lamps + 7);
+            for (int i = 0; i < 7; ++i) {
+                EXPECT_EQ(Model().GetPort(1).GetPoint(lamps + i).x, 10 + i);
+                EXPECT_EQ(Model().GetPort(1).GetPoint(lamps + i).y, 1);
+            }
+            EXPECT_EQ(Model().GetStepCount(), steps + 1);
+            Command(ID_EDIT_UNDO);
+            EXPECT_EQ(Model().GetPort(1).GetCount(), lamps);
+            Command(ID_EDIT_REDO);
+        }
+        EXPECT_EQ(Walk(), "");
+    }
+}
+
+// After an Undo, whatever changes nothing keeps the step Redo gives back:
+// previews, gestures cancelled or refused, selections and the floating copy.
+TEST_F(PressStateTest, PreviewsCancelledGesturesAndRefusedClicksKeepRedo)
+{
+    using T = PressStateTest;
+    auto wiring = [](T& t) { t.m_view->SetEditMode(kModeWire); };
+    auto key = [](T& t, UINT message, UINT k) {
+        ::PostMessageW(t.m_view->GetSafeHwnd(), message, k, message == WM_KEYUP ? 0xC0000001 : 1);
+        fwtest::PumpPending();
+    };
+    struct Row {
+        const char* name;
+        std::function<void(T&)> run;
+    };
+    const Row rows[] = {
+        { "Shift held over the grid while wiring: the line preview",
+            [&](T& t) {
+                wiring(t);
+                t.Mouse(WM_MOUSEMOVE, { 12, 1 });
+                key(t, WM_KEYDOWN, VK_SHIFT);
+                t.Mouse(WM_MOUSEMOVE, { 14, 1 });
+                EXPECT_GT(t.m_view->m_previewCount, 0);
+                key(t, WM_KEYUP, VK_SHIFT);
+            } },
+        { "Tab held over the grid while wiring",
+            [&](T& t) {
+                wiring(t);
+                t.Mouse(WM_MOUSEMOVE, { 12, 1 });
+                key(t, WM_KEYDOWN, VK_TAB);
+                t.Mouse(WM_MOUSEMOVE, { 14, 3 });
+                key(t, WM_KEYUP, VK_TAB);
+            } },
+        { "a wiring drag's rectangle, cancelled with Esc",
+            [&](T& t) {
+                wiring(t);
+                t.Mouse(WM_MOUSEMOVE, { 10, 1 });
+                t.Mouse(WM_LBUTTONDOWN, { 10, 1 }, MK_LBUTTON);
+                t.Mouse(WM_MOUSEMOVE, { 12, 3 }, MK_LBUTTON);
+                EXPECT_GT(t.m_view->m_previewCount, 0);
+                key(t, WM_KEYDOWN, VK_ESCAPE);
+                key(t, WM_KEYUP, VK_ESCAPE);
+                t.Mouse(WM_LBUTTONUP, { 12, 3 });
+            } },
+        { "a wiring click on a lamp's cell (refused)",
+            [&](T& t) {
+                wiring(t);
+                t.MouseClick({ 2, 2 });
+            } },
+        { "a wiring click off the grid's cells on a lamp (refused)",
+            [&](T& t) {
+                AlignToGrid = 0;
+                wiring(t);
+                t.MouseClick({ 2, 2 });
+            } },
+        { "Shift + click on the port's last lamp (a line of no lamp)",
+            [&](T& t) {
+                wiring(t);
+                t.Mouse(WM_MOUSEMOVE, { 3, 5 });
+                key(t, WM_KEYDOWN, VK_SHIFT);
+                t.Mouse(WM_LBUTTONDOWN, { 3, 5 }, MK_LBUTTON | MK_SHIFT);
+                t.Mouse(WM_LBUTTONUP, { 3, 5 }, MK_SHIFT);
+                key(t, WM_KEYUP, VK_SHIFT);
+            } },
+        { "the fast-wiring rectangle over lamps only",
+            [&](T& t) {
+                t.FastRectangle();
+                t.m_view->m_fastWidth = 2;
+                t.m_view->m_fastHeight = 1;
+                t.MouseClick({ 2, 2 });
+            } },
+        { "a band selecting lamps",
+            [&](T& t) {
+                t.Mouse(WM_MOUSEMOVE, { 1, 1 });
+                t.Mouse(WM_LBUTTONDOWN, { 1, 1 }, MK_LBUTTON);
+                t.Mouse(WM_MOUSEMOVE, { 6, 3 }, MK_LBUTTON);
+                t.Mouse(WM_LBUTTONUP, { 6, 3 });
+                EXPECT_FALSE(t.Model().m_selectedPorts.empty());
+            } },
+        { "a copy, and the floating copy dragged",
+            [&](T& t) {
+                SelectPort(t.Model(), 0);
+                t.Command(ID_EDIT_COPY);
+                t.Mouse(WM_MOUSEMOVE, { 3, 2 });
+                t.Mouse(WM_LBUTTONDOWN, { 3, 2 }, MK_LBUTTON);
+                t.Mouse(WM_MOUSEMOVE, { 5, 7 }, MK_LBUTTON);
+                t.Mouse(WM_LBUTTONUP, { 5, 7 });
+            } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Lay();
+        m_view->m_settings.m_allowOverlap = 0;
+        // The history's one step, the lamp on (8, 8), undone.
+        Command(ID_EDIT_UNDO);
+        ASSERT_EQ(Model().m_currentStep, 0);
+        const LayoutState before = StateOf(Model());
+        row.run(*this);
+        AlignToGrid = 1;
+        EXPECT_FALSE(PressUnderWay());
+        EXPECT_TRUE(StateOf(Model()) == before);
+        EXPECT_EQ(Model().GetStepCount(), 1);
+        CEnabledProbe probe;
+        probe.m_nID = ID_EDIT_REDO;
+        m_session->Frame()->OnCmdMsg(ID_EDIT_REDO, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        EXPECT_TRUE(probe.enabled);
+        Command(ID_EDIT_REDO);
+        ASSERT_EQ(Model().GetPort(1).GetCount(), 3);
+        EXPECT_EQ(Model().GetPort(1).GetPoint(2).x, 8);
+        EXPECT_EQ(Walk(), "");
+    }
+}
+
+// The ids of a menu resource of the program, submenus included.
+std::set<UINT> MenuIds(UINT menu)
+{
+    std::set<UINT> ids;
+    HMENU loaded = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(menu));
+    EXPECT_NE(loaded, nullptr) << "menu " << menu;
+    std::function<void(HMENU)> walk = [&](HMENU m) {
+        for (int i = 0; i < ::GetMenuItemCount(m); ++i) {
+            if (HMENU sub = ::GetSubMenu(m, i)) {
+                walk(sub);
+                continue;
+            }
+            const UINT id = ::GetMenuItemID(m, i);
+            if (id != 0 && id != static_cast<UINT>(-1))
+                ids.insert(id);
+        }
+    };
+    if (loaded != nullptr) {
+        walk(loaded);
+        ::DestroyMenu(loaded);
+    }
+    return ids;
+}
+
+// A press dragging a lamp meets each command of the list panel (its message
+// map: the menus' commands and its buttons), given for the item whose menu
+// holds it: a command that runs ends the press first, and the release then
+// moves no lamp, whatever the command did to the layout.
+TEST_F(PressStateTest, EveryListPanelCommandEndsThePressFirst)
+{
+    CBarDlg* panel = GetListPanel();
+    ASSERT_NE(panel, nullptr);
+    std::vector<UINT> commands;
+    for (const AFX_MSGMAP_ENTRY* e = CBarDlg::GetThisMessageMap()->lpEntries; e->pfn != nullptr; ++e)
+        if (e->nMessage == WM_COMMAND && e->nCode == CN_COMMAND && e->pnRegistered == nullptr)
+            for (UINT id = e->nID; id <= e->nLastID; ++id)
+                commands.push_back(id);
+    ASSERT_GE(commands.size(), 30u);
+    const std::set<UINT> portMenu = MenuIds(IDR_PANEL_PORT_MENU);
+    const std::set<UINT> controllerMenu = MenuIds(IDR_PANEL_CONTROLLER_MENU);
+    int ran = 0;
+    for (UINT id : commands) {
+        SCOPED_TRACE("command " + std::to_string(id));
+        Lay();
+        // A copy for the pastes, of port 0.
+        SelectPort(Model(), 0);
+        Command(ID_EDIT_COPY);
+        m_view->ShowTemplate(false);
+        Model().ClearSelection();
+        if (portMenu.count(id) != 0)
+            panel->m_nItemData = static_cast<int>(ITEM_PORT | 1);
+        else if (controllerMenu.count(id) != 0)
+            panel->m_nItemData = static_cast<int>(ITEM_CONTROLLER | 0);
+        else
+            panel->m_nItemData = 0;
+        Mouse(WM_MOUSEMOVE, { 3, 5 });
+        Mouse(WM_LBUTTONDOWN, { 3, 5 }, MK_LBUTTON);
+        Mouse(WM_MOUSEMOVE, { 4, 6 }, MK_LBUTTON);
+        ASSERT_TRUE(PressUnderWay());
+
+        CEnabledProbe probe;
+        probe.m_nID = id;
+        panel->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        {
+            // Questions answered Yes: the command does its work.
+            presstest::CRuleUiHost rule;
+            rule.answer = IDYES;
+            presstest::CAnswerDialogs cancel([](CDialog& live) { live.EndDialog(IDCANCEL); });
+            ::SendMessageW(panel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        }
+        if (probe.enabled) {
+            ++ran;
+            EXPECT_FALSE(PressUnderWay());
+        }
+        const LayoutState afterCommand = StateOf(Model());
+        Mouse(WM_MOUSEMOVE, { 9, 7 }, MK_LBUTTON);
+        Mouse(WM_LBUTTONUP, { 9, 7 });
+        EXPECT_FALSE(PressUnderWay());
+        if (probe.enabled) {
+            EXPECT_TRUE(StateOf(Model()) == afterCommand);
+        }
+    }
+    EXPECT_GE(ran, 30);
+}
+
+// The report's case: a port's Clear wiring during the press (it asks
+// nothing more once confirmed) removes the pressed lamp; the release reads
+// no lamp of it.
+TEST_F(PressStateTest, APortClearedDuringAPressLeavesTheReleaseNothingToMove)
+{
+    CBarDlg* panel = GetListPanel();
+    ASSERT_NE(panel, nullptr);
+    Lay();
+    Mouse(WM_MOUSEMOVE, { 3, 5 });
+    Mouse(WM_LBUTTONDOWN, { 3, 5 }, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, { 4, 6 }, MK_LBUTTON);
+    panel->m_nItemData = static_cast<int>(ITEM_PORT | 1);
+    {
+        presstest::CRuleUiHost rule;
+        rule.answer = IDYES;
+        ::SendMessageW(panel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(ID_PORT_CLEAR_WIRING, 0), 0);
+    }
+    EXPECT_FALSE(PressUnderWay());
+    EXPECT_EQ(Model().GetPort(1).GetCount(), 0);
+    Record();
+    Mouse(WM_MOUSEMOVE, { 9, 7 }, MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, { 9, 7 });
+    EXPECT_EQ(Model().GetPort(1).GetCount(), 0);
+    EXPECT_EQ(Model().GetPort(0).GetCount(), 4);
+    EXPECT_EQ(Walk(), "");
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The view's lamp tools that add lamps by the mouse are one undo step each,
 // in the running editor: the manual-tracing stroke however it ends (the
 // release, another window taking the mouse, the focus leaving the view,
-// Esc, any other key, Undo while the button is held), the Shift line, the
-// counted lines of Shift and Tab with the right button, and Overlap points
-// and the fast wiring over several ports whose memory runs out at a later
-// port.
+// Esc, Undo while the button is held; a key that acts on nothing leaves it
+// going), the Shift line, the counted lines of Shift and Tab with the right
+// button, and Overlap points and the fast wiring over several ports whose
+// memory runs out at a later port.
 #include "UndoCommandFixture.h"
 
 #include <functional>
@@ -74,7 +74,6 @@ TEST_F(MouseToolStepsTest, AManualTracingStrokeIsOneStepHoweverItEnds)
                 t.View().OnKeyDown(VK_ESCAPE, 1, 0);
                 t.View().OnKeyUp(VK_ESCAPE, 1, 0);
             } },
-        { "another key", [](MouseToolStepsTest& t) { t.View().OnKeyDown('A', 1, 0); } },
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
@@ -101,6 +100,26 @@ TEST_F(MouseToolStepsTest, AManualTracingStrokeIsOneStepHoweverItEnds)
         EXPECT_EQ(Walk(*m_oracle), "");
         EXPECT_EQ(m_ui.PendingCount(), 0u);
     }
+    // A key that acts on nothing leaves the stroke going: the cell after it
+    // takes its lamp, and the release ends the stroke as one step.
+    Start();
+    ManualTracing = 1;
+    View().m_currentPort = 2;
+    View().SetEditMode(1);
+    View().OnMouseMove(0, At(1, 10));
+    View().OnLButtonDown(MK_LBUTTON, At(1, 10));
+    View().OnMouseMove(MK_LBUTTON, At(2, 10));
+    View().OnKeyDown('A', 1, 0);
+    View().OnKeyUp('A', 1, 0);
+    EXPECT_EQ(Model().GetStepCount(), 1);
+    View().OnMouseMove(MK_LBUTTON, At(3, 10));
+    View().OnLButtonUp(0, At(3, 10));
+    View().SetEditMode(0);
+    ManualTracing = 0;
+    EXPECT_EQ(Model().GetPort(2).GetCount(), 6);
+    EXPECT_EQ(Model().GetStepCount(), 2);
+    m_oracle->Record();
+    EXPECT_EQ(Walk(*m_oracle), "");
 }
 
 TEST_F(MouseToolStepsTest, UndoWhileAStrokeIsHeldTakesTheWholeStrokeBack)
