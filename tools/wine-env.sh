@@ -53,6 +53,10 @@ ledsuite_say_how() {
   fi
   echo "$1: runs $how"
 }
+# The status of a sandbox whose Wine sessions could not be made (no test
+# ran; see sandbox-run.sh), which the test command reports as a broken test
+# environment.
+export LEDSUITE_BROKEN_SESSION_STATUS=90
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ "$LEDSUITE_ARCH" = x86_64 ]; then
