@@ -75,17 +75,33 @@ if [ $# -eq 0 ]; then
   # Run commands side by side: a second copy of the show editor and the
   # layout editor beside it, with the real programs of the debug tree.
   bash "$here/check-run.sh" "$build" || failed_step "the run command's check of a second copy and a neighbour (check-run.sh)" 1
+  # A test session whose desktop comes up broken is made again, and one that
+  # stays broken stops the tests as a broken environment.
+  bash "$here/check-desktop.sh" "$build" || failed_step "the check of broken test sessions (check-desktop.sh)" 1
 fi
 # The trees compile a target's sources eight to a unit (LS_UNITY_BUILD): no
 # name may mean one function in one source and another in the next.
 echo "test: function names of the debug tree's units"
 python3 "$here/check-unity-names.py" "$build" || failed_step "the unit-name check (check-unity-names.py)" 1
-sandbox "$build" "$@" || failed_step "the tests of ${build#"$root"/} (status $?)" $?
+# sandbox_step <what> <status> <build> [ctest arguments...]: the sandbox's
+# tests of a tree; a failure is remembered with <status>, and a sandbox whose
+# Wine sessions could not be made as a broken test environment (no test ran).
+sandbox_step() {
+  local what=$1 step_status=$2 result=0
+  shift 2
+  sandbox "$@" || result=$?
+  if [ "$result" -eq "$LEDSUITE_BROKEN_SESSION_STATUS" ]; then
+    failed_step "$what: NOT RUN, the test environment is broken (a Wine session without a working desktop, see above)" "$result"
+  elif [ "$result" -ne 0 ]; then
+    failed_step "$what (status $result)" "${step_status:-$result}"
+  fi
+}
+sandbox_step "the tests of ${build#"$root"/}" '' "$build" "$@"
 if [ "$release" = 1 ]; then
   echo "test: start-up check of the release build"
-  sandbox "$release_build" -L startup || failed_step "the start-up check of ${release_build#"$root"/} (status $?)" 1
+  sandbox_step "the start-up check of ${release_build#"$root"/}" 1 "$release_build" -L startup
   echo "test: the frame's tests on the release build"
-  sandbox "$release_build" -L release_run || failed_step "the frame's tests on ${release_build#"$root"/} (status $?)" 1
+  sandbox_step "the frame's tests on ${release_build#"$root"/}" 1 "$release_build" -L release_run
 fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "test: failed:" >&2

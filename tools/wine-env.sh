@@ -69,6 +69,10 @@ ledsuite_userns_refused() {
     echo "this kernel ($(uname -r)) gives a user namespace no binfmt_misc of its own (${why#mount: }), which the emulator of 32-bit code needs: Linux 6.7 or later does"
   fi
 }
+# The status of a sandbox whose Wine sessions could not be made (no test
+# ran; see sandbox-run.sh), which the test command reports as a broken test
+# environment.
+export LEDSUITE_BROKEN_SESSION_STATUS=90
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 if [ "$LEDSUITE_ARCH" = x86_64 ]; then
