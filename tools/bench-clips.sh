@@ -38,6 +38,8 @@ make_clip() {
   part=$(mktemp --suffix=".${file##*.}" "$folder/.$file.part.XXXXXX")
   echo "bench: making a seek benchmark's clip ($file: 1920x1080, $seconds s) with ffmpeg"
   if ffmpeg -nostdin -v error -y "${input[@]}" "$@" "$part" </dev/null; then
+    # mktemp made the part for its owner alone; the clip is read as any file.
+    chmod "$(umask -S | tr -d x)" "$part"
     mv -f "$part" "$folder/$file"
   else
     rm -f "$part"

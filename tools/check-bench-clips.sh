@@ -6,7 +6,8 @@
 #   other decoder;
 # - three clip makers at once into the same folder (as three benchmark
 #   commands at once do) all succeed, and leave each clip made once, whole,
-#   and no part of one (a part that a run ended by force left is removed).
+#   and no part of one (a part that a run ended by force left is removed),
+#   each clip readable as any file the user makes.
 # The second needs Debian's ffmpeg; without it the check says so and skips it.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/fail-step.sh"
@@ -68,6 +69,8 @@ made=$(cat "$work"/out? | grep -c '^bench: making' || true)
 for clip in short.mp4 short.ts; do
   pictures=$(ffmpeg -nostdin -v error -i "$work/clips/$clip" -map 0:v -f framemd5 - 2>&1 | grep -vc '^#' || true)
   [ "$pictures" = 50 ] || fail "$clip decodes to $pictures pictures, not 50"
+  mode=$(stat -c %a "$work/clips/$clip")
+  [ "$mode" = "$(printf %o $((0666 & ~$(umask))))" ] || fail "$clip has mode $mode, not that of a file made under umask $(umask)"
 done
 leftovers=$(find "$work/clips" -name '*.part*')
 [ -z "$leftovers" ] || fail "parts left behind: $leftovers"
