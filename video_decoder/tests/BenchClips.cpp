@@ -86,11 +86,12 @@ int FarTarget(const SBenchClip& clip)
     return clip.seconds * kRate / 4 * 3 / kKeyEvery * kKeyEvery + clip.pastKey;
 }
 
-int SeekUntilDrawn(int handle, int frame, clipgen::CCanvas& canvas)
+int SeekUntilDrawn(int handle, int frame, clipgen::CCanvas& canvas, double limitSeconds)
 {
     constexpr clipgen::Rgb kBlank { 255, 0, 255 };
     constexpr int kMostSeeks = 100000;
-    for (int seeks = 1; seeks <= kMostSeeks; ++seeks) {
+    const double until = bench::Now() + limitSeconds;
+    for (int seeks = 1; seeks <= kMostSeeks && (limitSeconds <= 0 || bench::Now() < until); ++seeks) {
         canvas.Put(canvas.Width() / 2, canvas.Height() / 2, kBlank);
         FFmpegFileSeekTo(handle, frame, TRUE);
         const clipgen::Rgb shown = canvas.At(canvas.Width() / 2, canvas.Height() / 2);

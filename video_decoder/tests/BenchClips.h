@@ -48,8 +48,9 @@ int FarTarget(const SBenchClip& clip);
 // engine seeks again when a seek whose scan runs long returns before it:
 // the seeks made, 0 when none drew. Only the middle pixel is marked before
 // each seek and looked at: filling the whole picture each time would add
-// its own cost to the library's.
-int SeekUntilDrawn(int handle, int frame, clipgen::CCanvas& canvas);
+// its own cost to the library's. With a limit, no seek starts after that
+// many seconds.
+int SeekUntilDrawn(int handle, int frame, clipgen::CCanvas& canvas, double limitSeconds = 0);
 
 constexpr UINT kStillNotice = WM_APP + 1;
 

@@ -26,7 +26,12 @@ namespace {
 constexpr double kFlaggedRatio = 2;
 // Steps forward at rest after the far seek, then as many back, each to a
 // picture just shown.
-constexpr int kStepsAtRest = 4;
+constexpr int kStepsAtRest = 2;
+// The fresh first seek, then the clip opened again: a clip whose first seek
+// takes minutes makes more runs cost more than they tell.
+constexpr int kRuns = 2;
+// A seek not drawn by then is reported as such, and the next kind measured.
+constexpr double kSeekLimitSeconds = 180;
 
 double Mean(const std::vector<double>& values)
 {
@@ -48,6 +53,8 @@ struct SSeekRow {
     double plainSeekMs = 0;
     double stepBackMs = 0;
     double plainPictureMs = 0;
+    // False when the first seek drew nothing within the limit.
+    bool drawn = true;
 };
 
 // Plain FFmpeg's decode and conversion of the pictures after `target`, one
@@ -104,7 +111,7 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
     int frames = 0;
     bool same = true;
     bool stepped = true;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kRuns; ++run) {
         bench::Stopwatch watch;
         const int handle
             = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, benchclips::kWidth, benchclips::kHeight, 0, 0, 0, 0);
@@ -112,8 +119,25 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
         if (!bench::Check(handle > 0, (prefix + "the library did not open the clip").c_str()))
             break;
         watch.Restart();
-        const bool drawn = benchclips::SeekUntilDrawn(handle, target + 1, canvas) > 0;
+        const bool drawn = benchclips::SeekUntilDrawn(handle, target + 1, canvas, kSeekLimitSeconds) > 0;
         const bench::Times sought = watch.Elapsed();
+        std::printf("%s%s seek %s after %.0f ms\n", prefix.c_str(), run == 0 ? "first" : "second",
+            drawn ? "drawn" : "NOT drawn", sought.wall * 1e3);
+        std::fflush(stdout);
+        if (!drawn) {
+            FFmpegFileClose(handle);
+            DeleteFileW(path.c_str());
+            plainclip::CPlainClip plain(utf8);
+            watch.Restart();
+            const bool reached = plain.Open() && plain.SeekTo(target, clip.pastKey, bgra);
+            const bench::Times plainSought = watch.Elapsed();
+            bench::ReportTimes(
+                name("plain FFmpeg: seek, decode to the target, convert").c_str(), plainSought, 1e3, "ms");
+            bench::Check(reached, (prefix + "plain FFmpeg's seek did not reach the target").c_str());
+            bench::Check(false, (prefix + "the far seek drew nothing within the benchmark's limit").c_str());
+            row = { clip.kind, sought.wall * 1e3, plainSought.wall * 1e3, 0, 0, false };
+            return true;
+        }
         frames = FFmpegFileGetFrames(handle);
         if (run == 0) {
             // The picture the seek drew, kept for the comparison below while
@@ -144,7 +168,7 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
             libraryOpen = opened;
         if (run == 0)
             firstSeek = sought;
-        else if (run == 1 || sought.wall < librarySeek.wall)
+        else
             librarySeek = sought;
         if (run == 0 || plainOpened.wall < plainOpen.wall)
             plainOpen = plainOpened;
@@ -169,7 +193,7 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
     bench::Check(frames > target, (prefix + "the library's length ends before the far seek's target").c_str());
     bench::Check(same, (prefix + "the library's seek did not draw the picture plain FFmpeg's seek decoded").c_str());
     bench::Check(stepped, (prefix + "a step at rest did not draw its picture").c_str());
-    row = { clip.kind, firstSeek.wall * 1e3, plainSeek.wall * 1e3, Mean(stepsBack), Mean(plainPictures) };
+    row = { clip.kind, firstSeek.wall * 1e3, plainSeek.wall * 1e3, Mean(stepsBack), Mean(plainPictures), true };
     return true;
 }
 
@@ -195,10 +219,12 @@ LS_BENCHMARK(reelcore_first_far_seek_of_every_clip_kind_vs_plain_ffmpeg_1080p)
     for (const SSeekRow& row : rows) {
         const double ratio = row.plainSeekMs > 0 ? row.firstSeekMs / row.plainSeekMs : 0;
         const double backRatio = row.plainPictureMs > 0 ? row.stepBackMs / row.plainPictureMs : 0;
-        const bool above = ratio > kFlaggedRatio;
+        const bool above = !row.drawn || ratio > kFlaggedRatio;
         std::printf("  %-34s %9.0f ms %7.0f ms %6.1fx  %11.1f ms %7.1f ms %6.1fx%s\n", row.kind.c_str(),
             row.firstSeekMs, row.plainSeekMs, ratio, row.stepBackMs, row.plainPictureMs, backRatio,
-            above ? "  above 2x" : "");
+            !row.drawn  ? "  not drawn within the limit"
+                : above ? "  above 2x"
+                        : "");
         if (above)
             flagged += (flagged.empty() ? "" : "; ") + row.kind;
     }
