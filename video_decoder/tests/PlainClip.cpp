@@ -61,16 +61,33 @@ bool CPlainClip::SeekTo(int64_t picture, int64_t pastKey, std::vector<uint8_t>& 
     const AVRational perPicture = av_inv_q(stream->avg_frame_rate);
     const int64_t target = start + av_rescale_q(picture, perPicture, stream->time_base);
     const int64_t key = start + av_rescale_q(std::max<int64_t>(0, picture - pastKey), perPicture, stream->time_base);
-    if (av_seek_frame(format, index, key, AVSEEK_FLAG_BACKWARD) < 0)
-        return false;
-    avcodec_flush_buffers(context);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    bool fromKey = false;
+    // Where a container keeps no index FFmpeg's seek searches the decoding
+    // times, and may land just past the key: then it seeks a second earlier
+    // each time, until the first key it reads is that key or one before.
+    bool atKey = false;
+    for (int64_t back = 0; !atKey && back <= 10 * 25; back += 25) {
+        const int64_t to = key - av_rescale_q(back, perPicture, stream->time_base);
+        if (av_seek_frame(format, index, to, AVSEEK_FLAG_BACKWARD) < 0)
+            break;
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && (packet->flags & AV_PKT_FLAG_KEY) != 0) {
+                const int64_t at = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+                atKey = at == AV_NOPTS_VALUE || at <= key;
+                break;
+            }
+            av_packet_unref(packet);
+        }
+        if (!atKey)
+            av_packet_unref(packet);
+    }
+    avcodec_flush_buffers(context);
     bool reached = false;
-    while (!reached && av_read_frame(format, packet) >= 0) {
-        fromKey = fromKey || (packet->stream_index == index && (packet->flags & AV_PKT_FLAG_KEY) != 0);
-        if (fromKey && packet->stream_index == index && avcodec_send_packet(context, packet) >= 0) {
+    bool sent = !atKey;
+    while (!reached && (!sent || av_read_frame(format, packet) >= 0)) {
+        sent = true;
+        if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0) {
             while (!reached && avcodec_receive_frame(context, frame) == 0)
                 reached = frame->best_effort_timestamp >= target;
         }

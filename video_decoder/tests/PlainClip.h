@@ -37,10 +37,9 @@ struct CPlainClip {
 
     // FFmpeg's own seek to picture `picture` (0-based, at the stream's
     // average rate), whose key lies `pastKey` pictures before it: to that
-    // key's time, then reading on from the first key packet (where a
-    // container keeps no index, FFmpeg's seek lands near the time, not on a
-    // key) and decoding on to the picture; the picture converted to BGRA.
-    // False when it was not reached.
+    // key (or, where FFmpeg's seek lands past it, a second earlier), then
+    // decoding from the first key packet on to the picture; the picture
+    // converted to BGRA. False when it was not reached.
     bool SeekTo(int64_t picture, int64_t pastKey, std::vector<uint8_t>& bgra);
 
     // Decodes from the clip's start, converting nothing, until `pictures`
