@@ -50,24 +50,28 @@ bash "$here/configure.sh" release "$build"
 . "$here/progress.sh"
 export LEDSUITE_ROOT=$root
 ledsuite_build bench "$build" benchmarks
-# The seek benchmark's clips: three minutes of 1080p H.264 with B-frames, with
-# closed groups of pictures, open groups (x264's open-gop) and a periodic
-# intra refresh, each made once into the cache by the packaged encoder
-# (Debian's ffmpeg, which only the benchmarks use; without it those
-# benchmarks say so and are left out) and named to them by a variable.
-bench_clip() { # bench_clip <variable> <file> [x264 parameters]
-  local clip=$LEDSUITE_CACHE/bench/$2
-  if [ ! -f "$clip" ] && command -v ffmpeg >/dev/null; then
-    mkdir -p "$(dirname "$clip")"
-    echo "bench: making a seek benchmark's clip ($2: 1080p H.264, 3 minutes) with ffmpeg"
-    ffmpeg -v error -y -f lavfi -i testsrc2=size=1920x1080:rate=25:duration=180 -c:v libx264 -preset veryfast \
-      -g 250 -bf 2 ${3:+-x264-params "$3"} -pix_fmt yuv420p "$clip.part.mp4" && mv "$clip.part.mp4" "$clip"
-  fi
-  [ ! -f "$clip" ] || export "$1=Z:${clip//\//\\}"
-}
-bench_clip LEDSUITE_BENCH_H264 h264-1080p-180s.mp4
-bench_clip LEDSUITE_BENCH_H264_OPEN_GOP h264-1080p-180s-open-gop.mp4 open-gop=1
-bench_clip LEDSUITE_BENCH_H264_INTRA_REFRESH h264-1080p-180s-intra-refresh.mp4 intra-refresh=1
+# The seek benchmark's clips, each made once into the cache
+# (tools/bench-clips.sh; the list names them to the benchmark), and a folder
+# of this run's own where the benchmark gives a clip a name no other run
+# uses (the first open of a clip not read before). Each run holds its
+# folder's lock: the run removes its folder, and a run ended by force leaves
+# its folder to the next run to remove.
+clips=$LEDSUITE_CACHE/bench
+clip_list=$root/video_decoder/tests/bench-clips.txt
+bash "$here/bench-clips.sh" "$clip_list" "$clips"
+mkdir -p "$clips/runs"
+for lock in "$clips/runs"/*.lock; do
+  [ -e "$lock" ] || continue
+  flock -n "$lock" rm -rf "${lock%.lock}" "$lock" 2>/dev/null || true
+done
+run_lock=$(mktemp "$clips/runs/XXXXXXXX.lock")
+exec 7>>"$run_lock"
+flock 7
+run_folder=${run_lock%.lock}
+mkdir -p "$run_folder"
+trap 'rm -rf "$run_folder" "$run_lock"' EXIT
+export LEDSUITE_BENCH_CLIP_LIST="Z:${clip_list//\//\\}" LEDSUITE_BENCH_CLIP_FOLDER="Z:${clips//\//\\}" \
+  LEDSUITE_BENCH_RUN_FOLDER="Z:${run_folder//\//\\}"
 # Each busy process spins until this script's process has ended.
 for ((i = 0; i < busy; i++)); do
   (

@@ -72,6 +72,9 @@ bash "$here/check-elsewhere.sh" || failed_step "the check from a clone elsewhere
 # The compiler cache those clones share hands none of them another's paths.
 bash "$here/check-shared-cache.sh" || failed_step "the shared compiler cache check (check-shared-cache.sh)" 1
 if [ $# -eq 0 ]; then
+  # Benchmark commands side by side make the seek benchmark's clips once and
+  # whole; its list of clips names every decoder of the project's FFmpeg.
+  bash "$here/check-bench-clips.sh" || failed_step "the benchmark clips check (check-bench-clips.sh)" 1
   # Run commands side by side: a second copy of the show editor and the
   # layout editor beside it, with the real programs of the debug tree.
   bash "$here/check-run.sh" "$build" || failed_step "the run command's check of a second copy and a neighbour (check-run.sh)" 1
