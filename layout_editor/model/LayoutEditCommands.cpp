@@ -254,46 +254,41 @@ CMoveCommand2::CMoveCommand2(CLayoutData& layout, int port, const CLPoint& diffe
     , m_port(port)
 {
     if (const LayoutPort* target = PortOf(m_layout, m_port))
-        m_cells.Prepare(*target, m_indexes);
+        m_places.Prepare(*target, m_indexes);
 }
 
-void CKeptCells::Prepare(const LayoutPort& port, const std::vector<int>& indexes)
+void CKeptPlaces::Prepare(const LayoutPort& port, const std::vector<int>& indexes)
 {
-    if (AlignToGrid)
-        return;
-    m_before = port.CellsOf(indexes);
+    m_before = port.PlacesOf(indexes);
     m_after.reserve(indexes.size());
 }
 
-void CKeptCells::Apply(LayoutPort& port, const std::vector<int>& indexes, const std::function<void()>& apply)
+void CKeptPlaces::Apply(LayoutPort& port, const std::vector<int>& indexes, const std::function<void()>& apply)
 {
     const bool forward = m_forward;
     m_forward = !m_forward;
-    if (AlignToGrid) {
-        // Cells lead and move by whole cells: exact both ways.
-        apply();
+    // The offset runs every time, so that its record stays in step with
+    // the direction (each application negates it).
+    apply();
+    if (forward && !m_applied) {
+        port.PlacesInto(indexes, m_after);
+        m_applied = true;
         return;
     }
-    if (forward && m_before.empty())
-        m_before = port.CellsOf(indexes);
-    apply();
-    std::vector<CPoint>& target = forward ? m_after : m_before;
-    if (target.empty())
-        port.CellsInto(indexes, target);
-    else
-        port.SetCells(indexes, target);
+    port.SetPlaces(indexes, forward ? m_after : m_before);
 }
 
-void CKeptCells::Clear()
+void CKeptPlaces::Clear()
 {
     m_before.clear();
     m_after.clear();
+    m_applied = false;
 }
 
 void CMoveCommand2::Redo()
 {
     if (LayoutPort* port = PortOf(m_layout, m_port))
-        m_cells.Apply(*port, m_indexes,
+        m_places.Apply(*port, m_indexes,
             [&] { port->OffsetPoints(m_indexes.data(), static_cast<int>(m_indexes.size()), m_difference); });
 }
 
@@ -306,7 +301,7 @@ void CMoveCommand2::Release()
 {
     m_layout.Spares().Give(std::move(m_indexes));
     m_indexes.clear();
-    m_cells.Clear();
+    m_places.Clear();
 }
 
 CMoveCommand3::CMoveCommand3(CLayoutData& layout, int port, std::vector<CLPoint> differences, std::vector<int> indexes)
@@ -317,13 +312,13 @@ CMoveCommand3::CMoveCommand3(CLayoutData& layout, int port, std::vector<CLPoint>
 {
     m_indexes.resize(std::min(m_indexes.size(), m_differences.size()));
     if (const LayoutPort* target = PortOf(m_layout, m_port))
-        m_cells.Prepare(*target, m_indexes);
+        m_places.Prepare(*target, m_indexes);
 }
 
 void CMoveCommand3::Redo()
 {
     if (LayoutPort* port = PortOf(m_layout, m_port))
-        m_cells.Apply(*port, m_indexes, [&] {
+        m_places.Apply(*port, m_indexes, [&] {
             port->OffsetPointsAndNegate(m_indexes.data(), static_cast<int>(m_indexes.size()), m_differences.data());
         });
 }
@@ -339,5 +334,5 @@ void CMoveCommand3::Release()
     m_layout.Spares().Give(std::move(m_differences));
     m_indexes.clear();
     m_differences.clear();
-    m_cells.Clear();
+    m_places.Clear();
 }

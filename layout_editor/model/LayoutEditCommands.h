@@ -87,15 +87,17 @@ private:
     int m_port;
 };
 
-// With AlignToGrid off a moved lamp's cell follows its normalised position,
-// and a position moved there and back again may differ in its last bit: on
-// a cell's edge the lamp would come back in the neighbouring cell. The
-// offset commands therefore keep, in that mode, the cells before and after
-// their first application, and each later application puts the lamps back
-// on those cells, so Undo and Redo give exactly the layouts the user had.
-class CKeptCells {
+// A moved lamp is realigned by the editor-wide grid setting (on the grid:
+// to its cell's centre; off it: its cell follows its normalised position,
+// which moved there and back may differ in its last bit), so an offset
+// applied backwards does not give the lamp's place back. The offset
+// commands therefore keep the places (cells and normalised positions)
+// before and after their first application, and each later application
+// puts the lamps back on those exactly: Undo and Redo give the layouts the
+// user had, whatever the setting is then.
+class CKeptPlaces {
 public:
-    // Takes the cells before the first application and the room of those
+    // Takes the places before the first application and the room of those
     // after it, so that applying allocates nothing (a command is made in
     // full before it changes the layout).
     void Prepare(const LayoutPort& port, const std::vector<int>& indexes);
@@ -104,9 +106,10 @@ public:
     void Clear();
 
 private:
-    std::vector<CPoint> m_before;
-    std::vector<CPoint> m_after;
+    std::vector<LampPlace> m_before;
+    std::vector<LampPlace> m_after;
     bool m_forward = true; // the next application is a Redo
+    bool m_applied = false; // m_after holds the places after the first application
 };
 
 // Points offset by one difference; each application negates it, so Redo
@@ -123,7 +126,7 @@ private:
     CLPoint m_difference;
     std::vector<int> m_indexes;
     int m_port;
-    CKeptCells m_cells;
+    CKeptPlaces m_places;
 };
 
 // Points offset by one difference each; self-inverse like CMoveCommand2.
@@ -139,7 +142,7 @@ private:
     std::vector<CLPoint> m_differences;
     std::vector<int> m_indexes;
     int m_port;
-    CKeptCells m_cells;
+    CKeptPlaces m_places;
 };
 
 // Test hook: while set, the edits that make sure of the memory of their

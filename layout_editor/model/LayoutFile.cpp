@@ -280,6 +280,39 @@ LayoutWriteResult BuildLayoutFileBytes(const CLayoutData& model, const CLayoutPr
     return BuildLayoutBytes(EditorLayoutWriteSource(model, settings), keyBytes, bytes);
 }
 
+namespace {
+
+// FNV-1a over the file's bytes as the writer makes them.
+class CDigestSink : public ILayoutByteSink {
+public:
+    bool Begin(size_t) override { return true; }
+    bool Put(const BYTE* data, size_t count) override
+    {
+        for (size_t i = 0; i < count; ++i)
+            m_digest = (m_digest ^ data[i]) * 0x100000001B3ULL;
+        return true;
+    }
+    std::uint64_t Digest() const { return m_digest; }
+
+private:
+    std::uint64_t m_digest = 0xCBF29CE484222325ULL;
+};
+
+} // namespace
+
+std::uint64_t LayoutFileDigest(const CLayoutData& model, const CLayoutProjectSettings& settings)
+{
+    const BYTE key[kLayoutKeyBytes] = {};
+    CDigestSink sink;
+    try {
+        if (StreamLayoutBytes(EditorLayoutWriteSource(model, settings), key, sink) != LayoutWriteResult::Ok)
+            return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return sink.Digest();
+}
+
 LayoutWriteResult WriteLayoutFile(
     const CLayoutData& model, const CString& path, const CLayoutProjectSettings& settings, const BYTE* keyBytes)
 {

@@ -16,6 +16,8 @@
 
 #include <afx.h>
 
+#include <cstdint>
+
 #include "LayoutFileFormat.h"
 #include "LayoutReadLimits.h"
 
@@ -54,6 +56,11 @@ LayoutWriteSource EditorLayoutWriteSource(const CLayoutData& model, const CLayou
 // The bytes WriteLayoutFile would write, from the editor-wide values.
 LayoutWriteResult BuildLayoutFileBytes(const CLayoutData& model, const CLayoutProjectSettings& settings,
     const BYTE keyBytes[kLayoutKeyBytes], std::vector<BYTE>& bytes);
+
+// A digest of the file WriteLayoutFile would write now (with one fixed
+// key): equal digests, the same file. 0 when the layout does not fit the
+// format or the memory of the writer's buffers cannot be had.
+std::uint64_t LayoutFileDigest(const CLayoutData& model, const CLayoutProjectSettings& settings);
 
 // Reads the file into the model (and, with a view, its settings; the view
 // takes the new grid size after the model). Refused, with nothing changed:

@@ -612,31 +612,35 @@ bool LayoutPort::OffsetPointsAndNegate(const int* indexes, int n, CLPoint* offse
     return true;
 }
 
-std::vector<CPoint> LayoutPort::CellsOf(const std::vector<int>& indexes) const
+std::vector<LampPlace> LayoutPort::PlacesOf(const std::vector<int>& indexes) const
 {
-    std::vector<CPoint> cells;
-    CellsInto(indexes, cells);
-    return cells;
+    std::vector<LampPlace> places;
+    PlacesInto(indexes, places);
+    return places;
 }
 
-void LayoutPort::CellsInto(const std::vector<int>& indexes, std::vector<CPoint>& out) const
+void LayoutPort::PlacesInto(const std::vector<int>& indexes, std::vector<LampPlace>& out) const
 {
-    out.assign(indexes.size(), CPoint(0, 0));
-    for (size_t k = 0; k < indexes.size(); ++k)
-        if (indexes[k] >= 0 && indexes[k] < GetCount())
-            out[k] = m_points[static_cast<size_t>(indexes[k])];
+    out.assign(indexes.size(), LampPlace());
+    for (size_t k = 0; k < indexes.size(); ++k) {
+        if (indexes[k] < 0 || indexes[k] >= GetCount())
+            continue;
+        const CLPoint& p = m_points[static_cast<size_t>(indexes[k])];
+        out[k] = LampPlace { p.x, p.y, p.m_normX, p.m_normY };
+    }
 }
 
-void LayoutPort::SetCells(const std::vector<int>& indexes, const std::vector<CPoint>& cells)
+void LayoutPort::SetPlaces(const std::vector<int>& indexes, const std::vector<LampPlace>& places)
 {
     Settle();
-    for (size_t k = 0; k < indexes.size() && k < cells.size(); ++k) {
+    for (size_t k = 0; k < indexes.size() && k < places.size(); ++k) {
         if (indexes[k] < 0 || indexes[k] >= GetCount())
             continue;
         CLPoint& p = m_points[static_cast<size_t>(indexes[k])];
-        p.x = cells[k].x;
-        p.y = cells[k].y;
-        p.FitNormalisedToCell(LayoutWidth, LayoutHeight);
+        p.x = places[k].x;
+        p.y = places[k].y;
+        p.m_normX = places[k].normX;
+        p.m_normY = places[k].normY;
     }
     Changed();
     UpdateBounds();

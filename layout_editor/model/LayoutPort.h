@@ -20,6 +20,14 @@ struct CChainLoan {
     std::vector<CLPoint> copy; // the points, once the port has changed its own
 };
 
+// Where a lamp is: its cell and its normalised position.
+struct LampPlace {
+    LONG x = 0;
+    LONG y = 0;
+    double normX = 0;
+    double normY = 0;
+};
+
 class LayoutPort {
 public:
     LayoutPort();
@@ -67,16 +75,14 @@ public:
     // The same with one offset record per listed point.
     bool OffsetPointsAndNegate(const int* indexes, int n, CLPoint* offsets);
 
-    // The cells of the listed points, in order (indexes outside the chain
-    // give (0, 0)).
-    std::vector<CPoint> CellsOf(const std::vector<int>& indexes) const;
+    // The places (cells and normalised positions) of the listed points, in
+    // order (indexes outside the chain give an empty place).
+    std::vector<LampPlace> PlacesOf(const std::vector<int>& indexes) const;
     // The same into `out` (no allocation when it has the room).
-    void CellsInto(const std::vector<int>& indexes, std::vector<CPoint>& out) const;
-    // Puts the listed points back on the given cells (indexes outside the
-    // chain are skipped); a normalised position that does not lie in its
-    // cell is the cell's centre again (see CLPoint::FitNormalisedToCell,
-    // with LayoutWidth and LayoutHeight).
-    void SetCells(const std::vector<int>& indexes, const std::vector<CPoint>& cells);
+    void PlacesInto(const std::vector<int>& indexes, std::vector<LampPlace>& out) const;
+    // Puts the listed points back on the given places exactly (indexes
+    // outside the chain are skipped).
+    void SetPlaces(const std::vector<int>& indexes, const std::vector<LampPlace>& places);
 
     // Keeps the first point and every (n+1)-th after it. Returns the number
     // removed; n < 1 and an empty port change nothing.

@@ -215,7 +215,9 @@ private:
     void UpdateMenuItems(CMenu* popup);
     // Relabels the port item in place with the plain port label.
     void RelabelCurrentPortItem(int p);
-    void MarkLayoutChanged();
+    // Gives the target's port the colour; a new colour marks the layout
+    // modified and is shown.
+    void SetPortColour(const Target& target, COLORREF colour);
     // Copies ports [first, first + count) into the view's copy buffer as a
     // template of the kind (3 a port, 2 a controller) and shows it.
     void CopyPortsToBuffer(int first, int count, BYTE kind, int groupSize);

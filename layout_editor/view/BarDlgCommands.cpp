@@ -118,10 +118,16 @@ void CBarDlg::AfterStructureChange()
     view->SetEditMode(0);
 }
 
-void CBarDlg::MarkLayoutChanged()
+void CBarDlg::SetPortColour(const Target& target, COLORREF colour)
 {
+    COLORREF& current = target.model->GetPort(target.index).m_colour;
+    // The port's own colour again changes nothing the file holds.
+    if (current == colour)
+        return;
+    current = colour;
     if (CPannexDoc* doc = GetDoc())
         doc->GetLayout().SetModified(true);
+    target.view->Redraw();
 }
 
 void CBarDlg::RelabelCurrentPortItem(int p)
@@ -256,9 +262,7 @@ void CBarDlg::OnPortColour(UINT id)
     if (!target)
         return;
     const COLORREF colours[] = { RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255) };
-    target.model->GetPort(target.index).m_colour = colours[id - ID_PORT_RED];
-    MarkLayoutChanged();
-    target.view->Redraw();
+    SetPortColour(target, colours[id - ID_PORT_RED]);
 }
 
 void CBarDlg::OnPortCustomColour()
@@ -269,9 +273,7 @@ void CBarDlg::OnPortCustomColour()
     COLORREF colour = 0;
     if (!AfxGetUiHost().PickColor(GetSafeHwnd(), colour, CC_RGBINIT | CC_FULLOPEN))
         return;
-    target.model->GetPort(target.index).m_colour = colour;
-    MarkLayoutChanged();
-    target.view->Redraw();
+    SetPortColour(target, colour);
 }
 
 void CBarDlg::OnPortClearWiring()

@@ -12,6 +12,7 @@
 #include "LayoutFolders.h"
 #include "LayoutLangText.h"
 #include "ListPanelResource.h"
+#include "OpenLayoutGuard.h"
 #include "PannexDoc.h"
 #include "PannexView.h"
 #include "LayoutReadMessages.h"
@@ -120,7 +121,7 @@ void CBarDlg::CopyIntoTemplateFolder(const CString& path, int questionKey)
     if (!PathInFolder(path, folder)) {
         const CString name = NameOfPath(path);
         const CString target = folder + name;
-        if (!::CopyFileW(path, target, TRUE)) {
+        if (!::CopyFileW(path, target, TRUE) && !RefuseWritingOverOpenLayout(GetSafeHwnd(), target)) {
             const CString question = GetLangText(L"LAYOUT", questionKey) + name.Left(std::max(name.GetLength() - 4, 0))
                 + L" " + GetLangText(L"LAYOUT", 161);
             if (AfxGetUiHost().MessageBox(GetSafeHwnd(), question, GetLangText(L"LAYOUT", 162), MB_YESNO) == IDYES)

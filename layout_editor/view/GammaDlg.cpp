@@ -6,6 +6,7 @@
 
 #include "GammaCurveFile.h"
 #include "GammaCurveTables.h"
+#include "OpenLayoutGuard.h"
 #include "PannexFileText.h"
 #include "DialogLabels.h"
 #include "PannexLabels.h"
@@ -124,7 +125,7 @@ void CGammaDlg::OnImport()
 void CGammaDlg::OnExport()
 {
     CFileDialog save(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter, this);
-    if (save.DoModal() != IDOK)
+    if (save.DoModal() != IDOK || RefuseWritingOverOpenLayout(GetSafeHwnd(), save.GetPathName()))
         return;
     int values[kCurveEntries];
     for (int level = 0; level < kCurveEntries; ++level)

@@ -8,6 +8,7 @@
 
 #include "LampTypeList.h"
 #include "PannexDoc.h"
+#include "OpenLayoutGuard.h"
 #include "PannexFileText.h"
 #include "DialogLabels.h"
 #include "PannexLabels.h"
@@ -165,7 +166,7 @@ void CAddLightBarAdvancedDlg::OnOK()
 void CAddLightBarAdvancedDlg::OnExport()
 {
     CFileDialog save(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kTableFilter, this);
-    if (save.DoModal() != IDOK)
+    if (save.DoModal() != IDOK || RefuseWritingOverOpenLayout(GetSafeHwnd(), save.GetPathName()))
         return;
     // The table is checked first: a refused table leaves no file behind.
     if (!UpdateData(TRUE) || !ReadGrid())

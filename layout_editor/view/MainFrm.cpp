@@ -465,8 +465,7 @@ void CMainFrame::OnClose()
     const bool hidden = app != nullptr && app->m_bHidden != 0;
     CPannexDoc* doc = GetPannexDoc();
     if (!hidden && doc != nullptr && doc->GetLayout().IsModified()) {
-        const int answer = AfxGetUiHost().MessageBox(
-            GetSafeHwnd(), GetLangText(L"LAYOUT", 177), GetLangText(L"LAYOUT", 162), MB_YESNOCANCEL);
+        const int answer = CPannexDoc::AskSaveQuestion(CPannexDoc::kCloseQuestion);
         if (answer == IDCANCEL)
             return;
         if (answer == IDYES) {
@@ -556,6 +555,10 @@ void CMainFrame::OnUpdateCropBorder(CCmdUI* pCmdUI)
 void CMainFrame::OnLockLayout()
 {
     LayoutLock = LayoutLock ? 0 : 1;
+    // The file holds the lock: a lock the last save did not store is a
+    // change to save.
+    if (CPannexDoc* doc = GetPannexDoc())
+        doc->GetLayout().SetModified(true);
     if (IListPanel* panel = GetListPanel())
         panel->FollowLayoutLock();
 }

@@ -21,7 +21,7 @@ int LightBoxMode = 0;
 
 BEGIN_MESSAGE_MAP(CPannexApp, CWinAppEx)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
-ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_NEW, OnNewLayout)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 END_MESSAGE_MAP()
 
@@ -185,12 +185,28 @@ bool CPannexApp::CallerNewLayoutCancelled() const
     return view != nullptr && view->StartSetupCancelled();
 }
 
-BOOL CPannexApp::LoadNamedFile(const CString& path)
+CPannexDoc* CPannexApp::GetLayoutDoc() const
 {
     auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
-    if (frame == nullptr)
-        return FALSE;
-    auto* doc = dynamic_cast<CPannexDoc*>(frame->GetActiveDocument());
+    return frame != nullptr ? dynamic_cast<CPannexDoc*>(frame->GetActiveDocument()) : nullptr;
+}
+
+void CPannexApp::OnNewLayout()
+{
+    const CPannexDoc::CAskingFor asking(GetLayoutDoc(), CPannexDoc::kNewLayoutQuestion);
+    OnFileNew();
+}
+
+CDocument* CPannexApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    // File > Open and a recent file come here once the file is chosen.
+    const CPannexDoc::CAskingFor asking(GetLayoutDoc(), CPannexDoc::kOpenLayoutQuestion);
+    return CWinAppEx::OpenDocumentFile(lpszFileName);
+}
+
+BOOL CPannexApp::LoadNamedFile(const CString& path)
+{
+    CPannexDoc* doc = GetLayoutDoc();
     if (doc == nullptr)
         return FALSE;
     // The document reads either format by its first bytes and tells the

@@ -11,6 +11,8 @@
 
 #include "PannexStartup.h"
 
+class CPannexDoc;
+
 // Set by a light-box command line (mode 5): the view's start sets up a
 // light-box project instead of asking for the project settings.
 extern int LightBoxMode;
@@ -26,6 +28,10 @@ public:
     BOOL OnIdle(LONG lCount) override;
 
     void OnAppAbout();
+    // File > New, and the opening of a file (File > Open, a recent file):
+    // the framework's, with a save question in their words.
+    void OnNewLayout();
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
     // The framework's workspace hooks: the context menus are registered
     // before the main window exists, the menus relabelled after it.
     void PreLoadState();
@@ -78,6 +84,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The document of the main frame's active view, or nullptr.
+    CPannexDoc* GetLayoutDoc() const;
+
     bool m_bOleStarted = false;
     CContextMenuManager m_contextMenus;
 };

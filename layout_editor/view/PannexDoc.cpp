@@ -146,20 +146,45 @@ BOOL CPannexDoc::OpenLayoutFile(LPCTSTR lpszPathName)
     return TRUE;
 }
 
-CString CPannexDoc::GetSaveModifiedPrompt(const CString& name)
+int CPannexDoc::AskSaveQuestion(int question)
 {
-    const CString question = GetLangText(L"LAYOUT", m_saveQuestion);
-    return question.IsEmpty() ? CDocument::GetSaveModifiedPrompt(name) : question;
+    CWnd* main = AfxGetMainWnd();
+    return AfxGetUiHost().MessageBox(main != nullptr ? main->GetSafeHwnd() : nullptr, GetLangText(L"LAYOUT", question),
+        GetLangText(L"LAYOUT", 162), MB_YESNOCANCEL);
+}
+
+BOOL CPannexDoc::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    switch (AskSaveQuestion(m_saveQuestion)) {
+    case IDCANCEL:
+        return FALSE;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return TRUE;
+    }
 }
 
 BOOL CPannexDoc::SaveModifiedAsking(int question)
 {
-    struct Asking {
-        int& key;
-        ~Asking() { key = kCloseQuestion; }
-    } asking { m_saveQuestion };
-    m_saveQuestion = question;
+    const CAskingFor asking(this, question);
     return SaveModified();
+}
+
+CPannexDoc::CAskingFor::CAskingFor(CPannexDoc* doc, int question)
+    : m_doc(doc)
+    , m_previous(doc != nullptr ? doc->m_saveQuestion : kCloseQuestion)
+{
+    if (m_doc != nullptr)
+        m_doc->m_saveQuestion = question;
+}
+
+CPannexDoc::CAskingFor::~CAskingFor()
+{
+    if (m_doc != nullptr)
+        m_doc->m_saveQuestion = m_previous;
 }
 
 BOOL CPannexDoc::OnSaveDocument(LPCTSTR lpszPathName)

@@ -36,14 +36,39 @@ public:
     // the path and sends it to the caller window; a file that was not fully
     // written fails the save (the modified state stays, nothing is sent).
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
-    // The framework's save question (New or Open over a changed layout) is
-    // the editor's own close question, in the editor's language.
-    CString GetSaveModifiedPrompt(const CString& name) override;
+    // The framework's save question (New, Open, a recent file over a
+    // changed layout) is the editor's own: AskSaveQuestion in the words of
+    // the command that replaces the layout (SaveModifiedAsking, CAskingFor),
+    // else those of closing it. Yes saves; FALSE when the user cancelled or
+    // the save did not happen.
+    BOOL SaveModified() override;
     // The same question and answers as SaveModified, but in the words of
     // LAYOUT text `question`: for a command whose question is not about
-    // closing the layout (the DXF import). FALSE when the user cancelled or
-    // the save did not happen.
+    // closing the layout (the DXF import).
     BOOL SaveModifiedAsking(int question);
+    // The save question of a changed layout in the words of LAYOUT text
+    // `question`, under the caption of the editor's messages, with Yes, No
+    // and Cancel; the answer.
+    static int AskSaveQuestion(int question);
+    // While it lives, the framework's save question is asked in the words
+    // of LAYOUT text `question` (a command that replaces the layout and
+    // asks through the framework: New, Open, a recent file).
+    class CAskingFor {
+    public:
+        CAskingFor(CPannexDoc* doc, int question);
+        ~CAskingFor();
+        CAskingFor(const CAskingFor&) = delete;
+        CAskingFor& operator=(const CAskingFor&) = delete;
+
+    private:
+        CPannexDoc* m_doc;
+        int m_previous;
+    };
+    // The questions' LAYOUT texts.
+    static constexpr int kCloseQuestion = 177;
+    static constexpr int kNewLayoutQuestion = 2606;
+    static constexpr int kOpenLayoutQuestion = 2607;
+    static constexpr int kImportDxfQuestion = 2605;
 
     // The model's modified mark is the document's changed state.
     BOOL IsModified() override { return m_layout.IsModified() ? TRUE : FALSE; }
@@ -73,9 +98,8 @@ protected:
     CLayoutData m_layout;
     CString m_strSavedPath;
     // The LAYOUT text of the save question; the close question but during
-    // SaveModifiedAsking.
+    // SaveModifiedAsking and CAskingFor.
     int m_saveQuestion = kCloseQuestion;
-    static constexpr int kCloseQuestion = 177;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -431,8 +431,11 @@ private:
     // follow. False, with nothing changed, when the set-up is impossible.
     bool SetUpPortsOfType(CLayoutData& model, const CString& type, const CString& lampFormat,
         const CStringArray& formats, bool allowMax, int controllers, bool fromCommand);
-    // Then the panel, the edit mode, random colours and the modified flag.
-    void FinishSetup(CLayoutData& model, bool modified);
+    // Then the panel, the edit mode, random colours and the modified flag:
+    // cleared for a new layout (modified false); else set, but with
+    // fileBefore (LayoutFileDigest before the change) only when the file
+    // would now hold something else.
+    void FinishSetup(CLayoutData& model, bool modified, std::uint64_t fileBefore = 0);
     // One zoom step; with marker the cursor marker is drawn afterwards.
     void ZoomStep(short delta, int x, int y, bool marker);
     // The XOR cursor marker on the current cell (grid-aligned square).

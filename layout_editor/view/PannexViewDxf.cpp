@@ -18,13 +18,11 @@
 #include "FormatCheck.h"
 #include "LayoutLangText.h"
 #include "MainFrm.h"
+#include "OpenLayoutGuard.h"
 #include "PannexLabels.h"
 #include "ProgressDlg.h"
 
 namespace {
-
-// "The layout has changed. Save it before importing the DXF drawing?"
-constexpr int kImportSaveQuestion = 2605;
 
 // One channel of a random port colour: 35 to 254, never too dark to see.
 int RandomChannel()
@@ -140,7 +138,7 @@ int CPannexView::ImportDxf(const CString& path)
     // The drawing replaces the layout as another file would: unsaved changes
     // are offered for saving first, and Cancel keeps everything. The
     // question speaks of the import, since nothing is being closed.
-    if (!doc->SaveModifiedAsking(kImportSaveQuestion))
+    if (!doc->SaveModifiedAsking(CPannexDoc::kImportDxfQuestion))
         return -1;
 
     m_dxfOptions = options;
@@ -169,7 +167,7 @@ void CPannexView::OnExportDxf()
     if (!ExportDxfEnabled)
         return;
     CExportDxfDlg dlg(this);
-    if (dlg.DoModal() != IDOK)
+    if (dlg.DoModal() != IDOK || RefuseWritingOverOpenLayout(GetSafeHwnd(), dlg.m_strPath))
         return;
     auto* doc = dynamic_cast<CPannexDoc*>(GetDocument());
     if (doc == nullptr)

@@ -9,6 +9,7 @@
 #include "EditorSettings.h"
 #include "LampSelectDlgs.h"
 #include "LampTypeList.h"
+#include "LayoutFile.h"
 #include "LayoutFolders.h"
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
@@ -124,6 +125,9 @@ bool CPannexView::SetupProject(bool fromCommand)
 
     bool newFormat = false;
     const CString formatBefore = m_settings.m_lampFormat;
+    // What the file would hold before: OK with nothing changed leaves the
+    // modified mark as it was.
+    const std::uint64_t fileBefore = fromCommand ? LayoutFileDigest(*model, m_settings) : 0;
     INT_PTR answer = IDCANCEL;
     {
         const CStartSetupOpen open(m_startSetupOpen, !fromCommand);
@@ -195,7 +199,7 @@ bool CPannexView::SetupProject(bool fromCommand)
     }
     // A re-configured layout needs saving; a new one has nothing to save
     // yet, so closing it untouched asks nothing (as after File New).
-    FinishSetup(*model, fromCommand);
+    FinishSetup(*model, fromCommand, fileBefore);
     return true;
 }
 
@@ -267,7 +271,7 @@ void CPannexView::KeepCurrentPortInLayout()
         m_currentPort = 0;
 }
 
-void CPannexView::FinishSetup(CLayoutData& model, bool modified)
+void CPannexView::FinishSetup(CLayoutData& model, bool modified, std::uint64_t fileBefore)
 {
     KeepCurrentPortInLayout();
     model.RebuildUsedPorts();
@@ -279,7 +283,10 @@ void CPannexView::FinishSetup(CLayoutData& model, bool modified)
     // moves show it again when it does).
     if (!m_settings.m_showXY)
         UpdateCoordinateTip(CPoint(0, 0));
-    model.SetModified(modified);
+    if (!modified)
+        model.SetModified(false);
+    else if (fileBefore == 0 || LayoutFileDigest(model, m_settings) != fileBefore)
+        model.SetModified(true);
 }
 
 bool CPannexView::SetupLightBoxProject()

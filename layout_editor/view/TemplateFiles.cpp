@@ -12,6 +12,7 @@
 #include "LayoutLangText.h"
 #include "TemplateArchive.h"
 #include "LayoutSelection.h"
+#include "OpenLayoutGuard.h"
 #include "fw_replacefile.h"
 #include "fw_uihost.h"
 
@@ -34,7 +35,7 @@ bool AskTemplateSavePath(CWnd* owner, CString& path)
     if (dialog.DoModal() != IDOK)
         return false;
     path = WithTemplateExtension(dialog.GetPathName());
-    return true;
+    return !RefuseWritingOverOpenLayout(owner != nullptr ? owner->GetSafeHwnd() : nullptr, path);
 }
 
 LayoutWriteResult WriteTemplateFile(

@@ -392,7 +392,10 @@ TEST(LayoutPort, LargestCellFollowsEveryChange)
                 port.RemoveFlagged({ 0, 0, 1 });
             } },
         { "thin out", [](LayoutPort& port, LayoutPort&) { port.ThinOut(1); } },
-        { "set cells", [](LayoutPort& port, LayoutPort&) { port.SetCells({ 0 }, { CPoint(9, 9000) }); } },
+        { "set places",
+            [](LayoutPort& port, LayoutPort&) {
+                port.SetPlaces({ 0 }, { LampPlace { 9, 9000, 0.5, 0.5 } });
+            } },
         { "swap with another", [](LayoutPort& port, LayoutPort& other) { port.SwapPoints(other); } },
         { "copy another", [](LayoutPort& port, LayoutPort& other) { port = other; } },
         { "move another in", [](LayoutPort& port, LayoutPort& other) { port = std::move(other); }, true },

@@ -69,7 +69,7 @@ TEST_F(ModifiedMarkTest, TheMarkFollowsTheHistoryAgainstTheSavedStep)
     Command(ID_EDIT_UNDO);
     EXPECT_TRUE(Modified());
     const LayoutState undone = StateOf(Model());
-    ui.ExpectMessageBox(IDCANCEL, question);
+    ui.ExpectMessageBox(IDCANCEL, pannextest::SaveQuestionOf(ID_FILE_NEW));
     Command(ID_FILE_NEW);
     EXPECT_EQ(ui.PendingCount(), 0u);
     EXPECT_TRUE(StateOf(Model()) == undone);
@@ -122,7 +122,7 @@ TEST_F(ModifiedMarkTest, TheMarkFollowsTheHistoryAgainstTheSavedStep)
     // Open over an undone layout asks; the opened layout is its file's.
     Command(ID_EDIT_UNDO);
     ui.ExpectFileOpen({ m_saved });
-    ui.ExpectMessageBox(IDNO, question);
+    ui.ExpectMessageBox(IDNO, pannextest::SaveQuestionOf(ID_FILE_OPEN));
     Command(ID_FILE_OPEN);
     EXPECT_EQ(ui.PendingCount(), 0u);
     EXPECT_EQ(Doc().GetPathName().CompareNoCase(m_saved), 0);
@@ -143,8 +143,6 @@ TEST_F(ModifiedMarkTest, EveryCommandThatReplacesAnUndoneLayoutAsksFirst)
     // Files of both kinds the open dialogs may be given: the layout as
     // saved, and a drawing of it.
     const CString drawing = pannextest::TempFile(L"pannex mark drawing.dxf");
-    const CString question = GetLangText(L"LAYOUT", 177);
-    const CString importQuestion = GetLangText(L"LAYOUT", 2605);
     std::vector<UINT> commands;
     for (UINT id : pannextest::ResourceCommands())
         commands.push_back(id);
@@ -186,8 +184,8 @@ TEST_F(ModifiedMarkTest, EveryCommandThatReplacesAnUndoneLayoutAsksFirst)
                 m_session->Frame()->SendMessage(WM_CLOSE);
             else
                 Command(id);
-            // The import asks its own question about the unsaved layout.
-            if (ui.Asked(id == ID_FILE_IMPORT_DXF ? importQuestion : question))
+            // Each command asks in its own words about the unsaved layout.
+            if (ui.Asked(pannextest::SaveQuestionOf(id)))
                 asked.insert(id);
         }
         m_view->SetEditMode(kModeSelect);

@@ -213,7 +213,7 @@ TEST_F(PressStateTest, AKeyOrCommandBetweenPressAndReleaseEndsThePressOrLeavesIt
                 probe.m_nID = key.command;
                 m_session->Frame()->OnCmdMsg(key.command, CN_UPDATE_COMMAND_UI, &probe, nullptr);
                 runs = probe.enabled != FALSE;
-                const CString question = GetLangText(L"LAYOUT", 177);
+                const CString question = pannextest::SaveQuestionOf(key.command);
                 switch (key.command) {
                 case ID_EDIT_UNDO:
                 case ID_EDIT_REDO:

@@ -108,7 +108,7 @@ TEST(PannexCloseFlow, NewOverAChangedLayoutAsksInTheEditorsLanguage)
         SetLangTextLanguage(language);
         AddLamp(*s.Doc(), *s.View(), 2, 2);
         s.Doc()->GetLayout().SetModified(true);
-        const CString question = GetLangText(L"LAYOUT", 177);
+        const CString question = SaveQuestionOf(ID_FILE_NEW);
         ASSERT_FALSE(question.IsEmpty());
         host.ExpectMessageBox(IDCANCEL, question);
         fwtest::SendCommand(*s.Frame(), ID_FILE_NEW);

@@ -54,6 +54,7 @@ protected:
         model.m_width = 20;
         model.m_height = 10;
         ASSERT_TRUE(model.ResetPorts(2, 64, L"RGB", 0));
+        FillLayout(model);
         CLayoutProjectSettings settings;
         settings.SetControllers(1, 2);
         ASSERT_EQ(WriteLayoutFile(model, m_path, settings), LayoutWriteResult::Ok);
@@ -80,6 +81,9 @@ protected:
         ::DeleteFileW(m_path);
         ResetEditorSettings();
     }
+
+    // The lamps of the layout file the editor opens (none here).
+    virtual void FillLayout(CLayoutData&) { }
 
     void Send(UINT message, int x, int y, WPARAM flags = 0)
     {

@@ -21,6 +21,10 @@
 #include "fw_prompttext.h"
 #include "fw_window_texts.h"
 
+#include <functional>
+#include <set>
+#include <string>
+
 using namespace pannextest;
 
 namespace {
@@ -247,6 +251,70 @@ TEST_P(PannexFileMessages, ImportDxfOverUnsavedLampsAsksAboutTheImport)
     EXPECT_EQ(host.PendingCount(), 0u);
     ExpectShown(Text(177), "the close question");
     s.Doc()->GetLayout().SetModified(false);
+}
+
+// The question about unsaved changes is one box on every path that would
+// lose them: the caption of the editor's messages (LAYOUT 162), Yes, No and
+// Cancel without an icon, in the words of the command (closing, a new
+// layout, opening a file, importing a drawing); Cancel keeps the layout.
+TEST_P(PannexFileMessages, TheSaveQuestionIsOneBoxInTheWordsOfEachCommand)
+{
+    CPannexSession& s = *session;
+    AddLamp(*s.Doc(), *s.View(), 2, 2);
+    const CString layout = SaveLayout(L"msg-save-question.lpx", 32, 16, { CPoint(1, 1) });
+    DxfDrawing d;
+    d.Label(0, 4, "C1P1");
+    d.Wire({ { 0, 4 }, { 2, 4 }, { 4, 4 } });
+    ScratchFile drawing(L" question.dxf");
+    drawing.Write(d.Build());
+
+    struct Path {
+        const char* what;
+        LPCWSTR tag;
+        UINT command; // 0: the window's close button
+        std::function<void()> prepare;
+    };
+    const Path paths[] = {
+        { "close", L"close", 0, [] {} },
+        { "File > New", L"new", ID_FILE_NEW, [] {} },
+        { "File > Open", L"open", ID_FILE_OPEN, [&] { host.ExpectFileOpen({ layout }); } },
+        { "a recent file", L"recent", ID_FILE_MRU_FILE1, [&] { s.app.AddToRecentFileList(layout); } },
+        { "File > Import DXF", L"import_dxf", ID_FILE_IMPORT_DXF, [&] { host.ExpectFileOpen({ drawing.Path() }); } },
+    };
+    const CString base = host.m_tag;
+    std::set<std::wstring> questions;
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.what);
+        s.Doc()->GetLayout().SetModified(true);
+        host.m_tag = base + L"_save_question_" + path.tag;
+        path.prepare();
+        host.ExpectMessageBox(IDCANCEL);
+        {
+            CDialogScript dialogs;
+            if (path.command == ID_FILE_IMPORT_DXF)
+                dialogs.Expect<CLoadDxfDlg>([](CLoadDxfDlg& dlg) { fwtest::ClickButton(dlg, IDOK); });
+            if (path.command == 0)
+                s.Frame()->SendMessage(WM_CLOSE);
+            else
+                fwtest::SendCommand(*s.Frame(), path.command);
+        }
+        EXPECT_EQ(host.PendingCount(), 0u);
+        const CString question = SaveQuestionOf(path.command);
+        ExpectShown(question, path.what, L"Solvane");
+        EXPECT_EQ(host.m_strLastMessageBoxCaption, Text(162));
+        EXPECT_EQ(host.m_nLastMessageBoxType, static_cast<UINT>(MB_YESNOCANCEL));
+        EXPECT_EQ(host.m_hLastMessageBoxOwner, s.hFrame);
+        // Cancel keeps the layout and its window.
+        EXPECT_TRUE(::IsWindow(s.hFrame));
+        EXPECT_EQ(s.Doc()->GetLayout().GetPort(0).GetCount(), 1);
+        EXPECT_TRUE(s.Doc()->GetLayout().IsModified());
+        questions.insert(question.GetString());
+    }
+    // Closing, a new layout, opening and the import each have their words.
+    EXPECT_EQ(questions.size(), 4u);
+    EXPECT_NE(SaveQuestionOf(ID_FILE_NEW), Text(177)) << "File > New asks about closing";
+    s.Doc()->GetLayout().SetModified(false);
+    ::DeleteFileW(layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PannexFileMessages,

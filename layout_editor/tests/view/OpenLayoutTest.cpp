@@ -110,12 +110,12 @@ TEST(PannexOpenLayout, ARefusedFileByTheMenuOrARecentFileLeavesTheEditorAsItWas)
             SetLayoutReadFailureForTests(row.failAtPort);
             if (recent) {
                 s.app.AddToRecentFileList(row.path);
-                host.ExpectMessageBox(IDNO, GetLangText(L"LAYOUT", 177));
+                host.ExpectMessageBox(IDNO, SaveQuestionOf(ID_FILE_MRU_FILE1));
                 host.ExpectMessageBox(IDOK, row.message);
                 s.app.OnOpenRecentFile(ID_FILE_MRU_FILE1);
             } else {
                 host.ExpectFileOpen({ row.path });
-                host.ExpectMessageBox(IDNO, GetLangText(L"LAYOUT", 177));
+                host.ExpectMessageBox(IDNO, SaveQuestionOf(ID_FILE_OPEN));
                 host.ExpectMessageBox(IDOK, row.message);
                 fwtest::SendCommand(*s.Frame(), ID_FILE_OPEN);
             }

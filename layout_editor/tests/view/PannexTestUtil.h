@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "LayoutFile.h"
+#include "LayoutLangText.h"
 #include "MainFrm.h"
 #include "PannexApp.h"
 #include "PannexDoc.h"
+#include "PannexResource.h"
 #include "PannexView.h"
 #include "fw_bars.h"
 #include "fw_dialog_driver.h"
@@ -208,6 +210,21 @@ inline void AddLamp(CPannexDoc& doc, CPannexView& view, int x, int y)
         view.GetLayoutSettings().SetControllers(1, 2);
     }
     AddModelLamp(model, 0, x, y);
+}
+
+// The save question a command asks over a changed layout, in the editor's
+// language: File > New's, opening's (File > Open, a recent file), the DXF
+// import's, else the close question (0: the window's close button).
+inline CString SaveQuestionOf(UINT command)
+{
+    int key = CPannexDoc::kCloseQuestion;
+    if (command == ID_FILE_NEW)
+        key = CPannexDoc::kNewLayoutQuestion;
+    else if (command == ID_FILE_OPEN || (command >= ID_FILE_MRU_FILE1 && command <= ID_FILE_MRU_FILE16))
+        key = CPannexDoc::kOpenLayoutQuestion;
+    else if (command == ID_FILE_IMPORT_DXF)
+        key = CPannexDoc::kImportDxfQuestion;
+    return GetLangText(L"LAYOUT", key);
 }
 
 // A layout of the grid whose port 0 holds lamps on the cells (one

@@ -44,7 +44,7 @@ TEST(PannexWaitingCaller, FileNewCancelledAfterTheStartKeepsTheEditorShownWithIt
                 // The light box the start made has lamps to keep: not
                 // these.
                 if (s.Doc()->GetLayout().IsModified())
-                    host.ExpectMessageBox(IDNO, GetLangText(L"LAYOUT", 177));
+                    host.ExpectMessageBox(IDNO, SaveQuestionOf(ID_FILE_NEW));
                 CDialogScript script;
                 script.Expect<CDialog>([&](CDialog& dlg) {
                     EXPECT_EQ(dynamic_cast<CProjLightBoxDlg*>(&dlg) != nullptr, c.lightBox);
