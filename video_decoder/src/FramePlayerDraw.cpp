@@ -93,9 +93,15 @@ void CFramePlayer::DrawNext(bool count)
     CFrameRecord record;
     // Nothing newer to show: the step shows the picture drawn last again.
     bool again = false;
+    // A step past the clip's known end shows nothing, as stepping through
+    // the decoder's pictures does: not the picture drawn last again while
+    // the decoding thread has not yet found the end of its input.
+    const std::shared_ptr<CClipScan> clip = Clip();
+    const int64_t total = clip ? clip->KnownTotal() : 0;
+    const bool pastEnd = count && total >= 0 && m_wanted >= total;
     {
         std::unique_lock<CTimedLock> lock(s.queueLock, std::chrono::milliseconds(200));
-        if (lock.owns_lock()) {
+        if (lock.owns_lock() && !pastEnd) {
             // The newest picture not past the step's number is at the front.
             if (DropPassed())
                 m_wakeEvent.Set();
@@ -135,8 +141,6 @@ void CFramePlayer::DrawNext(bool count)
     // while it is not known (the decoding thread finds it as it reaches the
     // end), a step counts. Counting the clip here would read it on the
     // caller's thread.
-    const std::shared_ptr<CClipScan> clip = Clip();
-    const int64_t total = clip ? clip->KnownTotal() : 0;
     std::lock_guard<CTimedLock> stateLock(s.stateLock);
     if (!s.open)
         return;
