@@ -93,15 +93,21 @@ void CFramePlayer::DrawNext(bool count)
     CFrameRecord record;
     // Nothing newer to show: the step shows the picture drawn last again.
     bool again = false;
-    // A step past the clip's known end shows nothing, as stepping through
-    // the decoder's pictures does: not the picture drawn last again while
-    // the decoding thread has not yet found the end of its input.
+    // A step past the clip's known end whose last picture has been drawn
+    // shows nothing more, as stepping through the decoder's pictures does:
+    // not that picture again while the decoding thread has not yet found the
+    // end of its input. A decoder still behind the end shows its late
+    // pictures there as anywhere.
     const std::shared_ptr<CClipScan> clip = Clip();
     const int64_t total = clip ? clip->KnownTotal() : 0;
-    const bool pastEnd = count && total >= 0 && m_wanted >= total;
+    bool endShown = false;
+    if (count && total >= 0 && m_wanted >= total) {
+        std::lock_guard<std::mutex> lock(m_playerLock);
+        endShown = m_lastDrawn.pixels && m_lastDrawn.slot >= total - 1;
+    }
     {
         std::unique_lock<CTimedLock> lock(s.queueLock, std::chrono::milliseconds(200));
-        if (lock.owns_lock() && !pastEnd) {
+        if (lock.owns_lock() && !endShown) {
             // The newest picture not past the step's number is at the front.
             if (DropPassed())
                 m_wakeEvent.Set();
