@@ -1,5 +1,6 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
+#include "ClipJpeg.h"
 #include "PlayerTestSettings.h"
 
 extern "C" {
@@ -168,6 +169,7 @@ bool CClipScan::Start()
         return false;
     m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
     m_nalLengthSize = NalLengthSizeOf(m_format->streams[m_streamIndex]->codecpar);
+    m_jpegCount = m_codec == AV_CODEC_ID_MJPEG;
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
     // on from an IDR key decoding found past the last doubt.
@@ -217,6 +219,8 @@ bool CClipScan::Start()
             || avcodec_open2(m_decoder, codec, nullptr) < 0)
             avcodec_free_context(&m_decoder);
     }
+    // Without a decoder no packet that leaves a doubt could be told.
+    m_jpegCount = m_jpegCount && m_decoder != nullptr;
     if (resume && m_decoder != nullptr && !Resume()) {
         // From the start, as a fresh open reads it.
         Release();
@@ -234,7 +238,8 @@ bool CClipScan::Resume()
     if (!m_index.Last(key) || !SeekToPacket(m_format, m_streamIndex, key.mark, m_packet))
         return false;
     m_holding = true;
-    m_awaitingKey = true;
+    // Counted on from the key's own picture, which is counted again.
+    m_awaitingKey = !m_jpegCount;
     m_pictures = key.picture;
     return true;
 }
@@ -261,6 +266,8 @@ bool CClipScan::Step()
             av_packet_unref(m_packet);
             return StopCounting(pos);
         }
+    } else if (m_jpegCount) {
+        CountJpeg();
     } else if (m_decoder != nullptr) {
         Decode(m_packet);
         if (m_resumeFailed) {
@@ -306,6 +313,31 @@ bool CClipScan::Count()
         m_index.AddKey(key);
     m_pictures = m_count->Settled();
     return true;
+}
+
+void CClipScan::CountJpeg()
+{
+    const SPacketMark mark = MarkOf(m_packet);
+    const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+    if ((m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) == 0
+        && SureJpegPicture(
+            m_packet->data, size_t(std::max(m_packet->size, 0)), parameters->width, parameters->height)) {
+        m_index.AddKey(SKeyPicture { mark, m_pictures, true });
+        ++m_pictures;
+        return;
+    }
+    // A doubt: the decoder tells, from this packet alone, as each picture
+    // stands on its own.
+    for (int refused = 0; refused < kMaxRefusedSends; ++refused) {
+        const int sent = avcodec_send_packet(m_decoder, m_packet);
+        while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
+            m_index.AddKey(SKeyPicture { mark, m_pictures, true });
+            ++m_pictures;
+            av_frame_unref(m_frame);
+        }
+        if (sent != AVERROR(EAGAIN))
+            return;
+    }
 }
 
 bool CClipScan::StopCounting(int64_t pos)
@@ -445,7 +477,8 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             m_knownTotal = m_total;
             Release();
         }
-        for (int step = 0; step < (m_count ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
+        for (int step = 0;
+             step < (m_count || m_jpegCount ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
              ++step) {
             if (!Step())
                 Finish();

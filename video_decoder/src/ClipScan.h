@@ -14,7 +14,9 @@
 // from its first refused or restamped packet on. The decoding starts at the
 // last key counted before that packet, and the count starts again at the
 // first IDR key decoding finds past it (after a few such doubts the clip is
-// decoded to its end). It spares what does not
+// decoded to its end). An MJPEG clip, whose pictures each stand on their
+// own, is counted from its packets' headers, and only a packet they leave a
+// doubt on is decoded, by itself. It spares what does not
 // change the count: the pictures are never converted, and the deblocking
 // filter is skipped. Only a clip without a decoder is counted from its
 // packets, one picture each.
@@ -114,6 +116,9 @@ private:
     bool StopCounting(int64_t pos);
     // Starts the pass again (see Start).
     bool Restart();
+    // Counts the MJPEG packet read: a picture where its headers leave no
+    // doubt (ClipJpeg.h), else the pictures the decoder gives for it.
+    void CountJpeg();
     void Decode(AVPacket* packet);
     void TakeDecoded();
     void Finish();
@@ -163,6 +168,8 @@ private:
     // How an H.264 clip's packets hold their NAL units (see
     // ReadAccessUnit); -1 for another codec.
     int m_nalLengthSize = -1;
+    // An MJPEG clip, counted from its packets' headers (see CountJpeg).
+    bool m_jpegCount = false;
     int64_t m_total = -1;
     // The bytes of the file read by this pass and the file's size (0 when
     // not known), read without the lock.

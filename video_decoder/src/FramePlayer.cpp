@@ -249,6 +249,7 @@ void CFramePlayer::StartThread()
     m_endOfFile = false;
     m_inputDone = false;
     m_draining = false;
+    m_readToEnd = false;
     m_stalls = 0;
     m_seeking = false;
     m_holding = false;

@@ -339,6 +339,10 @@ private:
     // seek's target and the picture kept before it.
     bool m_endOfFile = false;
     bool m_draining = false;
+    // The run read its input to the end, rather than giving up on it (a
+    // stuck decoder, a key it could not be put at): only then is the
+    // number of its pictures the clip's length.
+    bool m_readToEnd = false;
     int m_stalls = 0; // turns without a picture or a packet taken
     bool m_runFromKey = false;
     SKeyPicture m_runKey;

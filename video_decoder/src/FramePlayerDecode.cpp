@@ -316,6 +316,7 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     m_nextSlot = 0;
     m_endOfFile = false;
     m_draining = false;
+    m_readToEnd = false;
     m_stalls = 0;
 }
 
@@ -374,6 +375,7 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             // End of the input, or a truncated or broken rest: drain the
             // pictures the decoder still holds.
             m_draining = true;
+            m_readToEnd = true;
             avcodec_send_packet(s.codecContext, nullptr);
             continue;
         }
@@ -436,7 +438,7 @@ std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
     // The run's key gave no picture: from the key before.
     if (m_awaitingKey && FallBack())
         return std::nullopt;
-    if (m_runExact && !m_awaitingKey)
+    if (m_runExact && !m_awaitingKey && m_readToEnd)
         m_state->clip->LearnTotal(m_nextSlot);
     if (!m_seeking)
         return DecodeResult::EndOfFile;

@@ -93,9 +93,21 @@ void CFramePlayer::DrawNext(bool count)
     CFrameRecord record;
     // Nothing newer to show: the step shows the picture drawn last again.
     bool again = false;
+    // A step past the clip's known end whose last picture has been drawn
+    // shows nothing more, as stepping through the decoder's pictures does:
+    // not that picture again while the decoding thread has not yet found the
+    // end of its input. A decoder still behind the end shows its late
+    // pictures there as anywhere.
+    const std::shared_ptr<CClipScan> clip = Clip();
+    const int64_t total = clip ? clip->KnownTotal() : 0;
+    bool endShown = false;
+    if (count && total >= 0 && m_wanted >= total) {
+        std::lock_guard<std::mutex> lock(m_playerLock);
+        endShown = m_lastDrawn.pixels && m_lastDrawn.slot >= total - 1;
+    }
     {
         std::unique_lock<CTimedLock> lock(s.queueLock, std::chrono::milliseconds(200));
-        if (lock.owns_lock()) {
+        if (lock.owns_lock() && !endShown) {
             // The newest picture not past the step's number is at the front.
             if (DropPassed())
                 m_wakeEvent.Set();
@@ -135,8 +147,6 @@ void CFramePlayer::DrawNext(bool count)
     // while it is not known (the decoding thread finds it as it reaches the
     // end), a step counts. Counting the clip here would read it on the
     // caller's thread.
-    const std::shared_ptr<CClipScan> clip = Clip();
-    const int64_t total = clip ? clip->KnownTotal() : 0;
     std::lock_guard<CTimedLock> stateLock(s.stateLock);
     if (!s.open)
         return;

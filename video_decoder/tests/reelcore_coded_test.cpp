@@ -13,8 +13,15 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
 #include <algorithm>
 #include <atomic>
+#include <iterator>
+#include <set>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -108,7 +115,40 @@ const SCodedClip kClips[] = {
     // to decode.
     { "h264_720p_damaged_mkv", L"H264_720P_DAMAGED_MKV", L"clip.mkv", false, "h264-720p-damaged.mkv" },
     { "h264_1080p_damaged_mkv", L"H264_1080P_DAMAGED_MKV", L"clip.mkv", false, "h264-1080p-damaged.mkv" },
+    // 300 pictures, a key every 50, damaged once past picture 150: a P-frame's
+    // slice header the decoder refuses, in each container as the same
+    // packets; and open groups with a P-frame's packet dropped past
+    // picture 110.
+    { "h264_gop50_slice_header_damaged_mkv", L"H264_GOP50_SLICE_HEADER_DAMAGED_MKV", L"clip.mkv", false,
+        "h264-gop50-slice-header-damaged.mkv" },
+    { "h264_gop50_slice_header_damaged_ts", L"H264_GOP50_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-slice-header-damaged.ts" },
+    { "h264_gop50_slice_header_damaged_mp4", L"H264_GOP50_SLICE_HEADER_DAMAGED_MP4", L"clip.mp4", false,
+        "h264-gop50-slice-header-damaged.mp4" },
+    { "h264_gop50_open_dropped_mkv", L"H264_GOP50_OPEN_DROPPED_MKV", L"clip.mkv", false,
+        "h264-gop50-open-dropped.mkv" },
+    // One clean clip of each further kind the library's FFmpeg decodes.
+    { "vp8_webm", L"VP8_WEBM", L"clip.webm", true, "vp8.webm" },
+    { "vp9_mkv", L"VP9_MKV", L"clip.mkv", true, "vp9.mkv" },
+    { "wmv1_asf", L"WMV1_ASF", L"clip.asf", true, "wmv1.asf" },
+    { "wmv2_wmv", L"WMV2_WMV", L"clip.wmv", true, "wmv2.wmv" },
+    { "flv1_flv", L"FLV1_FLV", L"clip.flv", true, "flv1.flv" },
+    { "msmpeg4v2_avi", L"MSMPEG4V2_AVI", L"clip.avi", true, "msmpeg4v2.avi" },
+    { "mjpeg_avi", L"MJPEG_AVI", L"clip.avi", true, "mjpeg.avi" },
+    { "png_mkv", L"PNG_MKV", L"clip.mkv", true, "png.mkv" },
+    { "rawvideo_avi", L"RAWVIDEO_AVI", L"clip.avi", true, "rawvideo.avi" },
+    { "mpeg4_m4v", L"MPEG4_M4V", L"clip.m4v", true, "mpeg4.m4v" },
 };
+
+// The video decoders of the library's FFmpeg that no clip above is of: no
+// packaged encoder makes them (WMV3 and VC-1, VP6 and its Flash kind,
+// MS-MPEG-4 version 1), or not at these clips' size (H.263), or no clip of
+// theirs has been made yet (GIF, BMP).
+const char* const kKindsWithoutAClip[] = { "wmv3", "vc1", "vp6", "vp6f", "msmpeg4v1", "h263", "gif", "bmp" };
+
+// The wait of the waiting calls for a picture: far longer than any picture
+// of these clips takes, even emulated beside busy processes.
+constexpr int kWaitMs = 60000;
 
 // Names a clip in failure messages.
 void PrintTo(const SCodedClip& clip, std::ostream* out)
@@ -377,9 +417,11 @@ TEST_P(CodedClipTest, StepsThroughThePicturesFfmpegDecodesInItsOrder)
     EXPECT_EQ(FFmpegFileGetFrames(m_handle), int(expected.size()));
     std::string differences;
     int wrong = 0;
+    // Each step waits for its own picture: a verdict on which pictures come,
+    // not on how soon.
     for (size_t step = 0; step < expected.size() + kStepsPast; ++step) {
         m_canvas.Fill(kBlank);
-        FFmpegFileForward(m_handle);
+        FFmpegFileForwardWait(m_handle, kWaitMs);
         const Rgb middle = m_canvas.At(kWidth / 2, kHeight / 2);
         const bool blank = middle.r == kBlank.r && middle.g == kBlank.g && middle.b == kBlank.b;
         std::string shown;
@@ -456,6 +498,84 @@ TEST_P(CodedClipTest, SeeksPastWhereAClosedClipsScanGotShowFfmpegsPictures)
     }
     EXPECT_EQ(FFmpegFileGetFrames(m_handle), count);
     EXPECT_TRUE(differences.empty()) << "seeks that differ from ffmpeg's pictures:" << differences;
+}
+
+// Right after the open (the clip not yet scanned), seeks far into the clip,
+// then back, then to its end and past it, each followed by the steps after
+// it, all with the waiting forward: the seek's frame shows ffmpeg's picture
+// there and so do the steps after it; at and past the end the seek shows
+// the last picture and the step after it nothing, as stepping there does.
+TEST_P(CodedClipTest, FarSeeksRightAfterTheOpenShowFfmpegsPictures)
+{
+    const std::vector<Rgb> expected = ExpectedPictures(GetParam().source);
+    ASSERT_FALSE(expected.empty());
+    const int count = int(expected.size());
+    const int targets[] = { count * 3 / 4, count - 2, count / 3, count / 2 + 1, 2, count, count + 5 };
+    std::string differences;
+    for (const int target : targets) {
+        const int to = std::clamp(target, 1, count);
+        FFmpegFileSeekTo(m_handle, target, FALSE);
+        std::string shown;
+        for (int step = to; step <= to + 2; ++step) {
+            m_canvas.Fill(kBlank);
+            FFmpegFileForwardWait(m_handle, kWaitMs);
+            if (step <= count)
+                ShowsPicture(expected, size_t(step - 1), shown);
+            else if (Shown() != kNothingDrawn)
+                shown += " " + Described(m_canvas.At(kWidth / 2, kHeight / 2)) + " past the end";
+        }
+        if (!shown.empty())
+            differences += "\n  seek to " + std::to_string(target) + ":" + shown;
+    }
+    EXPECT_EQ(FFmpegFileGetFrames(m_handle), count);
+    EXPECT_TRUE(differences.empty()) << "seeks that differ from ffmpeg's pictures:" << differences;
+}
+
+// The codec of a clip's first video stream, read by FFmpeg as the library
+// reads it; AV_CODEC_ID_NONE when it does not open.
+AVCodecID CodecOf(const SCodedClip& clip, const CTempFolder& folder)
+{
+    const std::vector<uint8_t> bytes = ResourceBytes(clip.resource);
+    const std::wstring path = folder.File(std::wstring(L"kind-") + clip.file);
+    if (bytes.empty() || !WriteFileBytes(path, bytes))
+        return AV_CODEC_ID_NONE;
+    char utf8[MAX_PATH * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, utf8, nullptr, nullptr) != 0)
+        return AV_CODEC_ID_NONE;
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    if (avformat_find_stream_info(format, nullptr) >= 0) {
+        const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (stream >= 0)
+            codec = format->streams[stream]->codecpar->codec_id;
+    }
+    avformat_close_input(&format);
+    DeleteFileW(path.c_str());
+    return codec;
+}
+
+// Every kind of video the library's FFmpeg decodes has a clip in the table
+// the tests above run over (but those listed in kKindsWithoutAClip): a
+// decoder added to the library's FFmpeg fails here until a clip of its kind
+// is added.
+TEST(ClipKindsTest, EveryVideoDecoderOfTheLibrarysFfmpegHasAClip)
+{
+    CTempFolder folder;
+    std::set<int> covered;
+    for (const SCodedClip& clip : kClips)
+        covered.insert(CodecOf(clip, folder));
+    std::string missing;
+    void* at = nullptr;
+    while (const AVCodec* codec = av_codec_iterate(&at)) {
+        if (!av_codec_is_decoder(codec) || codec->type != AVMEDIA_TYPE_VIDEO || covered.count(codec->id) != 0)
+            continue;
+        const bool listed = std::any_of(std::begin(kKindsWithoutAClip), std::end(kKindsWithoutAClip),
+            [codec](const char* name) { return std::string(name) == codec->name; });
+        if (!listed)
+            missing += std::string(" ") + codec->name;
+    }
+    EXPECT_TRUE(missing.empty()) << "video decoders without a clip:" << missing;
 }
 
 std::string ClipName(const testing::TestParamInfo<SCodedClip>& info)

@@ -1,8 +1,11 @@
 // Where a clip's pictures are decoded from: the keys a seek starts at, their
 // bound in number, and pictures counted from packets without decoding (one
-// a packet, and an H.264 clip's while its packets leave no doubt).
+// a packet, an H.264 clip's while its packets leave no doubt, and an MJPEG
+// clip's where a packet's headers leave none).
 #include "ClipCount.h"
 #include "ClipIndex.h"
+#include "ClipJpeg.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -619,6 +622,52 @@ TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
         std::vector<SKeyPicture> keys;
         EXPECT_FALSE(count.Add(mark, bytes.data(), bytes.size(), dropped, keys)) << dropped;
     }
+}
+
+// An MJPEG packet surely gives a picture only where it is one whole JPEG
+// image of the stream's size from its first byte to its last; every other
+// packet is decoded.
+TEST(JpegCountTest, OnlyAWholeJpegOfTheStreamsSizeIsSurelyAPicture)
+{
+    const std::vector<uint8_t> jpeg = clipgen::FlatJpegs(64, 48, 1).front();
+    ASSERT_GT(jpeg.size(), 200u);
+    // The frame header's place, to damage it.
+    size_t frame = 2;
+    while (frame + 4 < jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0))
+        frame += 2 + ((size_t(jpeg[frame + 2]) << 8) | jpeg[frame + 3]);
+    ASSERT_LT(frame + 4, jpeg.size());
+    auto changed = [&jpeg](size_t at, uint8_t value) {
+        std::vector<uint8_t> bytes = jpeg;
+        bytes[at] = value;
+        return bytes;
+    };
+    std::vector<uint8_t> scrambled = jpeg;
+    clipgen::Scramble(scrambled);
+    std::vector<uint8_t> padded = jpeg;
+    padded.push_back(0);
+    const std::vector<uint8_t> cut(jpeg.begin(), jpeg.end() - 40);
+    const std::vector<uint8_t> headerOnly(jpeg.begin(), jpeg.begin() + ptrdiff_t(frame + 4));
+    const struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int width;
+        int height;
+        bool sure;
+    } cases[] = {
+        { "whole", jpeg, 64, 48, true },
+        { "of another size", jpeg, 64, 24, false },
+        { "scrambled", scrambled, 64, 48, false },
+        { "cut short", cut, 64, 48, false },
+        { "a byte after its end", padded, 64, 48, false },
+        { "cut in its frame header", headerOnly, 64, 48, false },
+        { "frame header longer than it is", changed(frame + 3, uint8_t(jpeg[frame + 3] + 1)), 64, 48, false },
+        { "frame header of 12 bits", changed(frame + 4, 12), 64, 48, false },
+        { "frame header of arithmetic coding", changed(frame + 1, 0xC9), 64, 48, false },
+        { "start of image lost", changed(1, 0x00), 64, 48, false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SureJpegPicture(c.bytes.data(), c.bytes.size(), c.width, c.height), c.sure) << c.name;
+    EXPECT_FALSE(SureJpegPicture(nullptr, 0, 64, 48));
 }
 
 } // namespace

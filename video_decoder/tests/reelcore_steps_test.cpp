@@ -190,6 +190,42 @@ TEST_F(StepsTest, ASeekShowsWhatSteppingToTheSamePlaceShows)
     }
 }
 
+// The same with the waiting calls, whose verdict no machine's speed moves,
+// up to the clip's end and past it: a seek to the last frame or past it
+// shows the last picture, and the step after it nothing, as stepping does.
+TEST_F(StepsTest, AWaitingSeekShowsWhatWaitingStepsShowUpToTheEndAndPastIt)
+{
+    constexpr int kWaitMs = 60000;
+    const SClip clips[] = {
+        Avi("avi, frames 0 to 15 damaged", { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }),
+        Mkv("mkv, blocks 0 to 15 damaged", { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15 }),
+        Avi("avi, the last two frames damaged", { 38, 39 }),
+    };
+    auto forward = [this](int handle) {
+        m_canvas.Fill({ 0, 0, 0 });
+        FFmpegFileForwardWait(handle, kWaitMs);
+        return Shown();
+    };
+    for (const SClip& clip : clips) {
+        const int handle = Open(clip);
+        const int length = FFmpegFileGetFrames(handle);
+        std::vector<int> stepped;
+        for (int step = 1; step <= length + 1; ++step)
+            stepped.push_back(forward(handle));
+        std::vector<int> wanted = InOrder(Lost(clip));
+        wanted.push_back(-1); // past the end nothing is drawn
+        EXPECT_EQ(stepped, wanted) << clip.name;
+        for (int to = 1; to <= length + 2; ++to) {
+            const std::string where = std::string(clip.name) + ", seek to " + std::to_string(to);
+            const int from = std::min(to, length);
+            FFmpegFileSeekTo(handle, to, FALSE);
+            for (int step = from; step <= from + 1; ++step)
+                EXPECT_EQ(forward(handle), wanted[size_t(step - 1)]) << where << ", step " << step;
+        }
+        FFmpegFileClose(handle);
+    }
+}
+
 // One block given another time code, at every place of the clip: ahead of
 // its place, behind it, and at the time of its neighbour. Stepping shows
 // every frame on its own step; a seek to any step shows what stepping shows

@@ -67,6 +67,22 @@ CLEAN = {
 }
 
 
+# One clean clip of each further kind the library's FFmpeg decodes that a
+# packaged encoder makes (the kinds' test reads the decoders from FFmpeg).
+KINDS = {
+    "vp8.webm": ["-c:v", "libvpx", "-b:v", "1M", "-g", "12"],
+    "vp9.mkv": ["-c:v", "libvpx-vp9", "-b:v", "1M", "-g", "12"],
+    "wmv1.asf": ["-c:v", "wmv1", "-qscale:v", "3", "-g", "12"],
+    "wmv2.wmv": ["-c:v", "wmv2", "-qscale:v", "3", "-g", "12"],
+    "flv1.flv": ["-c:v", "flv1", "-qscale:v", "3", "-g", "12"],
+    "msmpeg4v2.avi": ["-c:v", "msmpeg4v2", "-qscale:v", "3", "-g", "12"],
+    "mjpeg.avi": ["-c:v", "mjpeg", "-qscale:v", "3"],
+    "png.mkv": ["-c:v", "png"],
+    "rawvideo.avi": ["-c:v", "rawvideo", "-pix_fmt", "bgr24"],
+    "mpeg4.m4v": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP + ["-f", "m4v"],
+}
+
+
 # A clip refreshed bit by bit (x264's periodic intra refresh: one IDR picture,
 # then a refresh started every 12 pictures whose recovery point says from
 # which picture on a decode from its start is right): (width, height,
@@ -574,6 +590,51 @@ def middles(name):
     return [tuple(raw[i + middle:i + middle + 3]) for i in range(0, len(raw) - size + 1, size)]
 
 
+# Longer clips of 300 pictures with a key every 50, each damaged once well
+# past its start: closed groups with one slice header the decoder refuses
+# (also copied into MPEG-TS and MP4 as they are), and open groups with one
+# packet dropped. (keyint parameters, damage, copies); the clean encodes are
+# only made to be damaged.
+GOP50_PICTURES = 300
+GOP50 = {
+    "h264-gop50.mkv": ("keyint=50:min-keyint=50", "h264-gop50-slice-header-damaged", (".mkv", ".ts", ".mp4")),
+    "h264-gop50-open.mkv": ("keyint=50:min-keyint=50:open-gop=1", "h264-gop50-open-dropped", (".mkv",)),
+}
+
+
+def gop50_args(keyint):
+    return ["-c:v", "libx264", "-qp", "16", "-bf", "2", "-x264-params", "b-adapt=0:scenecut=0:" + keyint]
+
+
+def gop50_slice_header_damaged(blocks):
+    # The first P-frame from block 160 on overwritten with noise from its
+    # slice header's fourth byte on, as in slice_headers_damaged.
+    rng = random.Random(50)
+    index = next(i for i in range(160, len(blocks)) if blocks[i][1][1][8] == 0x41)
+    block = blocks[index][1]
+    block[1] = block[1][:11] + noise(len(block[1]) - 11, rng)
+
+
+def gop50_open_dropped(blocks):
+    # The first P-frame from block 110 on left out of its cluster.
+    index = next(i for i in range(110, len(blocks)) if blocks[i][1][1][8] == 0x41)
+    cluster, block = blocks[index]
+    cluster[1].remove(block)
+
+
+def make_gop50(raw):
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(WIDTH, HEIGHT, GOP50_PICTURES))
+    for name, (keyint, damaged, copies) in GOP50.items():
+        encode(raw, name, gop50_args(keyint))
+        rewrite_mkv(name, damaged + ".mkv",
+                    gop50_slice_header_damaged if "slice" in damaged else gop50_open_dropped)
+        for copy in copies[1:]:
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c", "copy",
+                            "-bitexact", "-map_metadata", "-1", os.path.join(HERE, damaged + copy)], check=True)
+        os.remove(os.path.join(HERE, name))
+
+
 def make_huge(raw):
     for name, (width, height, pictures, rate) in HUGE.items():
         with open(raw, "wb") as f:
@@ -586,7 +647,7 @@ def main():
         raw = os.path.join(folder, "pictures.rgb")
         with open(raw, "wb") as f:
             f.write(raw_pictures())
-        for name, args in CLEAN.items():
+        for name, args in list(CLEAN.items()) + list(KINDS.items()):
             encode(raw, name, args)
         for name, (width, height, args) in SIZED.items():
             with open(raw, "wb") as f:
@@ -601,6 +662,7 @@ def main():
                 f.write(raw_pictures(width, height, COLOUR_ROUND))
             encode(raw, name, X264, width, height, pictures // COLOUR_ROUND)
         make_huge(raw)
+        make_gop50(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
     rewrite_mkv("h264-bframes.mkv", "h264-retimed.mkv", retimed_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-first-past-end.mkv", first_past_the_end)
