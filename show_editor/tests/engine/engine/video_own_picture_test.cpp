@@ -97,15 +97,19 @@ protected:
 };
 
 // From B's part into A's, A's picture slow to decode: until it comes the
-// preview shows black, never B's picture; after half a second (not before)
+// preview shows black or the picture A showed before, never B's picture; after half a second (not before)
 // a sign says A's picture is coming, and it goes when the picture comes.
 TEST_F(VideoOwnPictureTest, MovingIntoAnotherProgramsPartShowsItsOwnPictureOrBlackWithASignWhileSlow)
 {
     if (!kLibraryReadsTestSettings)
         GTEST_SKIP() << "the release library has no decode delay";
     Build(m_path);
+    // A shows a picture of its own first, which it may show again.
+    constexpr int kShownBefore = kInA - 10;
+    RestAt(kShownBefore);
     RestInB();
     ASSERT_NE(PictureShown(), kInA) << "B's picture looks like A's";
+    ASSERT_NE(PictureShown(), kShownBefore) << "B's picture looks like A's";
     const clipgen::CScopedSetting slow(kOwnDecodeDelay, L"150");
     const auto start = Clock::now();
     m_engine->SeekToFrame(kInA);
@@ -126,7 +130,7 @@ TEST_F(VideoOwnPictureTest, MovingIntoAnotherProgramsPartShowsItsOwnPictureOrBla
     std::vector<int> handed = TakeHanded();
     handed.insert(handed.end(), seen.begin(), seen.end());
     for (const int picture : handed)
-        EXPECT_TRUE(picture == kBlack || picture == kInA) << "shown:" << Listed(handed);
+        EXPECT_TRUE(picture == kBlack || picture == kShownBefore || picture == kInA) << "shown:" << Listed(handed);
     EXPECT_TRUE(signSeen) << "no sign while A's picture was coming";
     EXPECT_FALSE(signEarly) << "the sign came before half a second";
     EXPECT_NE(SignCorner(), kComingSignColour) << "the sign stays after the picture came";
