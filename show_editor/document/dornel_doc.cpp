@@ -333,6 +333,7 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     if (static_cast<unsigned>(m_projectSettings.m_playFrames) > static_cast<unsigned>(m_projectSettings.m_totalFrames))
         m_projectSettings.m_playFrames = m_projectSettings.m_totalFrames;
 
+    const INT_PTR renderedFrom = m_mediaPaths.GetSize();
     if (AllPanelsBound()) {
         RefreshPanels();
         RenderOpenThumbnails();
@@ -358,6 +359,8 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // every open, and the file keeps all the user made): then the user
     // learns why closing it asks to save. Otherwise closing it at once asks
     // nothing.
+    TellUnopenedVideos(renderedFrom);
+
     const CSize size(m_projectSettings.m_width, m_projectSettings.m_height);
     SetModifiedFlag(size != storedSize ? TRUE : FALSE);
     if (size != storedSize)

@@ -318,6 +318,9 @@ public:
     PixPointList m_pixels;
     int m_controllerCount = 0;
     CStringArray m_mediaPaths;
+    // Whether each media file's thumbnail was drawn (its decoder opened it),
+    // by m_mediaPaths' index.
+    std::vector<bool> m_mediaOpened;
     CString m_pixPath;
     BitmapList m_stripThumbs;
     ColorTemplateArrayExList m_colourStrips;
@@ -357,6 +360,12 @@ private:
     void PostPanel(CWnd* panel, UINT message, WPARAM wParam, LPARAM lParam);
     BOOL AllPanelsBound() const;
     void RenderOpenThumbnails();
+    // Language text (section HINT) of the message below.
+    static constexpr int kHintVideosMissingAtOpen = 302;
+    // After an open: the video files of the project's programs that are
+    // missing or no longer open are named to the user. The media files
+    // from index `renderedFrom` on had their thumbnails drawn by the open.
+    void TellUnopenedVideos(INT_PTR renderedFrom);
     void RebindFixtureScanItems();
     void SetZoomLocked(unsigned zoom, int subCommand);
     // The pixel map of pixPath read into map (empty), and the size of its

@@ -291,11 +291,12 @@ int CDornelDoc::MediaThumbnailIndex(const CString& path)
     HWND main = Host().GetMainWindow();
     HDC windowDC = ::GetDC(main);
     auto* thumb = new CBitmap;
+    bool opened = false;
     HDC memDC = ::CreateCompatibleDC(windowDC);
     HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, 256, 256);
     if (memDC != nullptr && bitmap != nullptr) {
         HGDIOBJ old = ::SelectObject(memDC, bitmap);
-        RenderMediaThumbnail(path, memDC);
+        opened = RenderMediaThumbnail(path, memDC) == 1;
         ::SelectObject(memDC, old);
         thumb->Attach(bitmap);
     } else if (bitmap != nullptr) {
@@ -306,7 +307,61 @@ int CDornelDoc::MediaThumbnailIndex(const CString& path)
     ::ReleaseDC(main, windowDC);
     m_mediaPaths.Add(path);
     m_mediaThumbs.Add(thumb);
+    m_mediaOpened.push_back(opened);
     return static_cast<int>(m_mediaPaths.GetSize()) - 1;
+}
+
+void CDornelDoc::TellUnopenedVideos(INT_PTR renderedFrom)
+{
+    CStringArray checked;
+    CString named;
+    int unopened = 0;
+    constexpr int kNamed = 8;
+    for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
+        QvSegmentGourp* segment = m_segments.GetAt(s);
+        for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
+            ProgramView* view = segment->m_views.GetAt(v);
+            for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p) {
+                const auto* video = dynamic_cast<const ProgramVideo*>(view->m_programs.GetAt(p));
+                if (video == nullptr || video->m_mediaKind != MEDIA_VIDEO
+                    || FindStringIndex(video->m_filePath, checked) >= 0)
+                    continue;
+                checked.Add(video->m_filePath);
+                bool opens = ::GetFileAttributesW(video->m_filePath) != INVALID_FILE_ATTRIBUTES;
+                const INT_PTR known = FindStringIndex(video->m_filePath, m_mediaPaths);
+                if (opens && known >= renderedFrom && static_cast<size_t>(known) < m_mediaOpened.size()) {
+                    // Its thumbnail was just drawn, or not.
+                    opens = m_mediaOpened[static_cast<size_t>(known)];
+                } else if (opens) {
+                    HDC screen = ::GetDC(nullptr);
+                    const int handle
+                        = GetMediaDecoders().FFmpegFileOpen(video->m_filePath, screen, 0, 0, 16, 16, 0, 0, 0, 0);
+                    ::ReleaseDC(nullptr, screen);
+                    opens = handle >= 0;
+                    if (opens)
+                        GetMediaDecoders().FFmpegFileClose(handle);
+                }
+                if (opens)
+                    continue;
+                // A few are named; the rest are counted.
+                if (++unopened <= kNamed)
+                    named += L"\n" + video->m_filePath;
+            }
+        }
+    }
+    if (unopened == 0)
+        return;
+    if (unopened > kNamed) {
+        CString more;
+        more.Format(L"\n(+%d)", unopened - kNamed);
+        named += more;
+    }
+    const CString text = LangText(L"HINT", kHintVideosMissingAtOpen,
+        L"These video files are missing or no longer open: their programs show nothing until the files are back in "
+        L"place or the programs are given other files.%s");
+    CString message;
+    message.Format(text, static_cast<LPCWSTR>(named));
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDornelDoc::AddVideoFile(const CString& path)

@@ -3,6 +3,10 @@
 
 #include "program.h"
 
+#include <memory>
+
+struct SVideoKeptPicture;
+
 enum MediaKind {
     MEDIA_VIDEO = 0, // through the video decoding library
     MEDIA_SWF = 1,
@@ -28,6 +32,9 @@ public:
     // none is open. The frame engine opens it on first use and closes it on
     // stop, seek and destruction.
     int m_decoderHandle = -1;
+    // Run-time state, never stored nor copied: the last picture of its own
+    // the frame engine showed at rest (see video_program_picture.h).
+    std::shared_ptr<SVideoKeptPicture> m_keptPicture;
     int m_marginLeft = 0;
     int m_marginTop = 0;
     int m_marginRight = 0;

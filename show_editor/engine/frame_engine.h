@@ -19,12 +19,14 @@
 #include "color_animation_render.h"
 #include "frame_engine_links.h"
 #include "open_videos.h"
+#include "video_program_picture.h"
 
 #include <afxmt.h>
 #include <afxwin.h>
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 class CEffectPlusRender;
 class Program;
@@ -39,6 +41,9 @@ enum EngineMode {
 
 // The play timer's id.
 constexpr UINT_PTR kPlayTimerId = 1;
+// The timer that draws the position at rest again when a video's picture
+// has not come within kComingSignMs, so that the sign shows.
+constexpr UINT_PTR kComingSignTimerId = 2;
 
 // Language texts (section HINT) of an off-line file or an AVI file that
 // could not be written.
@@ -134,6 +139,20 @@ public:
     // window (WM_STILL_PICTURE) when the picture has come: the position is
     // then drawn again.
     bool RendersAtRest() const { return m_renderingAtRest; }
+    // The program just drawn wants a sign over its view's part of the
+    // preview (the view composition takes it after the program's draw).
+    void NoteVideoSign(VideoSign sign, const CString& path)
+    {
+        m_videoSign = sign;
+        m_videoSignPath = path;
+    }
+    VideoSign TakeVideoSign(CString& path)
+    {
+        path = m_videoSignPath;
+        return std::exchange(m_videoSign, VideoSign::None);
+    }
+    // The position is drawn again after `ms` when still at rest.
+    void DrawAgainAfter(UINT ms);
     // An AVI export or a recording: every frame is written, so a video's
     // frame waits for its own picture rather than keeping time.
     bool WritesEveryFrame() const
@@ -309,4 +328,6 @@ private:
     bool m_framePending = false; // a frame asked for while held
     bool m_renderingAtRest = false;
     COpenVideos m_openVideos;
+    VideoSign m_videoSign = VideoSign::None;
+    CString m_videoSignPath;
 };

@@ -420,6 +420,12 @@ bool CCanvasContainer::IsAtRest() const
     return m_document != nullptr && m_mode.load() == ENGINE_MODE_PREVIEW && m_document->GetPlayState() != 0;
 }
 
+void CCanvasContainer::DrawAgainAfter(UINT ms)
+{
+    if (GetSafeHwnd() != nullptr)
+        SetTimer(kComingSignTimerId, std::max(1u, ms), nullptr);
+}
+
 LRESULT CCanvasContainer::OnStillPicture(WPARAM, LPARAM)
 {
     if (IsAtRest())

@@ -77,6 +77,11 @@ void CCanvasContainer::OnTimer(UINT_PTR id)
 {
     if (id == kPlayTimerId)
         StepFrame();
+    if (id == kComingSignTimerId) {
+        KillTimer(kComingSignTimerId);
+        if (IsAtRest())
+            SeekToFrame(m_shownFrame, false);
+    }
     CStatic::OnTimer(id);
 }
 

@@ -4,6 +4,7 @@
 #include "program_video.h"
 
 #include <algorithm>
+#include <chrono>
 
 COpenVideos::SOpened COpenVideos::OpenedFor(const ProgramVideo& video)
 {
@@ -36,6 +37,24 @@ void COpenVideos::Remove(int handle)
 {
     m_open.erase(handle);
     m_drawn.erase(handle);
+    m_waits.erase(handle);
+}
+
+DWORD COpenVideos::WaitedMs(int handle, int frame)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const auto found = m_waits.find(handle);
+    if (found == m_waits.end() || found->second.frame != frame) {
+        m_waits[handle] = SWait { frame, now };
+        return 0;
+    }
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - found->second.since).count();
+    return static_cast<DWORD>(std::clamp<long long>(waited, 0, 0x7FFFFFFF));
+}
+
+void COpenVideos::EndWait(int handle)
+{
+    m_waits.erase(handle);
 }
 
 std::vector<int> COpenVideos::TakeAll()
@@ -45,6 +64,7 @@ std::vector<int> COpenVideos::TakeAll()
         all.push_back(entry.first);
     m_open.clear();
     m_drawn.clear();
+    m_waits.clear();
     return all;
 }
 
@@ -65,6 +85,7 @@ std::vector<int> COpenVideos::TakeUndrawn()
     for (auto entry = m_open.begin(); entry != m_open.end();) {
         if (m_drawn.count(entry->first) == 0) {
             undrawn.push_back(entry->first);
+            m_waits.erase(entry->first);
             entry = m_open.erase(entry);
         } else {
             ++entry;

@@ -9,6 +9,7 @@
 
 #include <afxwin.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     void MarkDrawn(int handle);
     std::vector<int> TakeUndrawn();
 
+    // At rest: how long the handle's picture of `frame` has been awaited
+    // (since the first ask for it; 0 then), and its wait is over.
+    DWORD WaitedMs(int handle, int frame);
+    void EndWait(int handle);
+
 private:
     struct SOpened {
         CString path;
@@ -40,4 +46,9 @@ private:
 
     std::map<int, SOpened> m_open;
     std::set<int> m_drawn;
+    struct SWait {
+        int frame = 0;
+        std::chrono::steady_clock::time_point since;
+    };
+    std::map<int, SWait> m_waits;
 };

@@ -12,6 +12,7 @@
 #include "program_trans_effect.h"
 #include "program_video.h"
 #include "show_messages.h"
+#include "video_program_picture.h"
 
 #include <algorithm>
 
@@ -57,8 +58,13 @@ bool OpenVideo(ProgramVideo* video, CDC* pDC, CCanvasContainer* engine)
 // library draws the one before it, so the view never goes black meanwhile.
 void DriveVideo(ProgramVideo* video, CDC* pDC, CCanvasContainer* engine, int s, bool everyPicture)
 {
-    if (!OpenVideo(video, pDC, engine))
+    // The library draws the program's own picture, or its last one, once
+    // it has drawn one; never what the buffer held before.
+    PutOwnPicture(video, pDC, false);
+    if (!OpenVideo(video, pDC, engine)) {
+        engine->NoteVideoSign(VideoSign::Missing, video->m_filePath);
         return;
+    }
     CEngineDecoders& decoders = engine->Decoders();
     const int handle = video->m_decoderHandle;
     const int t = std::min(s, video->m_endFrame);
@@ -85,15 +91,30 @@ void DriveVideo(ProgramVideo* video, CDC* pDC, CCanvasContainer* engine, int s, 
 
 // At rest: the exact picture of program frame s. Its decoder (the one play
 // keeps time with) goes there on its own thread; until the picture has come
-// the view shows the picture before it, and the engine draws the position
-// again when the library says it has come.
+// the view shows the program's own picture before it (black when it has
+// none), with a sign once the wait is long, and the engine draws the
+// position again when the library says it has come.
 void DrawVideoAtRest(ProgramVideo* video, CDC* pDC, CCanvasContainer* engine, int s)
 {
-    if (!OpenVideo(video, pDC, engine))
+    PutOwnPicture(video, pDC, true);
+    if (!OpenVideo(video, pDC, engine)) {
+        engine->NoteVideoSign(VideoSign::Missing, video->m_filePath);
         return;
-    engine->OpenVideos().MarkDrawn(video->m_decoderHandle);
-    engine->Decoders().VideoShowFrame(
-        video->m_decoderHandle, std::min(s, video->m_endFrame), engine->GetSafeHwnd(), WM_STILL_PICTURE);
+    }
+    COpenVideos& open = engine->OpenVideos();
+    const int handle = video->m_decoderHandle;
+    const int frame = std::min(s, video->m_endFrame);
+    open.MarkDrawn(handle);
+    if (engine->Decoders().VideoShowFrame(handle, frame, engine->GetSafeHwnd(), WM_STILL_PICTURE)) {
+        open.EndWait(handle);
+        KeepOwnPicture(video, pDC);
+        return;
+    }
+    const DWORD waited = open.WaitedMs(handle, frame);
+    if (waited >= kComingSignMs)
+        engine->NoteVideoSign(VideoSign::Coming, video->m_filePath);
+    else
+        engine->DrawAgainAfter(kComingSignMs - waited);
 }
 
 void DriveSwf(ProgramVideo* video, CDC* pDC, CEngineDecoders& decoders, UINT q, int s)

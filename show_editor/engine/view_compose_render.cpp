@@ -8,6 +8,7 @@
 #include "program_colorful_words.h"
 #include "program_video.h"
 #include "proj_set.h"
+#include "video_program_picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -210,6 +211,8 @@ void CloseDecodersOfOldBuffer(ProgramView* view, CCanvasContainer* engine)
     }
 }
 
+void ComposeProgram(ProgramView* view, Program* program, CCanvasContainer* engine, UINT slot, const CRect& box);
+
 } // namespace
 
 void RenderView(ProgramView* view, CCanvasContainer* engine, UINT frame)
@@ -247,6 +250,23 @@ void RenderView(ProgramView* view, CCanvasContainer* engine, UINT frame)
         return;
 
     RenderProgram(program, a.m_pMemDC, engine, slot);
+    CString signPath;
+    const VideoSign sign = engine->TakeVideoSign(signPath);
+    ComposeProgram(view, program, engine, slot, box);
+    // Over the processed picture, in the preview only: the sign is no part
+    // of the program's picture.
+    if (sign != VideoSign::None && engine->GetMode() == ENGINE_MODE_PREVIEW)
+        DrawVideoSign(engine, view->m_projectRect, sign, signPath);
+}
+
+namespace {
+
+// Brightness, fade, tiles and mirrors of the program's picture in buffer A
+// (drawn there just before, once per frame) into the output image.
+void ComposeProgram(ProgramView* view, Program* program, CCanvasContainer* engine, UINT slot, const CRect& box)
+{
+    DibBuffer& a = view->m_programBuffer;
+    DibBuffer& b = view->m_blendBuffer;
 
     if (a.m_pBits != nullptr && view->m_brightness < 100) {
         ::GdiFlush();
@@ -314,3 +334,5 @@ void RenderView(ProgramView* view, CCanvasContainer* engine, UINT frame)
     a.m_pMemDC->BitBlt(box.left, box.top, box.Width(), box.Height(), b.m_pMemDC, box.left, box.top, SRCCOPY);
     BlendIntoOutput(view, engine, box, mode, BlendBase::Ready);
 }
+
+} // namespace

@@ -434,6 +434,7 @@ void CFramePlayer::FreeState()
     if (const std::shared_ptr<CClipScan> clip = Clip())
         clip->Rest();
     DropLastDrawn();
+    DropRecent();
     std::lock_guard<CTimedLock> lock(m_state->stateLock);
     SPlayerState& s = *m_state;
     s.scaler.Free();
@@ -449,6 +450,7 @@ void CFramePlayer::FreeState()
     s.frameCounter = 0;
     m_wanted = 0;
     m_shownStill = 0;
+    m_recentAt = 0;
     s.frameRate = 0;
     s.clip.reset();
 }
@@ -470,6 +472,9 @@ void CFramePlayer::Abandon()
         // has just looked still sees the notice.
         std::lock_guard<CTimedLock> lock(m_state->queueLock);
         m_abandoned = true;
+        // Nothing is posted once the close has returned: the notice is only
+        // ever sent under this lock.
+        m_noticeWindow = nullptr;
     }
     m_state->queueChanged.Notify();
 }
@@ -482,6 +487,11 @@ void CFramePlayer::Step(int waitMs, bool throughLongScan)
         if (!m_state->open)
             return;
         m_shownStill = 0;
+        // A kept picture shown at rest: the steps go on from its frame.
+        if (m_recentAt != 0) {
+            RequestPosition(m_recentAt);
+            m_recentAt = 0;
+        }
         // Until the clip's length is known, a picture may come.
         const int64_t total = m_state->clip->KnownTotal();
         more = total < 0 || m_state->frameCounter < total;
@@ -529,6 +539,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
             return;
         }
         m_shownStill = 0;
+        m_recentAt = 0;
         RequestPosition(target - 1);
     }
     {
@@ -590,12 +601,27 @@ int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
     const int64_t total = clip->KnownTotal();
     if (total >= 0 && target > total)
         target = total;
+    if (target >= 1 && ShowRecent(target)) {
+        // Shown again from the pictures kept: no decode. The decoder stays
+        // where it is until a step or another frame asks for it.
+        {
+            std::lock_guard<CTimedLock> lock(m_state->stateLock);
+            if (!m_state->open)
+                return 0;
+            const bool there = m_state->frameCounter == target && m_wanted == target;
+            m_recentAt = there ? 0 : target;
+        }
+        std::lock_guard<CTimedLock> lock(m_state->queueLock);
+        m_noticeWindow = nullptr;
+        return m_abandoned ? 0 : 1;
+    }
     bool shown = false;
     {
         std::lock_guard<CTimedLock> lock(m_state->stateLock);
         SPlayerState& s = *m_state;
         if (!s.open || target < 1)
             return 0;
+        m_recentAt = 0;
         // Drawn already, and the player still stands there: drawn again.
         shown = m_shownStill == target && s.frameCounter == target;
         // The next step is the frame's: nothing to seek (a step forward
@@ -619,7 +645,8 @@ int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
             m_wakeEvent.Set();
         ready = NextStepReady() && !m_abandoned;
         // Told once the picture is there; a call meanwhile replaces the wait.
-        m_noticeWindow = ready ? nullptr : notify;
+        // A closed handle posts nothing.
+        m_noticeWindow = ready || m_abandoned ? nullptr : notify;
         m_noticeMessage = message;
     }
     if (m_abandoned)
@@ -630,6 +657,13 @@ int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
         return 0;
     }
     DrawNext(true);
+    {
+        std::lock_guard<std::mutex> lock(m_playerLock);
+        const size_t pictureSize
+            = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
+        if (m_lastDrawn.pixels && m_lastDrawn.size == pictureSize && m_lastDrawn.slot == target - 1)
+            KeepRecent(target, m_lastDrawn);
+    }
     std::lock_guard<CTimedLock> lock(m_state->stateLock);
     if (m_state->open && m_state->frameCounter == target)
         m_shownStill = target;
@@ -643,7 +677,7 @@ bool CFramePlayer::NextStepReady() const
 
 void CFramePlayer::NoticeIfReady()
 {
-    if (m_noticeWindow == nullptr || !NextStepReady())
+    if (m_noticeWindow == nullptr || m_abandoned || !NextStepReady())
         return;
     PostMessageW(m_noticeWindow, m_noticeMessage, 0, 0);
     m_noticeWindow = nullptr;
@@ -773,5 +807,7 @@ bool CFramePlayer::GetCountProgress(int64_t& pictures, int& thousandths)
 int64_t CFramePlayer::GetFrameCounter()
 {
     const std::unique_lock<CTimedLock> lock(m_state->stateLock, kCallerLockWait);
-    return lock.owns_lock() && m_state->open && m_state->formatContext ? m_state->frameCounter : 0;
+    if (!lock.owns_lock() || !m_state->open || !m_state->formatContext)
+        return 0;
+    return m_recentAt != 0 ? m_recentAt : m_state->frameCounter;
 }

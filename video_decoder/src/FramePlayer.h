@@ -51,6 +51,25 @@ struct CFrameRecord {
 constexpr int kMaxPictureSide = 16384;
 constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
+// A picture shown at rest, kept at the target's size so that a step back
+// to it draws it again without a decode (from the key, often).
+struct SRecentPicture {
+    SRecentPicture() = default;
+    SRecentPicture(const SRecentPicture&) = delete;
+    SRecentPicture& operator=(const SRecentPicture&) = delete;
+    SRecentPicture(SRecentPicture&& other) noexcept;
+    SRecentPicture& operator=(SRecentPicture&& other) noexcept;
+    ~SRecentPicture();
+    int64_t frame = 0;
+    HBITMAP bitmap = nullptr;
+    size_t bytes = 0;
+};
+
+// The pictures shown at rest that are kept: a few, and no more memory
+// than a few pictures of 1080p take.
+constexpr size_t kRecentPictures = 8;
+constexpr size_t kRecentBytes = size_t { 48 } << 20;
+
 // BGRA pictures in use while playing on: the one being converted, the
 // queued ones and the one drawn last (kept to be shown again). Keeping up
 // to this many for reuse spares a large allocation per frame.
@@ -246,6 +265,14 @@ private:
     bool ScaleInto(const AVFrame* decoded, CFrameRecord& record);
     // Stretches a picture onto the target (player lock held).
     void Show(const CFrameRecord& record);
+    void StretchOnto(HDC dc, const RECT& rect, const CFrameRecord& record);
+    // Keeps the picture of `frame` at the target's size among the recent
+    // ones (player lock held).
+    void KeepRecent(int64_t frame, const CFrameRecord& record);
+    // Draws the kept picture of `frame` onto the target; false when none is
+    // kept.
+    bool ShowRecent(int64_t frame);
+    void DropRecent();
     // Forgets the picture drawn last (the file is closed).
     void DropLastDrawn();
     static bool PictureIsScalable(const AVFrame* decoded);
@@ -384,4 +411,10 @@ private:
     // The frame whose own picture ShowFrame drew last, while the player
     // still stands there (state lock); 0 for none.
     int64_t m_shownStill = 0;
+    // Pictures ShowFrame drew, newest last (player lock).
+    std::deque<SRecentPicture> m_recent;
+    // The frame ShowFrame drew last from m_recent, the decoder being left
+    // where it was (state lock); 0 for none. The counter reads as this
+    // frame, and a step or play goes on from it.
+    int64_t m_recentAt = 0;
 };

@@ -2,7 +2,9 @@
 // stretches its cropped source rectangle onto the caller's target rectangle.
 #include "FramePlayer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 void CFramePlayer::ReleaseDrawing()
 {
@@ -43,11 +45,15 @@ void CFramePlayer::PrepareDrawing()
 
 void CFramePlayer::Show(const CFrameRecord& record)
 {
-    if (m_targetDC == nullptr)
-        return;
-    const int saved = SaveDC(m_targetDC);
-    const int targetWidth = m_targetRect.right - m_targetRect.left;
-    const int targetHeight = m_targetRect.bottom - m_targetRect.top;
+    if (m_targetDC != nullptr)
+        StretchOnto(m_targetDC, m_targetRect, record);
+}
+
+void CFramePlayer::StretchOnto(HDC dc, const RECT& rect, const CFrameRecord& record)
+{
+    const int saved = SaveDC(dc);
+    const int targetWidth = rect.right - rect.left;
+    const int targetHeight = rect.bottom - rect.top;
     const int sourceWidth = m_sourceRect.right - m_sourceRect.left;
     const int sourceHeight = m_sourceRect.bottom - m_sourceRect.top;
     // Shrinking both ways can drop lines; anything else is smoothed. At the
@@ -56,13 +62,132 @@ void CFramePlayer::Show(const CFrameRecord& record)
     const bool shrinking = targetWidth < sourceWidth && targetHeight < sourceHeight;
     const bool sameSize = targetWidth == sourceWidth && targetHeight == sourceHeight;
     const bool smoothing = !shrinking && !sameSize;
-    SetStretchBltMode(m_targetDC, smoothing ? HALFTONE : COLORONCOLOR);
+    SetStretchBltMode(dc, smoothing ? HALFTONE : COLORONCOLOR);
     if (smoothing)
-        SetBrushOrgEx(m_targetDC, 0, 0, nullptr);
-    StretchDIBits(m_targetDC, m_targetRect.left, m_targetRect.top, targetWidth, targetHeight, m_sourceRect.left,
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchDIBits(dc, rect.left, rect.top, targetWidth, targetHeight, m_sourceRect.left,
         -m_pictureInfo.bmiHeader.biHeight - m_sourceRect.bottom, sourceWidth, sourceHeight, record.pixels.get(),
         &m_pictureInfo, DIB_RGB_COLORS, SRCCOPY);
-    RestoreDC(m_targetDC, saved);
+    RestoreDC(dc, saved);
+}
+
+SRecentPicture::SRecentPicture(SRecentPicture&& other) noexcept
+    : frame(other.frame)
+    , bitmap(std::exchange(other.bitmap, nullptr))
+    , bytes(std::exchange(other.bytes, 0))
+{
+}
+
+SRecentPicture& SRecentPicture::operator=(SRecentPicture&& other) noexcept
+{
+    if (this != &other) {
+        if (bitmap != nullptr)
+            DeleteObject(bitmap);
+        frame = other.frame;
+        bitmap = std::exchange(other.bitmap, nullptr);
+        bytes = std::exchange(other.bytes, 0);
+    }
+    return *this;
+}
+
+SRecentPicture::~SRecentPicture()
+{
+    if (bitmap != nullptr)
+        DeleteObject(bitmap);
+}
+
+namespace {
+
+// A memory DC with a bitmap selected, given back as it goes.
+class CSelectedBitmap {
+public:
+    CSelectedBitmap(HDC like, HBITMAP bitmap)
+        : m_dc(CreateCompatibleDC(like))
+    {
+        if (m_dc != nullptr)
+            m_old = SelectObject(m_dc, bitmap);
+    }
+    ~CSelectedBitmap()
+    {
+        if (m_dc == nullptr)
+            return;
+        SelectObject(m_dc, m_old);
+        DeleteDC(m_dc);
+    }
+    CSelectedBitmap(const CSelectedBitmap&) = delete;
+    CSelectedBitmap& operator=(const CSelectedBitmap&) = delete;
+    HDC Dc() const { return m_old != nullptr && m_old != HGDI_ERROR ? m_dc : nullptr; }
+
+private:
+    HDC m_dc = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
+
+} // namespace
+
+void CFramePlayer::KeepRecent(int64_t frame, const CFrameRecord& record)
+{
+    const int width = m_targetRect.right - m_targetRect.left;
+    const int height = m_targetRect.bottom - m_targetRect.top;
+    if (m_targetDC == nullptr || !m_drawingReady || width <= 0 || height <= 0)
+        return;
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (bytes > kRecentBytes)
+        return;
+    const auto same = std::find_if(
+        m_recent.begin(), m_recent.end(), [frame](const SRecentPicture& kept) { return kept.frame == frame; });
+    if (same != m_recent.end())
+        m_recent.erase(same);
+    size_t total = bytes;
+    for (const SRecentPicture& kept : m_recent)
+        total += kept.bytes;
+    while (!m_recent.empty() && (m_recent.size() >= kRecentPictures || total > kRecentBytes)) {
+        total -= m_recent.front().bytes;
+        m_recent.pop_front();
+    }
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    SRecentPicture kept;
+    kept.frame = frame;
+    kept.bytes = bytes;
+    kept.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (kept.bitmap == nullptr)
+        return;
+    {
+        const CSelectedBitmap memory(m_targetDC, kept.bitmap);
+        if (memory.Dc() == nullptr)
+            return;
+        StretchOnto(memory.Dc(), RECT { 0, 0, width, height }, record);
+    }
+    m_recent.push_back(std::move(kept));
+}
+
+bool CFramePlayer::ShowRecent(int64_t frame)
+{
+    std::lock_guard<std::mutex> lock(m_playerLock);
+    const auto kept = std::find_if(
+        m_recent.begin(), m_recent.end(), [frame](const SRecentPicture& picture) { return picture.frame == frame; });
+    if (kept == m_recent.end() || m_targetDC == nullptr)
+        return false;
+    const CSelectedBitmap memory(m_targetDC, kept->bitmap);
+    if (memory.Dc() == nullptr)
+        return false;
+    return BitBlt(m_targetDC, m_targetRect.left, m_targetRect.top, m_targetRect.right - m_targetRect.left,
+               m_targetRect.bottom - m_targetRect.top, memory.Dc(), 0, 0, SRCCOPY)
+        != FALSE;
+}
+
+void CFramePlayer::DropRecent()
+{
+    std::deque<SRecentPicture> recent;
+    std::lock_guard<std::mutex> lock(m_playerLock);
+    recent.swap(m_recent);
 }
 
 void CFramePlayer::DropLastDrawn()

@@ -202,5 +202,55 @@ TEST_F(StillFrameTest, ACloseOnAnotherThreadEndsAWaitingForward)
     EXPECT_EQ(Shown(), kNothing);
 }
 
+// Frames held still at one after another, each waited for, then steps back
+// and forward over them with the decoder held up for a minute per packet:
+// each is drawn at once from the pictures kept (answering 1, no notice),
+// the counter reads its frame, and a forward then goes on from it.
+TEST_F(StillFrameTest, AStepBackToAPictureJustShownDrawsItWithoutADecode)
+{
+    int drawn = kNothing;
+    for (const int frame : { 30, 31, 32, 33 }) {
+        if (ShowFrame(frame, drawn) == 0) {
+            WaitForNotice();
+            ASSERT_EQ(ShowFrame(frame, drawn), 1);
+        }
+        ASSERT_EQ(drawn, frame - 1);
+    }
+    TakeNotices();
+    {
+        const CScopedSetting held(kDecodeDelay, L"60000");
+        for (const int frame : { 32, 31, 30, 31, 32 }) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            EXPECT_EQ(ShowFrame(frame, drawn), 1);
+            EXPECT_EQ(drawn, frame - 1);
+            EXPECT_EQ(FFmpegFileGetFrame(m_handle), frame);
+        }
+    }
+    EXPECT_EQ(TakeNotices(), 0);
+    // The next forward is the frame after the one shown.
+    m_canvas.Fill({ 0, 0, 0 });
+    FFmpegFileForwardWait(m_handle, 60000);
+    EXPECT_EQ(Shown(), 32);
+    EXPECT_EQ(FFmpegFileGetFrame(m_handle), 33);
+}
+
+// A close while a held frame's picture is on its way: nothing is posted for
+// the handle, neither while the close runs nor after it (the queue of the
+// window is looked at once the decode's delay is long past).
+TEST_F(StillFrameTest, ACloseWhileAPictureIsOnItsWayPostsNothing)
+{
+    int drawn = kNothing;
+    {
+        const CScopedSetting slow(kDecodeDelay, L"1000");
+        ASSERT_EQ(ShowFrame(45, drawn), 0);
+        FFmpegFileClose(m_handle);
+        m_handle = 0;
+    }
+    const auto until = Clock::now() + std::chrono::milliseconds(3000);
+    while (Clock::now() < until)
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_POSTMESSAGE);
+    EXPECT_EQ(TakeNotices(), 0);
+}
+
 } // namespace
 } // namespace stilltest

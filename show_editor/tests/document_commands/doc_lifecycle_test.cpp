@@ -362,6 +362,52 @@ TEST_F(DocTest, OpenRendersOneThumbnailPerMediaFile)
     SetMediaDecoders(previous);
 }
 
+// A project whose video programs name a file that is gone (renamed after
+// the project was saved) and one that is there: the open names the gone
+// one to the user, in the user's language, and not the other; a project
+// whose files are all there opens without a word.
+TEST_F(DocTest, OpenNamesTheVideoFilesThatAreGone)
+{
+    CCountingDecoders decoders;
+    CMediaDecoders* previous = SetMediaDecoders(&decoders);
+    CTempFolder folder;
+    const CString there = folder.File(L"stage clip.mp4");
+    WriteText(there, "a video the decoders take");
+    const CString gone = folder.File(L"renamed clip.mp4");
+    const CString path = folder.File(L"media.LEDX");
+    const CString whole = folder.File(L"whole.LEDX");
+    for (const bool withGone : { true, false }) {
+        CDornelDoc writer;
+        writer.SetHost(&m_host);
+        writer.m_bAutoDelete = FALSE;
+        QvSegmentGourp* segment = writer.NewSegment(TRUE, FALSE);
+        for (const CString& file : { there, withGone ? gone : there }) {
+            auto* video = new ProgramVideo;
+            video->m_programType = PROGRAM_TYPE_MEDIA;
+            video->m_filePath = file;
+            video->m_endFrame = 10;
+            writer.AddProgramToView(segment->m_views.GetAt(0)->m_pNode, video);
+        }
+        ASSERT_TRUE(WriteProjectFile(writer.m_segments, withGone ? path : whole, writer.m_projectSettings));
+    }
+    BindFakePanels();
+    m_ui.ExpectMessageBox(IDOK, gone);
+    ASSERT_TRUE(m_doc->OnOpenDocument(path));
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+    ASSERT_EQ(m_ui.Transcript().size(), 1u);
+    EXPECT_EQ(m_ui.Transcript().back().Find(there), -1) << static_cast<LPCWSTR>(m_ui.Transcript().back());
+
+    m_host.m_langTexts = true;
+    m_ui.ExpectMessageBox(IDOK, L"HINT 302");
+    ASSERT_TRUE(m_doc->OnOpenDocument(path));
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+
+    const size_t before = m_ui.Transcript().size();
+    ASSERT_TRUE(m_doc->OnOpenDocument(whole));
+    EXPECT_EQ(m_ui.Transcript().size(), before);
+    SetMediaDecoders(previous);
+}
+
 TEST_F(DocTest, PlayPauseStopFollowTheirStates)
 {
     // Nothing plays without segments or without frames to play.

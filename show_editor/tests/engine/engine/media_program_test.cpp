@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "swf_writer.h"
 #include "frame_engine_fixture.h"
+#include "video_program_picture.h"
 #include "view_compose.h"
 
 #include "fw_testing.h"
@@ -199,7 +200,8 @@ TEST_F(MediaProgramTest, VideoThatCannotOpenTriesAgainNextFrame)
     };
     EXPECT_EQ(expected, m_decoders.m_log);
     EXPECT_EQ(-1, video->m_decoderHandle);
-    EXPECT_EQ(0u, OutputPixel(0, 0));
+    // The preview says the file does not open, over black.
+    EXPECT_EQ(static_cast<DWORD>(GetRValue(kMissingSignColour)) << 16, OutputPixel(0, 0));
 }
 
 TEST_F(MediaProgramTest, SwfSeeksOnOpenAndClosesAnOpenHandleBeforeReopening)
