@@ -212,9 +212,12 @@ void ReadVideoProgram(
     SetNodeName(program->m_pNode, element);
     const XMLElement* content = element->FirstChildElement("Content");
     if (content != nullptr && ReadStringAttribute(content, "PTYPE_VIDEO", program->m_filePath) && withResource) {
-        program->m_filePath = ResourcePathOf(program->m_filePath, resourceFolder);
-        if (!FileExistsAt(program->m_filePath))
-            program->m_filePath.Empty();
+        // A copy that is gone leaves the stored path (where the copy was, or
+        // the original whose copy failed): the program keeps its frames, the
+        // open names the file, and the next save keeps the program.
+        const CString copy = ResourcePathOf(program->m_filePath, resourceFolder);
+        if (FileExistsAt(copy))
+            program->m_filePath = copy;
     }
 }
 
@@ -330,7 +333,7 @@ bool ReadProgramView(ProgramView* view, const XMLElement* element, const CString
             auto* video = static_cast<ProgramVideo*>(program);
             ReadVideoProgram(child, video, resourceFolder, withResource);
             if (video->m_filePath.IsEmpty()) {
-                delete program; // nothing to play
+                delete program; // no file was ever named
                 continue;
             }
             break;

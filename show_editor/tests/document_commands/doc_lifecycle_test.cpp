@@ -15,6 +15,8 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace doctest;
 
@@ -405,6 +407,80 @@ TEST_F(DocTest, OpenNamesTheVideoFilesThatAreGone)
     const size_t before = m_ui.Transcript().size();
     ASSERT_TRUE(m_doc->OnOpenDocument(whole));
     EXPECT_EQ(m_ui.Transcript().size(), before);
+    SetMediaDecoders(previous);
+}
+
+// A project saved with its media copied beside it, whose middle clip's copy
+// is deleted afterwards: the open keeps that program at its frames (the
+// clip after it does not move into them) and names the missing copy, and
+// the next save keeps the program for every reader of the file.
+TEST_F(DocTest, OpenKeepsAVideoWhoseResourceCopyIsGone)
+{
+    CCountingDecoders decoders;
+    CMediaDecoders* previous = SetMediaDecoders(&decoders);
+    CTempFolder folder;
+    const CString clips[] = { folder.File(L"opening.mp4"), folder.File(L"fountain.mp4"), folder.File(L"finale.mp4") };
+    const int ends[] = { 10, 8, 6 };
+    for (const CString& clip : clips)
+        WriteText(clip, "a video the decoders take");
+    const CString path = folder.File(L"gala.LEDX");
+    const CString copies = ProjectResourceFolder(path);
+    {
+        CDornelDoc writer;
+        writer.SetHost(&m_host);
+        writer.m_bAutoDelete = FALSE;
+        writer.m_projectSettings.m_withResource = 1;
+        QvSegmentGourp* segment = writer.NewSegment(TRUE, FALSE);
+        for (int i = 0; i < 3; ++i) {
+            auto* video = new ProgramVideo;
+            video->m_programType = PROGRAM_TYPE_MEDIA;
+            video->m_filePath = clips[i];
+            video->m_endFrame = ends[i];
+            writer.AddProgramToView(segment->m_views.GetAt(0)->m_pNode, video);
+        }
+        ASSERT_TRUE(WriteProjectFile(writer.m_segments, path, writer.m_projectSettings));
+    }
+    const CString gone = copies + L"fountain.mp4";
+    ASSERT_TRUE(::DeleteFileW(gone));
+
+    // Each program's path and its first and last frame in the view.
+    auto placement = [](const ProgramView* view) {
+        std::vector<std::tuple<std::wstring, int, int>> placed;
+        int first = 1;
+        for (INT_PTR i = 0; i < view->m_programs.GetSize(); ++i) {
+            const Program* program = view->m_programs[i];
+            const int frames = program->m_endFrame - program->m_startFrame + 1;
+            const auto* video = dynamic_cast<const ProgramVideo*>(program);
+            placed.emplace_back(video != nullptr ? video->m_filePath.GetString() : L"", first, first + frames - 1);
+            first += frames;
+        }
+        return placed;
+    };
+    const std::vector<std::tuple<std::wstring, int, int>> expected {
+        { (copies + L"opening.mp4").GetString(), 1, 10 },
+        { gone.GetString(), 11, 18 },
+        { (copies + L"finale.mp4").GetString(), 19, 24 },
+    };
+
+    BindFakePanels();
+    m_ui.ExpectMessageBox(IDOK, gone);
+    ASSERT_TRUE(m_doc->OnOpenDocument(path));
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+    ASSERT_EQ(m_ui.Transcript().size(), 1u);
+    EXPECT_EQ(m_ui.Transcript().back().Find(copies + L"opening.mp4"), -1);
+    ASSERT_EQ(m_doc->m_segments.GetSize(), 1);
+    EXPECT_EQ(placement(m_doc->m_segments[0]->m_views[0]), expected);
+
+    ASSERT_TRUE(m_doc->OnSaveDocument(path));
+    EXPECT_EQ(placement(m_doc->m_segments[0]->m_views[0]), expected);
+    SegmentList back;
+    ProjSet settings;
+    EXPECT_EQ(ReadProjectFile(back, path, settings), kProjectFileVersion);
+    if (back.GetSize() == 1)
+        EXPECT_EQ(placement(back[0]->m_views[0]), expected);
+    else
+        ADD_FAILURE() << back.GetSize() << " segments read back";
+    FreeSegments(back);
     SetMediaDecoders(previous);
 }
 

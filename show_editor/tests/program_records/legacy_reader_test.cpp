@@ -158,9 +158,11 @@ TEST_F(LegacyRead, MergedMediaComeFromTheFolderCutAtTheFirstDot)
     ASSERT_EQ(m_segments.GetSize(), 2);
     ASSERT_NE(m_segments[0]->m_pProgram, nullptr);
     EXPECT_EQ(static_cast<ProgramVideo*>(m_segments[0]->m_pProgram)->m_filePath, cut + L"clip.avi");
-    EXPECT_EQ(m_segments[1]->m_pProgram, nullptr); // only in gate.old: missing from gate
-    EXPECT_EQ(m_segments[1]->m_pSegmentInfo->m_totalFrames, 0);
-    EXPECT_EQ(m_settings.m_totalFrames, 10);
+    // Only in gate.old, missing from gate: kept at its stored path and frames.
+    ASSERT_NE(m_segments[1]->m_pProgram, nullptr);
+    EXPECT_EQ(static_cast<ProgramVideo*>(m_segments[1]->m_pProgram)->m_filePath, L"E:\\x\\other.avi");
+    EXPECT_EQ(m_segments[1]->m_pSegmentInfo->m_totalFrames, 20);
+    EXPECT_EQ(m_settings.m_totalFrames, 30);
 }
 
 TEST_F(LegacyRead, MergedBackgroundWithoutStoredPathStaysEmpty)

@@ -59,10 +59,13 @@ TEST_F(MergedResources, CopiesWithUniqueNamesAndReadsThemBack)
     ASSERT_EQ(ReadProjectFile(back.segments, m_path, back.settings), 2);
     EXPECT_EQ(back.settings.m_backgroundImage, m_resources + L"back.bmp");
     const ProgramView* view = back.segments[0]->m_views[0];
-    // The video without a copy in the resource folder is dropped.
-    ASSERT_EQ(view->m_programs.GetSize(), 3);
+    // The video without a copy in the resource folder keeps its stored path
+    // and its place: the programs after it keep theirs.
+    ASSERT_EQ(view->m_programs.GetSize(), 4);
     EXPECT_EQ(static_cast<ProgramVideo*>(view->m_programs[1])->m_filePath, m_resources + L"clip (2).mp4");
     EXPECT_EQ(view->m_programs[2]->m_pNode->m_index, 3);
+    EXPECT_EQ(static_cast<ProgramVideo*>(view->m_programs[3])->m_filePath, L"nofolder.mp4");
+    EXPECT_EQ(view->m_programs[3]->m_pNode->m_index, 4);
 }
 
 TEST_F(MergedResources, FailedCopyKeepsThePathAndIsReported)
@@ -80,7 +83,11 @@ TEST_F(MergedResources, FailedCopyKeepsThePathAndIsReported)
     CTestProject back;
     ASSERT_EQ(ReadProjectFile(back.segments, m_path, back.settings), 2);
     EXPECT_TRUE(back.settings.m_backgroundImage.IsEmpty());
-    ASSERT_EQ(back.segments[0]->m_views[0]->m_programs.GetSize(), 1);
+    // The video whose copy failed keeps its original path, named missing.
+    const ProgramView* view = back.segments[0]->m_views[0];
+    ASSERT_EQ(view->m_programs.GetSize(), 2);
+    EXPECT_EQ(static_cast<ProgramVideo*>(view->m_programs[0])->m_filePath, m_folder.File(L"one\\gone.mp4"));
+    EXPECT_EQ(static_cast<ProgramVideo*>(view->m_programs[1])->m_filePath, m_resources + L"clip.mp4");
 }
 
 TEST_F(MergedResources, WithoutTheFlagNothingIsCopied)
