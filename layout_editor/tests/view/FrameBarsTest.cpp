@@ -271,7 +271,8 @@ TEST(PannexFrameBars, ALockedLayoutKeepsItsRulersAndLampFormats)
     EXPECT_TRUE(rulersGrayed());
     EXPECT_EQ(tryEdits(), 0);
     EXPECT_EQ(LampTypeList.GetSize(), lampTypes);
-    EXPECT_FALSE(model.IsModified());
+    // The lock itself is held in the file, so it marks the layout changed.
+    EXPECT_TRUE(model.IsModified());
 
     // Unlocked, both are offered and open their dialogs again.
     frame.SendMessage(WM_COMMAND, ID_EDIT_LOCK_LAYOUT);

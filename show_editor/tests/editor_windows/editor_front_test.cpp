@@ -315,7 +315,9 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
         }
         // The pointer moves a little on the tile and rests there.
         ::SetCursorPos(tileRect.CenterPoint().x + 2, tileRect.CenterPoint().y + 1);
-        ASSERT_TRUE(fwtest::PumpUntil([&] { return VisibleTipOf(::GetCurrentThreadId()) != nullptr; }, 5000))
+        // The tip comes on the tooltip's own timers after the X server's
+        // motion event, both late on a loaded machine: a wide bound.
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return VisibleTipOf(::GetCurrentThreadId()) != nullptr; }, 20000))
             << "the pointer resting on the tile showed no tip";
         for (const NodeInfo* node : { segment->m_pNode, segment->m_views.GetAt(0)->m_pNode }) {
             const POINT item = TreeItemPoint(node);
