@@ -382,7 +382,8 @@ TEST_F(ListPanelTest, CommandsMarkTheLayoutModified)
         COLORREF colour; // colour picker answer, or CLR_INVALID
     };
     const Row rows[] = {
-        { "red", 0, ID_PORT_RED, 0, CLR_INVALID },
+        // A new port is red: green is a change (its own colour again is none).
+        { "green", 0, ID_PORT_GREEN, 0, CLR_INVALID },
         { "custom colour", 0, ID_PORT_CUSTOM_COLOUR, 0, RGB(1, 2, 3) },
         { "clear wiring", 0, ID_PORT_CLEAR_WIRING, IDYES, CLR_INVALID },
         { "controller colour", -2, ID_CARD_COLOUR, 0, RGB(1, 2, 3) },

@@ -203,6 +203,7 @@ TEST_F(ProjectSettingsTest, OkReconfiguresThePortsAndKeepsTheLamps)
         View().m_currentPort = Model().GetPortCount() - 1;
         if (c.lampsOfPort7 < 0)
             host.ExpectMessageBox(IDYES, GetLangText(L"LAYOUT", 1115));
+        const auto countsBefore = Controllers();
         OpenSettings([&c](CProjSetDlg& dlg) {
             fwtest::SetItemText(dlg, IDC_PS_TYPE, c.type);
             fwtest::SetItemText(dlg, IDC_PS_COUNT, c.controllers);
@@ -215,7 +216,8 @@ TEST_F(ProjectSettingsTest, OkReconfiguresThePortsAndKeepsTheLamps)
         if (c.lampsOfPort7 >= 0) {
             EXPECT_EQ(Model().GetPort(7).GetCount(), c.lampsOfPort7);
         }
-        EXPECT_TRUE(Model().IsModified());
+        // OK with the settings the layout has already changes nothing.
+        EXPECT_EQ(Model().IsModified(), countsBefore != c.counts);
         Model().SetModified(false);
     }
     EXPECT_EQ(Model().GetPortCount(), 4);

@@ -297,6 +297,8 @@ TEST_F(UndoWholeTest, TheBatchDialogKeepsALockedLayout)
     fwtest::SendCommand(*m_session.Frame(), ID_EDIT_LOCK_LAYOUT);
     ASSERT_EQ(LayoutLock, 1);
     const undooracle::LayoutState before = StateOf(Model());
+    // The lock itself is held in the file and marks the layout changed.
+    const bool modifiedByTheLock = Model().IsModified();
     for (int id : { IDC_BATCH_CLEAR, IDC_BATCH_DELETE, IDC_BATCH_LAMP_TYPE, IDC_BATCH_COLOUR }) {
         EXPECT_FALSE(batch.GetDlgItem(id)->IsWindowEnabled()) << id;
         // A click that came anyway asks nothing and changes nothing.
@@ -304,7 +306,8 @@ TEST_F(UndoWholeTest, TheBatchDialogKeepsALockedLayout)
     }
     EXPECT_EQ(m_ui.PendingCount(), 0u);
     EXPECT_TRUE(StateOf(Model()) == before);
-    EXPECT_FALSE(Model().IsModified());
+    EXPECT_TRUE(modifiedByTheLock);
+    EXPECT_TRUE(Model().IsModified());
     fwtest::SendCommand(*m_session.Frame(), ID_EDIT_LOCK_LAYOUT);
     ASSERT_EQ(LayoutLock, 0);
     EXPECT_TRUE(batch.GetDlgItem(IDC_BATCH_CLEAR)->IsWindowEnabled());
