@@ -77,8 +77,9 @@ REELCORE_API int __stdcall FFmpegFileSeekTo(int handle, int frame, BOOL draw);
 // replaces the one waiting (the decoding towards it stops at its next
 // packet); a forward or a seek ends the wait for the notice. Waits at most
 // 12 ms. Returns 0 when the handle is not open. The last few pictures it
-// drew are kept at the target's size: a frame among them (a step back) is
-// drawn again at once without a decode, and returns 1. Once
+// drew, and the picture on the target when it is called (drawn by a seek or
+// a forward), are kept at the target's size: a frame among them (a step
+// back) is drawn again at once without a decode, and returns 1. Once
 // FFmpegFileClose has returned, nothing is posted for the handle.
 REELCORE_API int __stdcall FFmpegFileShowFrame(int handle, int frame, HWND notify, UINT message);
 

@@ -601,6 +601,9 @@ int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
     const int64_t total = clip->KnownTotal();
     if (total >= 0 && target > total)
         target = total;
+    // The picture on the target, whichever call drew it (a far seek, a
+    // step, the play paused), is kept before the player moves on from it.
+    KeepLastDrawn();
     if (target >= 1 && ShowRecent(target)) {
         // Shown again from the pictures kept: no decode. The decoder stays
         // where it is until a step or another frame asks for it.
@@ -657,13 +660,7 @@ int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
         return 0;
     }
     DrawNext(true);
-    {
-        std::lock_guard<std::mutex> lock(m_playerLock);
-        const size_t pictureSize
-            = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
-        if (m_lastDrawn.pixels && m_lastDrawn.size == pictureSize && m_lastDrawn.slot == target - 1)
-            KeepRecent(target, m_lastDrawn);
-    }
+    KeepLastDrawn();
     std::lock_guard<CTimedLock> lock(m_state->stateLock);
     if (m_state->open && m_state->frameCounter == target)
         m_shownStill = target;

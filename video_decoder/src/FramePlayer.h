@@ -267,8 +267,11 @@ private:
     void Show(const CFrameRecord& record);
     void StretchOnto(HDC dc, const RECT& rect, const CFrameRecord& record);
     // Keeps the picture of `frame` at the target's size among the recent
-    // ones (player lock held).
+    // ones, the newest (player lock held).
     void KeepRecent(int64_t frame, const CFrameRecord& record);
+    // Keeps the picture drawn last among the recent ones, under its own
+    // frame (player lock not held).
+    void KeepLastDrawn();
     // Draws the kept picture of `frame` onto the target; false when none is
     // kept.
     bool ShowRecent(int64_t frame);
@@ -411,7 +414,8 @@ private:
     // The frame whose own picture ShowFrame drew last, while the player
     // still stands there (state lock); 0 for none.
     int64_t m_shownStill = 0;
-    // Pictures ShowFrame drew, newest last (player lock).
+    // Pictures drawn while the caller held still, or before it did, newest
+    // last (player lock).
     std::deque<SRecentPicture> m_recent;
     // The frame ShowFrame drew last from m_recent, the decoder being left
     // where it was (state lock); 0 for none. The counter reads as this

@@ -125,6 +125,14 @@ private:
 
 } // namespace
 
+void CFramePlayer::KeepLastDrawn()
+{
+    std::lock_guard<std::mutex> lock(m_playerLock);
+    const size_t pictureSize = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
+    if (m_lastDrawn.pixels && m_lastDrawn.size == pictureSize)
+        KeepRecent(m_lastDrawn.slot + 1, m_lastDrawn);
+}
+
 void CFramePlayer::KeepRecent(int64_t frame, const CFrameRecord& record)
 {
     const int width = m_targetRect.right - m_targetRect.left;
@@ -136,8 +144,14 @@ void CFramePlayer::KeepRecent(int64_t frame, const CFrameRecord& record)
         return;
     const auto same = std::find_if(
         m_recent.begin(), m_recent.end(), [frame](const SRecentPicture& kept) { return kept.frame == frame; });
-    if (same != m_recent.end())
+    if (same != m_recent.end()) {
+        // Kept already (the target's size and crop are the open's): it
+        // becomes the newest, without being drawn again.
+        SRecentPicture again = std::move(*same);
         m_recent.erase(same);
+        m_recent.push_back(std::move(again));
+        return;
+    }
     size_t total = bytes;
     for (const SRecentPicture& kept : m_recent)
         total += kept.bytes;

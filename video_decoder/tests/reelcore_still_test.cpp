@@ -4,7 +4,8 @@
 // picture once decoded, the picture drawn before until then, and says once
 // when it has come; a newer frame replaces one on its way, whose decoding
 // stops at once. A seek, too, keeps the picture drawn before until its own
-// comes, and a close on another thread ends a waiting forward. No check
+// comes, and a close on another thread ends a waiting forward. A step back
+// to a picture just drawn, whichever call drew it, decodes nothing. No check
 // expects a picture within a time: a call that does not wait for the slow
 // picture is told from one that does by the delay, many times what any
 // load makes the rest of the work.
@@ -232,6 +233,51 @@ TEST_F(StillFrameTest, AStepBackToAPictureJustShownDrawsItWithoutADecode)
     FFmpegFileForwardWait(m_handle, 60000);
     EXPECT_EQ(Shown(), 32);
     EXPECT_EQ(FFmpegFileGetFrame(m_handle), 33);
+}
+
+// A picture drawn by a far seek or by a forward, then a step on at rest and
+// a step back to it with the decoder held up for a minute per packet: the
+// picture is drawn again at once from the pictures kept (answering 1, no
+// notice), whichever call drew it first.
+TEST_F(StillFrameTest, AStepBackToAPictureASeekOrAForwardDrewDrawsItWithoutADecode)
+{
+    const struct {
+        const char* drawnBy;
+        int frame;
+        bool seek; // else a seek without drawing, then a waiting forward
+    } cases[] = { { "a far seek", 50, true }, { "a forward", 20, false } };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.drawnBy);
+        const int frame = test.frame;
+        if (test.seek) {
+            // Sought again until its picture has come, as the show editor
+            // and the benchmark do.
+            const auto start = Clock::now();
+            do {
+                m_canvas.Fill({ 0, 0, 0 });
+                FFmpegFileSeekTo(m_handle, frame, TRUE);
+            } while (Shown() != frame - 1 && Clock::now() - start < kNoticeLimit);
+        } else {
+            FFmpegFileSeekTo(m_handle, frame, FALSE);
+            m_canvas.Fill({ 0, 0, 0 });
+            FFmpegFileForwardWait(m_handle, 60000);
+        }
+        ASSERT_EQ(Shown(), frame - 1);
+        int drawn = kNothing;
+        if (ShowFrame(frame + 1, drawn) == 0) {
+            WaitForNotice();
+            ASSERT_EQ(ShowFrame(frame + 1, drawn), 1);
+        }
+        ASSERT_EQ(drawn, frame);
+        TakeNotices();
+        const CScopedSetting held(kDecodeDelay, L"60000");
+        EXPECT_EQ(ShowFrame(frame, drawn), 1);
+        EXPECT_EQ(drawn, frame - 1);
+        EXPECT_EQ(FFmpegFileGetFrame(m_handle), frame);
+        EXPECT_EQ(ShowFrame(frame + 1, drawn), 1);
+        EXPECT_EQ(drawn, frame);
+        EXPECT_EQ(TakeNotices(), 0);
+    }
 }
 
 // A close while a held frame's picture is on its way: nothing is posted for
