@@ -160,6 +160,7 @@ bool CClipScan::Start()
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_count.reset();
+    m_vp9.reset();
     m_format = OpenClipFile(m_path, m_streamIndex, m_codec);
     if (m_packet == nullptr)
         m_packet = av_packet_alloc();
@@ -175,6 +176,11 @@ bool CClipScan::Start()
     // on from an IDR key decoding found past the last doubt.
     const bool fromKey = m_countFromKey;
     m_countFromKey = false;
+    if (m_codec == AV_CODEC_ID_VP9 && m_doubts == 0) {
+        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+        m_vp9.emplace(parameters->width, parameters->height);
+        return true;
+    }
     if (m_doubts == 0 || (fromKey && m_doubts < kMostDoubts)) {
         m_count = CountOf(m_format->streams[m_streamIndex]);
         if (!m_count) {
@@ -260,7 +266,7 @@ bool CClipScan::Step()
     m_holding = false;
     if (const int delay = ScanDelayMs(); delay > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    if (m_count) {
+    if (m_count || m_vp9) {
         if (!Count()) {
             const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
             av_packet_unref(m_packet);
@@ -301,7 +307,9 @@ bool CClipScan::Count()
     const SPacketMark mark = MarkOf(m_packet);
     const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
     std::vector<SKeyPicture> keys;
-    if (!m_count->Add(mark, m_packet->data, size_t(std::max(m_packet->size, 0)), discarded, keys)) {
+    const size_t size = size_t(std::max(m_packet->size, 0));
+    if (m_vp9 ? !m_vp9->Add(mark, m_packet->data, size, discarded, keys)
+              : !m_count->Add(mark, m_packet->data, size, discarded, keys)) {
         // A packet without its shown stamp: the demuxer gives none (an
         // elementary stream), and no count past it would go far. The clip
         // is decoded to its end.
@@ -311,7 +319,7 @@ bool CClipScan::Count()
     }
     for (const SKeyPicture& key : keys)
         m_index.AddKey(key);
-    m_pictures = m_count->Settled();
+    m_pictures = m_vp9 ? m_vp9->Settled() : m_count->Settled();
     return true;
 }
 
@@ -427,6 +435,9 @@ void CClipScan::Finish()
             m_index.AddKey(key);
         m_pictures = m_count->Settled();
         m_totalExact = true;
+    } else if (m_vp9) {
+        m_pictures = m_vp9->Settled();
+        m_totalExact = true;
     } else if (m_decoder != nullptr) {
         Decode(nullptr);
         m_totalExact = true;
@@ -477,8 +488,8 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             m_knownTotal = m_total;
             Release();
         }
-        for (int step = 0;
-             step < (m_count || m_jpegCount ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
+        for (int step = 0; step < (m_count || m_vp9 || m_jpegCount ? kCountsPerTurn : kStepsPerTurn) && !m_done
+             && m_covered <= picture;
              ++step) {
             if (!Step())
                 Finish();
