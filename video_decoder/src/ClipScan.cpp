@@ -173,29 +173,32 @@ bool CClipScan::Start()
     m_jpegCount = m_codec == AV_CODEC_ID_MJPEG;
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
-    // on from an IDR key decoding found past the last doubt.
+    // on from an IDR key (a VP9 key frame) decoding found past the last doubt.
     const bool fromKey = m_countFromKey;
     m_countFromKey = false;
-    if (m_codec == AV_CODEC_ID_VP9 && m_doubts == 0) {
-        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
-        m_vp9.emplace(parameters->width, parameters->height);
-        return true;
-    }
     if (m_doubts == 0 || (fromKey && m_doubts < kMostDoubts)) {
-        m_count = CountOf(m_format->streams[m_streamIndex]);
-        if (!m_count) {
+        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+        if (m_codec == AV_CODEC_ID_VP9)
+            m_vp9.emplace(parameters->width, parameters->height);
+        else
+            m_count = CountOf(m_format->streams[m_streamIndex]);
+        if (!m_count && !m_vp9) {
             m_doubts = kMostDoubts;
         } else if (!fromKey) {
             return true;
         } else {
             SKeyPicture key;
             if (m_index.Last(key) && key.exact && SeekToPacket(m_format, m_streamIndex, key.mark, m_packet)) {
-                m_count->StartAt(key.picture);
+                if (m_vp9)
+                    m_vp9->StartAt(key.picture);
+                else
+                    m_count->StartAt(key.picture);
                 m_holding = true;
                 m_pictures = key.picture;
                 return true;
             }
             m_count.reset();
+            m_vp9.reset();
             m_doubts = kMostDoubts;
             return Restart();
         }
@@ -368,8 +371,9 @@ void CClipScan::Decode(AVPacket* packet)
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
-            const bool idr = m_nalLengthSize >= 0
-                && HoldsIdrSlice(packet->data, size_t(std::max(packet->size, 0)), m_nalLengthSize);
+            const size_t size = size_t(std::max(packet->size, 0));
+            const bool idr = m_nalLengthSize >= 0 ? HoldsIdrSlice(packet->data, size, m_nalLengthSize)
+                                                  : m_codec == AV_CODEC_ID_VP9 && StartsWithVp9Key(packet->data, size);
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)

@@ -17,7 +17,7 @@
 // decoded to its end). An MJPEG clip, whose pictures each stand on their
 // own, is counted from its packets' headers, and only a packet they leave a
 // doubt on is decoded, by itself. A VP9 clip is counted from its frames'
-// headers (ClipVp9.h) up to the first doubt, then decoded. It spares what does not
+// headers (ClipVp9.h) as an H.264 clip is from its packets. It spares what does not
 // change the count: the pictures are never converted, and the deblocking
 // filter is skipped. Only a clip without a decoder is counted from its
 // packets, one picture each.
@@ -162,7 +162,8 @@ private:
     int m_droppedBeforeKey = 0;
     bool m_resumeFailed = false;
     // Key packets sent to the decoder whose picture has not come yet: the
-    // stamp each was sent with, and whether it holds an IDR picture.
+    // stamp each was sent with, and whether it holds an IDR picture (starts
+    // with a VP9 key frame).
     struct SKeySent {
         int64_t stamp = 0;
         SPacketMark mark;

@@ -90,10 +90,31 @@ bool SplitVp9Packet(const uint8_t* data, size_t size, std::vector<std::pair<size
     return true;
 }
 
+bool StartsWithVp9Key(const uint8_t* data, size_t size)
+{
+    std::vector<std::pair<size_t, size_t>> frames;
+    if (!SplitVp9Packet(data, size, frames))
+        return false;
+    CBitReader bits(data, frames.front().second);
+    const uint32_t marker = bits.Read(2);
+    const uint32_t profile = bits.Read(1) | (bits.Read(1) << 1);
+    if (marker != 2 || (profile == 3 && bits.Flag()) || bits.Flag())
+        return false; // reserved, or showing a frame again
+    const bool key = !bits.Flag();
+    bits.Read(2); // shown, error resilient
+    return key && bits.Read(24) == kSyncCode && !bits.Spent();
+}
+
 CVp9Count::CVp9Count(int width, int height)
     : m_width(width)
     , m_height(height)
 {
+}
+
+void CVp9Count::StartAt(int64_t picture)
+{
+    m_pictures = picture;
+    m_held.fill(false);
 }
 
 bool CVp9Count::ReadFrame(const uint8_t* data, size_t size, SFrame& frame) const

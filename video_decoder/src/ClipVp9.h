@@ -12,7 +12,7 @@
 // tiles whose sizes chain within the frame, each starting without its
 // marker bit set. Any other packet (damaged, dropped by the demuxer, lost so
 // that a reference is missing) ends the count: past it the pictures are
-// found by decoding.
+// found by decoding, until a key that decoding found past it.
 //
 // Keys: a packet whose first frame is a key frame and that shows a picture.
 // A key frame refreshes every reference and resets every probability
@@ -42,6 +42,9 @@ public:
     // count ends there; nothing is changed). A key it is is appended to
     // `keys`.
     bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys);
+    // Counts on from a key whose picture is `picture` (found by decoding):
+    // its packet is the first to be added.
+    void StartAt(int64_t picture);
     // Pictures counted: pictures 0 to Settled() - 1.
     int64_t Settled() const { return m_pictures; }
 
@@ -70,3 +73,6 @@ private:
 // packet is one frame. False when an index is there but does not split the
 // packet exactly, or a frame would be empty.
 bool SplitVp9Packet(const uint8_t* data, size_t size, std::vector<std::pair<size_t, size_t>>& frames);
+// Whether a VP9 packet's first frame is a key frame: its frame marker, a
+// key frame's type and sync code.
+bool StartsWithVp9Key(const uint8_t* data, size_t size);

@@ -106,7 +106,8 @@ TEST(ClipIndexTest, CountedPacketsPlaceKeysAfterTheirLeadingPictures)
     EXPECT_EQ(key.picture, 2);
 }
 
-// Bits of an H.264 NAL unit, written as an encoder writes them.
+// Bits of an H.264 NAL unit or a VP9 frame header, written as an encoder
+// writes them.
 class CBitWriter {
 public:
     CBitWriter& Bits(int count, uint32_t value)
@@ -134,6 +135,8 @@ public:
         std::copy(m_bytes.begin(), m_bytes.end(), unit.begin() + 1);
         return unit;
     }
+    // The bits as they are, the last byte filled with zeros.
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
 
 private:
     void Bit(uint32_t bit)
@@ -672,25 +675,6 @@ TEST(JpegCountTest, OnlyAWholeJpegOfTheStreamsSizeIsSurelyAPicture)
     EXPECT_FALSE(SureJpegPicture(nullptr, 0, 64, 48));
 }
 
-// Writes bits, most significant first.
-class CBitWriter {
-public:
-    void Put(uint32_t value, int count)
-    {
-        for (int i = count - 1; i >= 0; --i) {
-            if (m_bits % 8 == 0)
-                m_bytes.push_back(0);
-            m_bytes.back() = uint8_t(m_bytes.back() | (((value >> i) & 1u) << (7 - m_bits % 8)));
-            ++m_bits;
-        }
-    }
-    std::vector<uint8_t> Bytes() const { return m_bytes; }
-
-private:
-    std::vector<uint8_t> m_bytes;
-    size_t m_bits = 0;
-};
-
 // A VP9 frame of 64 x 48 (one tile) as an encoder writes it, or changed.
 struct SVp9Frame {
     bool key = true;
@@ -710,62 +694,63 @@ struct SVp9Frame {
 std::vector<uint8_t> Vp9Frame(const SVp9Frame& frame)
 {
     CBitWriter bits;
-    bits.Put(2, 2);
-    bits.Put(uint32_t(frame.profile & 1), 1);
-    bits.Put(uint32_t(frame.profile >> 1), 1);
+    bits.Bits(2, 2);
+    bits.Bits(1, uint32_t(frame.profile & 1));
+    bits.Bits(1, uint32_t(frame.profile >> 1));
     if (frame.existing >= 0) {
-        bits.Put(1, 1);
-        bits.Put(uint32_t(frame.existing), 3);
+        bits.Bits(1, 1);
+        bits.Bits(3, uint32_t(frame.existing));
         return bits.Bytes();
     }
-    bits.Put(0, 1);
-    bits.Put(frame.key ? 0 : 1, 1);
-    bits.Put(frame.shown ? 1 : 0, 1);
-    bits.Put(0, 1); // error resilient
+    bits.Bits(1, 0);
+    bits.Bits(1, frame.key ? 0 : 1);
+    bits.Bits(1, frame.shown ? 1 : 0);
+    bits.Bits(1, 0); // error resilient
     auto size = [&] {
-        bits.Put(uint32_t(frame.width - 1), 16);
-        bits.Put(uint32_t(frame.height - 1), 16);
-        bits.Put(0, 1);
+        bits.Bits(16, uint32_t(frame.width - 1));
+        bits.Bits(16, uint32_t(frame.height - 1));
+        bits.Bits(1, 0);
     };
     if (frame.key) {
-        bits.Put(0x498342, 24);
-        bits.Put(2, 3); // colour space
-        bits.Put(0, 1);
+        bits.Bits(24, 0x498342);
+        bits.Bits(3, 2); // colour space
+        bits.Bits(1, 0);
         size();
     } else {
         if (!frame.shown)
-            bits.Put(frame.intraOnly ? 1 : 0, 1);
-        bits.Put(0, 2);
+            bits.Bits(1, frame.intraOnly ? 1 : 0);
+        bits.Bits(2, 0);
         if (frame.intraOnly) {
-            bits.Put(0x498342, 24);
-            bits.Put(frame.refresh, 8);
+            bits.Bits(24, 0x498342);
+            bits.Bits(8, frame.refresh);
             size();
         } else {
-            bits.Put(frame.refresh, 8);
+            bits.Bits(8, frame.refresh);
             for (int i = 0; i < 3; ++i) {
-                bits.Put(uint32_t(frame.reference), 3);
-                bits.Put(0, 1);
+                bits.Bits(3, uint32_t(frame.reference));
+                bits.Bits(1, 0);
             }
             if (frame.width == 64 && frame.height == 48) {
-                bits.Put(1, 1); // the first reference's size
+                bits.Bits(1, 1); // the first reference's size
+                bits.Bits(1, 0); // shown at that size
             } else {
-                bits.Put(0, 3);
+                bits.Bits(3, 0);
                 size();
             }
-            bits.Put(0, 1);
-            bits.Put(1, 1); // switchable filter
+            bits.Bits(1, 0);
+            bits.Bits(1, 1); // switchable filter
         }
     }
-    bits.Put(3, 2); // refresh the context, in parallel
-    bits.Put(0, 2);
-    bits.Put(10, 6); // loop filter
-    bits.Put(0, 3);
-    bits.Put(0, 1);
-    bits.Put(60, 8); // quantizer
-    bits.Put(0, 3);
-    bits.Put(0, 1); // no segmentation
-    bits.Put(0, 1); // one tile row
-    bits.Put(frame.compressedSize, 16);
+    bits.Bits(2, 3); // refresh the context, in parallel
+    bits.Bits(2, 0);
+    bits.Bits(6, 10); // loop filter
+    bits.Bits(3, 0);
+    bits.Bits(1, 0);
+    bits.Bits(8, 60); // quantizer
+    bits.Bits(3, 0);
+    bits.Bits(1, 0); // no segmentation
+    bits.Bits(1, 0); // one tile row
+    bits.Bits(16, frame.compressedSize);
     std::vector<uint8_t> bytes = bits.Bytes();
     bytes.push_back(frame.compressedFirst);
     bytes.push_back(0x55);
@@ -793,7 +778,8 @@ std::vector<uint8_t> Superframe(const std::vector<std::vector<uint8_t>>& frames)
 // each shown frame (and each frame showing a reference again) is the next
 // picture, hidden frames in a superframe give none, and a packet starting
 // with a key frame is a key. Any packet the decoder would refuse, or whose
-// references it would lack, ends the count.
+// references it would lack, ends the count; a count goes on from a key
+// decoding found.
 TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
 {
     const std::vector<uint8_t> key = Vp9Frame({});
@@ -876,6 +862,28 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
             found.push_back(k.picture);
         EXPECT_EQ(found, c.keys) << c.name;
     }
+    // Counted on from a key decoding found: the references before it are
+    // not held.
+    CVp9Count fromKey(64, 48);
+    fromKey.StartAt(48);
+    std::vector<SKeyPicture> found;
+    EXPECT_TRUE(fromKey.Add(Packet(48, 48, true), key.data(), key.size(), false, found));
+    EXPECT_EQ(fromKey.Settled(), 49);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().picture, 48);
+    CVp9Count fromKeyLost(64, 48);
+    fromKeyLost.StartAt(48);
+    const std::vector<uint8_t> interFrame = Vp9Frame(inter);
+    EXPECT_FALSE(fromKeyLost.Add(Packet(48, 48, false), interFrame.data(), interFrame.size(), false, found));
+    // Whether a packet starts with a key frame, as decoding tells a key.
+    EXPECT_TRUE(StartsWithVp9Key(key.data(), key.size()));
+    const std::vector<uint8_t> keyFirst = Superframe({ key, interFrame });
+    EXPECT_TRUE(StartsWithVp9Key(keyFirst.data(), keyFirst.size()));
+    const std::vector<uint8_t> keySecond = Superframe({ Vp9Frame(hidden), key });
+    EXPECT_FALSE(StartsWithVp9Key(keySecond.data(), keySecond.size()));
+    EXPECT_FALSE(StartsWithVp9Key(interFrame.data(), interFrame.size()));
+    EXPECT_FALSE(StartsWithVp9Key(markerLost.data(), markerLost.size()));
+    EXPECT_FALSE(StartsWithVp9Key(nullptr, 0));
     // A packet the demuxer marks dropped, or without a stamp.
     CVp9Count count(64, 48);
     std::vector<SKeyPicture> keys;

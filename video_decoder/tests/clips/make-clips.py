@@ -578,9 +578,12 @@ def edit_list_mid_group(name, out_name):
 def middles(name):
     """The middle pixel of each picture Debian's ffmpeg decodes from the clip,
     in its order (-vsync passthrough): what stepping through the clip must
-    show."""
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", os.path.join(HERE, name), "-vsync", "passthrough",
-                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], check=True, capture_output=True).stdout
+    show. Decoded on one thread, as the library decodes: past a frame it
+    refuses, FFmpeg's VP9 decoder on several threads takes its references
+    from another thread's frame."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-threads", "1", "-i", os.path.join(HERE, name),
+                          "-vsync", "passthrough", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                         check=True, capture_output=True).stdout
     width, height = next(((w, h) for clean, (w, h, _) in LARGE.items()
                           if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
     if name in SIZED:
