@@ -160,6 +160,7 @@ bool CClipScan::Start()
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_count.reset();
+    m_vp9.reset();
     m_format = OpenClipFile(m_path, m_streamIndex, m_codec);
     if (m_packet == nullptr)
         m_packet = av_packet_alloc();
@@ -172,24 +173,32 @@ bool CClipScan::Start()
     m_jpegCount = m_codec == AV_CODEC_ID_MJPEG;
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
-    // on from an IDR key decoding found past the last doubt.
+    // on from an IDR key (a VP9 key frame) decoding found past the last doubt.
     const bool fromKey = m_countFromKey;
     m_countFromKey = false;
     if (m_doubts == 0 || (fromKey && m_doubts < kMostDoubts)) {
-        m_count = CountOf(m_format->streams[m_streamIndex]);
-        if (!m_count) {
+        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+        if (m_codec == AV_CODEC_ID_VP9)
+            m_vp9.emplace(parameters->width, parameters->height);
+        else
+            m_count = CountOf(m_format->streams[m_streamIndex]);
+        if (!m_count && !m_vp9) {
             m_doubts = kMostDoubts;
         } else if (!fromKey) {
             return true;
         } else {
             SKeyPicture key;
             if (m_index.Last(key) && key.exact && SeekToPacket(m_format, m_streamIndex, key.mark, m_packet)) {
-                m_count->StartAt(key.picture);
+                if (m_vp9)
+                    m_vp9->StartAt(key.picture);
+                else
+                    m_count->StartAt(key.picture);
                 m_holding = true;
                 m_pictures = key.picture;
                 return true;
             }
             m_count.reset();
+            m_vp9.reset();
             m_doubts = kMostDoubts;
             return Restart();
         }
@@ -260,7 +269,7 @@ bool CClipScan::Step()
     m_holding = false;
     if (const int delay = ScanDelayMs(); delay > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    if (m_count) {
+    if (m_count || m_vp9) {
         if (!Count()) {
             const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
             av_packet_unref(m_packet);
@@ -301,7 +310,9 @@ bool CClipScan::Count()
     const SPacketMark mark = MarkOf(m_packet);
     const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
     std::vector<SKeyPicture> keys;
-    if (!m_count->Add(mark, m_packet->data, size_t(std::max(m_packet->size, 0)), discarded, keys)) {
+    const size_t size = size_t(std::max(m_packet->size, 0));
+    if (m_vp9 ? !m_vp9->Add(mark, m_packet->data, size, discarded, keys)
+              : !m_count->Add(mark, m_packet->data, size, discarded, keys)) {
         // A packet without its shown stamp: the demuxer gives none (an
         // elementary stream), and no count past it would go far. The clip
         // is decoded to its end.
@@ -311,7 +322,7 @@ bool CClipScan::Count()
     }
     for (const SKeyPicture& key : keys)
         m_index.AddKey(key);
-    m_pictures = m_count->Settled();
+    m_pictures = m_vp9 ? m_vp9->Settled() : m_count->Settled();
     return true;
 }
 
@@ -360,8 +371,9 @@ void CClipScan::Decode(AVPacket* packet)
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
-            const bool idr = m_nalLengthSize >= 0
-                && HoldsIdrSlice(packet->data, size_t(std::max(packet->size, 0)), m_nalLengthSize);
+            const size_t size = size_t(std::max(packet->size, 0));
+            const bool idr = m_nalLengthSize >= 0 ? HoldsIdrSlice(packet->data, size, m_nalLengthSize)
+                                                  : m_codec == AV_CODEC_ID_VP9 && StartsWithVp9Key(packet->data, size);
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
@@ -427,6 +439,9 @@ void CClipScan::Finish()
             m_index.AddKey(key);
         m_pictures = m_count->Settled();
         m_totalExact = true;
+    } else if (m_vp9) {
+        m_pictures = m_vp9->Settled();
+        m_totalExact = true;
     } else if (m_decoder != nullptr) {
         Decode(nullptr);
         m_totalExact = true;
@@ -477,8 +492,8 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             m_knownTotal = m_total;
             Release();
         }
-        for (int step = 0;
-             step < (m_count || m_jpegCount ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
+        for (int step = 0; step < (m_count || m_vp9 || m_jpegCount ? kCountsPerTurn : kStepsPerTurn) && !m_done
+             && m_covered <= picture;
              ++step) {
             if (!Step())
                 Finish();

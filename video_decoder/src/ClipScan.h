@@ -16,7 +16,8 @@
 // first IDR key decoding finds past it (after a few such doubts the clip is
 // decoded to its end). An MJPEG clip, whose pictures each stand on their
 // own, is counted from its packets' headers, and only a packet they leave a
-// doubt on is decoded, by itself. It spares what does not
+// doubt on is decoded, by itself. A VP9 clip is counted from its frames'
+// headers (ClipVp9.h) as an H.264 clip is from its packets. It spares what does not
 // change the count: the pictures are never converted, and the deblocking
 // filter is skipped. Only a clip without a decoder is counted from its
 // packets, one picture each.
@@ -24,6 +25,7 @@
 
 #include "ClipCount.h"
 #include "ClipIndex.h"
+#include "ClipVp9.h"
 #include "PlayerSync.h"
 
 #include <atomic>
@@ -139,6 +141,8 @@ private:
     // The count of the packets while they leave no doubt (see above); once
     // one did, the clip is decoded from there on.
     std::optional<CPacketCount> m_count;
+    // A VP9 clip's count from its frames' headers (ClipVp9.h), in its place.
+    std::optional<CVp9Count> m_vp9;
     // Packets that left a doubt so far (kMostDoubts for a clip that cannot
     // be counted), where the last one is in the file, and whether the pass
     // to come counts on from the last key, which decoding found past it.
@@ -158,7 +162,8 @@ private:
     int m_droppedBeforeKey = 0;
     bool m_resumeFailed = false;
     // Key packets sent to the decoder whose picture has not come yet: the
-    // stamp each was sent with, and whether it holds an IDR picture.
+    // stamp each was sent with, and whether it holds an IDR picture (starts
+    // with a VP9 key frame).
     struct SKeySent {
         int64_t stamp = 0;
         SPacketMark mark;

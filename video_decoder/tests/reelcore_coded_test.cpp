@@ -127,6 +127,12 @@ const SCodedClip kClips[] = {
         "h264-gop50-slice-header-damaged.mp4" },
     { "h264_gop50_open_dropped_mkv", L"H264_GOP50_OPEN_DROPPED_MKV", L"clip.mkv", false,
         "h264-gop50-open-dropped.mkv" },
+    // VP9, 96 pictures, a key every 24, hidden alternate reference frames in
+    // superframes; one inter frame's header overwritten with noise (the
+    // decoder refuses it); a superframe's packet left out.
+    { "vp9_altref_webm", L"VP9_ALTREF_WEBM", L"clip.webm", true, "vp9-altref.webm" },
+    { "vp9_header_damaged_webm", L"VP9_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp9-header-damaged.webm" },
+    { "vp9_hidden_dropped_webm", L"VP9_HIDDEN_DROPPED_WEBM", L"clip.webm", false, "vp9-hidden-dropped.webm" },
     // One clean clip of each further kind the library's FFmpeg decodes.
     { "vp8_webm", L"VP8_WEBM", L"clip.webm", true, "vp8.webm" },
     { "vp9_mkv", L"VP9_MKV", L"clip.mkv", true, "vp9.mkv" },

@@ -1,10 +1,12 @@
 // Where a clip's pictures are decoded from: the keys a seek starts at, their
 // bound in number, and pictures counted from packets without decoding (one
-// a packet, an H.264 clip's while its packets leave no doubt, and an MJPEG
-// clip's where a packet's headers leave none).
+// a packet, an H.264 clip's while its packets leave no doubt, an MJPEG
+// clip's where a packet's headers leave none, and a VP9 clip's from its
+// frames' headers).
 #include "ClipCount.h"
 #include "ClipIndex.h"
 #include "ClipJpeg.h"
+#include "ClipVp9.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +106,8 @@ TEST(ClipIndexTest, CountedPacketsPlaceKeysAfterTheirLeadingPictures)
     EXPECT_EQ(key.picture, 2);
 }
 
-// Bits of an H.264 NAL unit, written as an encoder writes them.
+// Bits of an H.264 NAL unit or a VP9 frame header, written as an encoder
+// writes them.
 class CBitWriter {
 public:
     CBitWriter& Bits(int count, uint32_t value)
@@ -132,6 +135,8 @@ public:
         std::copy(m_bytes.begin(), m_bytes.end(), unit.begin() + 1);
         return unit;
     }
+    // The bits as they are, the last byte filled with zeros.
+    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
 
 private:
     void Bit(uint32_t bit)
@@ -668,6 +673,223 @@ TEST(JpegCountTest, OnlyAWholeJpegOfTheStreamsSizeIsSurelyAPicture)
     for (const Case& c : cases)
         EXPECT_EQ(SureJpegPicture(c.bytes.data(), c.bytes.size(), c.width, c.height), c.sure) << c.name;
     EXPECT_FALSE(SureJpegPicture(nullptr, 0, 64, 48));
+}
+
+// A VP9 frame of 64 x 48 (one tile) as an encoder writes it, or changed.
+struct SVp9Frame {
+    bool key = true;
+    bool shown = true;
+    bool intraOnly = false; // of a hidden frame that is no key
+    int profile = 0;
+    int width = 64;
+    int height = 48;
+    uint8_t refresh = 1; // of a frame that is no key
+    int reference = 0; // the one all three references name
+    int existing = -1; // a frame that shows this reference again
+    uint32_t compressedSize = 2; // as its header says
+    uint8_t compressedFirst = 0x10;
+    uint8_t last = 0x20; // the tile's last byte
+};
+
+std::vector<uint8_t> Vp9Frame(const SVp9Frame& frame)
+{
+    CBitWriter bits;
+    bits.Bits(2, 2);
+    bits.Bits(1, uint32_t(frame.profile & 1));
+    bits.Bits(1, uint32_t(frame.profile >> 1));
+    if (frame.existing >= 0) {
+        bits.Bits(1, 1);
+        bits.Bits(3, uint32_t(frame.existing));
+        return bits.Bytes();
+    }
+    bits.Bits(1, 0);
+    bits.Bits(1, frame.key ? 0 : 1);
+    bits.Bits(1, frame.shown ? 1 : 0);
+    bits.Bits(1, 0); // error resilient
+    auto size = [&] {
+        bits.Bits(16, uint32_t(frame.width - 1));
+        bits.Bits(16, uint32_t(frame.height - 1));
+        bits.Bits(1, 0);
+    };
+    if (frame.key) {
+        bits.Bits(24, 0x498342);
+        bits.Bits(3, 2); // colour space
+        bits.Bits(1, 0);
+        size();
+    } else {
+        if (!frame.shown)
+            bits.Bits(1, frame.intraOnly ? 1 : 0);
+        bits.Bits(2, 0);
+        if (frame.intraOnly) {
+            bits.Bits(24, 0x498342);
+            bits.Bits(8, frame.refresh);
+            size();
+        } else {
+            bits.Bits(8, frame.refresh);
+            for (int i = 0; i < 3; ++i) {
+                bits.Bits(3, uint32_t(frame.reference));
+                bits.Bits(1, 0);
+            }
+            if (frame.width == 64 && frame.height == 48) {
+                bits.Bits(1, 1); // the first reference's size
+                bits.Bits(1, 0); // shown at that size
+            } else {
+                bits.Bits(3, 0);
+                size();
+            }
+            bits.Bits(1, 0);
+            bits.Bits(1, 1); // switchable filter
+        }
+    }
+    bits.Bits(2, 3); // refresh the context, in parallel
+    bits.Bits(2, 0);
+    bits.Bits(6, 10); // loop filter
+    bits.Bits(3, 0);
+    bits.Bits(1, 0);
+    bits.Bits(8, 60); // quantizer
+    bits.Bits(3, 0);
+    bits.Bits(1, 0); // no segmentation
+    bits.Bits(1, 0); // one tile row
+    bits.Bits(16, frame.compressedSize);
+    std::vector<uint8_t> bytes = bits.Bytes();
+    bytes.push_back(frame.compressedFirst);
+    bytes.push_back(0x55);
+    bytes.insert(bytes.end(), { 0x10, 0x33, frame.last });
+    return bytes;
+}
+
+// Frames after a superframe index of two-byte sizes.
+std::vector<uint8_t> Superframe(const std::vector<std::vector<uint8_t>>& frames)
+{
+    std::vector<uint8_t> bytes;
+    const uint8_t marker = uint8_t(0xC0 | (1 << 3) | (frames.size() - 1));
+    for (const auto& frame : frames)
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    bytes.push_back(marker);
+    for (const auto& frame : frames) {
+        bytes.push_back(uint8_t(frame.size() & 0xFF));
+        bytes.push_back(uint8_t(frame.size() >> 8));
+    }
+    bytes.push_back(marker);
+    return bytes;
+}
+
+// A VP9 clip is counted from its frames' headers while they leave no doubt:
+// each shown frame (and each frame showing a reference again) is the next
+// picture, hidden frames in a superframe give none, and a packet starting
+// with a key frame is a key. Any packet the decoder would refuse, or whose
+// references it would lack, ends the count; a count goes on from a key
+// decoding found.
+TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
+{
+    const std::vector<uint8_t> key = Vp9Frame({});
+    SVp9Frame inter;
+    inter.key = false;
+    SVp9Frame hidden = inter;
+    hidden.shown = false;
+    hidden.refresh = 0x04;
+    SVp9Frame hiddenIntra = hidden;
+    hiddenIntra.intraOnly = true;
+    auto changed = [](SVp9Frame frame, auto change) {
+        change(frame);
+        return Vp9Frame(frame);
+    };
+    SVp9Frame showsHidden;
+    showsHidden.existing = 2;
+    std::vector<uint8_t> gap = Superframe({ Vp9Frame(hidden), Vp9Frame(inter) });
+    gap.insert(gap.end() - 6, 0x00); // a byte between the frames and the index
+    std::vector<uint8_t> zeroSized = Superframe({ Vp9Frame(hidden), Vp9Frame(inter) });
+    zeroSized[zeroSized.size() - 5] = 0;
+    zeroSized[zeroSized.size() - 4] = 0;
+    std::vector<uint8_t> cut = Vp9Frame(inter);
+    cut.resize(4);
+    std::vector<uint8_t> markerLost = Vp9Frame(inter);
+    markerLost[0] = uint8_t(markerLost[0] & 0x7F);
+    // A clip starting with a hidden intra-only frame that fills reference 2
+    // only, and a frame referring to it.
+    SVp9Frame fromTwo = inter;
+    fromTwo.reference = 2;
+    fromTwo.refresh = 0;
+    const std::vector<uint8_t> intraFirst = Superframe({ Vp9Frame(hiddenIntra), Vp9Frame(fromTwo) });
+    const struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> packets;
+        size_t counted; // packets taken before the first doubt
+        int64_t pictures;
+        std::vector<int64_t> keys; // their pictures
+    } cases[] = {
+        { "keys and inter frames", { key, Vp9Frame(inter), key, Vp9Frame(inter) }, 4, 4, { 0, 2 } },
+        { "a hidden frame in a superframe, shown again later",
+            { key, Superframe({ Vp9Frame(hidden), Vp9Frame(inter) }), Vp9Frame(showsHidden) }, 3, 3, { 0 } },
+        { "a hidden intra-only frame is no key", { key, Superframe({ Vp9Frame(hiddenIntra), Vp9Frame(inter) }) }, 2, 2,
+            { 0 } },
+        { "a packet whose last byte looks like an index's is one frame",
+            { key, changed(inter, [](SVp9Frame& f) { f.last = 0xC1; }) }, 2, 2, { 0 } },
+        { "an inter frame before any key", { Vp9Frame(inter), key }, 0, 0, {} },
+        { "a hidden intra-only frame first, its reference shown again", { intraFirst, Vp9Frame(showsHidden) }, 2, 2,
+            {} },
+        { "a reference not held", { intraFirst, Vp9Frame(inter) }, 1, 1, {} },
+        { "a reference shown again that is not held",
+            { intraFirst, changed(showsHidden, [](SVp9Frame& f) { f.existing = 3; }) }, 1, 1, {} },
+        { "an index with a byte before it", { key, gap }, 1, 1, { 0 } },
+        { "an index naming an empty frame", { key, zeroSized }, 1, 1, { 0 } },
+        { "a frame marker lost", { key, markerLost }, 1, 1, { 0 } },
+        { "profile 1", { changed({}, [](SVp9Frame& f) { f.profile = 1; }) }, 0, 0, {} },
+        { "another size", { key, changed(inter, [](SVp9Frame& f) { f.width = 32; }) }, 1, 1, { 0 } },
+        { "a compressed header past the frame's end",
+            { key, changed(inter, [](SVp9Frame& f) { f.compressedSize = 100; }) }, 1, 1, { 0 } },
+        { "an empty compressed header", { key, changed(inter, [](SVp9Frame& f) { f.compressedSize = 0; }) }, 1, 1,
+            { 0 } },
+        { "a compressed header's marker set", { key, changed(inter, [](SVp9Frame& f) { f.compressedFirst = 0x80; }) },
+            1, 1, { 0 } },
+        { "no tile data", { key, changed(inter, [](SVp9Frame& f) { f.compressedSize = 5; }) }, 1, 1, { 0 } },
+        { "a header cut short", { key, cut }, 1, 1, { 0 } },
+        { "an empty packet", { key, {} }, 1, 1, { 0 } },
+    };
+    for (const Case& c : cases) {
+        CVp9Count count(64, 48);
+        std::vector<SKeyPicture> keys;
+        size_t counted = 0;
+        for (; counted < c.packets.size(); ++counted) {
+            const std::vector<uint8_t>& bytes = c.packets[counted];
+            if (!count.Add(Packet(int64_t(counted), int64_t(counted), false), bytes.data(), bytes.size(), false, keys))
+                break;
+        }
+        EXPECT_EQ(counted, c.counted) << c.name;
+        EXPECT_EQ(count.Settled(), c.pictures) << c.name;
+        std::vector<int64_t> found;
+        for (const SKeyPicture& k : keys)
+            found.push_back(k.picture);
+        EXPECT_EQ(found, c.keys) << c.name;
+    }
+    // Counted on from a key decoding found: the references before it are
+    // not held.
+    CVp9Count fromKey(64, 48);
+    fromKey.StartAt(48);
+    std::vector<SKeyPicture> found;
+    EXPECT_TRUE(fromKey.Add(Packet(48, 48, true), key.data(), key.size(), false, found));
+    EXPECT_EQ(fromKey.Settled(), 49);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().picture, 48);
+    CVp9Count fromKeyLost(64, 48);
+    fromKeyLost.StartAt(48);
+    const std::vector<uint8_t> interFrame = Vp9Frame(inter);
+    EXPECT_FALSE(fromKeyLost.Add(Packet(48, 48, false), interFrame.data(), interFrame.size(), false, found));
+    // Whether a packet starts with a key frame, as decoding tells a key.
+    EXPECT_TRUE(StartsWithVp9Key(key.data(), key.size()));
+    const std::vector<uint8_t> keyFirst = Superframe({ key, interFrame });
+    EXPECT_TRUE(StartsWithVp9Key(keyFirst.data(), keyFirst.size()));
+    const std::vector<uint8_t> keySecond = Superframe({ Vp9Frame(hidden), key });
+    EXPECT_FALSE(StartsWithVp9Key(keySecond.data(), keySecond.size()));
+    EXPECT_FALSE(StartsWithVp9Key(interFrame.data(), interFrame.size()));
+    EXPECT_FALSE(StartsWithVp9Key(markerLost.data(), markerLost.size()));
+    EXPECT_FALSE(StartsWithVp9Key(nullptr, 0));
+    // A packet the demuxer marks dropped, or without a stamp.
+    CVp9Count count(64, 48);
+    std::vector<SKeyPicture> keys;
+    EXPECT_FALSE(count.Add(Packet(0, 0, true), key.data(), key.size(), true, keys));
+    EXPECT_FALSE(count.Add(Packet(0, SPacketMark::kNoStamp, true), key.data(), key.size(), false, keys));
+    EXPECT_TRUE(count.Add(Packet(0, 0, true), key.data(), key.size(), false, keys));
 }
 
 } // namespace

@@ -578,9 +578,12 @@ def edit_list_mid_group(name, out_name):
 def middles(name):
     """The middle pixel of each picture Debian's ffmpeg decodes from the clip,
     in its order (-vsync passthrough): what stepping through the clip must
-    show."""
-    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", os.path.join(HERE, name), "-vsync", "passthrough",
-                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], check=True, capture_output=True).stdout
+    show. Decoded on one thread, as the library decodes: past a frame it
+    refuses, FFmpeg's VP9 decoder on several threads takes its references
+    from another thread's frame."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-threads", "1", "-i", os.path.join(HERE, name),
+                          "-vsync", "passthrough", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                         check=True, capture_output=True).stdout
     width, height = next(((w, h) for clean, (w, h, _) in LARGE.items()
                           if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
     if name in SIZED:
@@ -635,6 +638,51 @@ def make_gop50(raw):
         os.remove(os.path.join(HERE, name))
 
 
+# VP9 of 96 pictures, a key every 24, with hidden alternate reference frames
+# (carried in superframes with the shown frame after them; libvpx makes them
+# in its second pass); copies with one
+# inter frame's uncompressed header overwritten with noise (the decoder
+# refuses it) and with a packet holding a hidden frame left out. The clean
+# clip is kept.
+VP9_PICTURES = 96
+VP9_CLEAN = "vp9-altref.webm"
+VP9_ARGS = ["-c:v", "libvpx-vp9", "-b:v", "1M", "-g", "24", "-keyint_min", "24", "-auto-alt-ref", "1",
+            "-lag-in-frames", "16"]
+
+
+def superframe(data):
+    marker = data[-1]
+    return (marker & 0xE0) == 0xC0 and data[-(2 + (1 + (marker & 7)) * (1 + ((marker >> 3) & 3)))] == marker
+
+
+def vp9_header_damaged(blocks):
+    # The first inter frame packet from block 30 on that is no superframe,
+    # its header from its second byte to its tenth replaced by noise.
+    rng = random.Random(9)
+    index = next(i for i in range(30, len(blocks)) if not blocks[i][1][1][3] & 0x80
+                 and not superframe(blocks[i][1][1][4:]))
+    block = blocks[index][1]
+    block[1] = block[1][:5] + noise(9, rng) + block[1][14:]
+
+
+def vp9_hidden_dropped(blocks):
+    # The first superframe (a hidden frame and a shown one) from block 30 on
+    # left out of its cluster.
+    index = next(i for i in range(30, len(blocks)) if superframe(blocks[i][1][1][4:]))
+    cluster, block = blocks[index]
+    cluster[1].remove(block)
+
+
+def make_vp9(raw):
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
+    log = os.path.join(os.path.dirname(raw), "vp9-passes")
+    for encoder_pass in ("1", "2"):
+        encode(raw, VP9_CLEAN, VP9_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+    rewrite_mkv(VP9_CLEAN, "vp9-header-damaged.webm", vp9_header_damaged)
+    rewrite_mkv(VP9_CLEAN, "vp9-hidden-dropped.webm", vp9_hidden_dropped)
+
+
 def make_huge(raw):
     for name, (width, height, pictures, rate) in HUGE.items():
         with open(raw, "wb") as f:
@@ -663,6 +711,7 @@ def main():
             encode(raw, name, X264, width, height, pictures // COLOUR_ROUND)
         make_huge(raw)
         make_gop50(raw)
+        make_vp9(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
     rewrite_mkv("h264-bframes.mkv", "h264-retimed.mkv", retimed_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-first-past-end.mkv", first_past_the_end)

@@ -1,0 +1,78 @@
+// CVp9Count: numbers a VP9 clip's pictures from its frames' uncompressed
+// headers without decoding them, as long as the headers leave no doubt that
+// the decoder gives a picture for each shown frame and none for the others.
+// VP9 has no reordering: each shown frame (and each frame that shows one
+// decoded before) is the next picture.
+//
+// A packet holds one frame, or several after a superframe index that must
+// split it exactly. Each frame must read whole and be one the decoder takes:
+// profile 0 (8 bits, 4:2:0; other profiles are decoded), the frame marker,
+// the sync code, the stream's own picture size (a change of size is
+// decoded), references it names already decoded, a compressed header and
+// tiles whose sizes chain within the frame, each starting without its
+// marker bit set. Any other packet (damaged, dropped by the demuxer, lost so
+// that a reference is missing) ends the count: past it the pictures are
+// found by decoding, until a key that decoding found past it.
+//
+// Keys: a packet whose first frame is a key frame and that shows a picture.
+// A key frame refreshes every reference and resets every probability
+// context, so a decode from the key's packet gives the same pictures as one
+// from the clip's start. Intra-only frames are no keys: they keep the
+// references they do not refresh and may keep the contexts.
+//
+// Damage the count does not see: tile data damaged past its first byte. The
+// decoder refuses such a frame only when its tiles run out of data well
+// before their last block, which the headers cannot tell.
+#pragma once
+
+#include "ClipIndex.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CVp9Count {
+public:
+    // The count of a stream of pictures `width` x `height`.
+    CVp9Count(int width, int height);
+
+    // The next packet of the stream in file order, `discarded` where the
+    // demuxer marks it dropped or damaged. False when it leaves a doubt (the
+    // count ends there; nothing is changed). A key it is is appended to
+    // `keys`.
+    bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys);
+    // Counts on from a key whose picture is `picture` (found by decoding):
+    // its packet is the first to be added.
+    void StartAt(int64_t picture);
+    // Pictures counted: pictures 0 to Settled() - 1.
+    int64_t Settled() const { return m_pictures; }
+
+private:
+    // What one frame is, read from its headers.
+    struct SFrame {
+        bool showsExisting = false;
+        int existing = 0; // the reference shown again
+        bool key = false;
+        bool shown = false;
+        uint8_t refresh = 0; // the references it replaces
+    };
+    // Reads one frame's headers against the references held; false when it
+    // leaves a doubt.
+    bool ReadFrame(const uint8_t* data, size_t size, SFrame& frame) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    int64_t m_pictures = 0;
+    // Which of the decoder's eight references hold a picture.
+    std::array<bool, 8> m_held {};
+};
+
+// Splits a VP9 packet into its frames: after a superframe index, the frames
+// it lists, which must fill the packet before the index exactly; else the
+// packet is one frame. False when an index is there but does not split the
+// packet exactly, or a frame would be empty.
+bool SplitVp9Packet(const uint8_t* data, size_t size, std::vector<std::pair<size_t, size_t>>& frames);
+// Whether a VP9 packet's first frame is a key frame: its frame marker, a
+// key frame's type and sync code.
+bool StartsWithVp9Key(const uint8_t* data, size_t size);
