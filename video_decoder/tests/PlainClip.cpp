@@ -57,7 +57,9 @@ CPlainClip::~CPlainClip()
 bool CPlainClip::SeekTo(int64_t picture, int64_t pastKey, std::vector<uint8_t>& bgra)
 {
     const AVStream* stream = format->streams[index];
-    const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+    const int64_t start = firstStamp != AV_NOPTS_VALUE ? firstStamp
+        : stream->start_time != AV_NOPTS_VALUE         ? stream->start_time
+                                                       : 0;
     const AVRational perPicture = av_inv_q(stream->avg_frame_rate);
     const int64_t target = start + av_rescale_q(picture, perPicture, stream->time_base);
     const int64_t key = start + av_rescale_q(std::max<int64_t>(0, picture - pastKey), perPicture, stream->time_base);
@@ -93,6 +95,11 @@ bool CPlainClip::SeekTo(int64_t picture, int64_t pastKey, std::vector<uint8_t>& 
         }
         av_packet_unref(packet);
     }
+    // The pictures the decoder still holds at the clip's end.
+    if (!reached && avcodec_send_packet(context, nullptr) >= 0) {
+        while (!reached && avcodec_receive_frame(context, frame) == 0)
+            reached = frame->best_effort_timestamp >= target;
+    }
     if (reached) {
         SwsContext* scaler = nullptr;
         ConvertToBgra(frame, scaler, bgra);
@@ -101,6 +108,35 @@ bool CPlainClip::SeekTo(int64_t picture, int64_t pastKey, std::vector<uint8_t>& 
     av_frame_free(&frame);
     av_packet_free(&packet);
     return reached;
+}
+
+bool CPlainClip::FindFirstPicture()
+{
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    bool found = false;
+    bool ended = false;
+    while (!found && !ended) {
+        if (avcodec_receive_frame(context, frame) == 0) {
+            found = true;
+            firstStamp = frame->best_effort_timestamp;
+        } else if (av_read_frame(format, packet) < 0) {
+            ended = true;
+            avcodec_send_packet(context, nullptr);
+            if (avcodec_receive_frame(context, frame) == 0) {
+                found = true;
+                firstStamp = frame->best_effort_timestamp;
+            }
+        } else {
+            if (packet->stream_index == index)
+                avcodec_send_packet(context, packet);
+            av_packet_unref(packet);
+        }
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_flush_buffers(context);
+    return found && firstStamp != AV_NOPTS_VALUE;
 }
 
 int64_t CPlainClip::DecodeFromStart(int64_t pictures)

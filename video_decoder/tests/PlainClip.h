@@ -28,6 +28,9 @@ struct CPlainClip {
     AVFormatContext* format = nullptr;
     AVCodecContext* context = nullptr;
     int index = -1;
+    // The time FFmpeg's decoder gives the clip's first picture (in the
+    // stream's time base), once FindFirstPicture has found it.
+    int64_t firstStamp = AV_NOPTS_VALUE;
 
     explicit CPlainClip(const std::string& path);
     ~CPlainClip();
@@ -35,8 +38,17 @@ struct CPlainClip {
     CPlainClip& operator=(const CPlainClip&) = delete;
     bool Open() const { return context != nullptr; }
 
+    // Right after the open, decodes the clip's first picture to learn its
+    // time: picture k is
+    // FFmpeg's picture of k pictures' time after it. The stream's start time
+    // is no such measure: an AVI stamps only decoding times, and FFmpeg times
+    // a clip's pictures with B-frames a picture after them. False when no
+    // picture comes.
+    bool FindFirstPicture();
+
     // FFmpeg's own seek to picture `picture` (0-based, at the stream's
-    // average rate), whose key lies `pastKey` pictures before it: to that
+    // average rate from the first picture's time, see FindFirstPicture, else
+    // from the stream's start), whose key lies `pastKey` pictures before it: to that
     // key (or, where FFmpeg's seek lands past it, a second earlier), then
     // decoding from the first key packet on to the picture; the picture
     // converted to BGRA. False when it was not reached.

@@ -2,7 +2,10 @@
 #include "TestSupport.h"
 #include "JpegEncoder.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace clipgen {
 
@@ -133,6 +136,34 @@ std::vector<uint8_t> ResourceBytes(const wchar_t* name)
     if (bytes == nullptr)
         return {};
     return std::vector<uint8_t>(bytes, bytes + SizeofResource(module, found));
+}
+
+std::vector<Rgb> ExpectedPictures(const char* source)
+{
+    const std::vector<uint8_t> bytes = ResourceBytes(L"EXPECTED_PICTURES");
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string start = std::string(source) + " ";
+    size_t line = 0;
+    while (line < text.size() && text.compare(line, start.size(), start) != 0) {
+        const size_t end = text.find('\n', line);
+        line = end == std::string::npos ? text.size() : end + 1;
+    }
+    std::vector<Rgb> pictures;
+    if (line >= text.size())
+        return pictures;
+    const size_t end = std::min(text.find('\n', line), text.size());
+    size_t at = line + start.size();
+    while (at < end) {
+        Rgb c;
+        int used = 0;
+        if (sscanf(text.c_str() + at, "%d,%d,%d%n", &c.r, &c.g, &c.b, &used) != 3)
+            break;
+        pictures.push_back(c);
+        at += size_t(used);
+        while (at < end && text[at] == ' ')
+            ++at;
+    }
+    return pictures;
 }
 
 std::vector<uint8_t> FlatRawAvi(int width, int height, int frames, int fps, int first, bool withIndex)

@@ -82,6 +82,11 @@ uintptr_t NextHandleSlot();
 // none of that name.
 std::vector<uint8_t> ResourceBytes(const wchar_t* name);
 
+// The middle pixel of each picture Debian's ffmpeg decodes from the coded
+// clip `source`, in its order: its line of the program's EXPECTED_PICTURES
+// resource (clips/expected-pictures.txt); empty when it has none.
+std::vector<Rgb> ExpectedPictures(const char* source);
+
 // JPEG images of flat frames FrameColour(first + i).
 std::vector<std::vector<uint8_t>> FlatJpegs(int width, int height, int frames, int first = 0);
 

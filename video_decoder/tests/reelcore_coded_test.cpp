@@ -162,36 +162,6 @@ void PrintTo(const SCodedClip& clip, std::ostream* out)
     *out << clip.name;
 }
 
-// The middle pixel of each picture Debian's ffmpeg decodes from the clip,
-// in its order (clips/expected-pictures.txt).
-std::vector<Rgb> ExpectedPictures(const char* source)
-{
-    const std::vector<uint8_t> bytes = ResourceBytes(L"EXPECTED_PICTURES");
-    const std::string text(bytes.begin(), bytes.end());
-    const std::string start = std::string(source) + " ";
-    size_t line = 0;
-    while (line < text.size() && text.compare(line, start.size(), start) != 0) {
-        const size_t end = text.find('\n', line);
-        line = end == std::string::npos ? text.size() : end + 1;
-    }
-    std::vector<Rgb> pictures;
-    if (line >= text.size())
-        return pictures;
-    const size_t end = std::min(text.find('\n', line), text.size());
-    size_t at = line + start.size();
-    while (at < end) {
-        Rgb c;
-        int used = 0;
-        if (sscanf(text.c_str() + at, "%d,%d,%d%n", &c.r, &c.g, &c.b, &used) != 3)
-            break;
-        pictures.push_back(c);
-        at += size_t(used);
-        while (at < end && text[at] == ' ')
-            ++at;
-    }
-    return pictures;
-}
-
 // A middle pixel in failure messages: the picture it is, else its colour.
 std::string Described(Rgb c)
 {

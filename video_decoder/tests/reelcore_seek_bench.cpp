@@ -128,8 +128,9 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
             FFmpegFileClose(handle);
             DeleteFileW(path.c_str());
             plainclip::CPlainClip plain(utf8);
+            const bool opened = plain.Open() && plain.FindFirstPicture();
             watch.Restart();
-            const bool reached = plain.Open() && plain.SeekTo(target, clip.pastKey, bgra);
+            const bool reached = opened && plain.SeekTo(target, clip.pastKey, bgra);
             const bench::Times plainSought = watch.Elapsed();
             bench::ReportTimes(
                 name("plain FFmpeg: seek, decode to the target, convert").c_str(), plainSought, 1e3, "ms");
@@ -158,6 +159,9 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
         const bench::Times plainOpened = watch.Elapsed();
         if (!bench::Check(plain.Open(), (prefix + "plain FFmpeg did not open the clip").c_str()))
             break;
+        // Where picture 0 is, untimed: the library's numbers are FFmpeg's
+        // pictures in its order, whose times start there.
+        bench::Check(plain.FindFirstPicture(), (prefix + "plain FFmpeg decoded no first picture").c_str());
         watch.Restart();
         const bool reached = plain.SeekTo(target, clip.pastKey, bgra);
         const bench::Times plainSought = watch.Elapsed();
@@ -347,7 +351,7 @@ LS_BENCHMARK(reelcore_one_frame_step_at_rest_vs_plain_decode_1080p_h264)
         return;
 
     plainclip::CPlainClip plain(plainclip::Utf8(path));
-    if (!bench::Check(plain.Open(), "plain FFmpeg did not open the clip"))
+    if (!bench::Check(plain.Open() && plain.FindFirstPicture(), "plain FFmpeg did not open the clip"))
         return;
     std::vector<uint8_t> bgra;
     const bool reached = plain.SeekTo(first, clips[0].pastKey, bgra);
