@@ -165,8 +165,8 @@ bool CPacketCount::ReadHevcConfig(const uint8_t* config, size_t size)
     return true;
 }
 
-bool CPacketCount::For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count,
-    ECountedCodec codec)
+bool CPacketCount::For(
+    const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count, ECountedCodec codec)
 {
     if (!(picturesPerStamp > 0))
         return false;

@@ -124,8 +124,7 @@ private:
     };
     // Reads the packet's picture, its order count from `order`; false when
     // it leaves a doubt.
-    bool ReadPicture(const uint8_t* data, size_t size, CPictureOrder& order, CHevcOrder& hevcOrder,
-        SPicture& picture);
+    bool ReadPicture(const uint8_t* data, size_t size, CPictureOrder& order, CHevcOrder& hevcOrder, SPicture& picture);
     // Reads an hvcC record or HEVC parameter sets after start codes.
     bool ReadHevcConfig(const uint8_t* config, size_t size);
 

@@ -75,8 +75,7 @@ bool SkipScalingLists(CBits& bits)
 
 // A short-term reference set: set `index` of the sequence set's `sets`
 // (`index` == its size in a slice header).
-bool ReadReferenceSet(
-    CBits& bits, const std::vector<SHevcReferenceSet>& sets, uint32_t index, SHevcReferenceSet& set)
+bool ReadReferenceSet(CBits& bits, const std::vector<SHevcReferenceSet>& sets, uint32_t index, SHevcReferenceSet& set)
 {
     set = SHevcReferenceSet();
     bool predicted = false;
@@ -186,8 +185,8 @@ bool SkipHevcWeights(CBits& bits, uint32_t refs, bool chroma)
 
 int SHevcReferenceSet::Used() const
 {
-    return int(std::count(beforeUsed.begin(), beforeUsed.end(), true)
-        + std::count(afterUsed.begin(), afterUsed.end(), true));
+    return int(
+        std::count(beforeUsed.begin(), beforeUsed.end(), true) + std::count(afterUsed.begin(), afterUsed.end(), true));
 }
 
 bool CHevcSets::ReadSequenceSet(const uint8_t* nal, size_t length)
@@ -219,8 +218,7 @@ bool CHevcSets::ReadSequenceSet(const uint8_t* nal, size_t length)
     uint32_t chromaDepth = 0;
     uint32_t pocLsb = 0;
     bool perLayer = false;
-    if (!bits.Number(lumaDepth, 8) || !bits.Number(chromaDepth, 8) || !bits.Number(pocLsb, 12)
-        || !bits.Flag(perLayer))
+    if (!bits.Number(lumaDepth, 8) || !bits.Number(chromaDepth, 8) || !bits.Number(pocLsb, 12) || !bits.Flag(perLayer))
         return false;
     set.lumaDepth = 8 + int(lumaDepth);
     set.pocLsbBits = 4 + int(pocLsb);
@@ -293,8 +291,8 @@ bool CHevcSets::ReadPictureSet(const uint8_t* nal, size_t length)
     bool transformSkip = false;
     bool qpDelta = false;
     if (!bits.Number(id, kPictureSets - 1) || !bits.Number(set.sequenceSet, kSequenceSets - 1)
-        || !bits.Flag(set.dependentSlices) || !bits.Flag(set.outputFlag) || !bits.Bits(3, extraBits)
-        || !bits.Skip(1) || !bits.Flag(set.cabacInit) || !bits.Number(refs0, kHevcMostReferences - 1)
+        || !bits.Flag(set.dependentSlices) || !bits.Flag(set.outputFlag) || !bits.Bits(3, extraBits) || !bits.Skip(1)
+        || !bits.Flag(set.cabacInit) || !bits.Number(refs0, kHevcMostReferences - 1)
         || !bits.Number(refs1, kHevcMostReferences - 1) || !bits.Signed(initQp, -26 - 6 * 8, 25) || !bits.Skip(1)
         || !bits.Flag(transformSkip) || !bits.Flag(qpDelta) || (qpDelta && !bits.Number(value, 6))
         || !bits.Signed(number, -12, 12) || !bits.Signed(number, -12, 12) || !bits.Flag(set.sliceChromaOffsets)

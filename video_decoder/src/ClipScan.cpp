@@ -370,8 +370,8 @@ void CClipScan::Decode(AVPacket* packet)
         const int64_t stamp = m_packets++;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
             const bool idr = m_nalLengthSize >= 0
-                && HoldsIdrSlice(packet->data, size_t(std::max(packet->size, 0)), m_nalLengthSize,
-                    m_codec == AV_CODEC_ID_HEVC);
+                && HoldsIdrSlice(
+                    packet->data, size_t(std::max(packet->size, 0)), m_nalLengthSize, m_codec == AV_CODEC_ID_HEVC);
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
