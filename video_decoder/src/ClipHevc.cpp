@@ -139,7 +139,8 @@ bool ReadReferenceSet(CBits& bits, const std::vector<SHevcReferenceSet>& sets, u
     }
     uint32_t negatives = 0;
     uint32_t positives = 0;
-    if (!bits.Number(negatives, kHevcMostReferences - 1) || !bits.Number(positives, kHevcMostReferences - 1))
+    if (!bits.Number(negatives, kHevcMostReferences - 1) || !bits.Number(positives, kHevcMostReferences - 1)
+        || negatives + positives > kHevcMostReferences)
         return false;
     int poc = 0;
     for (uint32_t i = 0; i < negatives + positives; ++i) {
@@ -228,10 +229,15 @@ bool CHevcSets::ReadSequenceSet(const uint8_t* nal, size_t length)
             return false;
     }
     // Block and transform sizes and depths.
-    for (int i = 0; i < 6; ++i) {
-        if (!bits.Number(value, 32))
+    uint32_t sizes[6] = {};
+    for (uint32_t& size : sizes) {
+        if (!bits.Number(size, 32))
             return false;
     }
+    const uint32_t blockBits = sizes[0] + 3 + sizes[1];
+    if (blockBits > 6)
+        return false;
+    set.blockRows = (height + (1u << blockBits) - 1) >> blockBits;
     bool scaling = false;
     bool scalingData = false;
     if (!bits.Flag(scaling) || (scaling && !bits.Flag(scalingData)))
@@ -309,6 +315,8 @@ bool CHevcSets::ReadPictureSet(const uint8_t* nal, size_t length)
         bool uniform = false;
         if (!bits.Number(columns, 19) || !bits.Number(rows, 21) || !bits.Flag(uniform))
             return false;
+        set.tileColumns = columns + 1;
+        set.tileRows = rows + 1;
         for (uint32_t i = 0; !uniform && i < columns + rows; ++i) {
             if (!bits.Number(value))
                 return false;
@@ -499,7 +507,11 @@ bool CHevcSets::ReadSlice(const uint8_t* nal, size_t length, SHevcSlice& slice) 
     if (picture.tiles || picture.entropySync) {
         uint32_t offsets = 0;
         uint32_t offsetBits = 0;
-        if (!bits.Number(offsets, 1u << 16) || (offsets > 0 && !bits.Number(offsetBits, 31)))
+        // No more entry points than rows of blocks or tiles.
+        const uint32_t most = !picture.tiles ? sequence.blockRows
+            : picture.entropySync            ? picture.tileColumns * sequence.blockRows
+                                             : picture.tileColumns * picture.tileRows;
+        if (!bits.Number(offsets, most) || (offsets > 0 && !bits.Number(offsetBits, 31)))
             return false;
         for (uint32_t i = 0; i < offsets; ++i) {
             if (!bits.Skip(int(offsetBits) + 1))

@@ -28,6 +28,7 @@ struct SHevcSequenceSet {
     bool separatePlanes = false;
     int lumaDepth = 8;
     int pocLsbBits = 4;
+    uint32_t blockRows = 1; // rows of coding tree blocks
     bool sao = false;
     std::vector<SHevcReferenceSet> referenceSets;
     bool longTerm = false;
@@ -49,6 +50,8 @@ struct SHevcPictureSet {
     bool weighted = false;
     bool weightedBi = false;
     bool tiles = false;
+    uint32_t tileColumns = 1;
+    uint32_t tileRows = 1;
     bool entropySync = false;
     bool loopFilterAcrossSlices = false;
     bool deblockingOverride = false;
