@@ -1,5 +1,6 @@
 // CPacketCount: see ClipCount.h.
 #include "ClipCount.h"
+#include "ClipNal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,60 +24,14 @@ enum : int {
     kPictureSet = 8,
     kDelimiter = 9,
     kFiller = 12,
+    kHevcVideoSet = 32,
+    kHevcSequenceSet = 33,
+    kHevcPictureSet = 34,
+    kHevcDelimiter = 35,
+    kHevcFiller = 38,
+    kHevcPrefixSei = 39,
+    kHevcSuffixSei = 40,
 };
-
-// Calls `take`(unit, length) for each NAL unit of a packet, in order: units
-// with a length prefix of `nalLengthSize` bytes, or (0) units after start
-// codes (00 00 01, a zero byte before one being part of it; a unit's
-// trailing zero bytes are not its own). False where the units do not chain
-// exactly to the packet's end, or `take` says false.
-template <class Take> bool ForEachUnit(const uint8_t* data, size_t size, int nalLengthSize, Take take)
-{
-    if (data == nullptr || nalLengthSize < 0 || nalLengthSize > 4)
-        return false;
-    if (nalLengthSize == 0) {
-        // The position of the first start code from `from` on, else `size`.
-        auto startCode = [data, size](size_t from) {
-            for (size_t i = from; i + 2 < size; ++i) {
-                if (data[i + 2] > 1) {
-                    i += 2;
-                } else if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1) {
-                    return i;
-                }
-            }
-            return size;
-        };
-        size_t at = 0;
-        while (at < size && data[at] == 0)
-            ++at;
-        if (at < 2 || at >= size || data[at] != 1)
-            return false;
-        ++at;
-        while (at < size) {
-            const size_t next = startCode(at);
-            size_t end = next;
-            while (end > at && data[end - 1] == 0)
-                --end;
-            if (end == at || !take(data + at, end - at))
-                return false;
-            at = next < size ? next + 3 : size;
-        }
-        return true;
-    }
-    const size_t prefix = size_t(nalLengthSize);
-    for (size_t at = 0; at < size;) {
-        if (size - at < prefix)
-            return false;
-        size_t length = 0;
-        for (size_t i = 0; i < prefix; ++i)
-            length = (length << 8) | data[at + i];
-        at += prefix;
-        if (length == 0 || length > size - at || !take(data + at, length))
-            return false;
-        at += length;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -124,23 +79,104 @@ bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Se
     return true;
 }
 
-bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize)
+bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize, bool hevc)
 {
     bool idr = false;
-    ForEachUnit(data, size, nalLengthSize, [&idr](const uint8_t* nal, size_t) {
-        idr = idr || (nal[0] & 0x1f) == kIdrSlice;
+    ForEachUnit(data, size, nalLengthSize, [&idr, hevc](const uint8_t* nal, size_t) {
+        const int type = hevc ? (nal[0] >> 1) & 0x3f : nal[0] & 0x1f;
+        idr = idr || (hevc ? type == kHevcIdrWithLeading || type == kHevcIdr : type == kIdrSlice);
         return !idr;
     });
     return idr;
 }
 
-bool CPacketCount::For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count)
+bool ReadHevcPicture(const uint8_t* data, size_t size, int nalLengthSize, CHevcSets& sets, SHevcSlice& slice)
+{
+    slice = SHevcSlice();
+    int pictures = 0;
+    int type = -1;
+    const bool chained = ForEachUnit(data, size, nalLengthSize, [&](const uint8_t* nal, size_t length) {
+        // A unit of a further layer, or without its temporal layer.
+        if (length < 2 || (nal[0] & 0x81) != 0 || (nal[1] & 0xf8) != 0 || (nal[1] & 7) == 0)
+            return false;
+        const int unit = (nal[0] >> 1) & 0x3f;
+        if (unit <= kHevcRaslR || (unit >= kHevcBlaFirst && unit <= kHevcCra)) {
+            // The rest of the picture's slices: only whether one begins
+            // another picture.
+            if (pictures > 0)
+                return length > 2 && (nal[2] & 0x80) == 0 && unit == type;
+            if (!sets.ReadSlice(nal, length, slice))
+                return false;
+            type = unit;
+            ++pictures;
+            return true;
+        }
+        if (unit == kHevcSequenceSet)
+            return sets.ReadSequenceSet(nal, length);
+        if (unit == kHevcPictureSet)
+            return pictures == 0 && sets.ReadPictureSet(nal, length);
+        // Video sets, delimiters, filler and supplemental information leave
+        // the pictures as they are; an end of sequence or of the stream
+        // does not.
+        return unit == kHevcVideoSet || unit == kHevcDelimiter || unit == kHevcFiller || unit == kHevcPrefixSei
+            || unit == kHevcSuffixSei;
+    });
+    return chained && pictures == 1;
+}
+
+bool CPacketCount::ReadHevcConfig(const uint8_t* config, size_t size)
+{
+    auto take = [this](const uint8_t* nal, size_t length) {
+        const int type = length >= 2 ? (nal[0] >> 1) & 0x3f : -1;
+        return type == kHevcSequenceSet ? m_hevcSets.ReadSequenceSet(nal, length)
+            : type == kHevcPictureSet   ? m_hevcSets.ReadPictureSet(nal, length)
+                                        : true;
+    };
+    // An hvcC record as FFmpeg tells it from parameter sets after start
+    // codes.
+    if (size <= 3 || (config[0] == 0 && config[1] == 0 && config[2] <= 1)) {
+        m_nalLengthSize = 0;
+        return size == 0 || ForEachUnit(config, size, 0, take);
+    }
+    // 22 bytes of profile and sizes (the NAL units' length prefix in the
+    // last), then arrays of units of one type, each with a 16-bit length.
+    if (size < 23)
+        return false;
+    m_nalLengthSize = (config[21] & 3) + 1;
+    if (m_nalLengthSize == 3)
+        return false;
+    const int arrays = config[22];
+    size_t at = 23;
+    for (int i = 0; i < arrays; ++i) {
+        if (size - at < 3)
+            return false;
+        const int units = (config[at + 1] << 8) | config[at + 2];
+        at += 3;
+        for (int j = 0; j < units; ++j) {
+            if (size - at < 2)
+                return false;
+            const size_t length = (size_t(config[at]) << 8) | config[at + 1];
+            at += 2;
+            if (length > size - at || !take(config + at, length))
+                return false;
+            at += length;
+        }
+    }
+    return true;
+}
+
+bool CPacketCount::For(
+    const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count, ECountedCodec codec)
 {
     if (!(picturesPerStamp > 0))
         return false;
     count = CPacketCount();
     count.m_picturesPerStamp = picturesPerStamp;
     count.m_heldBack = heldBack;
+    if (codec == ECountedCodec::Hevc) {
+        count.m_hevc = true;
+        return (config != nullptr || size == 0) && count.ReadHevcConfig(config, size);
+    }
     if (config == nullptr || size == 0 || config[0] != 1) {
         // Units after start codes: the sets the configuration holds (as
         // units of their own), or those the stream carries.
@@ -253,6 +289,29 @@ void CPacketCount::Finish(std::vector<SKeyPicture>& keys)
     Release(0, keys);
 }
 
+bool CPacketCount::ReadPicture(
+    const uint8_t* data, size_t size, CPictureOrder& order, CHevcOrder& hevcOrder, SPicture& picture)
+{
+    if (!m_hevc) {
+        SAccessUnit& unit = picture.unit;
+        if (!ReadAccessUnit(data, size, m_nalLengthSize, m_sets, unit))
+            return false;
+        picture.idr = unit.idr;
+        return order.Next(m_sets.SequenceOf(unit.slice), unit.slice, picture.count);
+    }
+    SHevcSlice slice;
+    if (!ReadHevcPicture(data, size, m_nalLengthSize, m_hevcSets, slice) || !slice.output)
+        return false;
+    picture.idr = slice.type == kHevcIdrWithLeading || slice.type == kHevcIdr;
+    picture.leading = slice.type == kHevcIdrWithLeading;
+    picture.randomAccess = slice.type == kHevcCra;
+    // Pictures not yet shown dropped: only at the clip's start, where there
+    // are none.
+    if (slice.noOutputOfPrior && m_read > 0)
+        return false;
+    return hevcOrder.Next(m_hevcSets.SequenceOf(slice), slice, picture.count);
+}
+
 bool CPacketCount::Add(
     const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys)
 {
@@ -261,11 +320,15 @@ bool CPacketCount::Add(
     // Some demuxers leave the first decode stamps out.
     if (mark.dts != SPacketMark::kNoStamp && m_lastDts != SPacketMark::kNoStamp && mark.dts <= m_lastDts)
         return false;
-    SAccessUnit unit;
-    if (!ReadAccessUnit(data, size, m_nalLengthSize, m_sets, unit) || (unit.idr && !mark.key))
+    // The decoder shows the pictures by their order counts: a count out of
+    // the stamps' order (a damaged header) moves or drops the picture.
+    CPictureOrder order = m_order;
+    CHevcOrder hevcOrder = m_hevcOrder;
+    SPicture picture;
+    if (!ReadPicture(data, size, order, hevcOrder, picture) || (picture.idr && !mark.key))
         return false;
     const int64_t first = m_read == 0 ? mark.pts : m_firstPts;
-    if (m_read == 0 && !unit.idr)
+    if (m_read == 0 && !picture.idr && !picture.randomAccess)
         return false;
     const double place = double(mark.pts - first) * m_picturesPerStamp;
     const double rounded = std::floor(place + 0.5);
@@ -279,17 +342,15 @@ bool CPacketCount::Add(
     const auto waiting = std::count_if(m_ahead.begin(), m_ahead.end(), [slot](int64_t s) { return s > slot; });
     if (waiting > m_heldBack)
         return false;
-    // Nothing may cross an IDR picture, before or after.
-    if (unit.idr && (slot != m_next || !m_ahead.empty()))
+    // Nothing may cross an IDR picture, before or after (its own leading
+    // pictures, which follow it, are shown after every picture before it).
+    if (picture.idr && ((slot != m_next && !picture.leading) || !m_ahead.empty()))
         return false;
-    // The decoder shows the pictures by their order counts: a count out of
-    // the stamps' order (a damaged header) moves or drops the picture.
-    CPictureOrder order = m_order;
-    int64_t count = 0;
-    if (!order.Next(m_sets.SequenceOf(unit.slice), unit.slice, count) || !InOrder(slot, count, unit.idr))
+    if (!InOrder(slot, picture.count, picture.idr))
         return false;
 
     m_order = order;
+    m_hevcOrder = hevcOrder;
     if (m_read == 0)
         m_firstPts = mark.pts;
     if (mark.dts != SPacketMark::kNoStamp)
@@ -301,15 +362,21 @@ bool CPacketCount::Add(
         m_ahead.erase(next);
         ++m_next;
     }
-    KeepOrder(slot, count, unit.idr);
-    if (unit.idr) {
+    KeepOrder(slot, picture.count, picture.idr);
+    const bool crossed = waiting > 0;
+    if (picture.idr) {
         m_pending.clear();
         m_confirming.push_back(SKeyPicture { mark, slot, true });
-    } else {
+    } else if (picture.randomAccess) {
+        // A decode from it gives the pictures from its own on in their
+        // places when none before it in the file is shown after it.
+        if (!crossed)
+            m_confirming.push_back(SKeyPicture { mark, slot, true });
+    } else if (!m_hevc) {
         // A recovery point's picture is a key where no picture before it in
         // the file is shown after it: a decode from it gives the pictures
         // after its own in their places.
-        const bool crossed = waiting > 0;
+        const SAccessUnit& unit = picture.unit;
         if (unit.recovers && unit.recovery.exact && !crossed && m_pending.size() < kMostPendingKeys) {
             const uint32_t frameNums = uint32_t { 1 } << m_sets.SequenceOf(unit.slice).frameNumBits;
             m_pending.push_back(SPendingKey {

@@ -1,4 +1,4 @@
-// CPacketCount: numbers an H.264 clip's pictures from its packets without
+// CPacketCount: numbers an H.264 or HEVC clip's pictures from its packets without
 // decoding them, as long as the packets leave no doubt that the decoder
 // gives exactly the same pictures in the same places: each packet holds one
 // whole picture (its NAL units and slice headers sound, one first slice),
@@ -6,8 +6,17 @@
 // fill the frame rate's places one by one with none twice or missing, the
 // pictures' order counts (which the decoder shows them by) run in the
 // stamps' order, a packet waits behind no more pictures than the decoder
-// holds back, and the clip starts at an IDR picture. Picture k is then the
-// one in place k.
+// holds back, and the clip starts at an IDR picture (or, for HEVC, a CRA
+// picture, whose skipped leading pictures leave a doubt). Picture k is then
+// the one in place k.
+//
+// HEVC is read alike (ClipHevc.h): each packet one picture whose first
+// slice segment header reads whole and sound, shown (its output flag set),
+// of a layer and a sequence set the stream began with; no BLA picture, no
+// end of sequence, no IDR picture that drops pictures not yet shown. An
+// IDR picture may have leading pictures after it in the file (shown before
+// it, after every picture before it); a CRA picture is a key where nothing
+// before it in the file is shown after it.
 //
 // Keys are where a decode may start: an IDR picture that comes when every
 // place before its own is filled and none after it is (nothing crosses it)
@@ -34,6 +43,7 @@
 #pragma once
 
 #include "ClipHeaders.h"
+#include "ClipHevc.h"
 #include "ClipIndex.h"
 #include "ClipOrder.h"
 
@@ -57,19 +67,27 @@ struct SAccessUnit {
 // (slice headers sound against the parameter sets, one slice that starts
 // the picture, first). Parameter sets it carries become known.
 bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit);
-// Whether the packet holds a slice of an IDR picture.
-bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize);
+// Whether the packet holds a slice of an IDR picture (of HEVC with `hevc`).
+bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize, bool hevc = false);
+// Reads an HEVC packet's NAL units as ReadAccessUnit does an H.264 one: one
+// picture, its first slice segment first and sound (`slice`), and every
+// other unit of a kind that leaves the decoder's pictures as they are.
+bool ReadHevcPicture(const uint8_t* data, size_t size, int nalLengthSize, CHevcSets& sets, SHevcSlice& slice);
+
+// The codecs counted from their packets.
+enum class ECountedCodec { H264, Hevc };
 
 class CPacketCount {
 public:
     // The count of a stream of decoder configuration `config` (the
-    // stream's avcC record, which gives the NAL units' length prefix and
-    // the parameter sets; or the parameter sets after start codes, or
+    // stream's avcC or hvcC record, which gives the NAL units' length prefix
+    // and the parameter sets; or the parameter sets after start codes, or
     // nothing, for a stream whose units follow start codes and carry their
     // sets), `picturesPerStamp` (the frame rate times
     // the stream's time base), the decoder holding `heldBack` pictures back
     // for reordering; false when the configuration cannot be read.
-    static bool For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count);
+    static bool For(const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count,
+        ECountedCodec codec = ECountedCodec::H264);
 
     // Counts on from an IDR key whose picture is `picture` (found by
     // decoding): its packet is the first to be added.
@@ -89,6 +107,27 @@ public:
     bool Whole() const { return m_ahead.empty(); }
 
 private:
+    // What the count takes of a packet's one picture, of either codec.
+    struct SPicture {
+        // Begins the order counts again: every picture before it in the
+        // file is shown before it.
+        bool idr = false;
+        // May be followed in the file by pictures shown before it (an
+        // HEVC IDR picture's decodable leading pictures).
+        bool leading = false;
+        // A key where no picture before it in the file is shown after it
+        // (an HEVC CRA picture; its skipped leading pictures are shown
+        // before it).
+        bool randomAccess = false;
+        int64_t count = 0; // the order count
+        SAccessUnit unit; // H.264: the recovery point
+    };
+    // Reads the packet's picture, its order count from `order`; false when
+    // it leaves a doubt.
+    bool ReadPicture(const uint8_t* data, size_t size, CPictureOrder& order, CHevcOrder& hevcOrder, SPicture& picture);
+    // Reads an hvcC record or HEVC parameter sets after start codes.
+    bool ReadHevcConfig(const uint8_t* config, size_t size);
+
     // A key whose recovery point has not come yet: the reference picture of
     // frame number `frameNum`.
     struct SPendingKey {
@@ -108,7 +147,9 @@ private:
     void Release(int64_t after, std::vector<SKeyPicture>& keys);
 
     int m_nalLengthSize = 4;
+    bool m_hevc = false;
     CH264Sets m_sets; // the parameter sets known so far
+    CHevcSets m_hevcSets;
     double m_picturesPerStamp = 1;
     int m_heldBack = 0;
     int64_t m_read = 0;
@@ -118,6 +159,7 @@ private:
     int64_t m_next = 0; // the first place not yet filled
     std::vector<int64_t> m_ahead; // places filled past m_next
     CPictureOrder m_order;
+    CHevcOrder m_hevcOrder;
     // Places and order counts of the last pictures since the last IDR
     // picture, and the highest count of those before them.
     std::vector<std::pair<int64_t, int64_t>> m_counts;

@@ -1,98 +1,17 @@
 // CH264Sets: see ClipHeaders.h.
 #include "ClipHeaders.h"
+#include "ClipNal.h"
 
 #include <vector>
 
 namespace {
 
-// Bytes of a NAL unit read: a header with long weight tables fits.
-constexpr size_t kMostHeaderBytes = 1024;
 // References a frame's list may hold.
 constexpr uint32_t kMostFrameReferences = 16;
 // Bytes of a supplemental information unit looked through for a recovery
 // point: the messages before it (an encoder's settings as text) fit.
 constexpr size_t kMostSupplementBytes = 16 * 1024;
 constexpr uint32_t kRecoveryPoint = 6;
-
-// The bits of a NAL unit's payload, its emulation bytes removed.
-class CBits {
-public:
-    CBits(const uint8_t* data, size_t size, size_t most = kMostHeaderBytes)
-    {
-        m_bytes.reserve(size < most ? size : most);
-        int zeros = 0;
-        for (size_t i = 0; i < size && m_bytes.size() < most; ++i) {
-            if (zeros >= 2 && data[i] == 3) {
-                zeros = 0;
-                continue;
-            }
-            zeros = data[i] == 0 ? zeros + 1 : 0;
-            m_bytes.push_back(data[i]);
-        }
-    }
-    bool Bits(int count, uint32_t& value)
-    {
-        value = 0;
-        for (int i = 0; i < count; ++i) {
-            if (m_at >= m_bytes.size() * 8)
-                return false;
-            value = (value << 1) | ((m_bytes[m_at / 8] >> (7 - m_at % 8)) & 1u);
-            ++m_at;
-        }
-        return true;
-    }
-    bool Flag(bool& value)
-    {
-        uint32_t bit = 0;
-        const bool read = Bits(1, bit);
-        value = bit != 0;
-        return read;
-    }
-    // An unsigned Exp-Golomb number no larger than `most`.
-    bool Number(uint32_t& value, uint32_t most = UINT32_MAX - 1)
-    {
-        int leading = 0;
-        for (;;) {
-            uint32_t bit = 0;
-            if (!Bits(1, bit))
-                return false;
-            if (bit != 0)
-                break;
-            if (++leading > 31)
-                return false;
-        }
-        uint32_t rest = 0;
-        if (!Bits(leading, rest))
-            return false;
-        value = uint32_t((uint64_t { 1 } << leading) - 1 + rest);
-        return value <= most;
-    }
-    // A signed Exp-Golomb number within [low, high].
-    bool Signed(int& value, int low, int high)
-    {
-        uint32_t code = 0;
-        if (!Number(code))
-            return false;
-        const int64_t signedValue = (code & 1) != 0 ? int64_t(code / 2) + 1 : -int64_t(code / 2);
-        value = int(signedValue);
-        return signedValue >= low && signedValue <= high;
-    }
-    // Whole bytes left from the next byte boundary on.
-    size_t BytesLeft() const { return m_bytes.size() - (m_at + 7) / 8; }
-    bool Skip(int count)
-    {
-        uint32_t value = 0;
-        for (; count > 0; count -= 32) {
-            if (!Bits(count < 32 ? count : 32, value))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    std::vector<uint8_t> m_bytes;
-    size_t m_at = 0;
-};
 
 // Profiles whose sequence sets carry the chroma format and bit depths.
 bool HasChromaFormat(uint32_t profile)

@@ -36,30 +36,39 @@ constexpr auto kTurnWait = std::chrono::milliseconds(50);
 // How long a close waits to rest the file while another thread scans.
 constexpr auto kRestWait = std::chrono::milliseconds(200);
 
-// The count of a clip's packets (ClipCount.h), for H.264 at a known frame
-// rate; none for other clips.
-// How an H.264 stream's packets hold their NAL units: after a length prefix
-// of so many bytes (its avcC record says), or (0) after start codes; -1 for
-// a stream of another codec.
+// How an H.264 or HEVC stream's packets hold their NAL units: after a
+// length prefix of so many bytes (its avcC or hvcC record says), or (0)
+// after start codes; -1 for a stream of another codec.
 int NalLengthSizeOf(const AVCodecParameters* parameters)
 {
     const uint8_t* config = parameters->extradata;
+    const int size = parameters->extradata_size;
+    if (parameters->codec_id == AV_CODEC_ID_HEVC) {
+        // FFmpeg's test for an hvcC record.
+        if (config == nullptr || size < 23 || (config[0] == 0 && config[1] == 0 && config[2] <= 1))
+            return 0;
+        return (config[21] & 3) + 1;
+    }
     if (parameters->codec_id != AV_CODEC_ID_H264)
         return -1;
-    if (config == nullptr || parameters->extradata_size < 7 || config[0] != 1)
+    if (config == nullptr || size < 7 || config[0] != 1)
         return 0;
     return (config[4] & 3) + 1;
 }
 
+// The count of a clip's packets (ClipCount.h), for H.264 and HEVC at a
+// known frame rate; none for other clips.
 std::optional<CPacketCount> CountOf(const AVStream* stream)
 {
     const AVCodecParameters* parameters = stream->codecpar;
     const AVRational rate = stream->avg_frame_rate;
+    const bool hevc = parameters->codec_id == AV_CODEC_ID_HEVC;
     CPacketCount count;
-    if (parameters->codec_id != AV_CODEC_ID_H264 || parameters->extradata_size < 0 || rate.num <= 0 || rate.den <= 0
-        || stream->time_base.num <= 0 || stream->time_base.den <= 0
+    if ((parameters->codec_id != AV_CODEC_ID_H264 && !hevc) || parameters->extradata_size < 0 || rate.num <= 0
+        || rate.den <= 0 || stream->time_base.num <= 0 || stream->time_base.den <= 0
         || !CPacketCount::For(parameters->extradata, size_t(parameters->extradata_size),
-            av_q2d(rate) * av_q2d(stream->time_base), parameters->video_delay, count))
+            av_q2d(rate) * av_q2d(stream->time_base), parameters->video_delay, count,
+            hevc ? ECountedCodec::Hevc : ECountedCodec::H264))
         return std::nullopt;
     return count;
 }
@@ -372,8 +381,9 @@ void CClipScan::Decode(AVPacket* packet)
         const int64_t stamp = m_packets++;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
             const size_t size = size_t(std::max(packet->size, 0));
-            const bool idr = m_nalLengthSize >= 0 ? HoldsIdrSlice(packet->data, size, m_nalLengthSize)
-                                                  : m_codec == AV_CODEC_ID_VP9 && StartsWithVp9Key(packet->data, size);
+            const bool idr = m_nalLengthSize >= 0
+                ? HoldsIdrSlice(packet->data, size, m_nalLengthSize, m_codec == AV_CODEC_ID_HEVC)
+                : m_codec == AV_CODEC_ID_VP9 && StartsWithVp9Key(packet->data, size);
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)

@@ -4,7 +4,7 @@
 // to the clip's end, each on the thread that asks, and only once per clip
 // (the cache of ClipCache.h keeps the scan for the next open).
 //
-// An H.264 clip is counted from its packets while they leave no doubt that
+// An H.264 or HEVC clip is counted from its packets while they leave no doubt that
 // the decoder gives the same pictures in the same places (ClipCount.h): a
 // clean clip is indexed at the speed of reading it. Across a packet that
 // leaves a doubt, and for every other clip, the scan decodes the clip as a
@@ -170,7 +170,7 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
-    // How an H.264 clip's packets hold their NAL units (see
+    // How an H.264 or HEVC clip's packets hold their NAL units (see
     // ReadAccessUnit); -1 for another codec.
     int m_nalLengthSize = -1;
     // An MJPEG clip, counted from its packets' headers (see CountJpeg).

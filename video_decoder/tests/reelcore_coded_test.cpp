@@ -8,6 +8,7 @@
 // it; a seek to any picture shows what stepping shows there. The clips and
 // the middle pixel of each picture ffmpeg decodes from them are made by
 // clips/make-clips.py and built into this program (reelcore_coded_test.rc).
+#include "ClipCount.h"
 #include "Reelcore.h"
 #include "TestSupport.h"
 
@@ -75,6 +76,25 @@ const SCodedClip kClips[] = {
     // Annex-B elementary streams.
     { "h264_annexb", L"H264_ANNEXB", L"clip.h264", true, "h264-annexb.h264" },
     { "hevc_annexb", L"HEVC_ANNEXB", L"clip.hevc", true, "hevc-annexb.hevc" },
+    // HEVC in each container: closed groups of 12, and open groups of 12
+    // whose CRA pictures have leading pictures a decode from them skips.
+    { "hevc_bframes_mp4", L"HEVC_BFRAMES_MP4", L"clip.mp4", true, "hevc-bframes.mp4" },
+    { "hevc_bframes_mkv", L"HEVC_BFRAMES_MKV", L"clip.mkv", true, "hevc-bframes.mkv" },
+    { "hevc_bframes_ts", L"HEVC_BFRAMES_TS", L"clip.ts", true, "hevc-bframes.ts" },
+    { "hevc_open_gop_mp4", L"HEVC_OPEN_GOP_MP4", L"clip.mp4", true, "hevc-open-gop.mp4" },
+    { "hevc_open_gop_mkv", L"HEVC_OPEN_GOP_MKV", L"clip.mkv", true, "hevc-open-gop.mkv" },
+    { "hevc_open_gop_ts", L"HEVC_OPEN_GOP_TS", L"clip.ts", true, "hevc-open-gop.ts" },
+    // The second group's first P-frame overwritten with noise from its slice
+    // header's second byte on (the decoder refuses it), in Matroska and
+    // copied into MPEG-TS; packet 15 missing from the MP4; 300 pictures in
+    // open groups of 50, the first P-frame from packet 110 on left out.
+    { "hevc_slice_header_damaged_mkv", L"HEVC_SLICE_HEADER_DAMAGED_MKV", L"clip.mkv", false,
+        "hevc-slice-header-damaged.mkv" },
+    { "hevc_slice_header_damaged_ts", L"HEVC_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "hevc-slice-header-damaged.ts" },
+    { "hevc_dropped_mp4", L"HEVC_DROPPED_MP4", L"clip.mp4", false, "hevc-dropped.mp4" },
+    { "hevc_gop50_open_dropped_mkv", L"HEVC_GOP50_OPEN_DROPPED_MKV", L"clip.mkv", false,
+        "hevc-gop50-open-dropped.mkv" },
     // Open groups of 16 pictures, the last one of 4.
     { "h264_open_gop_mkv", L"H264_OPEN_GOP_MKV", L"clip.mkv", true, "h264-open-gop.mkv" },
     { "mpeg1_m1v", L"MPEG1_M1V", L"clip.m1v", true, "mpeg1.m1v" },
@@ -509,26 +529,119 @@ TEST_P(CodedClipTest, FarSeeksRightAfterTheOpenShowFfmpegsPictures)
 
 // The codec of a clip's first video stream, read by FFmpeg as the library
 // reads it; AV_CODEC_ID_NONE when it does not open.
-AVCodecID CodecOf(const SCodedClip& clip, const CTempFolder& folder)
+// Opens the clip of `clip` written to a file of `folder` and calls
+// `use`(format, stream) with its best video stream; false when it does not
+// open.
+template <class Use> bool WithClipStream(const SCodedClip& clip, const CTempFolder& folder, Use use)
 {
     const std::vector<uint8_t> bytes = ResourceBytes(clip.resource);
     const std::wstring path = folder.File(std::wstring(L"kind-") + clip.file);
     if (bytes.empty() || !WriteFileBytes(path, bytes))
-        return AV_CODEC_ID_NONE;
+        return false;
     char utf8[MAX_PATH * 3] = {};
     WideCharToMultiByte(CP_UTF8, 0, path.c_str(), -1, utf8, sizeof utf8, nullptr, nullptr);
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, utf8, nullptr, nullptr) != 0)
-        return AV_CODEC_ID_NONE;
-    AVCodecID codec = AV_CODEC_ID_NONE;
+        return false;
+    bool opened = false;
     if (avformat_find_stream_info(format, nullptr) >= 0) {
         const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (stream >= 0)
-            codec = format->streams[stream]->codecpar->codec_id;
+        if (stream >= 0) {
+            opened = true;
+            use(format, stream);
+        }
     }
     avformat_close_input(&format);
     DeleteFileW(path.c_str());
+    return opened;
+}
+
+AVCodecID CodecOf(const SCodedClip& clip, const CTempFolder& folder)
+{
+    AVCodecID codec = AV_CODEC_ID_NONE;
+    WithClipStream(clip, folder,
+        [&codec](AVFormatContext* format, int stream) { codec = format->streams[stream]->codecpar->codec_id; });
     return codec;
+}
+
+// What counting a clip's packets (as the library's scan does, without
+// decoding) found: whether a packet left a doubt, the pictures counted, the
+// keys, and whether every packet had its shown stamp.
+struct SPacketCountFound {
+    bool doubt = false;
+    int64_t settled = 0;
+    size_t keys = 0;
+    bool stamped = true;
+};
+
+SPacketCountFound CountClipPackets(AVFormatContext* format, int streamIndex)
+{
+    SPacketCountFound found;
+    const AVStream* stream = format->streams[streamIndex];
+    const AVCodecParameters* parameters = stream->codecpar;
+    CPacketCount count;
+    if (!CPacketCount::For(parameters->extradata, size_t(std::max(parameters->extradata_size, 0)),
+            av_q2d(stream->avg_frame_rate) * av_q2d(stream->time_base), parameters->video_delay, count,
+            parameters->codec_id == AV_CODEC_ID_HEVC ? ECountedCodec::Hevc : ECountedCodec::H264)) {
+        found.doubt = true;
+        return found;
+    }
+    std::vector<SKeyPicture> keys;
+    AVPacket* packet = av_packet_alloc();
+    while (!found.doubt && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == streamIndex) {
+            SPacketMark mark;
+            mark.pos = packet->pos;
+            mark.pts = packet->pts;
+            mark.dts = packet->dts;
+            mark.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+            found.stamped = found.stamped && packet->pts != AV_NOPTS_VALUE;
+            found.doubt = !count.Add(mark, packet->data, size_t(std::max(packet->size, 0)),
+                (packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0, keys);
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    if (!found.doubt) {
+        count.Finish(keys);
+        found.doubt = !count.Whole();
+    }
+    found.settled = count.Settled();
+    found.keys = keys.size();
+    return found;
+}
+
+// Every clean HEVC clip whose packets carry their stamps (closed and open
+// groups; MP4, Matroska and MPEG-TS) is counted from its packets to its
+// end, without decoding: its length ffmpeg's, a key at each group's start.
+// Each damaged one leaves a doubt before the damage, past which the
+// library decodes (the tests above hold it to ffmpeg's pictures there).
+TEST(ClipKindsTest, HevcClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    CTempFolder folder;
+    int counted = 0;
+    for (const SCodedClip& clip : kClips) {
+        AVCodecID codec = AV_CODEC_ID_NONE;
+        SPacketCountFound found;
+        ASSERT_TRUE(WithClipStream(clip, folder, [&](AVFormatContext* format, int stream) {
+            codec = format->streams[stream]->codecpar->codec_id;
+            if (codec == AV_CODEC_ID_HEVC)
+                found = CountClipPackets(format, stream);
+        })) << clip.name;
+        if (codec != AV_CODEC_ID_HEVC)
+            continue;
+        const auto pictures = int64_t(ExpectedPictures(clip.source).size());
+        if (clip.clean && found.stamped) {
+            ++counted;
+            EXPECT_FALSE(found.doubt) << clip.name;
+            EXPECT_EQ(found.settled, pictures) << clip.name;
+            EXPECT_EQ(found.keys, size_t(pictures / 12)) << clip.name;
+        } else if (!clip.clean) {
+            EXPECT_TRUE(found.doubt) << clip.name;
+            EXPECT_LT(found.settled, pictures) << clip.name;
+        }
+    }
+    EXPECT_GE(counted, 6);
 }
 
 // Every kind of video the library's FFmpeg decodes has a clip in the table

@@ -683,6 +683,76 @@ def make_vp9(raw):
     rewrite_mkv(VP9_CLEAN, "vp9-hidden-dropped.webm", vp9_hidden_dropped)
 
 
+# HEVC in each container (x265, closed and open groups, two B-frames): the
+# clean clips are counted from their packets; the damaged copies must give
+# what the decoder gives. (arguments, copies, damaged copies as (name,
+# rewrite)); the 300-picture ones use GOP50_PICTURES.
+X265 = "log-level=error:qp=16:bframes=2:b-adapt=0:scenecut=0:"
+HEVC = {
+    "hevc-bframes.mkv": (X265 + "keyint=12:min-keyint=12:open-gop=0", (".mp4", ".ts")),
+    "hevc-open-gop.mkv": (X265 + "keyint=12:min-keyint=12:open-gop=1", (".mp4", ".ts")),
+}
+HEVC_GOP50 = {
+    "hevc-gop50-open.mkv": X265 + "keyint=50:min-keyint=50:open-gop=1",
+}
+
+
+def hevc_first_slice(block):
+    """The place in a Matroska block of its first slice NAL unit (HEVC, four
+    bytes of length before each unit) and the unit's length."""
+    at = 4
+    data = block[1]
+    while at + 4 <= len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        if (data[at + 4] >> 1) & 0x3F < 32:
+            return at + 4, length
+        at += 4 + length
+    raise ValueError("no slice")
+
+
+def hevc_trailing(blocks, start):
+    """The first block from `start` on whose picture is a referenced trailing
+    one (a P-frame's kind)."""
+    return next(i for i in range(start, len(blocks)) if (blocks[i][1][1][hevc_first_slice(blocks[i][1])[0]] >> 1) & 0x3F == 1)
+
+
+def hevc_slice_header_damaged(blocks):
+    # A trailing picture of the second group overwritten with noise from its
+    # slice header's second byte on (past its first slice flag and picture
+    # set): the decoder refuses it.
+    rng = random.Random(265)
+    block = blocks[hevc_trailing(blocks, 14)][1]
+    at, _ = hevc_first_slice(block)
+    block[1] = block[1][:at + 3] + noise(len(block[1]) - at - 3, rng)
+
+
+def hevc_dropped(blocks):
+    # A trailing picture past picture 110 left out of its cluster.
+    cluster, block = blocks[hevc_trailing(blocks, 110)]
+    cluster[1].remove(block)
+
+
+def make_hevc(raw):
+    with open(raw, "wb") as f:
+        f.write(raw_pictures())
+    for name, (params, copies) in HEVC.items():
+        encode(raw, name, ["-c:v", "libx265", "-x265-params", params])
+        for copy in copies:
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, name), "-c", "copy",
+                            "-bitexact", "-map_metadata", "-1", os.path.join(HERE, name[:-4] + copy)], check=True)
+    rewrite_mkv("hevc-bframes.mkv", "hevc-slice-header-damaged.mkv", hevc_slice_header_damaged)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, "hevc-slice-header-damaged.mkv"), "-c",
+                    "copy", "-bitexact", "-map_metadata", "-1", os.path.join(HERE, "hevc-slice-header-damaged.ts")],
+                   check=True)
+    rewrite_mp4("hevc-bframes.mp4", "hevc-dropped.mp4", dropped_mp4)
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(WIDTH, HEIGHT, GOP50_PICTURES))
+    for name, params in HEVC_GOP50.items():
+        encode(raw, name, ["-c:v", "libx265", "-x265-params", params])
+        rewrite_mkv(name, "hevc-gop50-open-dropped.mkv", hevc_dropped)
+        os.remove(os.path.join(HERE, name))
+
+
 def make_huge(raw):
     for name, (width, height, pictures, rate) in HUGE.items():
         with open(raw, "wb") as f:
@@ -712,6 +782,7 @@ def main():
         make_huge(raw)
         make_gop50(raw)
         make_vp9(raw)
+        make_hevc(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
     rewrite_mkv("h264-bframes.mkv", "h264-retimed.mkv", retimed_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-first-past-end.mkv", first_past_the_end)
