@@ -257,6 +257,11 @@ void CFramePlayer::DrawNext(bool count)
                 // A lost picture's step (a later one waits), or a late one.
                 again = !s.queue.empty() || (!m_inputDone && !m_stopped);
             }
+        } else if (!endShown) {
+            // The queue could not be looked at in time (the decoding thread
+            // held it on a loaded machine): the caller's part, cleared for
+            // this step, shows the picture drawn last, never nothing.
+            again = true;
         }
     }
     const bool taken = record.pixels != nullptr;
