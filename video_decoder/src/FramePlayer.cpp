@@ -4,6 +4,7 @@
 #include "FramePlayer.h"
 #include "ClipCache.h"
 #include "PathText.h"
+#include "PictureBuffers.h"
 #include "PlayerTestSettings.h"
 
 extern "C" {
@@ -439,6 +440,13 @@ void CFramePlayer::FreeState()
     SPlayerState& s = *m_state;
     s.scaler.Free();
     ClearQueue();
+    {
+        // For the next player's pictures (this one's, when it opens again).
+        std::lock_guard<CTimedLock> queueLock(s.queueLock);
+        for (CFrameRecord& record : s.spareRecords)
+            KeepPictureBuffer(std::move(record.pixels), record.size);
+        s.spareRecords.clear();
+    }
     avformat_close_input(&s.formatContext);
     avcodec_free_context(&s.codecContext);
     s.videoStreamIndex = -1;

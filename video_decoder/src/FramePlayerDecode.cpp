@@ -16,6 +16,7 @@
 // of the seek request and for queueing; decoding itself does not block the
 // caller's Forward and counting.
 #include "FramePlayer.h"
+#include "PictureBuffers.h"
 #include "PlayerTestSettings.h"
 
 extern "C" {
@@ -489,6 +490,8 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
         if (spare.size == size)
             record.pixels = std::move(spare.pixels);
         else
+            record.pixels = TakePictureBuffer(size);
+        if (!record.pixels)
             record.pixels.reset(new (std::nothrow) uint8_t[size + kScaledPictureSlack]);
         if (!record.pixels) {
             record.size = 0;

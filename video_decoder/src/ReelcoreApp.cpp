@@ -2,6 +2,7 @@
 // positive, unique while open, and say nothing about addresses.
 #include "ReelcoreApp.h"
 #include "FramePlayer.h"
+#include "PictureBuffers.h"
 
 #include <chrono>
 #include <climits>
@@ -76,6 +77,7 @@ int CReelcoreApp::ExitInstance()
         const auto deadline = std::chrono::steady_clock::now() + kLibraryEndWait;
         for (auto& player : players)
             player->CloseAtLibraryEnd(deadline);
+        DropPictureBuffers(true);
     } catch (CException* e) {
         e->Delete();
     } catch (...) {
