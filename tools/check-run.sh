@@ -61,6 +61,19 @@ fail() {
     echo "--- the run command ${name##*/}:" >&2
     cat "$name" >&2
   done
+  # What the screen showed: every visible window, its process and size.
+  if [ -n "${display:-}" ]; then
+    local window
+    echo "--- the windows on $display:" >&2
+    for window in $(DISPLAY=$display xdotool search --onlyvisible --name '' 2>/dev/null || true); do
+      echo "$window pid $(x getwindowpid "$window") \"$(x getwindowname "$window")\"" \
+        "$(x getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" >&2
+    done
+  fi
+  echo "--- the run prefix's processes:" >&2
+  for name in $(grep -lsxF --null-data "WINEPREFIX=$work/prefix" /proc/[0-9]*/environ || true); do
+    echo "${name%/environ}: $(tr '\0' ' ' <"${name%/environ}/cmdline" | cut -c1-200)" >&2
+  done
   exit 1
 }
 
@@ -275,6 +288,22 @@ start_editor() {
   editor_window=$(window_of "$editor" 600 100000)
 }
 editor_window() { echo "$editor_window"; }
+# editor_alone: the show editor shows its main window and nothing else (no
+# menu left open by keys that came before the window took them).
+editor_alone() {
+  local window
+  for window in $(x search --onlyvisible --pid "$editor" || true); do
+    [ "$window" = "$editor_window" ] || return 1
+  done
+}
+# change_project: Settings > Four colours > the second mode, which changes the
+# project, then no menu left open.
+change_project() {
+  x mousemove --window "$editor_window" 40 8 click 1 || true
+  x key Escape Escape alt+s Down Down Right Down Return || true
+  sleep $((2 * LEDSUITE_TIME_FACTOR))
+  press_until "the show editor's menus closed" "$started" editor_window Escape editor_alone
+}
 
 # The show editor's save question: the box it shows on its main window
 # (narrower than the main window), with the program's title.
@@ -307,9 +336,7 @@ own_softconf() {
 start_editor interrupted
 press_until "the language chosen in the show editor's Settings menu" "$started" editor_window \
   "Escape Escape alt+s Down Right Down Down Return" own_softconf
-x mousemove --window "$editor_window" 40 8 click 1 || true
-x key Escape Escape alt+s Down Down Right Down Return || true
-sleep $((2 * LEDSUITE_TIME_FACTOR))
+change_project
 kill -USR1 "$started"
 await "the save question after Ctrl+C" "$started" save_question
 await "the run command's line on Ctrl+C" "$started" said interrupted "press Ctrl+C again to end it without saving"
@@ -324,9 +351,7 @@ within "the end of the session after an interrupted run command" nothing_left
 # program without it. The language chosen before is still the run command's.
 start_editor terminated
 own_softconf || fail "the language chosen in the run command's program folder is gone in its next run"
-x mousemove --window "$editor_window" 40 8 click 1 || true
-x key Escape Escape alt+s Down Down Right Down Return || true
-sleep $((2 * LEDSUITE_TIME_FACTOR))
+change_project
 kill -TERM "$(pgrep -P "$started")"
 await "the save question after SIGTERM" "$started" save_question
 kill -USR1 "$started"
@@ -341,9 +366,7 @@ within "the end of the session after a forced end" nothing_left
 # answered, ends the program and the run command, which writes to no dead
 # terminal.
 start_editor hung-up
-x mousemove --window "$editor_window" 40 8 click 1 || true
-x key Escape Escape alt+s Down Down Right Down Return || true
-sleep $((2 * LEDSUITE_TIME_FACTOR))
+change_project
 kill -USR2 "$started"
 sleep 1
 run_pid=$(pgrep -P "$started" || true)
