@@ -70,6 +70,13 @@ fail() {
         "$(x getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')" >&2
     done
   fi
+  # What the keepers of the run commands still running were asked and did
+  # (LEDSUITE_RUN_TRACE).
+  for name in "$session"/run.*.log; do
+    [ -e "$name" ] || continue
+    echo "--- the keeper's log ${name##*/}:" >&2
+    cat "$name" >&2
+  done
   echo "--- the run prefix's processes:" >&2
   for name in $(grep -lsxF --null-data "WINEPREFIX=$work/prefix" /proc/[0-9]*/environ || true); do
     echo "${name%/environ}: $(tr '\0' ' ' <"${name%/environ}/cmdline" | cut -c1-200)" >&2
@@ -93,7 +100,7 @@ own_view "$build/bin" bin
 folder_state() { (cd "$work/bin" && find . -printf '%p %s %T@\n' | sort); }
 bin_before=$(folder_state)
 own_view "$WINEPREFIX" prefix
-export LEDSUITE_RUN_WINEPREFIX=$work/prefix
+export LEDSUITE_RUN_WINEPREFIX=$work/prefix LEDSUITE_RUN_TRACE=1
 unset DISPLAY
 session=$work/prefix.session
 

@@ -196,6 +196,7 @@ say() {
 # WM_CLOSE), so that it asks about unsaved work on its screen, and the
 # command waits for it; a Ctrl+C after that ends it without asking.
 on_signal() {
+  [ -z "${LEDSUITE_RUN_TRACE:-}" ] || [ -z "${log:-}" ] || echo "run-session: SIG$1 (before: '$interrupted')" >>"$log"
   if [ "$1" = HUP ] && [ "$hung_up" = 0 ]; then
     hung_up=1
     exec 1>/dev/null 5>/dev/null
@@ -213,7 +214,9 @@ on_signal() {
 
 # ask_to_close: hands the keeper the request and says so.
 ask_to_close() {
-  echo close >&4 2>/dev/null || true
+  if ! echo close >&4 2>/dev/null && [ -n "${LEDSUITE_RUN_TRACE:-}" ] && [ -n "${log:-}" ]; then
+    echo "run-session: could not hand the keeper \"close\"" >>"$log"
+  fi
   # (after the terminal's "^C", on a line of its own)
   [ "$interrupted" != INT ] || [ ! -t 5 ] || say ""
   case $interrupted in

@@ -23,11 +23,15 @@ signal.signal(signal.SIGUSR1, remember)
 signal.signal(signal.SIGUSR2, remember)
 pid, master = pty.fork()
 if pid == 0:
-    # As a shell starts a command: no signal ignored or caught (a command
-    # started in the background of a script ignores SIGINT, and Python
-    # ignores SIGPIPE).
-    for number in (signal.SIGUSR1, signal.SIGUSR2, signal.SIGINT, signal.SIGQUIT, signal.SIGPIPE):
-        signal.signal(number, signal.SIG_DFL)
+    # As a shell in a new terminal starts a command: no signal ignored or
+    # caught. A command started in the background of a script ignores
+    # SIGINT, one started under nohup (or by a service) SIGHUP, and Python
+    # ignores SIGPIPE; a shell cannot trap a signal it was started ignoring.
+    for number in signal.valid_signals():
+        try:
+            signal.signal(number, signal.SIG_DFL)
+        except (OSError, ValueError):
+            pass  # (SIGKILL, SIGSTOP and the C library's own)
     os.execvp(sys.argv[1], sys.argv[1:])
 
 while master is not None:

@@ -18,6 +18,9 @@
 //   screen. A window that a dialog of the program disables gets it when the
 //   dialog is gone, and one that appears later (the main window after a
 //   first dialog) gets it too.
+//   With LEDSUITE_RUN_TRACE set, the keeper says on standard error what it
+//   was asked and which windows it asked (the run command's check keeps that
+//   when it fails).
 #include <windows.h>
 
 #include <algorithm>
@@ -30,6 +33,12 @@
 namespace {
 
 constexpr int kCannotStart = 255;
+
+bool Tracing()
+{
+    static const bool tracing = ::GetEnvironmentVariableW(L"LEDSUITE_RUN_TRACE", nullptr, 0) > 0;
+    return tracing;
+}
 
 struct HandleCloser {
     void operator()(HANDLE handle) const { ::CloseHandle(handle); }
@@ -101,6 +110,8 @@ DWORD WINAPI ReadCommands(void* parameter)
                     line += buffer[i];
                 continue;
             }
+            if (Tracing())
+                std::fprintf(stderr, "run_keeper: read \"%s\"\n", line.c_str());
             if (line == "close")
                 ::SetEvent(reader->close);
             line.clear();
@@ -114,6 +125,7 @@ DWORD WINAPI ReadCommands(void* parameter)
 struct CloseRound {
     DWORD process = 0;
     std::vector<HWND>* asked = nullptr;
+    bool listing = false;
 };
 
 BOOL CALLBACK AskToClose(HWND window, LPARAM parameter)
@@ -121,13 +133,23 @@ BOOL CALLBACK AskToClose(HWND window, LPARAM parameter)
     auto* round = reinterpret_cast<CloseRound*>(parameter);
     DWORD process = 0;
     ::GetWindowThreadProcessId(window, &process);
-    if (process != round->process || !::IsWindowVisible(window) || !::IsWindowEnabled(window)
-        || ::GetWindow(window, GW_OWNER) != nullptr)
+    if (process != round->process)
         return TRUE;
-    if (std::find(round->asked->begin(), round->asked->end(), window) != round->asked->end())
+    const bool asked = std::find(round->asked->begin(), round->asked->end(), window) != round->asked->end();
+    if (round->listing) {
+        wchar_t title[64] = L"";
+        ::GetWindowTextW(window, title, 64);
+        std::fprintf(stderr, "run_keeper: window %p \"%ls\" visible %d enabled %d owner %p asked %d\n",
+            static_cast<void*>(window), title, ::IsWindowVisible(window) ? 1 : 0, ::IsWindowEnabled(window) ? 1 : 0,
+            static_cast<void*>(::GetWindow(window, GW_OWNER)), asked ? 1 : 0);
+    }
+    if (!::IsWindowVisible(window) || !::IsWindowEnabled(window) || ::GetWindow(window, GW_OWNER) != nullptr || asked)
         return TRUE;
     round->asked->push_back(window);
-    ::PostMessageW(window, WM_CLOSE, 0, 0);
+    const BOOL posted = ::PostMessageW(window, WM_CLOSE, 0, 0);
+    if (Tracing())
+        std::fprintf(
+            stderr, "run_keeper: WM_CLOSE to %p: %s\n", static_cast<void*>(window), posted ? "posted" : "not posted");
     return TRUE;
 }
 
@@ -197,9 +219,12 @@ int wmain(int argc, wchar_t** argv)
         // become enabled later, until the program has ended.
         std::vector<HWND> asked;
         CloseRound round { started.dwProcessId, &asked };
-        do
+        int rounds = 0;
+        do {
+            // (traced: the program's windows listed now and then)
+            round.listing = Tracing() && rounds++ % 40 == 0;
             ::EnumWindows(AskToClose, reinterpret_cast<LPARAM>(&round));
-        while (::WaitForSingleObject(process.get(), 250) == WAIT_TIMEOUT);
+        } while (::WaitForSingleObject(process.get(), 250) == WAIT_TIMEOUT);
     }
     DWORD status = 0;
     ::GetExitCodeProcess(process.get(), &status);
