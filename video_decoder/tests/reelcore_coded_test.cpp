@@ -8,7 +8,7 @@
 // it; a seek to any picture shows what stepping shows there. The clips and
 // the middle pixel of each picture ffmpeg decodes from them are made by
 // clips/make-clips.py and built into this program (reelcore_coded_test.rc).
-#include "ClipCount.h"
+#include "ClipPictureCount.h"
 #include "Reelcore.h"
 #include "TestSupport.h"
 
@@ -22,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <cstdio>
 #include <ostream>
@@ -577,12 +578,8 @@ struct SPacketCountFound {
 SPacketCountFound CountClipPackets(AVFormatContext* format, int streamIndex)
 {
     SPacketCountFound found;
-    const AVStream* stream = format->streams[streamIndex];
-    const AVCodecParameters* parameters = stream->codecpar;
-    CPacketCount count;
-    if (!CPacketCount::For(parameters->extradata, size_t(std::max(parameters->extradata_size, 0)),
-            av_q2d(stream->avg_frame_rate) * av_q2d(stream->time_base), parameters->video_delay, count,
-            parameters->codec_id == AV_CODEC_ID_HEVC ? ECountedCodec::Hevc : ECountedCodec::H264)) {
+    const std::unique_ptr<IPictureCount> count = MakePictureCount(format->streams[streamIndex]);
+    if (!count) {
         found.doubt = true;
         return found;
     }
@@ -596,17 +593,17 @@ SPacketCountFound CountClipPackets(AVFormatContext* format, int streamIndex)
             mark.dts = packet->dts;
             mark.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
             found.stamped = found.stamped && packet->pts != AV_NOPTS_VALUE;
-            found.doubt = !count.Add(mark, packet->data, size_t(std::max(packet->size, 0)),
+            found.doubt = !count->Add(mark, packet->data, size_t(std::max(packet->size, 0)),
                 (packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0, keys);
         }
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
     if (!found.doubt) {
-        count.Finish(keys);
-        found.doubt = !count.Whole();
+        count->Finish(keys);
+        found.doubt = !count->Whole();
     }
-    found.settled = count.Settled();
+    found.settled = count->Settled();
     found.keys = keys.size();
     return found;
 }
