@@ -1,6 +1,7 @@
 // MakePictureCount, CountStartsAt: see ClipPictureCount.h.
 #include "ClipPictureCount.h"
 #include "ClipCount.h"
+#include "ClipMpeg2.h"
 #include "ClipVp9.h"
 
 extern "C" {
@@ -54,6 +55,8 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
         return PacketCountOf(stream);
     case AV_CODEC_ID_VP9:
         return std::make_unique<CVp9Count>(parameters->width, parameters->height);
+    case AV_CODEC_ID_MPEG2VIDEO:
+        return std::make_unique<CMpeg2Count>(parameters->width, parameters->height);
     default:
         return nullptr;
     }
@@ -64,5 +67,7 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
     const int nalLengthSize = NalLengthSizeOf(parameters);
     if (nalLengthSize >= 0)
         return HoldsIdrSlice(data, size, nalLengthSize, parameters->codec_id == AV_CODEC_ID_HEVC);
+    if (parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
+        return StartsWithMpeg2Group(data, size);
     return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
 }
