@@ -46,6 +46,7 @@
 #include "ClipHevc.h"
 #include "ClipIndex.h"
 #include "ClipOrder.h"
+#include "ClipPictureCount.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,7 +78,7 @@ bool ReadHevcPicture(const uint8_t* data, size_t size, int nalLengthSize, CHevcS
 // The codecs counted from their packets.
 enum class ECountedCodec { H264, Hevc };
 
-class CPacketCount {
+class CPacketCount final : public IPictureCount {
 public:
     // The count of a stream of decoder configuration `config` (the
     // stream's avcC or hvcC record, which gives the NAL units' length prefix
@@ -91,20 +92,21 @@ public:
 
     // Counts on from an IDR key whose picture is `picture` (found by
     // decoding): its packet is the first to be added.
-    void StartAt(int64_t picture);
+    void StartAt(int64_t picture) override;
     // The next packet of the stream in file order, `discarded` where the
     // demuxer marks it dropped. False when it leaves a doubt (the count ends
     // there; nothing is changed). Keys it settles (its own or earlier ones,
     // see m_confirming) are appended to `keys`, in file order.
-    bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys);
+    bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded,
+        std::vector<SKeyPicture>& keys) override;
     // The end of the clip, counted whole: the keys still waiting for a
     // picture shown after them to show their order count sound.
-    void Finish(std::vector<SKeyPicture>& keys);
+    void Finish(std::vector<SKeyPicture>& keys) override;
     // Pictures whose places are all filled: pictures 0 to Settled() - 1.
-    int64_t Settled() const { return m_next; }
+    int64_t Settled() const override { return m_next; }
     // Whether every place up to the last packet's is filled (at the end:
     // the count is the clip's length).
-    bool Whole() const { return m_ahead.empty(); }
+    bool Whole() const override { return m_ahead.empty(); }
 
 private:
     // What the count takes of a packet's one picture, of either codec.

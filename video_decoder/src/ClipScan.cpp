@@ -1,6 +1,7 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
 #include "ClipJpeg.h"
+#include "ClipPictureCount.h"
 #include "PlayerTestSettings.h"
 
 extern "C" {
@@ -36,42 +37,6 @@ constexpr auto kTurnWait = std::chrono::milliseconds(50);
 // How long a close waits to rest the file while another thread scans.
 constexpr auto kRestWait = std::chrono::milliseconds(200);
 
-// How an H.264 or HEVC stream's packets hold their NAL units: after a
-// length prefix of so many bytes (its avcC or hvcC record says), or (0)
-// after start codes; -1 for a stream of another codec.
-int NalLengthSizeOf(const AVCodecParameters* parameters)
-{
-    const uint8_t* config = parameters->extradata;
-    const int size = parameters->extradata_size;
-    if (parameters->codec_id == AV_CODEC_ID_HEVC) {
-        // FFmpeg's test for an hvcC record.
-        if (config == nullptr || size < 23 || (config[0] == 0 && config[1] == 0 && config[2] <= 1))
-            return 0;
-        return (config[21] & 3) + 1;
-    }
-    if (parameters->codec_id != AV_CODEC_ID_H264)
-        return -1;
-    if (config == nullptr || size < 7 || config[0] != 1)
-        return 0;
-    return (config[4] & 3) + 1;
-}
-
-// The count of a clip's packets (ClipCount.h), for H.264 and HEVC at a
-// known frame rate; none for other clips.
-std::optional<CPacketCount> CountOf(const AVStream* stream)
-{
-    const AVCodecParameters* parameters = stream->codecpar;
-    const AVRational rate = stream->avg_frame_rate;
-    const bool hevc = parameters->codec_id == AV_CODEC_ID_HEVC;
-    CPacketCount count;
-    if ((parameters->codec_id != AV_CODEC_ID_H264 && !hevc) || parameters->extradata_size < 0 || rate.num <= 0
-        || rate.den <= 0 || stream->time_base.num <= 0 || stream->time_base.den <= 0
-        || !CPacketCount::For(parameters->extradata, size_t(parameters->extradata_size),
-            av_q2d(rate) * av_q2d(stream->time_base), parameters->video_delay, count,
-            hevc ? ECountedCodec::Hevc : ECountedCodec::H264))
-        return std::nullopt;
-    return count;
-}
 } // namespace
 
 SPacketMark MarkOf(const AVPacket* packet)
@@ -169,7 +134,6 @@ bool CClipScan::Start()
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_count.reset();
-    m_vp9.reset();
     m_format = OpenClipFile(m_path, m_streamIndex, m_codec);
     if (m_packet == nullptr)
         m_packet = av_packet_alloc();
@@ -178,7 +142,6 @@ bool CClipScan::Start()
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
     m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
-    m_nalLengthSize = NalLengthSizeOf(m_format->streams[m_streamIndex]->codecpar);
     m_jpegCount = m_codec == AV_CODEC_ID_MJPEG;
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
@@ -186,28 +149,20 @@ bool CClipScan::Start()
     const bool fromKey = m_countFromKey;
     m_countFromKey = false;
     if (m_doubts == 0 || (fromKey && m_doubts < kMostDoubts)) {
-        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
-        if (m_codec == AV_CODEC_ID_VP9)
-            m_vp9.emplace(parameters->width, parameters->height);
-        else
-            m_count = CountOf(m_format->streams[m_streamIndex]);
-        if (!m_count && !m_vp9) {
+        m_count = MakePictureCount(m_format->streams[m_streamIndex]);
+        if (!m_count) {
             m_doubts = kMostDoubts;
         } else if (!fromKey) {
             return true;
         } else {
             SKeyPicture key;
             if (m_index.Last(key) && key.exact && SeekToPacket(m_format, m_streamIndex, key.mark, m_packet)) {
-                if (m_vp9)
-                    m_vp9->StartAt(key.picture);
-                else
-                    m_count->StartAt(key.picture);
+                m_count->StartAt(key.picture);
                 m_holding = true;
                 m_pictures = key.picture;
                 return true;
             }
             m_count.reset();
-            m_vp9.reset();
             m_doubts = kMostDoubts;
             return Restart();
         }
@@ -278,7 +233,7 @@ bool CClipScan::Step()
     m_holding = false;
     if (const int delay = ScanDelayMs(); delay > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    if (m_count || m_vp9) {
+    if (m_count) {
         if (!Count()) {
             const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
             av_packet_unref(m_packet);
@@ -320,8 +275,7 @@ bool CClipScan::Count()
     const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
     std::vector<SKeyPicture> keys;
     const size_t size = size_t(std::max(m_packet->size, 0));
-    if (m_vp9 ? !m_vp9->Add(mark, m_packet->data, size, discarded, keys)
-              : !m_count->Add(mark, m_packet->data, size, discarded, keys)) {
+    if (!m_count->Add(mark, m_packet->data, size, discarded, keys)) {
         // A packet without its shown stamp: the demuxer gives none (an
         // elementary stream), and no count past it would go far. The clip
         // is decoded to its end.
@@ -331,7 +285,7 @@ bool CClipScan::Count()
     }
     for (const SKeyPicture& key : keys)
         m_index.AddKey(key);
-    m_pictures = m_vp9 ? m_vp9->Settled() : m_count->Settled();
+    m_pictures = m_count->Settled();
     return true;
 }
 
@@ -381,9 +335,7 @@ void CClipScan::Decode(AVPacket* packet)
         const int64_t stamp = m_packets++;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
             const size_t size = size_t(std::max(packet->size, 0));
-            const bool idr = m_nalLengthSize >= 0
-                ? HoldsIdrSlice(packet->data, size, m_nalLengthSize, m_codec == AV_CODEC_ID_HEVC)
-                : m_codec == AV_CODEC_ID_VP9 && StartsWithVp9Key(packet->data, size);
+            const bool idr = CountStartsAt(m_format->streams[m_streamIndex]->codecpar, packet->data, size);
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
@@ -449,9 +401,6 @@ void CClipScan::Finish()
             m_index.AddKey(key);
         m_pictures = m_count->Settled();
         m_totalExact = true;
-    } else if (m_vp9) {
-        m_pictures = m_vp9->Settled();
-        m_totalExact = true;
     } else if (m_decoder != nullptr) {
         Decode(nullptr);
         m_totalExact = true;
@@ -502,8 +451,8 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             m_knownTotal = m_total;
             Release();
         }
-        for (int step = 0; step < (m_count || m_vp9 || m_jpegCount ? kCountsPerTurn : kStepsPerTurn) && !m_done
-             && m_covered <= picture;
+        for (int step = 0;
+             step < (m_count || m_jpegCount ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
              ++step) {
             if (!Step())
                 Finish();

@@ -17,23 +17,23 @@
 // decoded to its end). An MJPEG clip, whose pictures each stand on their
 // own, is counted from its packets' headers, and only a packet they leave a
 // doubt on is decoded, by itself. A VP9 clip is counted from its frames'
-// headers (ClipVp9.h) as an H.264 clip is from its packets. It spares what does not
+// headers (ClipVp9.h), an MPEG-2 clip from its picture and group headers
+// (ClipMpeg2.h), as an H.264 clip is from its packets. It spares what does not
 // change the count: the pictures are never converted, and the deblocking
 // filter is skipped. Only a clip without a decoder is counted from its
 // packets, one picture each.
 #pragma once
 
-#include "ClipCount.h"
 #include "ClipIndex.h"
-#include "ClipVp9.h"
+#include "ClipPictureCount.h"
 #include "PlayerSync.h"
 
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -139,10 +139,9 @@ private:
     CClipIndex m_index;
     CPictureCounter m_counter { m_index, 0 };
     // The count of the packets while they leave no doubt (see above); once
-    // one did, the clip is decoded from there on.
-    std::optional<CPacketCount> m_count;
-    // A VP9 clip's count from its frames' headers (ClipVp9.h), in its place.
-    std::optional<CVp9Count> m_vp9;
+    // one did, the clip is decoded from there on. None for a clip whose
+    // codec is not counted so.
+    std::unique_ptr<IPictureCount> m_count;
     // Packets that left a doubt so far (kMostDoubts for a clip that cannot
     // be counted), where the last one is in the file, and whether the pass
     // to come counts on from the last key, which decoding found past it.
@@ -170,9 +169,6 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
-    // How an H.264 or HEVC clip's packets hold their NAL units (see
-    // ReadAccessUnit); -1 for another codec.
-    int m_nalLengthSize = -1;
     // An MJPEG clip, counted from its packets' headers (see CountJpeg).
     bool m_jpegCount = false;
     int64_t m_total = -1;

@@ -26,13 +26,14 @@
 #pragma once
 
 #include "ClipIndex.h"
+#include "ClipPictureCount.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class CVp9Count {
+class CVp9Count final : public IPictureCount {
 public:
     // The count of a stream of pictures `width` x `height`.
     CVp9Count(int width, int height);
@@ -41,12 +42,16 @@ public:
     // demuxer marks it dropped or damaged. False when it leaves a doubt (the
     // count ends there; nothing is changed). A key it is is appended to
     // `keys`.
-    bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys);
+    bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded,
+        std::vector<SKeyPicture>& keys) override;
     // Counts on from a key whose picture is `picture` (found by decoding):
     // its packet is the first to be added.
-    void StartAt(int64_t picture);
+    void StartAt(int64_t picture) override;
+    // Every key is settled by its own packet, every picture by its frame.
+    void Finish(std::vector<SKeyPicture>&) override { }
     // Pictures counted: pictures 0 to Settled() - 1.
-    int64_t Settled() const { return m_pictures; }
+    int64_t Settled() const override { return m_pictures; }
+    bool Whole() const override { return true; }
 
 private:
     // What one frame is, read from its headers.

@@ -8,7 +8,7 @@
 // it; a seek to any picture shows what stepping shows there. The clips and
 // the middle pixel of each picture ffmpeg decodes from them are made by
 // clips/make-clips.py and built into this program (reelcore_coded_test.rc).
-#include "ClipCount.h"
+#include "ClipPictureCount.h"
 #include "Reelcore.h"
 #include "TestSupport.h"
 
@@ -22,6 +22,7 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <cstdio>
 #include <ostream>
@@ -60,6 +61,17 @@ const SCodedClip kClips[] = {
     { "h264_bframes_ts", L"H264_BFRAMES_TS", L"clip.ts", true, "h264-bframes.ts" },
     { "mpeg2_bframes_ts", L"MPEG2_BFRAMES_TS", L"clip.ts", true, "mpeg2-bframes.ts" },
     { "mpeg2_mpg", L"MPEG2_MPG", L"clip.mpg", true, "mpeg2.mpg" },
+    // MPEG-2 in closed groups only; copies of the clip in open groups with
+    // packet 16 (a P picture) given coding type 0, which the decoder refuses
+    // and guesses at, and with it left out.
+    { "mpeg2_closed_gop_ts", L"MPEG2_CLOSED_GOP_TS", L"clip.ts", true, "mpeg2-closed-gop.ts" },
+    { "mpeg2_closed_gop_mpg", L"MPEG2_CLOSED_GOP_MPG", L"clip.mpg", true, "mpeg2-closed-gop.mpg" },
+    { "mpeg2_coding_type_damaged_ts", L"MPEG2_CODING_TYPE_DAMAGED_TS", L"clip.ts", false,
+        "mpeg2-coding-type-damaged.ts" },
+    { "mpeg2_coding_type_damaged_mpg", L"MPEG2_CODING_TYPE_DAMAGED_MPG", L"clip.mpg", false,
+        "mpeg2-coding-type-damaged.mpg" },
+    { "mpeg2_dropped_ts", L"MPEG2_DROPPED_TS", L"clip.ts", false, "mpeg2-dropped.ts" },
+    { "mpeg2_dropped_mpg", L"MPEG2_DROPPED_MPG", L"clip.mpg", false, "mpeg2-dropped.mpg" },
     { "mpeg4_avi", L"MPEG4_AVI", L"clip.avi", true, "mpeg4.avi" },
     // Block 14 (in the file's order) stored twice, same bytes and time code.
     { "h264_block_twice_mkv", L"H264_BLOCK_TWICE_MKV", L"clip.mkv", false, "h264-block-twice.mkv" },
@@ -566,23 +578,21 @@ AVCodecID CodecOf(const SCodedClip& clip, const CTempFolder& folder)
 
 // What counting a clip's packets (as the library's scan does, without
 // decoding) found: whether a packet left a doubt, the pictures counted, the
-// keys, and whether every packet had its shown stamp.
+// keys, the packets the demuxer marks key, and whether every packet had its
+// shown stamp.
 struct SPacketCountFound {
     bool doubt = false;
     int64_t settled = 0;
     size_t keys = 0;
+    size_t keyPackets = 0;
     bool stamped = true;
 };
 
 SPacketCountFound CountClipPackets(AVFormatContext* format, int streamIndex)
 {
     SPacketCountFound found;
-    const AVStream* stream = format->streams[streamIndex];
-    const AVCodecParameters* parameters = stream->codecpar;
-    CPacketCount count;
-    if (!CPacketCount::For(parameters->extradata, size_t(std::max(parameters->extradata_size, 0)),
-            av_q2d(stream->avg_frame_rate) * av_q2d(stream->time_base), parameters->video_delay, count,
-            parameters->codec_id == AV_CODEC_ID_HEVC ? ECountedCodec::Hevc : ECountedCodec::H264)) {
+    const std::unique_ptr<IPictureCount> count = MakePictureCount(format->streams[streamIndex]);
+    if (!count) {
         found.doubt = true;
         return found;
     }
@@ -595,18 +605,19 @@ SPacketCountFound CountClipPackets(AVFormatContext* format, int streamIndex)
             mark.pts = packet->pts;
             mark.dts = packet->dts;
             mark.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+            found.keyPackets += mark.key ? 1 : 0;
             found.stamped = found.stamped && packet->pts != AV_NOPTS_VALUE;
-            found.doubt = !count.Add(mark, packet->data, size_t(std::max(packet->size, 0)),
+            found.doubt = !count->Add(mark, packet->data, size_t(std::max(packet->size, 0)),
                 (packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0, keys);
         }
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
     if (!found.doubt) {
-        count.Finish(keys);
-        found.doubt = !count.Whole();
+        count->Finish(keys);
+        found.doubt = !count->Whole();
     }
-    found.settled = count.Settled();
+    found.settled = count->Settled();
     found.keys = keys.size();
     return found;
 }
@@ -642,6 +653,52 @@ TEST(ClipKindsTest, HevcClipsAreCountedFromTheirPacketsUntilADoubt)
         }
     }
     EXPECT_GE(counted, 6);
+}
+
+// Every clean MPEG-2 clip (closed and open groups; MPEG-TS and MPEG-PS,
+// whose I and P pictures carry only their decode stamp) is counted from its
+// packets to its end, without decoding: its length ffmpeg's, a key at each
+// packet the demuxer marks key (each group's I picture). A damaged header
+// leaves a doubt before the damage, past which the library decodes (the
+// tests above hold it to ffmpeg's pictures there); a packet left out leaves
+// every header sound, and the decoder gives one picture fewer as the count
+// does.
+TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    CTempFolder folder;
+    int counted = 0;
+    int damaged = 0;
+    int dropped = 0;
+    for (const SCodedClip& clip : kClips) {
+        AVCodecID codec = AV_CODEC_ID_NONE;
+        SPacketCountFound found;
+        ASSERT_TRUE(WithClipStream(clip, folder, [&](AVFormatContext* format, int stream) {
+            codec = format->streams[stream]->codecpar->codec_id;
+            if (codec == AV_CODEC_ID_MPEG2VIDEO)
+                found = CountClipPackets(format, stream);
+        })) << clip.name;
+        if (codec != AV_CODEC_ID_MPEG2VIDEO)
+            continue;
+        const auto pictures = int64_t(ExpectedPictures(clip.source).size());
+        if (clip.clean) {
+            ++counted;
+            EXPECT_FALSE(found.doubt) << clip.name;
+            EXPECT_EQ(found.settled, pictures) << clip.name;
+            EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
+            EXPECT_GE(found.keys, size_t(pictures / 12)) << clip.name;
+        } else if (std::string(clip.source).find("dropped") != std::string::npos) {
+            ++dropped;
+            EXPECT_FALSE(found.doubt) << clip.name;
+            EXPECT_EQ(found.settled, pictures) << clip.name;
+        } else {
+            ++damaged;
+            EXPECT_TRUE(found.doubt) << clip.name;
+            EXPECT_LT(found.settled, pictures) << clip.name;
+        }
+    }
+    EXPECT_GE(counted, 4);
+    EXPECT_GE(damaged, 2);
+    EXPECT_GE(dropped, 2);
 }
 
 // Every kind of video the library's FFmpeg decodes has a clip in the table

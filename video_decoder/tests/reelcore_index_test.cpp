@@ -1,11 +1,12 @@
 // Where a clip's pictures are decoded from: the keys a seek starts at, their
 // bound in number, and pictures counted from packets without decoding (one
 // a packet, an H.264 clip's while its packets leave no doubt, an MJPEG
-// clip's where a packet's headers leave none, and a VP9 clip's from its
-// frames' headers).
+// clip's where a packet's headers leave none, a VP9 clip's from its frames'
+// headers, and an MPEG-2 clip's from its picture and group headers).
 #include "ClipCount.h"
 #include "ClipIndex.h"
 #include "ClipJpeg.h"
+#include "ClipMpeg2.h"
 #include "ClipVp9.h"
 #include "TestSupport.h"
 
@@ -886,6 +887,179 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(StartsWithVp9Key(nullptr, 0));
     // A packet the demuxer marks dropped, or without a stamp.
     CVp9Count count(64, 48);
+    std::vector<SKeyPicture> keys;
+    EXPECT_FALSE(count.Add(Packet(0, 0, true), key.data(), key.size(), true, keys));
+    EXPECT_FALSE(count.Add(Packet(0, SPacketMark::kNoStamp, true), key.data(), key.size(), false, keys));
+    EXPECT_TRUE(count.Add(Packet(0, 0, true), key.data(), key.size(), false, keys));
+}
+
+// One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a
+// sequence header and group header before an I picture, the picture header,
+// its coding extension and a slice.
+struct SMpeg2Packet {
+    char coding = 'I'; // I, P or B; a digit: that coding type
+    bool sequence = true; // I pictures only, as the others
+    int width = 64;
+    int rate = 3; // the sequence header's frame rate code
+    bool group = true; // I pictures only
+    bool closed = false;
+    bool brokenLink = false;
+    int structure = 3; // a frame picture
+    bool extension = true;
+    bool slices = true;
+    bool slicesFirst = false; // before the coding extension
+    bool twice = false; // a second picture in the packet
+    bool ended = false; // a sequence end after it
+    bool junk = false; // bytes before its first start code
+};
+
+std::vector<uint8_t> Mpeg2Bytes(const SMpeg2Packet& p)
+{
+    std::vector<uint8_t> bytes;
+    auto unit = [&bytes](uint8_t code, std::initializer_list<uint8_t> body) {
+        bytes.insert(bytes.end(), { 0, 0, 1, code });
+        bytes.insert(bytes.end(), body);
+    };
+    if (p.junk)
+        bytes.push_back(0x42);
+    const bool intra = p.coding == 'I';
+    if (intra && p.sequence) {
+        unit(0xB3,
+            { uint8_t(p.width >> 4), uint8_t((p.width & 15) << 4), 48, uint8_t(0x10 | p.rate), 0xFF, 0xFF, 0xE0,
+                0x18 });
+        unit(0xB5, { 0x14, 0x8A, 0x00, 0x01, 0x00, 0x00 });
+    }
+    if (intra && p.group)
+        unit(0xB8, { 0x00, 0x08, 0x00, uint8_t((p.closed ? 0x40 : 0) | (p.brokenLink ? 0x20 : 0)) });
+    const uint8_t type = p.coding == 'I' ? 1
+        : p.coding == 'P'                ? 2
+        : p.coding == 'B'                ? 3
+                                         : uint8_t((p.coding - '0') & 7);
+    for (int picture = 0; picture < (p.twice ? 2 : 1); ++picture) {
+        unit(0x00, { 0x00, uint8_t(type << 3), 0xFF, 0xF8 });
+        if (p.slices && p.slicesFirst)
+            unit(0x01, { 0x12, 0x34, 0x56 });
+        if (p.extension)
+            unit(0xB5, { 0x8F, 0xFF, uint8_t(0xF0 | p.structure), 0x80, 0x80 });
+        if (p.slices && !p.slicesFirst)
+            unit(0x01, { 0x12, 0x34, 0x56 });
+    }
+    if (p.ended)
+        unit(0xB7, {});
+    return bytes;
+}
+
+// An MPEG-2 clip is counted from its headers while they leave no doubt: a
+// B picture is shown at once, an I or P picture when the next I or P comes
+// (or at the end, or at a sequence end), temporal references unread; a
+// fresh decoder drops the B pictures after an open group's first I and
+// gives a closed group's; an I picture with a group header is a key, its
+// number known once it is shown. Anything the decoder would guess at or
+// that may give other pictures ends the count; a count goes on from a key
+// decoding found.
+TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
+{
+    const SMpeg2Packet I;
+    SMpeg2Packet closed;
+    closed.closed = true;
+    SMpeg2Packet P;
+    P.coding = 'P';
+    SMpeg2Packet B;
+    B.coding = 'B';
+    auto with = [](SMpeg2Packet packet, auto change) {
+        change(packet);
+        return packet;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<SMpeg2Packet> packets;
+        size_t counted; // packets taken before the first doubt
+        int64_t pictures; // settled then
+        std::vector<int64_t> keys; // their pictures, settled then
+        int64_t total; // after the end, where every packet was taken
+    } cases[] = {
+        { "a closed group first: its B pictures after the I are given", { closed, B, B, P, B, B }, 6, 5, { 2 }, 6 },
+        { "an open group first: a fresh decoder drops its B pictures after the I", { I, B, B, P, B, B }, 6, 3, { 0 },
+            4 },
+        { "an open group later: its leading B pictures are given", { closed, P, B, B, I, B, B, P }, 8, 7, { 0, 6 }, 8 },
+        { "a broken link changes nothing",
+            { closed, P, B, B, with(I, [](SMpeg2Packet& p) { p.brokenLink = true; }), B, B, P }, 8, 7, { 0, 6 }, 8 },
+        { "a P picture's held until the next I", { closed, P, B, B, I }, 5, 4, { 0 }, 5 },
+        { "a sequence end shows the held picture", { closed, B, B, with(P, [](SMpeg2Packet& p) { p.ended = true; }) },
+            4, 4, { 2 }, 4 },
+        { "pictures after a sequence end", { closed, with(P, [](SMpeg2Packet& p) { p.ended = true; }), B }, 2, 2, { 0 },
+            -1 },
+        { "an unknown coding type (the decoder guesses one)",
+            { closed, P, with(B, [](SMpeg2Packet& p) { p.coding = '0'; }) }, 2, 1, { 0 }, -1 },
+        { "a D picture's coding type", { closed, P, with(B, [](SMpeg2Packet& p) { p.coding = '4'; }) }, 2, 1, { 0 },
+            -1 },
+        { "a field picture", { closed, with(P, [](SMpeg2Packet& p) { p.structure = 1; }) }, 1, 0, {}, -1 },
+        { "two pictures in a packet", { closed, with(B, [](SMpeg2Packet& p) { p.twice = true; }) }, 1, 0, {}, -1 },
+        { "no coding extension", { closed, with(P, [](SMpeg2Packet& p) { p.extension = false; }) }, 1, 0, {}, -1 },
+        { "no slices", { closed, with(P, [](SMpeg2Packet& p) { p.slices = false; }) }, 1, 0, {}, -1 },
+        { "slices before the coding extension", { closed, with(P, [](SMpeg2Packet& p) { p.slicesFirst = true; }) }, 1,
+            0, {}, -1 },
+        { "bytes before the first start code", { closed, with(P, [](SMpeg2Packet& p) { p.junk = true; }) }, 1, 0, {},
+            -1 },
+        { "an I picture without a group header", { with(I, [](SMpeg2Packet& p) { p.group = false; }) }, 0, 0, {}, -1 },
+        { "a P picture first", { P, closed }, 0, 0, {}, -1 },
+        { "another picture size", { closed, P, with(I, [](SMpeg2Packet& p) { p.width = 32; }) }, 2, 1, { 0 }, -1 },
+        { "another frame rate", { closed, P, with(I, [](SMpeg2Packet& p) { p.rate = 4; }) }, 2, 1, { 0 }, -1 },
+    };
+    for (const Case& c : cases) {
+        CMpeg2Count count(64, 48);
+        std::vector<SKeyPicture> keys;
+        size_t counted = 0;
+        for (; counted < c.packets.size(); ++counted) {
+            const std::vector<uint8_t> bytes = Mpeg2Bytes(c.packets[counted]);
+            if (!count.Add(Packet(int64_t(counted), int64_t(counted), c.packets[counted].coding == 'I'), bytes.data(),
+                    bytes.size(), false, keys))
+                break;
+        }
+        EXPECT_EQ(counted, c.counted) << c.name;
+        EXPECT_EQ(count.Settled(), c.pictures) << c.name;
+        std::vector<int64_t> found;
+        for (const SKeyPicture& k : keys)
+            found.push_back(k.picture);
+        EXPECT_EQ(found, c.keys) << c.name;
+        if (c.total >= 0) {
+            count.Finish(keys);
+            EXPECT_EQ(count.Settled(), c.total) << c.name;
+            EXPECT_TRUE(count.Whole()) << c.name;
+        }
+    }
+    // Counted on from a key decoding found (picture 24): the B pictures
+    // after it, open group or closed, were counted before it.
+    for (const SMpeg2Packet& key : { I, closed }) {
+        CMpeg2Count fromKey(64, 48);
+        fromKey.StartAt(24);
+        std::vector<SKeyPicture> found;
+        int64_t number = 24;
+        for (const SMpeg2Packet& packet : { key, B, B, P }) {
+            const std::vector<uint8_t> bytes = Mpeg2Bytes(packet);
+            EXPECT_TRUE(
+                fromKey.Add(Packet(number, number, packet.coding == 'I'), bytes.data(), bytes.size(), false, found));
+            ++number;
+        }
+        EXPECT_EQ(fromKey.Settled(), 25);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found.front().picture, 24);
+    }
+    CMpeg2Count fromKeyLost(64, 48);
+    fromKeyLost.StartAt(24);
+    std::vector<SKeyPicture> found;
+    const std::vector<uint8_t> inter = Mpeg2Bytes(P);
+    EXPECT_FALSE(fromKeyLost.Add(Packet(24, 24, false), inter.data(), inter.size(), false, found));
+    // Where a count may start again, as decoding tells a key.
+    const std::vector<uint8_t> key = Mpeg2Bytes(I);
+    EXPECT_TRUE(StartsWithMpeg2Group(key.data(), key.size()));
+    const std::vector<uint8_t> noGroup = Mpeg2Bytes(with(I, [](SMpeg2Packet& p) { p.group = false; }));
+    EXPECT_FALSE(StartsWithMpeg2Group(noGroup.data(), noGroup.size()));
+    EXPECT_FALSE(StartsWithMpeg2Group(inter.data(), inter.size()));
+    EXPECT_FALSE(StartsWithMpeg2Group(key.data(), 10));
+    EXPECT_FALSE(StartsWithMpeg2Group(nullptr, 0));
+    // A packet the demuxer marks dropped or damaged, or without a stamp.
+    CMpeg2Count count(64, 48);
     std::vector<SKeyPicture> keys;
     EXPECT_FALSE(count.Add(Packet(0, 0, true), key.data(), key.size(), true, keys));
     EXPECT_FALSE(count.Add(Packet(0, SPacketMark::kNoStamp, true), key.data(), key.size(), false, keys));

@@ -753,6 +753,58 @@ def make_hevc(raw):
         os.remove(os.path.join(HERE, name))
 
 
+# MPEG-2 (two B-frames, a group every 12): in closed groups (the encoder's
+# closed-group flag) in a transport and a program stream, and copies of the
+# clip in open groups (as mpeg2-bframes.ts and mpeg2.mpg), made in Matroska
+# and copied into both: the first P picture from packet 14 on with its coding
+# type made 0 (the decoder refuses its header and guesses a type), and the
+# same picture left out. The Matroska ones are only made to be damaged.
+MPEG2_ARGS = ["-c:v", "mpeg2video", "-qscale:v", "3"] + GOP
+MPEG2_CLOSED = {
+    "mpeg2-closed-gop.ts": ["-flags", "+cgop", "-f", "mpegts"],
+    "mpeg2-closed-gop.mpg": ["-flags", "+cgop", "-f", "vob"],
+}
+MPEG2_COPIES = {".ts": ["-f", "mpegts"], ".mpg": ["-f", "vob"]}
+
+
+def mpeg2_picture(block):
+    """The place of a Matroska block's picture header body."""
+    return block[1].index(b"\x00\x00\x01\x00", 4) + 4
+
+
+def mpeg2_first_p(blocks, start):
+    return next(i for i in range(start, len(blocks))
+                if (blocks[i][1][1][mpeg2_picture(blocks[i][1]) + 1] >> 3) & 7 == 2)
+
+
+def mpeg2_coding_type_damaged(blocks):
+    block = blocks[mpeg2_first_p(blocks, 14)][1]
+    at = mpeg2_picture(block) + 1
+    block[1] = block[1][:at] + bytes([block[1][at] & 0xC7]) + block[1][at + 1:]
+
+
+def mpeg2_dropped(blocks):
+    cluster, block = blocks[mpeg2_first_p(blocks, 14)]
+    cluster[1].remove(block)
+
+
+def make_mpeg2(raw):
+    with open(raw, "wb") as f:
+        f.write(raw_pictures())
+    for name, args in MPEG2_CLOSED.items():
+        encode(raw, name, MPEG2_ARGS + args)
+    encode(raw, "mpeg2-open-gop.mkv", MPEG2_ARGS)
+    for damaged, change in (("mpeg2-coding-type-damaged", mpeg2_coding_type_damaged),
+                            ("mpeg2-dropped", mpeg2_dropped)):
+        rewrite_mkv("mpeg2-open-gop.mkv", damaged + ".mkv", change)
+        for copy, args in MPEG2_COPIES.items():
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c", "copy",
+                            "-bitexact", "-map_metadata", "-1"] + args + [os.path.join(HERE, damaged + copy)],
+                           check=True)
+        os.remove(os.path.join(HERE, damaged + ".mkv"))
+    os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
+
+
 def make_huge(raw):
     for name, (width, height, pictures, rate) in HUGE.items():
         with open(raw, "wb") as f:
@@ -783,6 +835,7 @@ def main():
         make_gop50(raw)
         make_vp9(raw)
         make_hevc(raw)
+        make_mpeg2(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
     rewrite_mkv("h264-bframes.mkv", "h264-retimed.mkv", retimed_mkv)
     rewrite_mkv("h264-bframes.mkv", "h264-first-past-end.mkv", first_past_the_end)

@@ -1,0 +1,207 @@
+// CMpeg2Count: see ClipMpeg2.h.
+#include "ClipMpeg2.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kPictureCode = 0x00;
+constexpr uint8_t kLastSliceCode = 0xAF;
+constexpr uint8_t kUserDataCode = 0xB2;
+constexpr uint8_t kSequenceCode = 0xB3;
+constexpr uint8_t kExtensionCode = 0xB5;
+constexpr uint8_t kSequenceEndCode = 0xB7;
+constexpr uint8_t kGroupCode = 0xB8;
+constexpr int kSequenceExtension = 1;
+constexpr int kPictureCodingExtension = 8;
+constexpr int kFramePicture = 3;
+
+enum class ECoding { None, I, P, B };
+
+// What one packet holds, read from its start codes.
+struct SPacketHeaders {
+    int pictures = 0;
+    ECoding coding = ECoding::None;
+    bool group = false; // a group header before the picture
+    bool closed = false;
+    bool coded = false; // the picture's coding extension, of a frame picture
+    bool sliced = false;
+    bool ended = false; // a sequence end, last in the packet
+    // The sequence header's and its extension's bytes, if the packet has one.
+    std::vector<uint8_t> sequence;
+};
+
+// The start code at or after `at` (the place of its 00 00 01), or `size`.
+size_t NextStartCode(const uint8_t* data, size_t size, size_t at)
+{
+    while (at + 3 < size) {
+        const void* one = std::memchr(data + at + 2, 1, size - at - 3);
+        if (one == nullptr)
+            return size;
+        const size_t found = size_t(static_cast<const uint8_t*>(one) - data);
+        if (data[found - 1] == 0 && data[found - 2] == 0)
+            return found - 2;
+        at = found - 1;
+    }
+    return size;
+}
+
+// Reads the start codes of one packet; false when they leave a doubt.
+bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, SPacketHeaders& headers)
+{
+    // The packet starts with a start code: nothing before it.
+    if (NextStartCode(data, size, 0) != 0)
+        return false;
+    for (size_t at = 0; at < size;) {
+        const size_t next = NextStartCode(data, size, at + 4);
+        const uint8_t code = data[at + 3];
+        const uint8_t* body = data + at + 4;
+        const size_t left = next - at - 4;
+        if (headers.ended)
+            return false;
+        if (code == kSequenceCode) {
+            if (left < 8 || headers.pictures > 0)
+                return false;
+            const int w = (body[0] << 4) | (body[1] >> 4);
+            const int h = ((body[1] & 0x0F) << 8) | body[2];
+            if (w != (width & 0xFFF) || h != (height & 0xFFF))
+                return false;
+            headers.sequence.assign(body, body + left);
+        } else if (code == kGroupCode) {
+            if (left < 4 || headers.pictures > 0)
+                return false;
+            headers.group = true;
+            headers.closed = (body[3] & 0x40) != 0;
+        } else if (code == kPictureCode) {
+            if (left < 2 || ++headers.pictures > 1)
+                return false;
+            switch ((body[1] >> 3) & 7) {
+            case 1:
+                headers.coding = ECoding::I;
+                break;
+            case 2:
+                headers.coding = ECoding::P;
+                break;
+            case 3:
+                headers.coding = ECoding::B;
+                break;
+            default:
+                return false;
+            }
+        } else if (code == kExtensionCode) {
+            if (left < 3)
+                return false;
+            const int id = body[0] >> 4;
+            if (id == kSequenceExtension) {
+                if (headers.sequence.empty() || headers.pictures > 0)
+                    return false;
+                headers.sequence.insert(headers.sequence.end(), body, body + left);
+            } else if (id == kPictureCodingExtension) {
+                if (headers.pictures == 0 || headers.coded || headers.sliced || (body[2] & 3) != kFramePicture)
+                    return false;
+                headers.coded = true;
+            }
+        } else if (code >= 0x01 && code <= kLastSliceCode) {
+            if (!headers.coded)
+                return false;
+            headers.sliced = true;
+        } else if (code == kSequenceEndCode) {
+            headers.ended = true;
+        } else if (code != kUserDataCode) {
+            return false;
+        }
+        at = next;
+    }
+    return headers.pictures == 1 && headers.sliced;
+}
+
+} // namespace
+
+CMpeg2Count::CMpeg2Count(int width, int height)
+    : m_width(width)
+    , m_height(height)
+{
+}
+
+void CMpeg2Count::StartAt(int64_t picture)
+{
+    m_pictures = picture;
+    m_started = false;
+    m_fromKey = true;
+    m_holding = false;
+    m_dropLeading = false;
+    m_ended = false;
+    m_pending.reset();
+}
+
+void CMpeg2Count::ShowHeld(std::vector<SKeyPicture>& keys)
+{
+    if (!m_holding)
+        return;
+    ++m_pictures;
+    m_holding = false;
+    if (m_pending) {
+        m_pending->picture = m_pictures - 1;
+        keys.push_back(*m_pending);
+        m_pending.reset();
+    }
+}
+
+bool CMpeg2Count::Add(
+    const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys)
+{
+    SPacketHeaders headers;
+    if (discarded || m_ended || data == nullptr || EarliestStamp(mark) == SPacketMark::kNoStamp
+        || !ReadHeaders(data, size, m_width, m_height, headers))
+        return false;
+    if (!headers.sequence.empty() && !m_sequence.empty() && headers.sequence != m_sequence)
+        return false;
+    // A key must be found again by a seek, and a count starts at one.
+    if (headers.coding == ECoding::I && !headers.group)
+        return false;
+    if (!m_started && headers.coding != ECoding::I)
+        return false;
+    if (m_sequence.empty())
+        m_sequence = headers.sequence;
+    if (headers.coding == ECoding::B) {
+        if (!m_dropLeading)
+            ++m_pictures;
+    } else {
+        // An I or P picture: the one held before is shown now.
+        ShowHeld(keys);
+        m_holding = true;
+        m_dropLeading = false;
+        if (headers.coding == ECoding::I) {
+            m_pending = SKeyPicture { mark, 0, true };
+            // Dropped by a fresh decoder at an open group's first I; from a
+            // key they were counted before it.
+            m_dropLeading = !m_started && (m_fromKey || !headers.closed);
+        }
+    }
+    m_started = true;
+    if (headers.ended) {
+        // The decoder shows the held picture at a sequence end; what
+        // would follow it is decoded.
+        ShowHeld(keys);
+        m_ended = true;
+    }
+    return true;
+}
+
+void CMpeg2Count::Finish(std::vector<SKeyPicture>& keys)
+{
+    ShowHeld(keys);
+}
+
+bool StartsWithMpeg2Group(const uint8_t* data, size_t size)
+{
+    bool group = false;
+    for (size_t at = NextStartCode(data, size, 0); at < size; at = NextStartCode(data, size, at + 4)) {
+        const uint8_t code = data[at + 3];
+        if (code == kGroupCode)
+            group = true;
+        else if (code == kPictureCode)
+            return group && at + 5 < size && ((data[at + 5] >> 3) & 7) == 1;
+    }
+    return false;
+}

@@ -1,0 +1,73 @@
+// MakePictureCount, CountStartsAt: see ClipPictureCount.h.
+#include "ClipPictureCount.h"
+#include "ClipCount.h"
+#include "ClipMpeg2.h"
+#include "ClipVp9.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+// How an H.264 or HEVC stream's packets hold their NAL units: after a
+// length prefix of so many bytes (its avcC or hvcC record says), or (0)
+// after start codes; -1 for a stream of another codec.
+int NalLengthSizeOf(const AVCodecParameters* parameters)
+{
+    const uint8_t* config = parameters->extradata;
+    const int size = parameters->extradata_size;
+    if (parameters->codec_id == AV_CODEC_ID_HEVC) {
+        // FFmpeg's test for an hvcC record.
+        if (config == nullptr || size < 23 || (config[0] == 0 && config[1] == 0 && config[2] <= 1))
+            return 0;
+        return (config[21] & 3) + 1;
+    }
+    if (parameters->codec_id != AV_CODEC_ID_H264)
+        return -1;
+    if (config == nullptr || size < 7 || config[0] != 1)
+        return 0;
+    return (config[4] & 3) + 1;
+}
+
+// H.264 and HEVC are counted at a known frame rate only.
+std::unique_ptr<IPictureCount> PacketCountOf(const AVStream* stream)
+{
+    const AVCodecParameters* parameters = stream->codecpar;
+    const AVRational rate = stream->avg_frame_rate;
+    const bool hevc = parameters->codec_id == AV_CODEC_ID_HEVC;
+    auto count = std::make_unique<CPacketCount>();
+    if (parameters->extradata_size < 0 || rate.num <= 0 || rate.den <= 0 || stream->time_base.num <= 0
+        || stream->time_base.den <= 0
+        || !CPacketCount::For(parameters->extradata, size_t(parameters->extradata_size),
+            av_q2d(rate) * av_q2d(stream->time_base), parameters->video_delay, *count,
+            hevc ? ECountedCodec::Hevc : ECountedCodec::H264))
+        return nullptr;
+    return count;
+}
+} // namespace
+
+std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
+{
+    const AVCodecParameters* parameters = stream->codecpar;
+    switch (parameters->codec_id) {
+    case AV_CODEC_ID_H264:
+    case AV_CODEC_ID_HEVC:
+        return PacketCountOf(stream);
+    case AV_CODEC_ID_VP9:
+        return std::make_unique<CVp9Count>(parameters->width, parameters->height);
+    case AV_CODEC_ID_MPEG2VIDEO:
+        return std::make_unique<CMpeg2Count>(parameters->width, parameters->height);
+    default:
+        return nullptr;
+    }
+}
+
+bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, size_t size)
+{
+    const int nalLengthSize = NalLengthSizeOf(parameters);
+    if (nalLengthSize >= 0)
+        return HoldsIdrSlice(data, size, nalLengthSize, parameters->codec_id == AV_CODEC_ID_HEVC);
+    if (parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
+        return StartsWithMpeg2Group(data, size);
+    return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
+}

@@ -1,0 +1,54 @@
+// IPictureCount: numbers a clip's pictures from its packets without
+// decoding them, as long as the packets leave no doubt that the decoder
+// gives the same pictures in the same places (one kind per codec:
+// ClipCount.h, ClipVp9.h, ClipMpeg2.h). The scan (ClipScan.h) knows only this.
+#pragma once
+
+#include "ClipIndex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct AVCodecParameters;
+struct AVStream;
+
+class IPictureCount {
+public:
+    virtual ~IPictureCount() = default;
+
+    // Counts on from a key whose picture is `picture` (found by decoding):
+    // its packet is the first to be added.
+    virtual void StartAt(int64_t picture) = 0;
+    // The next packet of the stream in file order, `discarded` where the
+    // demuxer marks it dropped or damaged. False when it leaves a doubt (the
+    // count ends there; nothing is changed). Keys it settles are appended to
+    // `keys`, in file order.
+    virtual bool Add(
+        const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys)
+        = 0;
+    // The end of the clip: keys settled only by it are appended to `keys`.
+    virtual void Finish(std::vector<SKeyPicture>& keys) = 0;
+    // Pictures counted: pictures 0 to Settled() - 1.
+    virtual int64_t Settled() const = 0;
+    // Whether every picture up to the last packet's is counted (at the end:
+    // the count is the clip's length).
+    virtual bool Whole() const = 0;
+
+protected:
+    IPictureCount() = default;
+    IPictureCount(const IPictureCount&) = default;
+    IPictureCount(IPictureCount&&) = default;
+    IPictureCount& operator=(const IPictureCount&) = default;
+    IPictureCount& operator=(IPictureCount&&) = default;
+};
+
+// The count of the stream's packets, for the codecs counted so; null for
+// another codec or parameters a count cannot start from.
+std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream);
+// Whether a count may start again at the key packet `data` of a stream of
+// `parameters` (an H.264 or HEVC IDR picture, a VP9 key frame, an MPEG-2
+// I picture after a group header): a decode
+// from it gives what a decode from the clip's start gives.
+bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, size_t size);
