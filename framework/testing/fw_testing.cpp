@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 #include <commctrl.h>
 
@@ -292,10 +295,23 @@ void CFakeClock::Advance(DWORD dwMillis)
 
 void PumpPending()
 {
+    // A timer whose handler takes longer than its period (a frame drawn on
+    // a loaded machine) is due again as soon as it returns, and the queue
+    // would never run dry: each timer ticks once here, and the caller looks
+    // at what it waits for between the ticks. A timer's message comes only
+    // when nothing else is queued, so nothing else waits behind it.
+    std::vector<std::pair<HWND, WPARAM>> ticked;
     MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (msg.message == WM_TIMER
+            && std::find(ticked.begin(), ticked.end(), std::make_pair(msg.hwnd, msg.wParam)) != ticked.end())
+            return;
+        if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            return;
         if (msg.message == WM_QUIT)
             continue;
+        if (msg.message == WM_TIMER)
+            ticked.emplace_back(msg.hwnd, msg.wParam);
         CWinApp* pApp = AfxGetApp();
         if (pApp == nullptr || !pApp->PreTranslateMessage(&msg)) {
             ::TranslateMessage(&msg);

@@ -125,7 +125,8 @@ DWORD TestTimeLimit(DWORD dwMillis);
 // Dispatches queued messages until cond() holds or the time-out (times the
 // sandbox's factor) passes; returns cond()'s last value.
 bool PumpUntil(const std::function<bool()>& cond, DWORD dwTimeoutMillis = 5000);
-// Dispatches what is queued now.
+// Dispatches what is queued now; a timer ticks once, however long its
+// handler takes.
 void PumpPending();
 // Dispatches messages for a while, times the sandbox's factor (the window
 // system answers a click or a change of focus a little later, and later

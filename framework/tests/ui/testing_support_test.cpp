@@ -1,7 +1,8 @@
 // The shared test helpers themselves: the temporary folder goes with all it
 // holds, the dialog driver drives the next dialog or every dialog, the
 // label-fit check finds the combo box texts that the box hides and leaves
-// out the texts that a control never draws.
+// out the texts that a control never draws, and a wait for a condition
+// looks at it between the ticks of a timer that is always due.
 #include "calc_dlg.h"
 #include "fw_dialog_driver.h"
 #include "fw_label_fit.h"
@@ -25,6 +26,32 @@ void Touch(const CString& path)
     HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     ::CloseHandle(file);
+}
+
+// A timer whose handler takes longer than its period: due again as soon as
+// it returns. It stops by itself after kSlowTicks ticks.
+constexpr int kSlowTicks = 20;
+int g_slowTicks = 0;
+
+void CALLBACK SlowTick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ++g_slowTicks;
+    ::Sleep(30);
+    if (g_slowTicks >= kSlowTicks)
+        ::KillTimer(nullptr, id);
+}
+
+// A wait for a condition looks at it after each tick of a timer that is
+// always due (a show's frames drawn slower than their pace), not only once
+// the timer has stopped.
+TEST(TestingSupport, PumpUntilLooksAtItsConditionBetweenTheTicksOfATimerAlwaysDue)
+{
+    g_slowTicks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &SlowTick);
+    ASSERT_NE(timer, 0u);
+    EXPECT_TRUE(fwtest::PumpUntil([] { return g_slowTicks >= 3; }, 5000));
+    EXPECT_EQ(g_slowTicks, 3);
+    ::KillTimer(nullptr, timer);
 }
 
 TEST(TestingSupport, TempFolderGoesWithSubFoldersAndReadOnlyFiles)

@@ -261,6 +261,8 @@ void CFakeCanvas::SetFrame(CDC* image, int, int)
 {
     if (image != nullptr)
         m_frames.push_back(PixelAt(image->GetSafeHdc(), m_watched));
+    if (m_holdMs > 0)
+        ::Sleep(m_holdMs);
 }
 
 void EngineFixture::SetUp()

@@ -204,6 +204,7 @@ public:
     BOOL m_trackerVisible = TRUE;
     CPoint m_watched { 0, 0 }; // the pixel kept of each frame
     std::vector<DWORD> m_frames; // the watched pixel of each frame handed over
+    DWORD m_holdMs = 0; // how long each frame handed holds the engine (a slow machine's drawing)
 };
 
 // The engine in a hidden host window, wired to the fakes, with its output

@@ -140,18 +140,17 @@ TEST_F(VideoAtRestTest, ADragShowsTheLastPositionsPictureWithinOneDecode)
 
 // Pause while a clip that decodes slower than the show lags behind it: the
 // late picture stays until the paused frame's own picture has come, which
-// then shows; nothing else and nothing black on the way.
+// then shows; nothing else and nothing black on the way. Each frame handed
+// to the preview takes longer than the show's pace, as on a loaded machine:
+// the play timer is due again as each frame is done.
 TEST_F(VideoAtRestTest, PauseShowsThePausedFramesOwnPicture)
 {
     if (!kLibraryReadsTestSettings)
         GTEST_SKIP() << "the release library has no decode delay";
-    // Known fault, open: since each program's part starts from black while
-    // playing, a clip that lags after a start from rest shows black until
-    // Pause instead of its late pictures.
-    GTEST_SKIP() << "known fault: a lagging clip started from rest shows black while playing";
     RestAt(5);
     const clipgen::CScopedSetting slow(kDecodeDelay, L"120");
     m_doc.m_playState = 0;
+    m_canvas.m_holdMs = 60; // a frame is 40 ms at the project's 25 a second
     m_engine->StartPlay();
     // Played until the picture shown has moved and lies behind its frame.
     int late = kBlack;
