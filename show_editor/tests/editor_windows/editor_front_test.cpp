@@ -67,11 +67,45 @@ HWND MessageBoxOf(DWORD thread)
     return ShownWindowOf(thread, L"#32770", [](HWND wnd) { return ::GetDlgItem(wnd, 0xFFFF) != nullptr; });
 }
 
-// The tooltip the thread shows, or null.
-HWND VisibleTipOf(DWORD thread)
-{
-    return ShownWindowOf(thread, TOOLTIPS_CLASSW);
-}
+// Whether a tile's tip came up while it watched. The tip stays up for a few
+// seconds only; a loaded machine can spend longer than that in one round of
+// messages (the playing preview's frames and paints), so that a tip looked
+// for between rounds may have come and gone unseen.
+class TipWatch {
+public:
+    explicit TipWatch(HWND tile)
+    {
+        const auto* shown = dynamic_cast<QCtrl*>(CWnd::FromHandlePermanent(tile));
+        s_tip = shown != nullptr ? shown->m_toolTip.GetSafeHwnd() : nullptr;
+        s_came = false;
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &Seen, nullptr, ::GetCurrentThreadId());
+    }
+    ~TipWatch()
+    {
+        if (m_hook != nullptr)
+            ::UnhookWindowsHookEx(m_hook);
+        s_tip = nullptr;
+    }
+    TipWatch(const TipWatch&) = delete;
+    TipWatch& operator=(const TipWatch&) = delete;
+
+    bool Watching() const { return m_hook != nullptr && s_tip != nullptr; }
+    bool Came() const { return s_came || (s_tip != nullptr && ::IsWindowVisible(s_tip)); }
+
+private:
+    static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->hwnd == s_tip && call->message == WM_WINDOWPOSCHANGED
+            && (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_SHOWWINDOW) != 0)
+            s_came = true;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline HWND s_tip = nullptr;
+    static inline bool s_came = false;
+    HHOOK m_hook = nullptr;
+};
 
 // A top-level window as a failure names it: its class and caption.
 std::string Named(HWND wnd)
@@ -314,10 +348,12 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
             PumpFor(::GetDoubleClickTime() + 100);
         }
         // The pointer moves a little on the tile and rests there.
+        const TipWatch tip(tile);
+        ASSERT_TRUE(tip.Watching());
         ::SetCursorPos(tileRect.CenterPoint().x + 2, tileRect.CenterPoint().y + 1);
         // The tip comes on the tooltip's own timers after the X server's
         // motion event, both late on a loaded machine: a wide bound.
-        ASSERT_TRUE(fwtest::PumpUntil([&] { return VisibleTipOf(::GetCurrentThreadId()) != nullptr; }, 20000))
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return tip.Came(); }, 20000))
             << "the pointer resting on the tile showed no tip";
         for (const NodeInfo* node : { segment->m_pNode, segment->m_views.GetAt(0)->m_pNode }) {
             const POINT item = TreeItemPoint(node);
