@@ -622,6 +622,26 @@ SPacketCountFound CountClipPackets(AVFormatContext* format, int streamIndex)
     return found;
 }
 
+// Each clip of the table whose stream is of the codec, with what the
+// library's count made of its packets.
+std::vector<std::pair<const SCodedClip*, SPacketCountFound>> CountedClipsOf(AVCodecID wanted)
+{
+    CTempFolder folder;
+    std::vector<std::pair<const SCodedClip*, SPacketCountFound>> counted;
+    for (const SCodedClip& clip : kClips) {
+        AVCodecID codec = AV_CODEC_ID_NONE;
+        SPacketCountFound found;
+        EXPECT_TRUE(WithClipStream(clip, folder, [&](AVFormatContext* format, int stream) {
+            codec = format->streams[stream]->codecpar->codec_id;
+            if (codec == wanted)
+                found = CountClipPackets(format, stream);
+        })) << clip.name;
+        if (codec == wanted)
+            counted.emplace_back(&clip, found);
+    }
+    return counted;
+}
+
 // Every clean HEVC clip whose packets carry their stamps (closed and open
 // groups; MP4, Matroska and MPEG-TS) is counted from its packets to its
 // end, without decoding: its length ffmpeg's, a key at each group's start.
@@ -629,18 +649,9 @@ SPacketCountFound CountClipPackets(AVFormatContext* format, int streamIndex)
 // library decodes (the tests above hold it to ffmpeg's pictures there).
 TEST(ClipKindsTest, HevcClipsAreCountedFromTheirPacketsUntilADoubt)
 {
-    CTempFolder folder;
     int counted = 0;
-    for (const SCodedClip& clip : kClips) {
-        AVCodecID codec = AV_CODEC_ID_NONE;
-        SPacketCountFound found;
-        ASSERT_TRUE(WithClipStream(clip, folder, [&](AVFormatContext* format, int stream) {
-            codec = format->streams[stream]->codecpar->codec_id;
-            if (codec == AV_CODEC_ID_HEVC)
-                found = CountClipPackets(format, stream);
-        })) << clip.name;
-        if (codec != AV_CODEC_ID_HEVC)
-            continue;
+    for (const auto& [of, found] : CountedClipsOf(AV_CODEC_ID_HEVC)) {
+        const SCodedClip& clip = *of;
         const auto pictures = int64_t(ExpectedPictures(clip.source).size());
         if (clip.clean && found.stamped) {
             ++counted;
@@ -665,20 +676,11 @@ TEST(ClipKindsTest, HevcClipsAreCountedFromTheirPacketsUntilADoubt)
 // does.
 TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
 {
-    CTempFolder folder;
     int counted = 0;
     int damaged = 0;
     int dropped = 0;
-    for (const SCodedClip& clip : kClips) {
-        AVCodecID codec = AV_CODEC_ID_NONE;
-        SPacketCountFound found;
-        ASSERT_TRUE(WithClipStream(clip, folder, [&](AVFormatContext* format, int stream) {
-            codec = format->streams[stream]->codecpar->codec_id;
-            if (codec == AV_CODEC_ID_MPEG2VIDEO)
-                found = CountClipPackets(format, stream);
-        })) << clip.name;
-        if (codec != AV_CODEC_ID_MPEG2VIDEO)
-            continue;
+    for (const auto& [of, found] : CountedClipsOf(AV_CODEC_ID_MPEG2VIDEO)) {
+        const SCodedClip& clip = *of;
         const auto pictures = int64_t(ExpectedPictures(clip.source).size());
         if (clip.clean) {
             ++counted;

@@ -34,6 +34,15 @@ SKeyPicture Key(int64_t number, int64_t picture, int64_t recovery = 0)
     return SKeyPicture { Packet(number, picture, true), picture, true, recovery };
 }
 
+// The pictures of the keys a count placed, in their order.
+std::vector<int64_t> PicturesOf(const std::vector<SKeyPicture>& keys)
+{
+    std::vector<int64_t> pictures;
+    for (const SKeyPicture& key : keys)
+        pictures.push_back(key.picture);
+    return pictures;
+}
+
 // A seek starts at the last key whose first right picture is at or before
 // its target and whose own picture is before the key it falls back from.
 TEST(ClipIndexTest, ASeekStartsAtTheLastKeyAtOrBeforeItsTarget)
@@ -858,10 +867,7 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
         }
         EXPECT_EQ(counted, c.counted) << c.name;
         EXPECT_EQ(count.Settled(), c.pictures) << c.name;
-        std::vector<int64_t> found;
-        for (const SKeyPicture& k : keys)
-            found.push_back(k.picture);
-        EXPECT_EQ(found, c.keys) << c.name;
+        EXPECT_EQ(PicturesOf(keys), c.keys) << c.name;
     }
     // Counted on from a key decoding found: the references before it are
     // not held.
@@ -1018,10 +1024,7 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
         }
         EXPECT_EQ(counted, c.counted) << c.name;
         EXPECT_EQ(count.Settled(), c.pictures) << c.name;
-        std::vector<int64_t> found;
-        for (const SKeyPicture& k : keys)
-            found.push_back(k.picture);
-        EXPECT_EQ(found, c.keys) << c.name;
+        EXPECT_EQ(PicturesOf(keys), c.keys) << c.name;
         if (c.total >= 0) {
             count.Finish(keys);
             EXPECT_EQ(count.Settled(), c.total) << c.name;

@@ -169,16 +169,19 @@ TEST_F(HeldReadTest, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
         lib.close(lib.open(m_path.c_str(), m_canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0));
         const uintptr_t slot = NextHandleSlot();
 
+        // The read is held far longer than an open and a close take on the
+        // slowest machine, so that a close that returns before the hold ends
+        // did not wait for it.
         const auto opened = std::chrono::steady_clock::now();
-        const int held = OpenHeld(lib, m_path, m_canvas.DC(), L"4000");
+        const int held = OpenHeld(lib, m_path, m_canvas.DC(), L"20000");
         ASSERT_GT(held, 0);
-        const auto closing = std::chrono::steady_clock::now();
         lib.close(held);
-        EXPECT_LT(SecondsSince(closing), 2.0) << "the close waited for the held read";
+        EXPECT_LT(SecondsSince(opened), 20.0) << "the close waited for the held read";
         ExpectPlays(lib, m_path, m_canvas);
 
-        // The read returns after 4 s; the thread then frees the player.
-        Sleep(static_cast<DWORD>(std::max(0.0, 7.0 - SecondsSince(opened)) * 1000));
+        // Once the read returns, the thread frees the player.
+        while (NextHandleSlot() != slot && SecondsSince(opened) < 20.0 + 120.0)
+            Sleep(100);
         EXPECT_EQ(NextHandleSlot(), slot) << "a handle of the held player was left open";
 
         lib.close(OpenHeld(lib, m_path, m_canvas.DC(), L"15000"));
