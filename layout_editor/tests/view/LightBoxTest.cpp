@@ -118,9 +118,11 @@ TEST(PannexLightBox, APortPastTheLastRowIsTrimmedAndSparePortsStayEmpty)
 TEST(PannexLightBox, ValuesWithoutALightBoxAreRefusedAndCancelStillGivesControllers)
 {
     fwtest::CScriptedUiHost host;
-    host.ExpectMessageBox(IDOK, PortsPerControllerText(952));
     bool stayed = false;
-    LightBoxRun run([&stayed](CProjLightBoxDlg& dlg) {
+    LightBoxRun run([&](CProjLightBoxDlg& dlg) {
+        // The message is in the language of the session's command line, set
+        // once the session has started.
+        host.ExpectMessageBox(IDOK, PortsPerControllerText(952));
         Type(dlg, IDC_LB_DIAMETER, L"0");
         fwtest::ClickButton(dlg, IDOK);
         stayed = ::IsWindowVisible(dlg.m_hWnd) != FALSE;
@@ -158,11 +160,11 @@ TEST(PannexLightBox, TheLayoutsGridOfOneCellALampIsOneTheWholeSuiteLoads)
     for (const Case& c : cases) {
         SCOPED_TRACE(CStringA(CString(c.width) + L" x " + c.height + L" / " + c.diameter).GetString());
         fwtest::CScriptedUiHost host;
-        if (c.field != 0)
-            host.ExpectMessageBox(IDOK, LargestGridText(1095));
         OkOutcome ok;
         HWND field = nullptr;
         LightBoxRun run([&](CProjLightBoxDlg& dlg) {
+            if (c.field != 0)
+                host.ExpectMessageBox(IDOK, LargestGridText(1095));
             TypeSmallBox(dlg);
             Type(dlg, IDC_LB_WIDTH, c.width);
             Type(dlg, IDC_LB_HEIGHT, c.height);

@@ -32,6 +32,50 @@ std::wstring TextsOf(HWND window)
     return texts;
 }
 
+// A window told in a failure: its class, caption and owner.
+std::string Describe(HWND window)
+{
+    wchar_t className[128] = L"";
+    wchar_t caption[256] = L"";
+    ::GetClassNameW(window, className, 128);
+    ::GetWindowTextW(window, caption, 256);
+    return std::string(CStringA(className).GetString()) + " \"" + CStringA(caption).GetString() + "\""
+        + (::GetWindow(window, GW_OWNER) != nullptr ? " (owned)" : "");
+}
+
+struct SProcessWindows {
+    DWORD process;
+    std::string list;
+};
+
+BOOL CALLBACK ListVisibleWindow(HWND window, LPARAM parameter)
+{
+    auto* windows = reinterpret_cast<SProcessWindows*>(parameter);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    if (process == windows->process && ::IsWindowVisible(window))
+        windows->list += " " + Describe(window) + ";";
+    return TRUE;
+}
+
+// What is in front and which process shows it, and the first copy's visible
+// top-level windows in Z order, told when the test fails.
+std::string DescribeForeground(DWORD first, DWORD second)
+{
+    std::string text = "nothing is in front";
+    if (const HWND front = ::GetForegroundWindow(); front != nullptr) {
+        DWORD process = 0;
+        ::GetWindowThreadProcessId(front, &process);
+        text = "in front: " + Describe(front) + " of "
+            + (process == first         ? "the first copy"
+                    : process == second ? "the second copy"
+                                        : "another process");
+    }
+    SProcessWindows windows { first, {} };
+    ::EnumWindows(&ListVisibleWindow, reinterpret_cast<LPARAM>(&windows));
+    return text + "; the first copy shows:" + windows.list;
+}
+
 // The program folder's settings file, written for the test's language and
 // put back as it was.
 class CSettingsLanguage {
@@ -112,7 +156,7 @@ TEST(TwoCopies, SecondCopyFromTheSameFolderIsRefusedAndTheFirstComesToTheFront)
     }
     EXPECT_EQ(mark, std::to_string(first.Id()));
     EXPECT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == main; }, 10000))
-        << "the first copy is not in front";
+        << "the first copy is not in front; " << DescribeForeground(first.Id(), second.Id());
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(first.Ended(kEndTimeout)) << "the first copy did not end when closed";
