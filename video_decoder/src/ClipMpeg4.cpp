@@ -200,10 +200,10 @@ bool CMpeg4Count::Add(
     if (!m_started && headers.coding != EVopCoding::I)
         return false;
     const auto clock = int64_t(layer.resolution);
+    if (headers.increment >= clock)
+        return false;
     if (headers.coding == EVopCoding::B) {
         if (layer.lowDelay)
-            return false;
-        if (headers.increment >= clock)
             return false;
         if (!m_dropLeading) {
             // Dropped by the decoder unless between the pictures around it.
@@ -213,8 +213,6 @@ bool CMpeg4Count::Add(
             m_order.ShowB();
         }
     } else {
-        if (headers.increment >= clock)
-            return false;
         if (headers.groupSeconds)
             m_seconds = *headers.groupSeconds;
         m_lastSeconds = m_seconds;

@@ -31,6 +31,17 @@ inline std::vector<int64_t> PicturesOf(const std::vector<SKeyPicture>& keys)
     return pictures;
 }
 
+// A case of a count's test: packets of a codec's and what the count makes
+// of them.
+template <class Packet> struct SCountCase {
+    const char* name;
+    std::vector<Packet> packets;
+    size_t counted; // packets taken before the first doubt
+    int64_t pictures; // settled then
+    std::vector<int64_t> keys; // their pictures, settled then
+    int64_t total; // after the end, where every packet was taken; -1: not looked at
+};
+
 // Holds what a count made of a case's packets, `counted` of them taken
 // before its first doubt, to what the case expects: the packets taken, the
 // pictures settled and their keys' then, and where every packet was taken

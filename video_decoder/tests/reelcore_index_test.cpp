@@ -913,14 +913,7 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
         change(packet);
         return packet;
     };
-    const struct Case {
-        const char* name;
-        std::vector<SMpeg2Packet> packets;
-        size_t counted; // packets taken before the first doubt
-        int64_t pictures; // settled then
-        std::vector<int64_t> keys; // their pictures, settled then
-        int64_t total; // after the end, where every packet was taken
-    } cases[] = {
+    const SCountCase<SMpeg2Packet> cases[] = {
         { "a closed group first: its B pictures after the I are given", { closed, B, B, P, B, B }, 6, 5, { 2 }, 6 },
         { "an open group first: a fresh decoder drops its B pictures after the I", { I, B, B, P, B, B }, 6, 3, { 0 },
             4 },
@@ -949,7 +942,7 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
         { "another picture size", { closed, P, with(I, [](SMpeg2Packet& p) { p.width = 32; }) }, 2, 1, { 0 }, -1 },
         { "another frame rate", { closed, P, with(I, [](SMpeg2Packet& p) { p.rate = 4; }) }, 2, 1, { 0 }, -1 },
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         CMpeg2Count count(64, 48);
         std::vector<SKeyPicture> keys;
         size_t counted = 0;

@@ -144,14 +144,7 @@ size_t AddAll(
 TEST(Mpeg4CountTest, CountsByTheAnchorRuleAndTheTimesUpToTheFirstDoubt)
 {
     const SMpeg4Packet I = With(Picture('I', 0), [](SMpeg4Packet& p) { p.groupSeconds = 0; });
-    const struct Case {
-        const char* name;
-        std::vector<SMpeg4Packet> packets;
-        size_t counted; // packets taken before the first doubt
-        int64_t pictures; // settled then
-        std::vector<int64_t> keys; // their pictures, settled then
-        int64_t total; // after the end, where every packet was taken
-    } cases[] = {
+    const SCountCase<SMpeg4Packet> cases[] = {
         { "I and P pictures held, B pictures shown at once",
             { I, Picture('P', 3), Picture('B', 1), Picture('B', 2), Picture('P', 6), Picture('B', 4), Picture('B', 5) },
             7, 6, { 0 }, 7 },
@@ -188,7 +181,7 @@ TEST(Mpeg4CountTest, CountsByTheAnchorRuleAndTheTimesUpToTheFirstDoubt)
             { With(I, [](SMpeg4Packet& p) { p.lowDelay = true; }), Picture('P', 3), Picture('B', 1) }, 2, 1, { 0 },
             -1 },
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         CMpeg4Count count(64, 48, nullptr, 0, 0);
         std::vector<SKeyPicture> keys;
         ExpectCountOf(count, keys, AddAll(count, c.packets, keys), c);
