@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+// A picture's coding type as MPEG-2 and MPEG-4 part 2 headers give it
+// (None: one their counts do not read).
+enum class EPictureCoding { None, I, P, B };
+
 class CAnchorOrder {
 public:
     // Counts on with `picture` the next one shown, nothing held.

@@ -15,12 +15,10 @@ constexpr int kSequenceExtension = 1;
 constexpr int kPictureCodingExtension = 8;
 constexpr int kFramePicture = 3;
 
-enum class ECoding { None, I, P, B };
-
 // What one packet holds, read from its start codes.
 struct SPacketHeaders {
     int pictures = 0;
-    ECoding coding = ECoding::None;
+    EPictureCoding coding = EPictureCoding::None;
     bool group = false; // a group header before the picture
     bool closed = false;
     bool coded = false; // the picture's coding extension, of a frame picture
@@ -61,13 +59,13 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, SPacke
                 return false;
             switch ((body[1] >> 3) & 7) {
             case 1:
-                headers.coding = ECoding::I;
+                headers.coding = EPictureCoding::I;
                 break;
             case 2:
-                headers.coding = ECoding::P;
+                headers.coding = EPictureCoding::P;
                 break;
             case 3:
-                headers.coding = ECoding::B;
+                headers.coding = EPictureCoding::B;
                 break;
             default:
                 return false;
@@ -126,18 +124,18 @@ bool CMpeg2Count::Add(
     if (!headers.sequence.empty() && !m_sequence.empty() && headers.sequence != m_sequence)
         return false;
     // A key must be found again by a seek, and a count starts at one.
-    if (headers.coding == ECoding::I && !headers.group)
+    if (headers.coding == EPictureCoding::I && !headers.group)
         return false;
-    if (!m_started && headers.coding != ECoding::I)
+    if (!m_started && headers.coding != EPictureCoding::I)
         return false;
     if (m_sequence.empty())
         m_sequence = headers.sequence;
-    if (headers.coding == ECoding::B) {
+    if (headers.coding == EPictureCoding::B) {
         if (!m_dropLeading)
             m_order.ShowB();
     } else {
         // An I or P picture: the one held before is shown now.
-        const bool intra = headers.coding == ECoding::I;
+        const bool intra = headers.coding == EPictureCoding::I;
         m_order.Hold(intra ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, keys);
         // Dropped by a fresh decoder at an open group's first I; from a key
         // they were counted before it.

@@ -22,8 +22,6 @@ constexpr int kBufferParameterBits = 79;
 // A run of seconds between two pictures past which the count doubts.
 constexpr int kMostSecondsBetween = 60;
 
-enum class EVopCoding { None, I, P, B };
-
 constexpr uint32_t CodecTag(char a, char b, char c, char d)
 {
     return uint32_t(uint8_t(a)) | uint32_t(uint8_t(b)) << 8 | uint32_t(uint8_t(c)) << 16 | uint32_t(uint8_t(d)) << 24;
@@ -33,7 +31,7 @@ constexpr uint32_t CodecTag(char a, char b, char c, char d)
 struct SVopPacket {
     std::optional<CMpeg4Count::SLayer> layer;
     std::optional<int64_t> groupSeconds; // the time a group header sets
-    EVopCoding coding = EVopCoding::None;
+    EPictureCoding coding = EPictureCoding::None;
     int64_t secondsAdded = 0;
     int64_t increment = 0;
 };
@@ -89,7 +87,8 @@ bool ReadVideoLayer(const uint8_t* body, size_t size, int width, int height, CMp
 bool ReadVop(const uint8_t* body, size_t size, int timeBits, SVopPacket& headers)
 {
     CBitReader bits(body, size);
-    static constexpr EVopCoding kCodings[] = { EVopCoding::I, EVopCoding::P, EVopCoding::B, EVopCoding::None };
+    static constexpr EPictureCoding kCodings[]
+        = { EPictureCoding::I, EPictureCoding::P, EPictureCoding::B, EPictureCoding::None };
     headers.coding = kCodings[bits.Read(2)];
     while (bits.Flag() && !bits.Spent())
         if (++headers.secondsAdded > kMostSecondsBetween)
@@ -99,7 +98,7 @@ bool ReadVop(const uint8_t* body, size_t size, int timeBits, SVopPacket& headers
     headers.increment = bits.Read(timeBits);
     // Marker, then coded: the decoder guesses the increment's length
     // without the marker.
-    return bits.Flag() && bits.Flag() && !bits.Spent() && headers.coding != EVopCoding::None;
+    return bits.Flag() && bits.Flag() && !bits.Spent() && headers.coding != EPictureCoding::None;
 }
 
 // Reads the start codes of one packet (or of the configuration, which holds
@@ -115,7 +114,7 @@ bool ReadVopPacket(
         const uint8_t* body = data + at + 4;
         const size_t left = next - at - 4;
         // Nothing after the picture.
-        if (headers.coding != EVopCoding::None)
+        if (headers.coding != EPictureCoding::None)
             return false;
         if (code == kVopCode) {
             const CMpeg4Count::SLayer* known = headers.layer ? &*headers.layer : layer;
@@ -191,18 +190,18 @@ bool CMpeg4Count::Add(
     SVopPacket headers;
     if (m_refused || discarded || EarliestStamp(mark) == SPacketMark::kNoStamp
         || !ReadVopPacket(data, size, m_width, m_height, m_layer ? &*m_layer : nullptr, headers)
-        || headers.coding == EVopCoding::None)
+        || headers.coding == EPictureCoding::None)
         return false;
     if (headers.layer && m_layer && headers.layer->bytes != m_layer->bytes)
         return false;
     const bool configured = m_layer.has_value();
     const SLayer& layer = configured ? *m_layer : *headers.layer;
-    if (!m_started && headers.coding != EVopCoding::I)
+    if (!m_started && headers.coding != EPictureCoding::I)
         return false;
     const auto clock = int64_t(layer.resolution);
     if (headers.increment >= clock)
         return false;
-    if (headers.coding == EVopCoding::B) {
+    if (headers.coding == EPictureCoding::B) {
         if (layer.lowDelay)
             return false;
         if (!m_dropLeading) {
@@ -223,7 +222,7 @@ bool CMpeg4Count::Add(
         m_anchorGap = time - m_anchorTime;
         m_anchorTime = time;
         // The one held before is shown now.
-        const bool key = headers.coding == EVopCoding::I && (configured || headers.layer);
+        const bool key = headers.coding == EPictureCoding::I && (configured || headers.layer);
         m_order.Hold(key ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, keys);
         m_dropLeading = !m_started;
     }
