@@ -16,7 +16,7 @@ constexpr uint8_t kVopGroupCode = 0xB3;
 constexpr uint8_t kVisualObjectCode = 0xB5;
 constexpr uint8_t kVopCode = 0xB6;
 constexpr uint32_t kStudioProfile = 0xE;
-constexpr uint32_t kExtendedAspect = 15;
+constexpr uint32_t kOwnPixelRatio = 15;
 constexpr uint32_t kChroma420 = 1;
 constexpr int kBufferParameterBits = 79;
 // A run of seconds between two pictures past which the count doubts.
@@ -46,7 +46,7 @@ bool ReadVideoLayer(const uint8_t* body, size_t size, int width, int height, CMp
         version = int(bits.Read(4));
         bits.Read(3);
     }
-    if (bits.Read(4) == kExtendedAspect)
+    if (bits.Read(4) == kOwnPixelRatio)
         bits.Read(16);
     // The decoder's delay is guessed from the object type without them.
     if (!bits.Flag() || bits.Read(2) != kChroma420)
