@@ -174,6 +174,7 @@ CMpeg4Count::CMpeg4Count(int width, int height, const uint8_t* config, size_t co
         SVopPacket headers;
         m_refused = m_refused || !ReadVopPacket(config, configSize, width, height, nullptr, headers);
         m_layer = std::move(headers.layer);
+        m_configured = m_layer.has_value();
     }
 }
 
@@ -194,8 +195,7 @@ bool CMpeg4Count::Add(
         return false;
     if (headers.layer && m_layer && headers.layer->bytes != m_layer->bytes)
         return false;
-    const bool configured = m_layer.has_value();
-    const SLayer& layer = configured ? *m_layer : *headers.layer;
+    const SLayer& layer = m_layer ? *m_layer : *headers.layer;
     if (!m_started && headers.coding != EPictureCoding::I)
         return false;
     const auto clock = int64_t(layer.resolution);
@@ -222,7 +222,7 @@ bool CMpeg4Count::Add(
         m_anchorGap = time - m_anchorTime;
         m_anchorTime = time;
         // The one held before is shown now.
-        const bool key = headers.coding == EPictureCoding::I && (configured || headers.layer);
+        const bool key = headers.coding == EPictureCoding::I && (m_configured || headers.layer);
         m_order.Hold(key ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, keys);
         m_dropLeading = !m_started;
     }

@@ -60,6 +60,7 @@ private:
     int m_height = 0;
     bool m_refused = false; // a configuration or tag the count does not read
     std::optional<SLayer> m_layer;
+    bool m_configured = false; // the layer header is in the configuration
     CAnchorOrder m_order;
     bool m_started = false;
     // Since the first I picture: the B pictures a fresh decoder drops.

@@ -214,6 +214,16 @@ TEST(Mpeg4CountTest, StartsAtAKeyAndReadsTheLayerFromTheConfiguration)
     std::vector<SKeyPicture> keys;
     EXPECT_EQ(AddAll(configured, { bare, Picture('P', 3), Picture('I', 6), Picture('P', 9) }, keys), 4u);
     EXPECT_EQ(PicturesOf(keys), (std::vector<int64_t> { 0, 2 }));
+    // Without the configuration, an I picture without the layer header is no
+    // key: a fresh decoder would not know the layer.
+    CMpeg4Count unconfigured(64, 48, nullptr, 0, 0);
+    keys.clear();
+    EXPECT_EQ(
+        AddAll(unconfigured,
+            { I, Picture('P', 3), With(Picture('I', 6), [](SMpeg4Packet& p) { p.layer = false; }), Picture('P', 9) },
+            keys),
+        4u);
+    EXPECT_EQ(PicturesOf(keys), std::vector<int64_t> { 0 });
     CMpeg4Count otherLayer(64, 48, config.data(), config.size(), 0);
     EXPECT_EQ(AddAll(otherLayer, { With(I, [](SMpeg4Packet& p) { p.width = 32; }) }, keys), 0u);
     const uint32_t ump4 = uint32_t('U') | uint32_t('M') << 8 | uint32_t('P') << 16 | uint32_t('4') << 24;
