@@ -1,7 +1,6 @@
 // CMpeg2Count: see ClipMpeg2.h.
 #include "ClipMpeg2.h"
-
-#include <cstring>
+#include "ClipBits.h"
 
 namespace {
 
@@ -16,12 +15,10 @@ constexpr int kSequenceExtension = 1;
 constexpr int kPictureCodingExtension = 8;
 constexpr int kFramePicture = 3;
 
-enum class ECoding { None, I, P, B };
-
 // What one packet holds, read from its start codes.
 struct SPacketHeaders {
     int pictures = 0;
-    ECoding coding = ECoding::None;
+    EPictureCoding coding = EPictureCoding::None;
     bool group = false; // a group header before the picture
     bool closed = false;
     bool coded = false; // the picture's coding extension, of a frame picture
@@ -30,21 +27,6 @@ struct SPacketHeaders {
     // The sequence header's and its extension's bytes, if the packet has one.
     std::vector<uint8_t> sequence;
 };
-
-// The start code at or after `at` (the place of its 00 00 01), or `size`.
-size_t NextStartCode(const uint8_t* data, size_t size, size_t at)
-{
-    while (at + 3 < size) {
-        const void* one = std::memchr(data + at + 2, 1, size - at - 3);
-        if (one == nullptr)
-            return size;
-        const size_t found = size_t(static_cast<const uint8_t*>(one) - data);
-        if (data[found - 1] == 0 && data[found - 2] == 0)
-            return found - 2;
-        at = found - 1;
-    }
-    return size;
-}
 
 // Reads the start codes of one packet; false when they leave a doubt.
 bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, SPacketHeaders& headers)
@@ -77,13 +59,13 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, SPacke
                 return false;
             switch ((body[1] >> 3) & 7) {
             case 1:
-                headers.coding = ECoding::I;
+                headers.coding = EPictureCoding::I;
                 break;
             case 2:
-                headers.coding = ECoding::P;
+                headers.coding = EPictureCoding::P;
                 break;
             case 3:
-                headers.coding = ECoding::B;
+                headers.coding = EPictureCoding::B;
                 break;
             default:
                 return false;
@@ -125,26 +107,11 @@ CMpeg2Count::CMpeg2Count(int width, int height)
 
 void CMpeg2Count::StartAt(int64_t picture)
 {
-    m_pictures = picture;
+    m_order.Restart(picture);
     m_started = false;
     m_fromKey = true;
-    m_holding = false;
     m_dropLeading = false;
     m_ended = false;
-    m_pending.reset();
-}
-
-void CMpeg2Count::ShowHeld(std::vector<SKeyPicture>& keys)
-{
-    if (!m_holding)
-        return;
-    ++m_pictures;
-    m_holding = false;
-    if (m_pending) {
-        m_pending->picture = m_pictures - 1;
-        keys.push_back(*m_pending);
-        m_pending.reset();
-    }
 }
 
 bool CMpeg2Count::Add(
@@ -157,32 +124,28 @@ bool CMpeg2Count::Add(
     if (!headers.sequence.empty() && !m_sequence.empty() && headers.sequence != m_sequence)
         return false;
     // A key must be found again by a seek, and a count starts at one.
-    if (headers.coding == ECoding::I && !headers.group)
+    if (headers.coding == EPictureCoding::I && !headers.group)
         return false;
-    if (!m_started && headers.coding != ECoding::I)
+    if (!m_started && headers.coding != EPictureCoding::I)
         return false;
     if (m_sequence.empty())
         m_sequence = headers.sequence;
-    if (headers.coding == ECoding::B) {
+    if (headers.coding == EPictureCoding::B) {
         if (!m_dropLeading)
-            ++m_pictures;
+            m_order.ShowB();
     } else {
         // An I or P picture: the one held before is shown now.
-        ShowHeld(keys);
-        m_holding = true;
-        m_dropLeading = false;
-        if (headers.coding == ECoding::I) {
-            m_pending = SKeyPicture { mark, 0, true };
-            // Dropped by a fresh decoder at an open group's first I; from a
-            // key they were counted before it.
-            m_dropLeading = !m_started && (m_fromKey || !headers.closed);
-        }
+        const bool intra = headers.coding == EPictureCoding::I;
+        m_order.Hold(intra ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, keys);
+        // Dropped by a fresh decoder at an open group's first I; from a key
+        // they were counted before it.
+        m_dropLeading = intra && !m_started && (m_fromKey || !headers.closed);
     }
     m_started = true;
     if (headers.ended) {
         // The decoder shows the held picture at a sequence end; what
         // would follow it is decoded.
-        ShowHeld(keys);
+        m_order.ShowHeld(keys);
         m_ended = true;
     }
     return true;
@@ -190,7 +153,7 @@ bool CMpeg2Count::Add(
 
 void CMpeg2Count::Finish(std::vector<SKeyPicture>& keys)
 {
-    ShowHeld(keys);
+    m_order.ShowHeld(keys);
 }
 
 bool StartsWithMpeg2Group(const uint8_t* data, size_t size)

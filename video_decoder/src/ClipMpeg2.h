@@ -21,12 +21,12 @@
 // decoder conceals them and still gives the picture).
 #pragma once
 
+#include "ClipAnchors.h"
 #include "ClipIndex.h"
 #include "ClipPictureCount.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 class CMpeg2Count final : public IPictureCount {
@@ -39,27 +39,21 @@ public:
         std::vector<SKeyPicture>& keys) override;
     // The held picture is shown.
     void Finish(std::vector<SKeyPicture>& keys) override;
-    int64_t Settled() const override { return m_pictures; }
+    int64_t Settled() const override { return m_order.Shown(); }
     // Every picture is counted by the packets up to it and the end.
     bool Whole() const override { return true; }
 
 private:
-    // The held I or P picture is shown: the key waiting for it is placed.
-    void ShowHeld(std::vector<SKeyPicture>& keys);
-
     int m_width = 0;
     int m_height = 0;
-    int64_t m_pictures = 0;
+    CAnchorOrder m_order;
     bool m_started = false;
     // Counted on from a key (StartAt): the pictures shown before it are.
     bool m_fromKey = false;
-    bool m_holding = false; // an I or P picture waits for the next one
     bool m_dropLeading = false; // the B pictures after the first I that a fresh decoder drops
     bool m_ended = false; // a sequence end came
     // The first sequence header seen, every later one must repeat.
     std::vector<uint8_t> m_sequence;
-    // A key whose picture is the held one.
-    std::optional<SKeyPicture> m_pending;
 };
 
 // Whether an MPEG-2 packet holds an I picture with a group header before

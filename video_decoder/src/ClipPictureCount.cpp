@@ -2,7 +2,10 @@
 #include "ClipPictureCount.h"
 #include "ClipCount.h"
 #include "ClipMpeg2.h"
+#include "ClipMpeg4.h"
 #include "ClipVp9.h"
+
+#include <algorithm>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -57,6 +60,9 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
         return std::make_unique<CVp9Count>(parameters->width, parameters->height);
     case AV_CODEC_ID_MPEG2VIDEO:
         return std::make_unique<CMpeg2Count>(parameters->width, parameters->height);
+    case AV_CODEC_ID_MPEG4:
+        return std::make_unique<CMpeg4Count>(parameters->width, parameters->height, parameters->extradata,
+            size_t(std::max(parameters->extradata_size, 0)), parameters->codec_tag);
     default:
         return nullptr;
     }
@@ -69,5 +75,7 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
         return HoldsIdrSlice(data, size, nalLengthSize, parameters->codec_id == AV_CODEC_ID_HEVC);
     if (parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
         return StartsWithMpeg2Group(data, size);
+    if (parameters->codec_id == AV_CODEC_ID_MPEG4)
+        return StartsWithMpeg4Key(data, size, parameters->extradata, size_t(std::max(parameters->extradata_size, 0)));
     return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
 }

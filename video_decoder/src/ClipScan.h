@@ -18,7 +18,8 @@
 // own, is counted from its packets' headers, and only a packet they leave a
 // doubt on is decoded, by itself. A VP9 clip is counted from its frames'
 // headers (ClipVp9.h), an MPEG-2 clip from its picture and group headers
-// (ClipMpeg2.h), as an H.264 clip is from its packets. It spares what does not
+// (ClipMpeg2.h), an MPEG-4 part 2 clip from its layer, group and picture
+// headers (ClipMpeg4.h), as an H.264 clip is from its packets. It spares what does not
 // change the count: the pictures are never converted, and the deblocking
 // filter is skipped. Only a clip without a decoder is counted from its
 // packets, one picture each.

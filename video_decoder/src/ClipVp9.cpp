@@ -1,5 +1,6 @@
 // CVp9Count: see ClipVp9.h.
 #include "ClipVp9.h"
+#include "ClipBits.h"
 
 #include <utility>
 
@@ -8,48 +9,6 @@ namespace {
 constexpr uint32_t kSyncCode = 0x498342;
 constexpr int kRgb = 7; // the colour space profile 0 cannot carry
 constexpr size_t kTileSizeBytes = 4;
-
-// Reads bits from the first one on, most significant first; a read past the
-// end marks the reader spent.
-class CBitReader {
-public:
-    CBitReader(const uint8_t* data, size_t size)
-        : m_data(data)
-        , m_bits(size * 8)
-    {
-    }
-    uint32_t Read(int count)
-    {
-        uint32_t value = 0;
-        for (int i = 0; i < count; ++i) {
-            if (m_at >= m_bits) {
-                m_spent = true;
-                return 0;
-            }
-            value = (value << 1) | ((m_data[m_at / 8] >> (7 - m_at % 8)) & 1u);
-            ++m_at;
-        }
-        return value;
-    }
-    bool Flag() { return Read(1) != 0; }
-    // A signed value as the headers carry it: magnitude, then sign.
-    void SkipSigned(int count) { Read(count + 1); }
-    // Skips an optional value: a flag, then the value when set.
-    void SkipOptional(int count)
-    {
-        if (Flag())
-            Read(count);
-    }
-    bool Spent() const { return m_spent; }
-    // Bytes up to the next whole one.
-    size_t BytesRead() const { return (m_at + 7) / 8; }
-
-private:
-    const uint8_t* m_data;
-    size_t m_bits;
-    size_t m_at = 0;
-    bool m_spent = false;
-};
 
 // Whether a range coder's data of `size` bytes is one the decoder starts:
 // not empty, its first bool (the marker, at even odds) clear.

@@ -73,6 +73,11 @@ const SCodedClip kClips[] = {
     { "mpeg2_dropped_ts", L"MPEG2_DROPPED_TS", L"clip.ts", false, "mpeg2-dropped.ts" },
     { "mpeg2_dropped_mpg", L"MPEG2_DROPPED_MPG", L"clip.mpg", false, "mpeg2-dropped.mpg" },
     { "mpeg4_avi", L"MPEG4_AVI", L"clip.avi", true, "mpeg4.avi" },
+    // Copies of the MPEG-4 part 2 clips (AVI, elementary stream) with the
+    // B picture after the second group's first P picture given that P
+    // picture's time (the decoder drops it).
+    { "mpeg4_b_late_avi", L"MPEG4_B_LATE_AVI", L"clip.avi", false, "mpeg4-b-late.avi" },
+    { "mpeg4_b_late_m4v", L"MPEG4_B_LATE_M4V", L"clip.m4v", false, "mpeg4-b-late.m4v" },
     // Block 14 (in the file's order) stored twice, same bytes and time code.
     { "h264_block_twice_mkv", L"H264_BLOCK_TWICE_MKV", L"clip.mkv", false, "h264-block-twice.mkv" },
     // Packet 13 (a P-frame) shown two pictures later than encoded.
@@ -666,41 +671,64 @@ TEST(ClipKindsTest, HevcClipsAreCountedFromTheirPacketsUntilADoubt)
     EXPECT_GE(counted, 6);
 }
 
-// Every clean MPEG-2 clip (closed and open groups; MPEG-TS and MPEG-PS,
-// whose I and P pictures carry only their decode stamp) is counted from its
-// packets to its end, without decoding: its length ffmpeg's, a key at each
-// packet the demuxer marks key (each group's I picture). A damaged header
-// leaves a doubt before the damage, past which the library decodes (the
-// tests above hold it to ffmpeg's pictures there); a packet left out leaves
-// every header sound, and the decoder gives one picture fewer as the count
-// does.
-TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
-{
-    int counted = 0;
+// How many clips of a codec counted from their headers were of each kind.
+struct SCountedKinds {
+    int clean = 0;
     int damaged = 0;
     int dropped = 0;
-    for (const auto& [of, found] : CountedClipsOf(AV_CODEC_ID_MPEG2VIDEO)) {
+};
+
+// Holds the count of each clip of the codec to ffmpeg's pictures: a clean
+// clip is counted from its packets to its end, without decoding: its length
+// ffmpeg's, a key at each packet the demuxer marks key (each group's I
+// picture). A damaged header leaves a doubt before the damage, past which
+// the library decodes (the tests above hold it to ffmpeg's pictures there);
+// a packet left out leaves every header sound, and the decoder gives one
+// picture fewer as the count does.
+SCountedKinds ExpectCountedFromHeaders(AVCodecID codec)
+{
+    SCountedKinds kinds;
+    for (const auto& [of, found] : CountedClipsOf(codec)) {
         const SCodedClip& clip = *of;
         const auto pictures = int64_t(ExpectedPictures(clip.source).size());
         if (clip.clean) {
-            ++counted;
+            ++kinds.clean;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
             EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
             EXPECT_GE(found.keys, size_t(pictures / 12)) << clip.name;
         } else if (std::string(clip.source).find("dropped") != std::string::npos) {
-            ++dropped;
+            ++kinds.dropped;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
         } else {
-            ++damaged;
+            ++kinds.damaged;
             EXPECT_TRUE(found.doubt) << clip.name;
             EXPECT_LT(found.settled, pictures) << clip.name;
         }
     }
-    EXPECT_GE(counted, 4);
-    EXPECT_GE(damaged, 2);
-    EXPECT_GE(dropped, 2);
+    return kinds;
+}
+
+// MPEG-2: closed and open groups; MPEG-TS and MPEG-PS, whose I and P
+// pictures carry only their decode stamp; a damaged coding type, a picture
+// left out.
+TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG2VIDEO);
+    EXPECT_GE(kinds.clean, 4);
+    EXPECT_GE(kinds.damaged, 2);
+    EXPECT_GE(kinds.dropped, 2);
+}
+
+// MPEG-4 part 2: AVI, whose I and P pictures carry only their decode stamp,
+// and an elementary stream; in each a B picture the decoder drops for its
+// time.
+TEST(ClipKindsTest, Mpeg4ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG4);
+    EXPECT_GE(kinds.clean, 2);
+    EXPECT_GE(kinds.damaged, 2);
 }
 
 // Every kind of video the library's FFmpeg decodes has a clip in the table

@@ -8,6 +8,7 @@
 #include "ClipJpeg.h"
 #include "ClipMpeg2.h"
 #include "ClipVp9.h"
+#include "CountTestSupport.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,29 +19,9 @@
 
 namespace {
 
-SPacketMark Packet(int64_t number, int64_t pts, bool key)
-{
-    SPacketMark mark;
-    mark.pos = number * 100;
-    mark.pts = pts;
-    mark.size = 10;
-    mark.hash = uint32_t(number + 1);
-    mark.key = key;
-    return mark;
-}
-
 SKeyPicture Key(int64_t number, int64_t picture, int64_t recovery = 0)
 {
     return SKeyPicture { Packet(number, picture, true), picture, true, recovery };
-}
-
-// The pictures of the keys a count placed, in their order.
-std::vector<int64_t> PicturesOf(const std::vector<SKeyPicture>& keys)
-{
-    std::vector<int64_t> pictures;
-    for (const SKeyPicture& key : keys)
-        pictures.push_back(key.picture);
-    return pictures;
 }
 
 // A seek starts at the last key whose first right picture is at or before
@@ -115,50 +96,6 @@ TEST(ClipIndexTest, CountedPacketsPlaceKeysAfterTheirLeadingPictures)
     ASSERT_TRUE(index.KeyFor(7, INT64_MAX, key));
     EXPECT_EQ(key.picture, 2);
 }
-
-// Bits of an H.264 NAL unit or a VP9 frame header, written as an encoder
-// writes them.
-class CBitWriter {
-public:
-    CBitWriter& Bits(int count, uint32_t value)
-    {
-        for (int i = count - 1; i >= 0; --i)
-            Bit((value >> i) & 1u);
-        return *this;
-    }
-    CBitWriter& Number(uint32_t value)
-    {
-        const uint32_t code = value + 1;
-        int length = 0;
-        while ((code >> length) > 1)
-            ++length;
-        return Bits(length, 0).Bits(length + 1, code);
-    }
-    CBitWriter& Signed(int value) { return Number(value > 0 ? uint32_t(2 * value - 1) : uint32_t(-2 * value)); }
-    // The NAL unit: its header byte, the bits and the stop bit.
-    std::vector<uint8_t> Unit(uint8_t header)
-    {
-        Bit(1);
-        while (m_count % 8 != 0)
-            Bit(0);
-        std::vector<uint8_t> unit(1 + m_bytes.size(), header);
-        std::copy(m_bytes.begin(), m_bytes.end(), unit.begin() + 1);
-        return unit;
-    }
-    // The bits as they are, the last byte filled with zeros.
-    const std::vector<uint8_t>& Bytes() const { return m_bytes; }
-
-private:
-    void Bit(uint32_t bit)
-    {
-        if (m_count % 8 == 0)
-            m_bytes.push_back(0);
-        m_bytes.back() = uint8_t(m_bytes.back() | (bit << (7 - m_count % 8)));
-        ++m_count;
-    }
-    std::vector<uint8_t> m_bytes;
-    size_t m_count = 0;
-};
 
 // A NAL unit with its 4-byte length before it, as a packet holds it.
 std::vector<uint8_t> Prefixed(const std::vector<uint8_t>& unit)
@@ -976,14 +913,7 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
         change(packet);
         return packet;
     };
-    const struct Case {
-        const char* name;
-        std::vector<SMpeg2Packet> packets;
-        size_t counted; // packets taken before the first doubt
-        int64_t pictures; // settled then
-        std::vector<int64_t> keys; // their pictures, settled then
-        int64_t total; // after the end, where every packet was taken
-    } cases[] = {
+    const SCountCase<SMpeg2Packet> cases[] = {
         { "a closed group first: its B pictures after the I are given", { closed, B, B, P, B, B }, 6, 5, { 2 }, 6 },
         { "an open group first: a fresh decoder drops its B pictures after the I", { I, B, B, P, B, B }, 6, 3, { 0 },
             4 },
@@ -1012,7 +942,7 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
         { "another picture size", { closed, P, with(I, [](SMpeg2Packet& p) { p.width = 32; }) }, 2, 1, { 0 }, -1 },
         { "another frame rate", { closed, P, with(I, [](SMpeg2Packet& p) { p.rate = 4; }) }, 2, 1, { 0 }, -1 },
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         CMpeg2Count count(64, 48);
         std::vector<SKeyPicture> keys;
         size_t counted = 0;
@@ -1022,14 +952,7 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
                     bytes.size(), false, keys))
                 break;
         }
-        EXPECT_EQ(counted, c.counted) << c.name;
-        EXPECT_EQ(count.Settled(), c.pictures) << c.name;
-        EXPECT_EQ(PicturesOf(keys), c.keys) << c.name;
-        if (c.total >= 0) {
-            count.Finish(keys);
-            EXPECT_EQ(count.Settled(), c.total) << c.name;
-            EXPECT_TRUE(count.Whole()) << c.name;
-        }
+        ExpectCountOf(count, keys, counted, c);
     }
     // Counted on from a key decoding found (picture 24): the B pictures
     // after it, open group or closed, were counted before it.

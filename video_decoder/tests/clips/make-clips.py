@@ -13,6 +13,7 @@ seed, so the same encoder makes the same bytes.
 """
 import os
 import random
+import re
 import struct
 import subprocess
 import sys
@@ -805,6 +806,33 @@ def make_mpeg2(raw):
     os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
 
 
+# MPEG-4 part 2: copies of the clean clips (AVI, elementary stream) with the
+# B picture after the second group's first P picture (picture headers 13 and
+# 14 in the file) given that P picture's time, so that it is not between the
+# pictures around it (the decoder drops it).
+def mpeg4_vops(data):
+    """The places of the picture headers' bodies, in file order."""
+    return [m.start() + 4 for m in re.finditer(b"\x00\x00\x01\xb6", data)]
+
+
+def mpeg4_b_late(data):
+    # Coding type, no whole seconds, marker, then the time in 5 bits (a clock
+    # of 25).
+    p, b = mpeg4_vops(data)[13:15]
+    assert data[p] >> 4 == 0b0101 and data[b] >> 4 == 0b1001
+    field = 0b11111 << 7
+    taken = int.from_bytes(data[p:p + 2], "big") & field
+    data[b:b + 2] = ((int.from_bytes(data[b:b + 2], "big") & ~field) | taken).to_bytes(2, "big")
+
+
+def make_mpeg4():
+    for name in ("mpeg4.avi", "mpeg4.m4v"):
+        data = bytearray(open(os.path.join(HERE, name), "rb").read())
+        mpeg4_b_late(data)
+        with open(os.path.join(HERE, name.replace("mpeg4", "mpeg4-b-late")), "wb") as f:
+            f.write(bytes(data))
+
+
 def make_huge(raw):
     for name, (width, height, pictures, rate) in HUGE.items():
         with open(raw, "wb") as f:
@@ -849,6 +877,7 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-list-changes-damaged.mkv", list_changes_damaged)
     rewrite_mkv("h264-bframes.mkv", "h264-references-past-16.mkv", references_past_16)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
+    make_mpeg4()
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)

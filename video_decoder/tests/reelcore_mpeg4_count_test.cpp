@@ -1,0 +1,248 @@
+// An MPEG-4 part 2 clip's pictures counted from its layer, group and
+// picture headers without decoding them (ClipMpeg4.h).
+#include "ClipMpeg4.h"
+#include "CountTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One MPEG-4 part 2 packet of 64 x 48 as the AVI demuxer gives FFmpeg's
+// encoder's: before an I picture the stream's, object's and layer's headers
+// (a clock of 25 a second) and a group header, then the picture header and
+// some of its data.
+struct SMpeg4Packet {
+    char coding = 'I'; // I, P, B or S
+    int secondsAdded = 0;
+    int increment = 0; // of the clock of 25
+    bool layer = true; // I pictures only
+    int width = 64;
+    bool interlaced = false;
+    bool lowDelay = false;
+    int groupSeconds = -1; // I pictures only: the group header's seconds, or none
+    bool divx = false; // DivX's user data before the picture
+    bool marker = true; // after the time
+    bool coded = true;
+    bool twice = false; // a second picture in the packet
+};
+
+void AddUnit(std::vector<uint8_t>& bytes, uint8_t code, const std::vector<uint8_t>& body)
+{
+    bytes.insert(bytes.end(), { 0, 0, 1, code });
+    bytes.insert(bytes.end(), body.begin(), body.end());
+}
+
+std::vector<uint8_t> LayerBytes(const SMpeg4Packet& p)
+{
+    std::vector<uint8_t> bytes;
+    AddUnit(bytes, 0xB0, { 0xF5 });
+    AddUnit(bytes, 0xB5, { 0x09 });
+    AddUnit(bytes, 0x00, {});
+    CBitWriter layer;
+    layer.Bits(1, 0); // random access
+    layer.Bits(8, 0x11); // advanced simple
+    layer.Bits(1, 1);
+    layer.Bits(4, 5); // version
+    layer.Bits(3, 1);
+    layer.Bits(4, 1); // square pixels
+    layer.Bits(1, 1); // control parameters
+    layer.Bits(2, 1); // 4:2:0
+    layer.Bits(1, p.lowDelay ? 1 : 0);
+    layer.Bits(1, 0);
+    layer.Bits(2, 0); // rectangular
+    layer.Bits(1, 1);
+    layer.Bits(16, 25);
+    layer.Bits(1, 1);
+    layer.Bits(1, 0); // no fixed rate
+    layer.Bits(1, 1);
+    layer.Bits(13, uint32_t(p.width));
+    layer.Bits(1, 1);
+    layer.Bits(13, 48);
+    layer.Bits(1, 1);
+    layer.Bits(1, p.interlaced ? 1 : 0);
+    layer.Bits(1, 1); // no overlapped motion
+    layer.Bits(2, 0); // no sprites
+    layer.Bits(8, 0x2A);
+    AddUnit(bytes, 0x20, layer.Bytes());
+    return bytes;
+}
+
+std::vector<uint8_t> Mpeg4Bytes(const SMpeg4Packet& p)
+{
+    std::vector<uint8_t> bytes;
+    if (p.coding == 'I' && p.layer)
+        bytes = LayerBytes(p);
+    if (p.divx)
+        AddUnit(bytes, 0xB2, { 'D', 'i', 'v', 'X', '5', '0', '3', 'b', '1', '3', '9', '3', 'p' });
+    if (p.coding == 'I' && p.groupSeconds >= 0) {
+        CBitWriter group;
+        group.Bits(5 + 6, 0);
+        group.Bits(1, 1);
+        group.Bits(6, uint32_t(p.groupSeconds));
+        group.Bits(2, 0);
+        AddUnit(bytes, 0xB3, group.Bytes());
+    }
+    for (int picture = 0; picture < (p.twice ? 2 : 1); ++picture) {
+        CBitWriter header;
+        header.Bits(2, p.coding == 'I' ? 0 : p.coding == 'P' ? 1 : p.coding == 'B' ? 2 : 3);
+        for (int i = 0; i < p.secondsAdded; ++i)
+            header.Bits(1, 1);
+        header.Bits(1, 0);
+        header.Bits(1, 1);
+        header.Bits(5, uint32_t(p.increment));
+        header.Bits(1, p.marker ? 1 : 0);
+        header.Bits(1, p.coded ? 1 : 0);
+        header.Bits(16, 0x5A5A);
+        AddUnit(bytes, 0xB6, header.Bytes());
+    }
+    return bytes;
+}
+
+SMpeg4Packet Picture(char coding, int increment, int secondsAdded = 0)
+{
+    SMpeg4Packet packet;
+    packet.coding = coding;
+    packet.increment = increment;
+    packet.secondsAdded = secondsAdded;
+    return packet;
+}
+
+template <class Change> SMpeg4Packet With(SMpeg4Packet packet, Change change)
+{
+    change(packet);
+    return packet;
+}
+
+// Adds the packets until the count doubts; the number added.
+size_t AddAll(
+    CMpeg4Count& count, const std::vector<SMpeg4Packet>& packets, std::vector<SKeyPicture>& keys, int64_t first = 0)
+{
+    size_t counted = 0;
+    for (; counted < packets.size(); ++counted) {
+        const std::vector<uint8_t> bytes = Mpeg4Bytes(packets[counted]);
+        const int64_t number = first + int64_t(counted);
+        if (!count.Add(Packet(number, number, packets[counted].coding == 'I'), bytes.data(), bytes.size(), false, keys))
+            break;
+    }
+    return counted;
+}
+
+// An MPEG-4 part 2 clip is counted from its headers while they leave no
+// doubt, as FFmpeg's decoder gives its pictures: a B picture is shown at
+// once, an I or P picture when the next I or P comes (or at the end); a
+// fresh decoder drops the B pictures after its first I; a B picture whose
+// time is not between those of the pictures around it is dropped too (the
+// count doubts), its time counted from the whole seconds of the picture
+// before the later one, a group header setting them. An I picture is a
+// key, its number known once it is shown. Anything the decoder would guess
+// at or that may give other pictures ends the count.
+TEST(Mpeg4CountTest, CountsByTheAnchorRuleAndTheTimesUpToTheFirstDoubt)
+{
+    const SMpeg4Packet I = With(Picture('I', 0), [](SMpeg4Packet& p) { p.groupSeconds = 0; });
+    const SCountCase<SMpeg4Packet> cases[] = {
+        { "I and P pictures held, B pictures shown at once",
+            { I, Picture('P', 3), Picture('B', 1), Picture('B', 2), Picture('P', 6), Picture('B', 4), Picture('B', 5) },
+            7, 6, { 0 }, 7 },
+        { "a fresh decoder drops the B pictures after its first I",
+            { Picture('I', 3), Picture('B', 1), Picture('B', 2), Picture('P', 6) }, 4, 1, { 0 }, 2 },
+        { "a later I picture's leading B pictures are given",
+            { I, Picture('P', 3), Picture('B', 1), Picture('B', 2), Picture('I', 6), Picture('B', 4), Picture('B', 5),
+                Picture('P', 9) },
+            8, 7, { 0, 6 }, 8 },
+        { "a B picture at the later picture's time (the decoder drops it)",
+            { I, Picture('P', 3), Picture('B', 1), Picture('B', 3) }, 3, 2, { 0 }, -1 },
+        { "a B picture at the earlier picture's time", { I, Picture('P', 3), Picture('B', 0) }, 2, 1, { 0 }, -1 },
+        { "whole seconds: a B picture's counted from the earlier picture's",
+            { Picture('I', 24), Picture('P', 2, 1), Picture('B', 0, 1), Picture('B', 1, 1) }, 4, 3, { 0 }, 4 },
+        { "whole seconds: a B picture read from the later picture's",
+            { Picture('I', 24), Picture('P', 2, 1), Picture('B', 1) }, 2, 1, { 0 }, -1 },
+        { "a group header sets the seconds",
+            { I, Picture('P', 3), With(Picture('I', 6), [](SMpeg4Packet& p) { p.groupSeconds = 1; }), Picture('B', 2) },
+            4, 3, { 0 }, 4 },
+        { "a picture not coded", { I, With(Picture('P', 3), [](SMpeg4Packet& p) { p.coded = false; }) }, 1, 0, {}, -1 },
+        { "a sprite picture", { I, Picture('S', 3) }, 1, 0, {}, -1 },
+        { "two pictures in a packet (packed B pictures)",
+            { I, With(Picture('P', 3), [](SMpeg4Packet& p) { p.twice = true; }) }, 1, 0, {}, -1 },
+        { "DivX's user data", { With(I, [](SMpeg4Packet& p) { p.divx = true; }) }, 0, 0, {}, -1 },
+        { "no marker after the time (the decoder guesses its length)",
+            { I, With(Picture('P', 3), [](SMpeg4Packet& p) { p.marker = false; }) }, 1, 0, {}, -1 },
+        { "no layer header before the first picture",
+            { With(I, [](SMpeg4Packet& p) { p.layer = false; }), Picture('P', 3) }, 0, 0, {}, -1 },
+        { "a P picture first", { Picture('P', 3), I }, 0, 0, {}, -1 },
+        { "an interlaced layer", { With(I, [](SMpeg4Packet& p) { p.interlaced = true; }) }, 0, 0, {}, -1 },
+        { "another picture size", { I, Picture('P', 3), With(Picture('I', 6), [](SMpeg4Packet& p) { p.width = 32; }) },
+            2, 1, { 0 }, -1 },
+        { "B pictures in a layer of low delay",
+            { With(I, [](SMpeg4Packet& p) { p.lowDelay = true; }), Picture('P', 3), Picture('B', 1) }, 2, 1, { 0 },
+            -1 },
+    };
+    for (const auto& c : cases) {
+        CMpeg4Count count(64, 48, nullptr, 0, 0);
+        std::vector<SKeyPicture> keys;
+        ExpectCountOf(count, keys, AddAll(count, c.packets, keys), c);
+    }
+}
+
+// Counted on from a key decoding found (picture 24): the B pictures after it
+// were counted before it. The layer header may come in the stream's
+// configuration only; a tag whose time fields the decoder reads otherwise
+// is not counted, nor a packet the demuxer marks dropped or damaged, or one
+// without a stamp. A count may start again at an I picture whose layer
+// header a fresh decoder knows.
+TEST(Mpeg4CountTest, StartsAtAKeyAndReadsTheLayerFromTheConfiguration)
+{
+    const SMpeg4Packet I;
+    const std::vector<SMpeg4Packet> group = { I, Picture('B', 23, 0), Picture('B', 24), Picture('P', 2, 1) };
+    CMpeg4Count fromKey(64, 48, nullptr, 0, 0);
+    fromKey.StartAt(24);
+    std::vector<SKeyPicture> found;
+    EXPECT_EQ(AddAll(fromKey, group, found, 24), group.size());
+    EXPECT_EQ(fromKey.Settled(), 25);
+    EXPECT_EQ(PicturesOf(found), std::vector<int64_t> { 24 });
+    CMpeg4Count fromKeyLost(64, 48, nullptr, 0, 0);
+    fromKeyLost.StartAt(24);
+    EXPECT_EQ(AddAll(fromKeyLost, { Picture('P', 2) }, found, 24), 0u);
+
+    const std::vector<uint8_t> config = LayerBytes(I);
+    const SMpeg4Packet bare = With(I, [](SMpeg4Packet& p) { p.layer = false; });
+    CMpeg4Count configured(64, 48, config.data(), config.size(), 0);
+    std::vector<SKeyPicture> keys;
+    EXPECT_EQ(AddAll(configured, { bare, Picture('P', 3), Picture('I', 6), Picture('P', 9) }, keys), 4u);
+    EXPECT_EQ(PicturesOf(keys), (std::vector<int64_t> { 0, 2 }));
+    // Without the configuration, an I picture without the layer header is no
+    // key: a fresh decoder would not know the layer.
+    CMpeg4Count unconfigured(64, 48, nullptr, 0, 0);
+    keys.clear();
+    EXPECT_EQ(
+        AddAll(unconfigured,
+            { I, Picture('P', 3), With(Picture('I', 6), [](SMpeg4Packet& p) { p.layer = false; }), Picture('P', 9) },
+            keys),
+        4u);
+    EXPECT_EQ(PicturesOf(keys), std::vector<int64_t> { 0 });
+    CMpeg4Count otherLayer(64, 48, config.data(), config.size(), 0);
+    EXPECT_EQ(AddAll(otherLayer, { With(I, [](SMpeg4Packet& p) { p.width = 32; }) }, keys), 0u);
+    const uint32_t ump4 = uint32_t('U') | uint32_t('M') << 8 | uint32_t('P') << 16 | uint32_t('4') << 24;
+    CMpeg4Count tagged(64, 48, nullptr, 0, ump4);
+    EXPECT_EQ(AddAll(tagged, { I }, keys), 0u);
+
+    const std::vector<uint8_t> key = Mpeg4Bytes(I);
+    const std::vector<uint8_t> bareKey = Mpeg4Bytes(bare);
+    const std::vector<uint8_t> inter = Mpeg4Bytes(Picture('P', 3));
+    EXPECT_TRUE(StartsWithMpeg4Key(key.data(), key.size(), nullptr, 0));
+    EXPECT_FALSE(StartsWithMpeg4Key(bareKey.data(), bareKey.size(), nullptr, 0));
+    EXPECT_TRUE(StartsWithMpeg4Key(bareKey.data(), bareKey.size(), config.data(), config.size()));
+    EXPECT_FALSE(StartsWithMpeg4Key(inter.data(), inter.size(), config.data(), config.size()));
+    EXPECT_FALSE(StartsWithMpeg4Key(nullptr, 0, nullptr, 0));
+
+    CMpeg4Count count(64, 48, nullptr, 0, 0);
+    EXPECT_FALSE(count.Add(Packet(0, 0, true), key.data(), key.size(), true, keys));
+    EXPECT_FALSE(count.Add(Packet(0, SPacketMark::kNoStamp, true), key.data(), key.size(), false, keys));
+    EXPECT_TRUE(count.Add(Packet(0, 0, true), key.data(), key.size(), false, keys));
+}
+
+} // namespace
