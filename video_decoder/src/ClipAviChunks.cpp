@@ -73,6 +73,7 @@ CAviChunks::CAviChunks(AVIOContext* file, int streamIndex, int64_t fileSize, std
     , m_fileSize(fileSize)
     , m_chunks(std::move(chunks))
     , m_head(kHeaderBytes + kHeadBytes)
+    , m_ahead(kMarkEnds + 1 + kHeaderBytes + kHeadBytes)
 {
 }
 
@@ -84,6 +85,29 @@ CAviChunks::~CAviChunks()
 bool CAviChunks::ReadAt(int64_t pos, uint8_t* to, int count)
 {
     return avio_seek(m_file, pos, SEEK_SET) == pos && avio_read(m_file, to, count) == count;
+}
+
+bool CAviChunks::Fetch(int64_t pos, uint8_t* to, int count)
+{
+    if (m_aheadPos >= 0 && pos >= m_aheadPos && pos - m_aheadPos + count <= int64_t(m_aheadBytes)) {
+        std::memcpy(to, m_ahead.data() + (pos - m_aheadPos), size_t(count));
+        return true;
+    }
+    return ReadAt(pos, to, count);
+}
+
+bool CAviChunks::ReadAhead(int64_t pos, int count, int more)
+{
+    m_aheadPos = -1;
+    const int wanted = std::min(count + more, int(m_ahead.size()));
+    if (avio_seek(m_file, pos, SEEK_SET) != pos)
+        return false;
+    const int read = avio_read(m_file, m_ahead.data(), wanted);
+    if (read < count)
+        return false;
+    m_aheadPos = pos;
+    m_aheadBytes = size_t(read);
+    return true;
 }
 
 bool CAviChunks::Named(const SChunk& chunk, const uint8_t* header) const
@@ -134,7 +158,7 @@ CAviChunks::EChunk CAviChunks::Next(int width, int height, SPacketMark& mark, AV
         const bool own = chunk.stream == m_streamIndex;
         const int head = own ? int(std::min<uint32_t>(chunk.size, kHeadBytes)) : 0;
         uint8_t* bytes = m_head.data();
-        if (!ReadAt(chunk.pos, bytes, kHeaderBytes + head) || !Named(chunk, bytes))
+        if (!Fetch(chunk.pos, bytes, kHeaderBytes + head) || !Named(chunk, bytes))
             return EChunk::Lost;
         m_expected = After(chunk.pos, chunk.size);
         if (!own)
@@ -147,10 +171,12 @@ CAviChunks::EChunk CAviChunks::Next(int width, int height, SPacketMark& mark, AV
         mark.size = chunk.size;
         mark.key = chunk.key;
         const uint8_t* data = bytes + kHeaderBytes;
-        uint8_t tail[kMarkEnds];
         if (chunk.size > uint32_t(head)) {
-            if (!ReadAt(mark.pos + chunk.size - kMarkEnds, tail, int(kMarkEnds)))
+            // With the next chunk's header and first bytes.
+            const int more = int(chunk.size & 1) + kHeaderBytes + kHeadBytes;
+            if (!ReadAhead(mark.pos + chunk.size - kMarkEnds, int(kMarkEnds), more))
                 return EChunk::Lost;
+            const uint8_t* tail = m_ahead.data();
             mark.hash = MarkHash(data, tail + kMarkEnds, chunk.size);
             if (tail[kMarkEnds - 2] == 0xFF && tail[kMarkEnds - 1] == 0xD9
                 && ReadJpegHead(data, size_t(head), chunk.size, width, height) == EJpegHead::Sure)

@@ -60,6 +60,11 @@ private:
     CAviChunks(AVIOContext* file, int streamIndex, int64_t fileSize, std::vector<SChunk> chunks);
     // Reads `count` bytes at `pos`; false when the file has fewer.
     bool ReadAt(int64_t pos, uint8_t* to, int count);
+    // The same, from the bytes read ahead where they hold them.
+    bool Fetch(int64_t pos, uint8_t* to, int count);
+    // Reads the `count` bytes at `pos`, and up to `more` after them, into
+    // the bytes read ahead; false when the file has fewer than `count`.
+    bool ReadAhead(int64_t pos, int count, int more);
     // Whether the chunk's header, read to `header`, names it as the index
     // does.
     bool Named(const SChunk& chunk, const uint8_t* header) const;
@@ -75,4 +80,10 @@ private:
     int64_t m_expected = 0;
     uint8_t m_kind[2] = {};
     std::vector<uint8_t> m_head;
+    // A chunk's last bytes are read in one go with the next chunk's header
+    // and first bytes (each read costs far more than its bytes): those
+    // bytes, from m_aheadPos on (-1: none).
+    std::vector<uint8_t> m_ahead;
+    int64_t m_aheadPos = -1;
+    size_t m_aheadBytes = 0;
 };
