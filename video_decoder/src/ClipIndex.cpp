@@ -9,6 +9,22 @@ namespace {
 constexpr int kMaxLeading = 16;
 } // namespace
 
+uint32_t MarkHash(const uint8_t* head, const uint8_t* end, uint32_t size)
+{
+    uint32_t hash = 2166136261u;
+    auto add = [&hash](const uint8_t* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            hash = (hash ^ bytes[i]) * 16777619u;
+    };
+    if (head == nullptr || size == 0)
+        return hash;
+    const size_t first = std::min<size_t>(size, kMarkEnds);
+    add(head, first);
+    const size_t last = std::min<size_t>(size - first, kMarkEnds);
+    add(end - last, last);
+    return hash;
+}
+
 bool SamePacket(const SPacketMark& a, const SPacketMark& b)
 {
     // Where the demuxer says where a packet is, its stamps are not compared:

@@ -27,6 +27,12 @@ struct SPacketMark {
     bool key = false;
 };
 
+// The hash of a packet of `size` bytes in its mark, of its first and last
+// bytes: `head` holds its first min(size, kMarkEnds) bytes, and `end` points
+// past its last byte, after at least min(size - kMarkEnds, kMarkEnds) of its
+// last bytes (the whole packet at `data`: MarkHash(data, data + size, size)).
+constexpr size_t kMarkEnds = 32;
+uint32_t MarkHash(const uint8_t* head, const uint8_t* end, uint32_t size);
 // Whether two marks are of the same packet (read again after a seek).
 bool SamePacket(const SPacketMark& a, const SPacketMark& b);
 // The earliest of a packet's stamps, to seek before it (kNoStamp if none).

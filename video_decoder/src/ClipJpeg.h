@@ -14,3 +14,9 @@
 // and the end-of-image marker last. A damaged header, a picture of another
 // size (a field of an interlaced clip) or another coding leaves a doubt.
 bool SureJpegPicture(const uint8_t* data, size_t size, int width, int height);
+
+// What the first `available` bytes of a packet of `size` bytes tell of its
+// marker segments up to the start of the scan, as SureJpegPicture reads
+// them (its last bytes aside): sure, a doubt, or too few to tell.
+enum class EJpegHead { Sure, Doubt, Short };
+EJpegHead ReadJpegHead(const uint8_t* head, size_t available, size_t size, int width, int height);

@@ -47,20 +47,8 @@ SPacketMark MarkOf(const AVPacket* packet)
     mark.dts = packet->dts;
     mark.size = packet->size > 0 ? static_cast<uint32_t>(packet->size) : 0;
     mark.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
-    uint32_t hash = 2166136261u;
-    auto add = [&hash](const uint8_t* bytes, size_t count) {
-        for (size_t i = 0; i < count; ++i)
-            hash = (hash ^ bytes[i]) * 16777619u;
-    };
-    if (packet->data != nullptr && mark.size > 0) {
-        constexpr size_t kEnds = 32;
-        const size_t head = std::min<size_t>(mark.size, kEnds);
-        add(packet->data, head);
-        if (mark.size > head)
-            add(packet->data + mark.size - std::min<size_t>(mark.size - head, kEnds),
-                std::min<size_t>(mark.size - head, kEnds));
-    }
-    mark.hash = hash;
+    mark.hash = packet->data != nullptr ? MarkHash(packet->data, packet->data + mark.size, mark.size)
+                                        : MarkHash(nullptr, nullptr, 0);
     return mark;
 }
 
@@ -116,6 +104,7 @@ CClipScan::~CClipScan()
 
 void CClipScan::Release()
 {
+    m_chunks.reset();
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_decoder);
@@ -194,6 +183,10 @@ bool CClipScan::Start()
     }
     // Without a decoder no packet that leaves a doubt could be told.
     m_jpegCount = m_jpegCount && m_decoder != nullptr;
+    m_chunkCounted = false;
+    m_chunkLeaves = 0;
+    if (m_jpegCount && !m_chunksOff)
+        m_chunks = CAviChunks::Open(m_format, m_streamIndex, m_path);
     if (resume && m_decoder != nullptr && !Resume()) {
         // From the start, as a fresh open reads it.
         Release();
@@ -219,6 +212,8 @@ bool CClipScan::Resume()
 
 bool CClipScan::Step()
 {
+    if (m_chunks && m_chunks->Following() && !m_holding)
+        return StepChunk();
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
             return m_count && !m_count->Whole() ? StopCounting(INT64_MAX) : false;
@@ -241,6 +236,8 @@ bool CClipScan::Step()
         }
     } else if (m_jpegCount) {
         CountJpeg();
+        if (m_chunks && m_chunkLeaves < kMostDoubts && m_chunks->Follow(m_packet))
+            m_chunkCounted = false;
     } else if (m_decoder != nullptr) {
         Decode(m_packet);
         if (m_resumeFailed) {
@@ -312,6 +309,51 @@ void CClipScan::CountJpeg()
         if (sent != AVERROR(EAGAIN))
             return;
     }
+}
+
+bool CClipScan::StepChunk()
+{
+    const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+    SPacketMark mark;
+    switch (m_chunks->Next(parameters->width, parameters->height, mark, m_packet)) {
+    case CAviChunks::EChunk::Sure:
+        m_index.AddKey(SKeyPicture { mark, m_pictures, true });
+        ++m_pictures;
+        break;
+    case CAviChunks::EChunk::Whole:
+        mark = MarkOf(m_packet);
+        CountJpeg();
+        av_packet_unref(m_packet);
+        break;
+    case CAviChunks::EChunk::Lost:
+    case CAviChunks::EChunk::End:
+        return LeaveChunks();
+    }
+    m_lastChunk = mark;
+    m_chunkCounted = true;
+    m_readBytes = std::max<int64_t>(m_readBytes, m_chunks->ReadTo());
+    if (const int delay = ScanDelayMs(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    m_covered = std::max(m_covered, m_pictures);
+    m_knownCovered = m_covered;
+    return true;
+}
+
+bool CClipScan::LeaveChunks()
+{
+    m_chunks->Leave();
+    ++m_chunkLeaves;
+    if (!m_chunkCounted)
+        return true;
+    m_chunkCounted = false;
+    if (SeekToPacket(m_format, m_streamIndex, m_lastChunk, m_packet)) {
+        av_packet_unref(m_packet);
+        return true;
+    }
+    // The demuxer cannot be put there: read again from the start without
+    // the index.
+    m_chunksOff = true;
+    return Restart();
 }
 
 bool CClipScan::StopCounting(int64_t pos)

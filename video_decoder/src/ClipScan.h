@@ -16,7 +16,8 @@
 // first IDR key decoding finds past it (after a few such doubts the clip is
 // decoded to its end). An MJPEG clip, whose pictures each stand on their
 // own, is counted from its packets' headers, and only a packet they leave a
-// doubt on is decoded, by itself. A VP9 clip is counted from its frames'
+// doubt on is decoded, by itself; in an AVI, from a few bytes of each of
+// its chunks that the file's index finds (ClipAviChunks.h). A VP9 clip is counted from its frames'
 // headers (ClipVp9.h), an MPEG-2 clip from its picture and group headers
 // (ClipMpeg2.h), an MPEG-4 part 2 clip from its layer, group and picture
 // headers (ClipMpeg4.h), as an H.264 clip is from its packets. It spares what does not
@@ -25,6 +26,7 @@
 // packets, one picture each.
 #pragma once
 
+#include "ClipAviChunks.h"
 #include "ClipIndex.h"
 #include "ClipPictureCount.h"
 #include "PlayerSync.h"
@@ -122,6 +124,11 @@ private:
     // Counts the MJPEG packet read: a picture where its headers leave no
     // doubt (ClipJpeg.h), else the pictures the decoder gives for it.
     void CountJpeg();
+    // Counts the next MJPEG chunk the AVI's index finds (see m_chunks).
+    bool StepChunk();
+    // Stops following the index: the demuxer reads on after the last
+    // packet counted.
+    bool LeaveChunks();
     void Decode(AVPacket* packet);
     void TakeDecoded();
     void Finish();
@@ -172,6 +179,17 @@ private:
     std::deque<SKeySent> m_keysSent;
     // An MJPEG clip, counted from its packets' headers (see CountJpeg).
     bool m_jpegCount = false;
+    // An MJPEG clip in an AVI with an index: after a packet the demuxer read,
+    // counted from its chunks' first and last bytes while they lie where
+    // the demuxer would read them; the demuxer reads on (a few times, then
+    // to the end) where they do not. The last chunk counted, and whether
+    // the demuxer stands before it. After the demuxer could not be put back
+    // where the index left it, the clip is read without the index.
+    std::unique_ptr<CAviChunks> m_chunks;
+    SPacketMark m_lastChunk;
+    bool m_chunkCounted = false;
+    int m_chunkLeaves = 0;
+    bool m_chunksOff = false;
     int64_t m_total = -1;
     // The bytes of the file read by this pass and the file's size (0 when
     // not known), read without the lock.

@@ -617,9 +617,39 @@ TEST(JpegCountTest, OnlyAWholeJpegOfTheStreamsSizeIsSurelyAPicture)
         { "frame header of arithmetic coding", changed(frame + 1, 0xC9), 64, 48, false },
         { "start of image lost", changed(1, 0x00), 64, 48, false },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(SureJpegPicture(c.bytes.data(), c.bytes.size(), c.width, c.height), c.sure) << c.name;
+        // Its first bytes read alone, its end aside: the same verdict where
+        // the end is whole.
+        if (c.bytes.size() >= 2 && c.bytes[c.bytes.size() - 2] == 0xFF && c.bytes[c.bytes.size() - 1] == 0xD9) {
+            EXPECT_EQ(
+                ReadJpegHead(c.bytes.data(), c.bytes.size(), c.bytes.size(), c.width, c.height) == EJpegHead::Sure,
+                c.sure)
+                << c.name;
+        }
+    }
     EXPECT_FALSE(SureJpegPicture(nullptr, 0, 64, 48));
+}
+
+// A packet's first bytes tell whether it is one sure picture once they reach
+// past its scan header; fewer are too few to tell, never sure.
+TEST(JpegCountTest, APacketsFirstBytesUpToItsScanHeaderAreEnoughToTell)
+{
+    const std::vector<uint8_t> jpeg = clipgen::FlatJpegs(64, 48, 1).front();
+    // The end of the scan header.
+    size_t scan = 2;
+    while (scan + 4 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA))
+        scan += 2 + ((size_t(jpeg[scan + 2]) << 8) | jpeg[scan + 3]);
+    ASSERT_LT(scan + 4, jpeg.size());
+    const size_t scanEnd = scan + 2 + ((size_t(jpeg[scan + 2]) << 8) | jpeg[scan + 3]);
+    for (size_t available = 0; available <= jpeg.size(); ++available) {
+        const EJpegHead head = ReadJpegHead(jpeg.data(), available, jpeg.size(), 64, 48);
+        EXPECT_EQ(head, available >= scanEnd ? EJpegHead::Sure : EJpegHead::Short) << available;
+    }
+    // A doubt in the bytes read is told as soon as it is read.
+    std::vector<uint8_t> lost = jpeg;
+    lost[1] = 0;
+    EXPECT_EQ(ReadJpegHead(lost.data(), 16, lost.size(), 64, 48), EJpegHead::Doubt);
 }
 
 // A VP9 frame of 64 x 48 (one tile) as an encoder writes it, or changed.
