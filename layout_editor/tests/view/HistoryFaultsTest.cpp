@@ -19,7 +19,9 @@ namespace {
 
 using pannextest::CDriveNext;
 using pannextest::kHistoryEnds;
+using pannextest::TempFile;
 using pannextest::UndoWholeTest;
+using undooracle::CUndoOracle;
 using undooracle::LayoutState;
 using undooracle::StateOf;
 

@@ -227,11 +227,12 @@ TEST(PannexLightBox, GridsPastTheLargestLayoutOrPortCountAreRefusedBeforeAnythin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fwtest::CScriptedUiHost host;
-        if (c.message != 0)
-            host.ExpectMessageBox(
-                IDOK, c.message == 952 ? PortsPerControllerText(952) : GetLangText(L"LAYOUT", c.message));
         bool stayed = false;
         LightBoxRun run([&](CProjLightBoxDlg& dlg) {
+            // In the language of the session's command line.
+            if (c.message != 0)
+                host.ExpectMessageBox(
+                    IDOK, c.message == 952 ? PortsPerControllerText(952) : GetLangText(L"LAYOUT", c.message));
             TypeSmallBox(dlg);
             for (const auto& [id, text] : c.typed)
                 Type(dlg, id, text);
@@ -282,10 +283,11 @@ TEST(PannexLightBox, AGridWiderOrTallerThanItsCanvasIsRefusedWithTheMostThatFit)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fwtest::CScriptedUiHost host;
-        if (c.key != 0)
-            host.ExpectMessageBox(IDOK, AfxLangTextWithNumbers(GetLangText(L"LAYOUT", c.key), { c.most }));
         bool stayed = false;
         LightBoxRun run([&](CProjLightBoxDlg& dlg) {
+            // In the language of the session's command line.
+            if (c.key != 0)
+                host.ExpectMessageBox(IDOK, AfxLangTextWithNumbers(GetLangText(L"LAYOUT", c.key), { c.most }));
             Type(dlg, IDC_LB_COLUMNS, c.columns);
             Type(dlg, IDC_LB_ROWS, c.rows);
             fwtest::ClickButton(dlg, IDOK);

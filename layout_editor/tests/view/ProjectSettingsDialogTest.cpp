@@ -756,11 +756,12 @@ TEST(ProjectSettingsStart, ATypeTheStartCannotReadKeepsTheDialogOpen)
 TEST(ProjectSettingsStart, ANewLayoutTakesTheLargestGridOfTheSuiteAndNoLarger)
 {
     fwtest::CScriptedUiHost host;
-    host.ExpectMessageBox(IDOK, LargestGridText(1095));
     HWND focus = nullptr;
     HWND height = nullptr;
     CDialogScript script;
     script.Expect<CProjSetDlg>([&](CProjSetDlg& dlg) {
+        // In the language of the session's command line.
+        host.ExpectMessageBox(IDOK, LargestGridText(1095));
         fwtest::SetItemText(dlg, IDC_PS_WIDTH, L"4096");
         fwtest::SetItemText(dlg, IDC_PS_HEIGHT, L"4097");
         fwtest::ClickButton(dlg, IDOK);
