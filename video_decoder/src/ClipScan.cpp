@@ -534,6 +534,12 @@ int64_t CClipScan::KnownTotal()
     return m_knownTotal;
 }
 
+bool CClipScan::TurnsAreShort()
+{
+    const std::unique_lock<CTimedLock> lock(m_lock, std::try_to_lock);
+    return lock.owns_lock() && m_started && !m_done && (m_count || m_jpegCount);
+}
+
 int CClipScan::ReadThousandths() const
 {
     if (m_knownTotal >= 0)

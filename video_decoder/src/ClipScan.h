@@ -83,6 +83,11 @@ public:
     int64_t Total(const std::function<bool()>& stop = {});
     // The number of pictures when known, else -1.
     int64_t KnownTotal();
+    // The scan under way only reads (the packets' own bytes, or an MJPEG
+    // chunk's first bytes) and decodes no more than a doubtful picture now
+    // and then: its turns are short enough for a caller's wait to take
+    // some. False while another thread holds the scan.
+    bool TurnsAreShort();
     // How far the scan has got, read without the lock while it runs: the
     // pictures counted and the share of the file read, in thousandths (1000
     // once the clip's end is found; 0 while the file's size is unknown).

@@ -558,7 +558,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
     // A picture of the target decoded later is drawn by the next Forward
     // when no newer one has come by then; until then the picture drawn
     // before the seek stays.
-    WaitForPicture(PictureWaitMs(kPictureWaitMs), false);
+    WaitForSought(target - 1);
     if (draw && !m_abandoned)
         DrawNext(false);
 }
@@ -648,7 +648,7 @@ int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
         return 1;
     }
     m_wakeEvent.Set();
-    WaitForPicture(PictureWaitMs(kPictureWaitMs), false);
+    WaitForSought(target - 1);
     bool ready = false;
     {
         std::lock_guard<CTimedLock> lock(m_state->queueLock);
@@ -742,6 +742,23 @@ bool CFramePlayer::WaitForPicture(int milliseconds, bool throughLongScan)
             m_wakeEvent.Set();
         return NextStepReady() || m_abandoned || (m_longScan && !throughLongScan);
     });
+}
+
+void CFramePlayer::WaitForSought(int64_t slot)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PictureWaitMs(kPictureWaitMs));
+    // No picture of the target comes before the clip is scanned as far,
+    // which the decoding thread starts on only once the picture it is
+    // decoding is done: where the scan's turns are short, the waiting caller
+    // scans meanwhile, never past its wait, and hands the rest to the thread
+    // once it has taken the seek (turns taken in alternation would cost a
+    // thread woken at each).
+    const std::shared_ptr<CClipScan> clip = Clip();
+    if (m_seekAsked && clip && clip->CountedSoFar() <= slot && clip->TurnsAreShort())
+        clip->Cover(slot,
+            [this, deadline] { return m_abandoned || !m_seekAsked || std::chrono::steady_clock::now() >= deadline; });
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    WaitForPicture(static_cast<int>(std::max<int64_t>(left.count(), 0)), false);
 }
 
 bool CFramePlayer::HoldsPictureFromNextStep() const

@@ -215,6 +215,8 @@ private:
     // Waits until a picture is queued or the thread has none to give (end of
     // the input, or stopped), at most `milliseconds`.
     bool WaitForPicture(int milliseconds, bool throughLongScan);
+    // The caller's wait for the picture of a seek to `slot`.
+    void WaitForSought(int64_t slot);
     // Waits until ready() holds, looked at under the queue lock, at most
     // `milliseconds`; its last answer.
     template <class Ready> bool WaitOnQueue(int milliseconds, Ready ready);

@@ -509,6 +509,13 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
 bool CFramePlayer::QueuePicture(const AVFrame* decoded, int64_t slot)
 {
     SPlayerState& s = *m_state;
+    {
+        // A seek asked for meanwhile drops the picture (see below): not
+        // converted for nothing.
+        std::lock_guard<CTimedLock> stateLock(s.stateLock);
+        if (s.seekPending && s.seekTarget != slot)
+            return false;
+    }
     CFrameRecord record;
     // Converted here, outside every lock: the caller's step only stretches.
     if (!ScaleInto(decoded, record))
