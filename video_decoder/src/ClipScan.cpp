@@ -226,8 +226,7 @@ bool CClipScan::Step()
         av_packet_unref(m_packet);
     }
     m_holding = false;
-    if (const int delay = ScanDelayMs(); delay > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    WaitTestDelay();
     if (m_count) {
         if (!Count()) {
             const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
@@ -252,8 +251,7 @@ bool CClipScan::Step()
         if (m_countFromKey) {
             // Past the doubt: counted again from the key decoding found.
             av_packet_unref(m_packet);
-            m_covered = std::max(m_covered, m_pictures);
-            m_knownCovered = m_covered;
+            NoteCovered();
             return Restart();
         }
     } else {
@@ -261,9 +259,20 @@ bool CClipScan::Step()
         m_pictures = m_counter.Count();
     }
     av_packet_unref(m_packet);
+    NoteCovered();
+    return true;
+}
+
+void CClipScan::NoteCovered()
+{
     m_covered = std::max(m_covered, m_pictures);
     m_knownCovered = m_covered;
-    return true;
+}
+
+void CClipScan::WaitTestDelay()
+{
+    if (const int delay = ScanDelayMs(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
 }
 
 bool CClipScan::Count()
@@ -286,29 +295,34 @@ bool CClipScan::Count()
     return true;
 }
 
-void CClipScan::CountJpeg()
+SPacketMark CClipScan::CountJpeg()
 {
     const SPacketMark mark = MarkOf(m_packet);
     const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
     if ((m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) == 0
         && SureJpegPicture(
             m_packet->data, size_t(std::max(m_packet->size, 0)), parameters->width, parameters->height)) {
-        m_index.AddKey(SKeyPicture { mark, m_pictures, true });
-        ++m_pictures;
-        return;
+        AddStandingPicture(mark);
+        return mark;
     }
     // A doubt: the decoder tells, from this packet alone, as each picture
     // stands on its own.
     for (int refused = 0; refused < kMaxRefusedSends; ++refused) {
         const int sent = avcodec_send_packet(m_decoder, m_packet);
         while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
-            m_index.AddKey(SKeyPicture { mark, m_pictures, true });
-            ++m_pictures;
+            AddStandingPicture(mark);
             av_frame_unref(m_frame);
         }
         if (sent != AVERROR(EAGAIN))
-            return;
+            break;
     }
+    return mark;
+}
+
+void CClipScan::AddStandingPicture(const SPacketMark& mark)
+{
+    m_index.AddKey(SKeyPicture { mark, m_pictures, true });
+    ++m_pictures;
 }
 
 bool CClipScan::StepChunk()
@@ -317,12 +331,10 @@ bool CClipScan::StepChunk()
     SPacketMark mark;
     switch (m_chunks->Next(parameters->width, parameters->height, mark, m_packet)) {
     case CAviChunks::EChunk::Sure:
-        m_index.AddKey(SKeyPicture { mark, m_pictures, true });
-        ++m_pictures;
+        AddStandingPicture(mark);
         break;
     case CAviChunks::EChunk::Whole:
-        mark = MarkOf(m_packet);
-        CountJpeg();
+        mark = CountJpeg();
         av_packet_unref(m_packet);
         break;
     case CAviChunks::EChunk::Lost:
@@ -332,10 +344,8 @@ bool CClipScan::StepChunk()
     m_lastChunk = mark;
     m_chunkCounted = true;
     m_readBytes = std::max<int64_t>(m_readBytes, m_chunks->ReadTo());
-    if (const int delay = ScanDelayMs(); delay > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    m_covered = std::max(m_covered, m_pictures);
-    m_knownCovered = m_covered;
+    WaitTestDelay();
+    NoteCovered();
     return true;
 }
 
@@ -450,8 +460,7 @@ void CClipScan::Finish()
         m_counter.Finish();
         m_pictures = m_counter.Count();
     }
-    m_covered = std::max(m_covered, m_pictures);
-    m_knownCovered = m_covered;
+    NoteCovered();
     if (m_total < 0 || (m_totalExact && m_total != m_pictures))
         m_total = m_pictures;
     m_knownTotal = m_total;

@@ -127,8 +127,15 @@ private:
     // Starts the pass again (see Start).
     bool Restart();
     // Counts the MJPEG packet read: a picture where its headers leave no
-    // doubt (ClipJpeg.h), else the pictures the decoder gives for it.
-    void CountJpeg();
+    // doubt (ClipJpeg.h), else the pictures the decoder gives for it. The
+    // packet's mark.
+    SPacketMark CountJpeg();
+    // Counts a picture that stands on its own (a key) of the packet `mark`.
+    void AddStandingPicture(const SPacketMark& mark);
+    // The pictures counted so far are covered, for the waiting callers too.
+    void NoteCovered();
+    // A turn's delay that tests set (PlayerTestSettings.h).
+    static void WaitTestDelay();
     // Counts the next MJPEG chunk the AVI's index finds (see m_chunks).
     bool StepChunk();
     // Stops following the index: the demuxer reads on after the last
