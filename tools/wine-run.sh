@@ -18,16 +18,18 @@ fi
 export LC_ALL=${LEDSUITE_LOCALE:-en_US.UTF-8}
 # A test that writes the program folder's settings (LEDSUITE_OWN_PROGRAM_FOLDER=1,
 # ls_add_test's SHARED_CONFIG) runs from a program folder of its own: copies
-# of the folders it writes (Config, Lang, Files) beside links to everything
-# else. The programs find their folder by their own path, so the test and
-# every program it starts from there read and write only these copies. The
-# folder lies in the sandbox's /tmp and goes with it.
+# of the folders it writes (Config, Lang, Files, and TF: the exchange files
+# and layouts its programs save there, which other entries' tests write and
+# delete at the same time) beside links to everything else. The programs
+# find their folder by their own path, so the test and every program it
+# starts from there read and write only these copies. The folder lies in the
+# sandbox's /tmp and goes with it.
 if [ "${LEDSUITE_OWN_PROGRAM_FOLDER:-0}" = 1 ]; then
   program=$1
   shift
   bin=$(cd "$(dirname "$program")" && pwd)
   own=$(mktemp -d "${TMPDIR:-/tmp}/ledsuite-program.XXXXXX") || exit 1
-  bash "$here/program-folder.sh" "$bin" "$own" - Config Lang Files || {
+  bash "$here/program-folder.sh" "$bin" "$own" - Config Lang Files TF || {
     echo "wine-run: cannot make the program folder of its own $own" >&2
     exit 1
   }
