@@ -204,3 +204,26 @@ CAviChunks::EChunk CAviChunks::Next(int width, int height, SPacketMark& mark, AV
     }
     return m_next >= 0 ? EChunk::End : EChunk::Lost;
 }
+
+bool CAviChunks::Ahead(int64_t ahead, SPacketMark& mark) const
+{
+    if (m_next < 0 || ahead < 0)
+        return false;
+    int64_t expected = m_expected;
+    for (size_t next = size_t(m_next); next < m_chunks.size(); ++next) {
+        const SChunk& chunk = m_chunks[next];
+        if (chunk.pos != expected)
+            return false;
+        expected = After(chunk.pos, chunk.size);
+        if (chunk.stream != m_streamIndex || ahead-- > 0)
+            continue;
+        mark = SPacketMark {};
+        mark.pos = chunk.pos + kHeaderBytes;
+        mark.pts = chunk.timestamp;
+        mark.dts = chunk.timestamp;
+        mark.size = chunk.size;
+        mark.key = chunk.key;
+        return true;
+    }
+    return false;
+}

@@ -46,6 +46,11 @@ public:
     };
     // The stream's next chunk in the file.
     EChunk Next(int width, int height, SPacketMark& mark, AVPacket* packet);
+    // Where the stream's chunk `ahead` chunks after its next one lies, if
+    // the chunks up to it follow each other as the index says (not read):
+    // the mark of its packet, without the hash of its bytes. False past the
+    // index's end, where a gap comes first, or while not following.
+    bool Ahead(int64_t ahead, SPacketMark& mark) const;
     // Where in the file the chunks have been read to.
     int64_t ReadTo() const { return m_expected; }
 

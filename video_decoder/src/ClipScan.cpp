@@ -520,6 +520,22 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
     }
 }
 
+bool CClipScan::GuessPacket(int64_t picture, const std::function<bool()>& stop, SPacketMark& mark)
+{
+    if (m_knownCovered > picture)
+        return false;
+    std::unique_lock<CTimedLock> lock(m_lock, std::defer_lock);
+    if (!TakeTurn(lock, stop))
+        return false;
+    // Between turns the next chunk holds picture m_covered, unless it is
+    // one of the doubts (its pictures none or several), which the scan
+    // tells as it comes to it.
+    if (!m_started || m_done || !m_jpegCount || m_holding || !m_chunks || !m_chunks->Following()
+        || m_pictures != m_covered || picture < m_covered)
+        return false;
+    return m_chunks->Ahead(picture - m_covered, mark);
+}
+
 int64_t CClipScan::Total(const std::function<bool()>& stop)
 {
     {

@@ -137,6 +137,8 @@ int CFramePlayer::Open(
 
     m_targetDC = targetDC;
     PrepareDrawing();
+    m_callerMoved = false;
+    m_guessable = m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MJPEG;
     StartThread();
     m_wakeEvent.Set();
     WaitForQueued(kOpenWaitMs);
@@ -489,6 +491,7 @@ void CFramePlayer::Abandon()
 
 void CFramePlayer::Step(int waitMs, bool throughLongScan)
 {
+    m_callerMoved = true;
     bool more = false;
     {
         std::lock_guard<CTimedLock> lock(m_state->stateLock);
@@ -535,6 +538,8 @@ void CFramePlayer::SeekTo(int frame, bool draw)
     const int64_t total = clip->KnownTotal();
     if (total >= 0 && target > total)
         target = total;
+    SPacketMark guess;
+    const bool guessed = target >= 1 && GuessSeek(target - 1, guess);
     {
         std::lock_guard<CTimedLock> lock(m_state->stateLock);
         SPlayerState& s = *m_state;
@@ -548,8 +553,9 @@ void CFramePlayer::SeekTo(int frame, bool draw)
         }
         m_shownStill = 0;
         m_recentAt = 0;
-        RequestPosition(target - 1);
+        RequestPosition(target - 1, guessed ? &guess : nullptr);
     }
+    m_callerMoved = true;
     {
         std::lock_guard<CTimedLock> lock(m_state->queueLock);
         m_noticeWindow = nullptr;
@@ -563,7 +569,7 @@ void CFramePlayer::SeekTo(int frame, bool draw)
         DrawNext(false);
 }
 
-void CFramePlayer::RequestPosition(int64_t target)
+void CFramePlayer::RequestPosition(int64_t target, const SPacketMark* guess)
 {
     SPlayerState& s = *m_state;
     bool queued = false;
@@ -592,6 +598,9 @@ void CFramePlayer::RequestPosition(int64_t target)
         // Until the thread finds that this seek's scan, too, runs long.
         m_longScan = false;
         s.seekTarget = target;
+        s.seekGuessed = guess != nullptr;
+        if (guess != nullptr)
+            s.seekGuess = *guess;
         m_inputDone = false;
     }
     // Counted here, not when the thread takes the seek: the steps the
@@ -626,6 +635,8 @@ int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
         m_noticeWindow = nullptr;
         return m_abandoned ? 0 : 1;
     }
+    SPacketMark guess;
+    const bool guessed = target >= 1 && GuessSeek(target - 1, guess);
     bool shown = false;
     {
         std::lock_guard<CTimedLock> lock(m_state->stateLock);
@@ -640,13 +651,14 @@ int CFramePlayer::ShowFrame(int frame, HWND notify, UINT message)
         const bool next = s.frameCounter == target - 1 && m_wanted == target - 1;
         if (!shown && !next) {
             m_shownStill = 0;
-            RequestPosition(target - 1);
+            RequestPosition(target - 1, guessed ? &guess : nullptr);
         }
     }
     if (shown) {
         ShowLastDrawn();
         return 1;
     }
+    m_callerMoved = true;
     m_wakeEvent.Set();
     WaitForSought(target - 1);
     bool ready = false;
@@ -749,14 +761,17 @@ void CFramePlayer::WaitForSought(int64_t slot)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(PictureWaitMs(kPictureWaitMs));
     // No picture of the target comes before the clip is scanned as far,
     // which the decoding thread starts on only once the picture it is
-    // decoding is done: where the scan's turns are short, the waiting caller
-    // scans meanwhile, never past its wait, and hands the rest to the thread
-    // once it has taken the seek (turns taken in alternation would cost a
-    // thread woken at each).
+    // decoding (or guessing, see DecodeGuess) is done: where the scan's
+    // turns are short, the waiting caller scans meanwhile, never past its
+    // wait, and hands the rest to the thread once it has taken the seek and
+    // any guess is decoded (turns taken in alternation would cost a thread
+    // woken at each).
     const std::shared_ptr<CClipScan> clip = Clip();
-    if (m_seekAsked && clip && clip->CountedSoFar() <= slot && clip->TurnsAreShort())
-        clip->Cover(slot,
-            [this, deadline] { return m_abandoned || !m_seekAsked || std::chrono::steady_clock::now() >= deadline; });
+    const auto threadBusy = [this] { return m_seekAsked || m_guessing; };
+    if (threadBusy() && clip && clip->CountedSoFar() <= slot && clip->TurnsAreShort())
+        clip->Cover(slot, [this, deadline, threadBusy] {
+            return m_abandoned || !threadBusy() || std::chrono::steady_clock::now() >= deadline;
+        });
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     WaitForPicture(static_cast<int>(std::max<int64_t>(left.count(), 0)), false);
 }

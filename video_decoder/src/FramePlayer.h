@@ -103,6 +103,9 @@ struct SPlayerState {
     double frameRate = 0;
     bool seekPending = false;
     int64_t seekTarget = 0; // 0-based frame index
+    // Where the caller guesses the seek's picture to be (see GuessSeek).
+    bool seekGuessed = false;
+    SPacketMark seekGuess;
     int outputPixelFormat = 0;
     HANDLE thread = nullptr;
     CTimedLock stateLock;
@@ -226,7 +229,9 @@ private:
     // Puts the next step at picture `target` (state lock held): where that
     // picture is queued already it is kept with those after it and the
     // decoder goes on; else the decoding thread is asked to seek there.
-    void RequestPosition(int64_t target);
+    // `guess`, where not null, is where the caller guesses the target's
+    // picture to be (see GuessSeek).
+    void RequestPosition(int64_t target, const SPacketMark* guess = nullptr);
     // Sends the caller of ShowFrame its notice once the picture it waits for
     // is there (queue lock held).
     void NoticeIfReady();
@@ -282,6 +287,22 @@ private:
     void DropLastDrawn();
     static bool PictureIsScalable(const AVFrame* decoded);
     void SeekDecoder(int64_t target);
+    // Where a seek to picture `target` of a clip whose pictures each stand
+    // on their own (MJPEG), not scanned as far yet, would find its picture
+    // if every packet before holds one (CClipScan::GuessPacket): false
+    // where no guess is made. The caller's, before it asks for the seek:
+    // the decoding thread, which takes the seek at once, would wait for
+    // the caller's scan.
+    bool GuessSeek(int64_t target, SPacketMark& at);
+    // Decodes into `picture`, by itself, the packet at `at` (a guess);
+    // `mark` is the mark of the packet read. False where it gave no
+    // picture. Sets m_inputMoved: it reads with the run's input and
+    // decodes with its decoder.
+    bool DecodeGuess(const SPacketMark& at, SPacketMark& mark, AVFrame* picture);
+    // Queues the guessed picture as picture `target` where the scan, now as
+    // far as the target, has it in the packet `mark`: the run then drops
+    // its own decode of that picture. Whether it was queued.
+    bool QueueGuess(int64_t target, const SPacketMark& mark, AVFrame* picture);
     // The caller's steps have passed the decoder: the run goes on from the
     // last key at or before the caller's step (its recovery point, if any,
     // not past the step), when that is ahead of the decoder (the pictures
@@ -399,12 +420,31 @@ private:
     // the steps after it show the same pictures however fast the picture
     // came). Changed with the counter (state lock).
     std::atomic<int64_t> m_wanted { 0 };
+    // Cleared by an open, set by the caller's first step, seek or frame:
+    // until then the thread decodes the clip's first picture only. A caller
+    // that opens a clip to show a place in it (a program at rest in the
+    // middle) would else find the thread busy with a picture it never
+    // shows.
+    std::atomic<bool> m_callerMoved { false };
     // Set by the decoding thread when no further picture will come without a
     // seek; cleared by a seek request. Read by callers waiting for a picture.
     std::atomic<bool> m_inputDone { false };
     // Set with the state's seek request, cleared by the thread as it takes
     // it: read without a lock by a scan that a newer seek makes useless.
     std::atomic<bool> m_seekAsked { false };
+    // Set as the thread takes a seek whose picture it guesses (see
+    // DecodeGuess), cleared once the guess is decoded: until then a caller
+    // waiting for the picture scans the clip toward it.
+    std::atomic<bool> m_guessing { false };
+    SPacketMark m_guessAt; // the guess of the seek taken (decoder thread)
+    // The clip's pictures each stand on their own (MJPEG): set at open.
+    bool m_guessable = false;
+    // The run's pictures up to this one were queued from a guess (decoder
+    // thread; -1 for none): a decode of them is dropped.
+    int64_t m_servedThrough = -1;
+    // A guess read the run's input and used its decoder: the run starts
+    // again from a key before it decodes on (decoder thread).
+    bool m_inputMoved = false;
     // Set (under the queue lock, with a notice) while a seek's scan of the
     // clip runs long: callers then wait for a picture only as long as for
     // one that is late.

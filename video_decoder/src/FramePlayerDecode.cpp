@@ -1,6 +1,7 @@
 // CFramePlayer's decoding thread: woken by the auto-reset event, it decodes
 // and converts one picture per wake-up while fewer than two that a step may
-// still show wait in the queue, and carries out seek requests.
+// still show wait in the queue (after an open, one until the caller first
+// steps, seeks or shows a frame), and carries out seek requests.
 //
 // Picture k of a clip is the k-th picture the decoder gives when the clip is
 // decoded from its start (see ClipIndex.h): stepping numbers the pictures as
@@ -133,13 +134,19 @@ void CFramePlayer::ThreadMain()
             if (s.formatContext == nullptr)
                 break;
             if (s.seekPending) {
+                const int64_t target = s.seekTarget;
+                // Set before the seek is taken: a caller waiting for its
+                // picture goes on scanning meanwhile.
+                m_guessing = s.seekGuessed;
+                m_guessAt = s.seekGuess;
+                s.seekGuessed = false;
                 s.seekPending = false;
                 m_seekAsked = false;
-                const int64_t target = s.seekTarget;
                 seeked = true;
                 if (LeadsWith(target)) {
                     // Its picture came meanwhile (see QueuePicture): the run
                     // goes on from it.
+                    m_guessing = false;
                     m_seeking = false;
                     av_frame_unref(m_before);
                 } else {
@@ -149,7 +156,8 @@ void CFramePlayer::ThreadMain()
                 }
             }
         }
-        if (seeked || queued < 2) {
+        const size_t ahead = m_callerMoved ? 2 : 1;
+        if (seeked || queued < ahead) {
             if (!seeked)
                 SkipToKeyIfLate();
             // At the end of the input there is nothing to wait for: sleep
@@ -187,7 +195,15 @@ void CFramePlayer::SeekDecoder(int64_t target)
     m_seeking = true;
     m_seekTarget = target;
     m_fallBacks = 0;
+    m_servedThrough = -1;
     av_frame_unref(m_before);
+    // Decoded while the scan goes on (the caller's, waiting), and queued
+    // once the scan has made sure of it.
+    const std::unique_ptr<AVFrame, void (*)(AVFrame*)> guess(
+        m_guessing ? av_frame_alloc() : nullptr, [](AVFrame* frame) { av_frame_free(&frame); });
+    SPacketMark guessed;
+    const bool haveGuess = guess && DecodeGuess(m_guessAt, guessed, guess.get());
+    m_guessing = false;
     // Indexed as far as the target here, not on the caller's thread. A stop
     // or a newer seek ends the scan; the next wake-up takes the newer seek.
     const std::shared_ptr<CClipScan>& clip = m_state->clip;
@@ -206,6 +222,8 @@ void CFramePlayer::SeekDecoder(int64_t target)
         return false;
     });
     m_longScan = false;
+    if (haveGuess && covered && !m_seekAsked)
+        QueueGuess(target, guessed, guess.get());
     if (!covered) {
         const int64_t total = clip->KnownTotal();
         if (total < 0 || target < total)
@@ -223,7 +241,7 @@ void CFramePlayer::SeekDecoder(int64_t target)
         }
     }
     // Ahead of the run: decoding on, or from a key nearer the target.
-    if (!m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target) {
+    if (!m_inputMoved && !m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target) {
         RunFromKeyIfAhead(target);
         return;
     }
@@ -231,8 +249,8 @@ void CFramePlayer::SeekDecoder(int64_t target)
     const bool haveKey = m_state->clip->KeyFor(target, INT64_MAX, key);
     // A seek again to a place the run still on its way to its key serves
     // (a caller seeks again while the picture has not come): it goes on.
-    const bool sameRun
-        = m_awaitingKey && !m_endOfFile && !m_draining && haveKey && m_runFromKey && key.picture == m_runKey.picture;
+    const bool sameRun = !m_inputMoved && m_awaitingKey && !m_endOfFile && !m_draining && haveKey && m_runFromKey
+        && key.picture == m_runKey.picture;
     if (sameRun)
         return;
     StartRun(haveKey ? &key : nullptr);
@@ -306,6 +324,7 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     RenewDecoder(key != nullptr);
     av_packet_unref(m_held);
     m_holding = false;
+    m_inputMoved = false;
     m_runFromKey = key != nullptr;
     if (key != nullptr)
         m_runKey = *key;
@@ -345,6 +364,13 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             std::unique_lock<CTimedLock> lock(s.stateLock, kThreadLockWait);
             if (!lock.owns_lock() || s.formatContext == nullptr || s.seekPending)
                 return DecodeResult::Nothing;
+        }
+        if (m_inputMoved) {
+            // A seek's guess read elsewhere, and the seek gave way to a
+            // newer one before it put the run at its key: the run goes
+            // again from its own.
+            const SKeyPicture key = m_runKey;
+            StartRun(m_runFromKey ? &key : nullptr);
         }
         if (m_positionWanted) {
             m_positionWanted = false;
@@ -413,6 +439,11 @@ bool CFramePlayer::Place(AVFrame* picture)
         m_nextSlot = m_runKey.picture;
     }
     const int64_t slot = m_nextSlot++;
+    if (slot <= m_servedThrough) {
+        // Queued already, from the seek's guess.
+        av_frame_unref(picture);
+        return false;
+    }
     if (m_runFromKey && slot < m_runKey.FirstRight()) {
         // Before the key's recovery point: not yet the picture a decode
         // from the start gives.
