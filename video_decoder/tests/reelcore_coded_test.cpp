@@ -73,6 +73,8 @@ const SCodedClip kClips[] = {
     { "mpeg2_dropped_ts", L"MPEG2_DROPPED_TS", L"clip.ts", false, "mpeg2-dropped.ts" },
     { "mpeg2_dropped_mpg", L"MPEG2_DROPPED_MPG", L"clip.mpg", false, "mpeg2-dropped.mpg" },
     { "mpeg4_avi", L"MPEG4_AVI", L"clip.avi", true, "mpeg4.avi" },
+    { "mpeg4_mkv", L"MPEG4_MKV", L"clip.mkv", true, "mpeg4.mkv" },
+    { "mpeg4_mp4", L"MPEG4_MP4", L"clip.mp4", true, "mpeg4.mp4" },
     // Copies of the MPEG-4 part 2 clips (AVI, elementary stream) with the
     // B picture after the second group's first P picture given that P
     // picture's time (the decoder drops it).

@@ -55,6 +55,8 @@ CLEAN = {
     "mpeg2-bframes.ts": ["-c:v", "mpeg2video", "-qscale:v", "3"] + GOP,
     "mpeg2.mpg": ["-c:v", "mpeg2video", "-qscale:v", "3"] + GOP + ["-f", "vob"],
     "mpeg4.avi": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP,
+    "mpeg4.mkv": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP,
+    "mpeg4.mp4": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP,
     "h264-bframes.avi": X264,
     "h264-annexb.h264": X264 + ["-f", "h264"],
     "hevc-annexb.hevc": ["-c:v", "libx265", "-x265-params",
