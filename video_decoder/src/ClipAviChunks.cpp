@@ -128,6 +128,17 @@ bool CAviChunks::Named(const SChunk& chunk, const uint8_t* header) const
     return chunk.stream != m_streamIndex || (header[2] == m_kind[0] && header[3] == m_kind[1]);
 }
 
+SPacketMark CAviChunks::MarkOfChunk(const SChunk& chunk)
+{
+    SPacketMark mark;
+    mark.pos = chunk.pos + kHeaderBytes;
+    mark.pts = chunk.timestamp;
+    mark.dts = chunk.timestamp;
+    mark.size = chunk.size;
+    mark.key = chunk.key;
+    return mark;
+}
+
 bool CAviChunks::Follow(const AVPacket* packet)
 {
     m_next = -1;
@@ -164,12 +175,7 @@ CAviChunks::EChunk CAviChunks::Next(int width, int height, SPacketMark& mark, AV
         if (!own)
             continue;
         ++m_next;
-        mark = SPacketMark {};
-        mark.pos = chunk.pos + kHeaderBytes;
-        mark.pts = chunk.timestamp;
-        mark.dts = chunk.timestamp;
-        mark.size = chunk.size;
-        mark.key = chunk.key;
+        mark = MarkOfChunk(chunk);
         const uint8_t* data = bytes + kHeaderBytes;
         if (chunk.size > uint32_t(head)) {
             // With the next chunk's header and first bytes.
@@ -217,12 +223,7 @@ bool CAviChunks::Ahead(int64_t ahead, SPacketMark& mark) const
         expected = After(chunk.pos, chunk.size);
         if (chunk.stream != m_streamIndex || ahead-- > 0)
             continue;
-        mark = SPacketMark {};
-        mark.pos = chunk.pos + kHeaderBytes;
-        mark.pts = chunk.timestamp;
-        mark.dts = chunk.timestamp;
-        mark.size = chunk.size;
-        mark.key = chunk.key;
+        mark = MarkOfChunk(chunk);
         return true;
     }
     return false;

@@ -70,6 +70,9 @@ private:
     // Reads the `count` bytes at `pos`, and up to `more` after them, into
     // the bytes read ahead; false when the file has fewer than `count`.
     bool ReadAhead(int64_t pos, int count, int more);
+    // The mark of the packet the demuxer gives for the chunk, but the hash
+    // of its bytes.
+    static SPacketMark MarkOfChunk(const SChunk& chunk);
     // Whether the chunk's header, read to `header`, names it as the index
     // does.
     bool Named(const SChunk& chunk, const uint8_t* header) const;
