@@ -27,17 +27,6 @@ protected:
         VideoClipFixture::SetUp();
         LoadClip(L"ENGINE_FAR_KEYS_MKV", L"ENGINE_FAR_KEYS_TXT", 1920, 1080);
     }
-
-    // The pictures of `handed` that are none of `allowed`.
-    static std::vector<int> Outside(const std::vector<int>& handed, const std::set<int>& allowed)
-    {
-        std::vector<int> outside;
-        for (const int picture : handed) {
-            if (allowed.count(picture) == 0)
-                outside.push_back(picture);
-        }
-        return outside;
-    }
 };
 
 // Stopped, then paused: seeks far past the key, back and ahead again, and
@@ -46,24 +35,28 @@ protected:
 // (black only before the first picture ever).
 TEST_F(VideoAtRestTest, APositionShowsItsPictureOnceDecodedAndThePictureBeforeUntilThen)
 {
-    const struct {
-        int playState;
-        int frame;
-        bool stop; // the player's stop, which closes the decoders, before the seek
-    } seeks[] = { { 2, 55, false }, { 2, 20, false }, { 1, 41, false }, { 2, 0, true }, { 1, 33, false } };
-    int before = kBlack;
-    for (const auto& seek : seeks) {
-        SCOPED_TRACE(testing::Message() << "frame " << seek.frame);
-        if (seek.stop)
-            m_engine->StopPlay();
-        m_doc.m_playState = seek.playState;
-        m_engine->SeekToFrame(seek.frame);
-        std::vector<int> handed;
-        EXPECT_TRUE(PumpUntilShown(seek.frame, handed)) << "shows " << PictureShown();
-        EXPECT_TRUE(Outside(handed, { before, seek.frame }).empty()) << "shown:" << Listed(handed);
-        EXPECT_EQ(seek.frame, m_engine->GetShownFrame());
-        before = seek.frame;
+    ExpectEachPositionsOwnPicture(
+        { { 2, 55, false }, { 2, 20, false }, { 1, 41, false }, { 2, 0, true }, { 1, 33, false } });
+}
+
+class MjpegAtRestTest : public VideoClipFixture {
+protected:
+    static constexpr int kPictures = 30;
+    void SetUp() override
+    {
+        VideoClipFixture::SetUp();
+        MakeMjpegClip(kPictures);
     }
+};
+
+// The same in a 1080p MJPEG AVI, whose first far seek decodes the chunk the
+// picture would lie in while the chunks before it are scanned: the far seek
+// right after the open, back, ahead to the last picture, the stop's return
+// to the first frame and another far seek.
+TEST_F(MjpegAtRestTest, APositionShowsItsPictureOnceDecodedAndThePictureBeforeUntilThen)
+{
+    ExpectEachPositionsOwnPicture(
+        { { 2, 23, false }, { 2, 6, false }, { 1, kPictures - 1, false }, { 2, 0, true }, { 1, 17, false } });
 }
 
 // Steps of one frame at rest, each waited for, far from the key: each shows

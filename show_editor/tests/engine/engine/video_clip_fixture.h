@@ -7,6 +7,7 @@
 // kept, so that a frame drawn and replaced between two looks is seen too.
 #pragma once
 
+#include "JpegEncoder.h"
 #include "TestSupport.h"
 #include "frame_engine_fixture.h"
 #include "program_video.h"
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,12 +60,37 @@ protected:
             m_expected.push_back({ r, g, b });
         ASSERT_FALSE(m_expected.empty());
 
-        m_doc.m_settings.m_width = width;
-        m_doc.m_settings.m_height = height;
-        AddView(m_doc.AddSegment(Pictures()), CRect(0, 0, width, height),
-            { MediaProgram(MEDIA_VIDEO, m_path.c_str(), Pictures()) });
+        ShowClip(m_path, CPoint(width / 2, height / 2));
+    }
+
+    // A 1920 x 1080 MJPEG AVI of `count` busy pictures (each costs the
+    // decoder what real footage costs) made here: picture i carries
+    // FrameColour(i) in its top-left block, where the preview is watched.
+    void MakeMjpegClip(int count)
+    {
+        m_width = 1920;
+        m_height = 1080;
+        clipgen::CJpegEncoder encoder;
+        ASSERT_TRUE(encoder.Ready());
+        clipgen::AviStream stream { clipgen::StreamKind::Mjpeg, m_width, m_height, {} };
+        for (int i = 0; i < count; ++i) {
+            stream.chunks.push_back(encoder.Encode(clipgen::TexturedPicture(m_width, m_height, i)));
+            m_expected.push_back(clipgen::FrameColour(i));
+        }
+        ASSERT_TRUE(clipgen::WriteFileBytes(m_aviPath, clipgen::BuildAvi({ stream }, 25)));
+        ShowClip(m_aviPath, CPoint(kCornerBlock, kCornerBlock));
+    }
+
+    // One segment of the clip's size, the clip's program filling it.
+    void ShowClip(const std::wstring& path, CPoint watched)
+    {
+        m_doc.m_settings.m_width = m_width;
+        m_doc.m_settings.m_height = m_height;
+        AddView(m_doc.AddSegment(Pictures()), CRect(0, 0, m_width, m_height),
+            { MediaProgram(MEDIA_VIDEO, path.c_str(), Pictures()) });
         m_doc.CountFrames();
-        m_canvas.m_watched = CPoint(width / 2, height / 2);
+        m_watched = watched;
+        m_canvas.m_watched = watched;
         CreateEngine();
         m_engine->SetDecoders(nullptr); // the video library itself
     }
@@ -86,7 +113,7 @@ protected:
     }
 
     // The picture the preview's output image shows now.
-    int PictureShown() const { return PictureOf(OutputPixel(m_width / 2, m_height / 2)); }
+    int PictureShown() const { return PictureOf(OutputPixel(m_watched.x, m_watched.y)); }
 
     // The pictures of the frames handed to the preview since the last call.
     std::vector<int> TakeHanded()
@@ -110,6 +137,44 @@ protected:
         const std::vector<int> more = TakeHanded();
         handed.insert(handed.end(), more.begin(), more.end());
         return shown;
+    }
+
+    // The pictures of `handed` that are none of `allowed`.
+    static std::vector<int> Outside(const std::vector<int>& handed, const std::set<int>& allowed)
+    {
+        std::vector<int> outside;
+        for (const int picture : handed) {
+            if (allowed.count(picture) == 0)
+                outside.push_back(picture);
+        }
+        return outside;
+    }
+
+    // Positions given at rest, each stopped (play state 2) or paused (1),
+    // with the player's stop (which closes the decoders) before the seek or
+    // not: each shows the clip's picture of its frame once it is decoded,
+    // and until then the picture shown before (black only before the first
+    // picture ever).
+    struct SRestSeek {
+        int playState;
+        int frame;
+        bool stop;
+    };
+    void ExpectEachPositionsOwnPicture(const std::vector<SRestSeek>& seeks)
+    {
+        int before = kBlack;
+        for (const SRestSeek& seek : seeks) {
+            SCOPED_TRACE(testing::Message() << "frame " << seek.frame);
+            if (seek.stop)
+                m_engine->StopPlay();
+            m_doc.m_playState = seek.playState;
+            m_engine->SeekToFrame(seek.frame);
+            std::vector<int> handed;
+            EXPECT_TRUE(PumpUntilShown(seek.frame, handed)) << "shows " << PictureShown();
+            EXPECT_TRUE(Outside(handed, { before, seek.frame }).empty()) << "shown:" << Listed(handed);
+            EXPECT_EQ(seek.frame, m_engine->GetShownFrame());
+            before = seek.frame;
+        }
     }
 
     // Shows `frame` at rest and waits until its picture is there (no check).
@@ -144,9 +209,14 @@ protected:
 
     clipgen::CTempFolder m_folder { L"engine_video" };
     const std::wstring m_path = m_folder.File(L"clip.mkv");
+    const std::wstring m_aviPath = m_folder.File(L"clip.avi");
     std::vector<clipgen::Rgb> m_expected;
     int m_width = 0;
     int m_height = 0;
+    // Where the preview is looked at: a pixel of each picture's flat part.
+    CPoint m_watched { 0, 0 };
+    // Inside the top-left block of clipgen::TexturedPicture.
+    static constexpr int kCornerBlock = 32;
     // The library's own wait for a picture, as users get it.
     const clipgen::CScopedSetting m_shippedWait { L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", nullptr };
     const clipgen::CScopedSetting m_noDelay { L"LEDSUITE_REELCORE_DECODE_DELAY_MS", nullptr };
