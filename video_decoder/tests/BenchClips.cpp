@@ -80,6 +80,20 @@ std::wstring FreshName(const std::wstring& clip, const std::wstring& suffix)
     return name;
 }
 
+bool ReadWhole(const std::wstring& path)
+{
+    const HANDLE file = CreateFileW(
+        path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<uint8_t> buffer(size_t { 1 } << 20);
+    bool ok = true;
+    for (DWORD read = 1; ok && read > 0;)
+        ok = ReadFile(file, buffer.data(), DWORD(buffer.size()), &read, nullptr) != FALSE;
+    CloseHandle(file);
+    return ok;
+}
+
 int FarTarget(const SBenchClip& clip)
 {
     constexpr int kKeyEvery = 250;

@@ -39,6 +39,11 @@ bool ClipPath(const SBenchClip& clip, std::wstring& path);
 // made): a clip no player of the process has read yet. Empty, saying so,
 // when none could be made.
 std::wstring FreshName(const std::wstring& clip, const std::wstring& suffix);
+// Reads the whole file once, untimed, so that the library's first seek and
+// FFmpeg's reference after it both find it in the system's cache (as a clip
+// just copied or played is): else the first to read it pays for the disk.
+// False when it cannot be read.
+bool ReadWhole(const std::wstring& path);
 
 // The far seek's target (from 0): `pastKey` pictures past a key (one every
 // ten seconds), three quarters into the clip.

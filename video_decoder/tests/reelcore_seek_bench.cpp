@@ -93,6 +93,7 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
     const std::wstring path = benchclips::FreshName(original, L"first-seek");
     if (path.empty())
         return false;
+    bench::Check(benchclips::ReadWhole(original), (clip.kind + ": the clip could not be read").c_str());
     const std::string utf8 = plainclip::Utf8(original);
     const std::string prefix = clip.kind + ": ";
     auto name = [&prefix](const char* text) { return prefix + text; };
