@@ -522,7 +522,8 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
 
 bool CClipScan::GuessPacket(int64_t picture, const std::function<bool()>& stop, SPacketMark& mark)
 {
-    if (m_knownCovered > picture)
+    // Answered without the lock for every other clip, and once counted.
+    if (m_codec != AV_CODEC_ID_MJPEG || m_knownCovered > picture)
         return false;
     std::unique_lock<CTimedLock> lock(m_lock, std::defer_lock);
     if (!TakeTurn(lock, stop))

@@ -138,7 +138,6 @@ int CFramePlayer::Open(
     m_targetDC = targetDC;
     PrepareDrawing();
     m_callerMoved = false;
-    m_guessable = m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MJPEG;
     StartThread();
     m_wakeEvent.Set();
     WaitForQueued(kOpenWaitMs);
@@ -598,9 +597,7 @@ void CFramePlayer::RequestPosition(int64_t target, const SPacketMark* guess)
         // Until the thread finds that this seek's scan, too, runs long.
         m_longScan = false;
         s.seekTarget = target;
-        s.seekGuessed = guess != nullptr;
-        if (guess != nullptr)
-            s.seekGuess = *guess;
+        s.seekGuess = guess != nullptr ? std::optional(*guess) : std::nullopt;
         m_inputDone = false;
     }
     // Counted here, not when the thread takes the seek: the steps the

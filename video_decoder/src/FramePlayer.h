@@ -104,8 +104,7 @@ struct SPlayerState {
     bool seekPending = false;
     int64_t seekTarget = 0; // 0-based frame index
     // Where the caller guesses the seek's picture to be (see GuessSeek).
-    bool seekGuessed = false;
-    SPacketMark seekGuess;
+    std::optional<SPacketMark> seekGuess;
     int outputPixelFormat = 0;
     HANDLE thread = nullptr;
     CTimedLock stateLock;
@@ -286,7 +285,8 @@ private:
     // Forgets the picture drawn last (the file is closed).
     void DropLastDrawn();
     static bool PictureIsScalable(const AVFrame* decoded);
-    void SeekDecoder(int64_t target);
+    // `guessAt`: where the caller guessed the target's picture (DecodeGuess).
+    void SeekDecoder(int64_t target, const std::optional<SPacketMark>& guessAt);
     // Where a seek to picture `target` of a clip whose pictures each stand
     // on their own (MJPEG), not scanned as far yet, would find its picture
     // if every packet before holds one (CClipScan::GuessPacket): false
@@ -436,9 +436,6 @@ private:
     // DecodeGuess), cleared once the guess is decoded: until then a caller
     // waiting for the picture scans the clip toward it.
     std::atomic<bool> m_guessing { false };
-    SPacketMark m_guessAt; // the guess of the seek taken (decoder thread)
-    // The clip's pictures each stand on their own (MJPEG): set at open.
-    bool m_guessable = false;
     // The run's pictures up to this one were queued from a guess (decoder
     // thread; -1 for none): a decode of them is dropped.
     int64_t m_servedThrough = -1;

@@ -32,6 +32,7 @@ extern "C" {
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr auto kThreadLockWait = std::chrono::milliseconds(50);
@@ -135,11 +136,10 @@ void CFramePlayer::ThreadMain()
                 break;
             if (s.seekPending) {
                 const int64_t target = s.seekTarget;
+                const std::optional<SPacketMark> guess = std::exchange(s.seekGuess, std::nullopt);
                 // Set before the seek is taken: a caller waiting for its
                 // picture goes on scanning meanwhile.
-                m_guessing = s.seekGuessed;
-                m_guessAt = s.seekGuess;
-                s.seekGuessed = false;
+                m_guessing = guess.has_value();
                 s.seekPending = false;
                 m_seekAsked = false;
                 seeked = true;
@@ -152,7 +152,7 @@ void CFramePlayer::ThreadMain()
                 } else {
                     ClearQueue();
                     lock.unlock();
-                    SeekDecoder(target);
+                    SeekDecoder(target, guess);
                 }
             }
         }
@@ -190,7 +190,7 @@ bool CFramePlayer::LeadsWith(int64_t target)
     return !m_awaitingKey && !queue.empty() && queue.front().slot == target && queue.back().slot + 1 == m_nextSlot;
 }
 
-void CFramePlayer::SeekDecoder(int64_t target)
+void CFramePlayer::SeekDecoder(int64_t target, const std::optional<SPacketMark>& guessAt)
 {
     m_seeking = true;
     m_seekTarget = target;
@@ -200,9 +200,9 @@ void CFramePlayer::SeekDecoder(int64_t target)
     // Decoded while the scan goes on (the caller's, waiting), and queued
     // once the scan has made sure of it.
     const std::unique_ptr<AVFrame, void (*)(AVFrame*)> guess(
-        m_guessing ? av_frame_alloc() : nullptr, [](AVFrame* frame) { av_frame_free(&frame); });
+        guessAt ? av_frame_alloc() : nullptr, [](AVFrame* frame) { av_frame_free(&frame); });
     SPacketMark guessed;
-    const bool haveGuess = guess && DecodeGuess(m_guessAt, guessed, guess.get());
+    const bool haveGuess = guess && DecodeGuess(*guessAt, guessed, guess.get());
     m_guessing = false;
     // Indexed as far as the target here, not on the caller's thread. A stop
     // or a newer seek ends the scan; the next wake-up takes the newer seek.

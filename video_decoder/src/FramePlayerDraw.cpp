@@ -228,7 +228,6 @@ void CFramePlayer::ShowLastDrawn()
 
 void CFramePlayer::DrawNext(bool count)
 {
-    m_callerMoved = true;
     SPlayerState& s = *m_state;
     CFrameRecord record;
     // Nothing newer to show: the step shows the picture drawn last again.

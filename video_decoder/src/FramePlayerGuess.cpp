@@ -23,8 +23,8 @@ constexpr uint32_t kMostGuessBytes = uint32_t { 32 } << 20;
 
 bool CFramePlayer::GuessSeek(int64_t target, SPacketMark& at)
 {
-    const std::shared_ptr<CClipScan> clip = m_guessable ? Clip() : nullptr;
-    return clip && clip->CountedSoFar() <= target
+    const std::shared_ptr<CClipScan> clip = Clip();
+    return clip
         && clip->GuessPacket(
             target, [this] { return m_abandoned.load(); }, at)
         && at.pos >= 0 && at.size > 0 && at.size <= kMostGuessBytes;

@@ -89,7 +89,6 @@ protected:
         AddView(m_doc.AddSegment(Pictures()), CRect(0, 0, m_width, m_height),
             { MediaProgram(MEDIA_VIDEO, path.c_str(), Pictures()) });
         m_doc.CountFrames();
-        m_watched = watched;
         m_canvas.m_watched = watched;
         CreateEngine();
         m_engine->SetDecoders(nullptr); // the video library itself
@@ -113,7 +112,7 @@ protected:
     }
 
     // The picture the preview's output image shows now.
-    int PictureShown() const { return PictureOf(OutputPixel(m_watched.x, m_watched.y)); }
+    int PictureShown() const { return PictureOf(OutputPixel(m_canvas.m_watched.x, m_canvas.m_watched.y)); }
 
     // The pictures of the frames handed to the preview since the last call.
     std::vector<int> TakeHanded()
@@ -213,8 +212,6 @@ protected:
     std::vector<clipgen::Rgb> m_expected;
     int m_width = 0;
     int m_height = 0;
-    // Where the preview is looked at: a pixel of each picture's flat part.
-    CPoint m_watched { 0, 0 };
     // Inside the top-left block of clipgen::TexturedPicture.
     static constexpr int kCornerBlock = 32;
     // The library's own wait for a picture, as users get it.

@@ -48,8 +48,7 @@ protected:
                 MediaProgram(MEDIA_VIDEO, m_pathB.c_str(), kFramesB) });
         view->m_brightness = brightness;
         m_doc.CountFrames();
-        m_watched = CPoint(m_width / 2, m_height / 2);
-        m_canvas.m_watched = m_watched;
+        m_canvas.m_watched = CPoint(m_width / 2, m_height / 2);
         CreateEngine();
         m_engine->SetDecoders(nullptr);
     }
