@@ -520,13 +520,14 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
     }
 }
 
-bool CClipScan::GuessPacket(int64_t picture, const std::function<bool()>& stop, SPacketMark& mark)
+bool CClipScan::GuessPacket(int64_t picture, SPacketMark& mark)
 {
     // Answered without the lock for every other clip, and once counted.
     if (m_codec != AV_CODEC_ID_MJPEG || m_knownCovered > picture)
         return false;
-    std::unique_lock<CTimedLock> lock(m_lock, std::defer_lock);
-    if (!TakeTurn(lock, stop))
+    // Never waited for: a guess only spares time.
+    const std::unique_lock<CTimedLock> lock(m_lock, std::try_to_lock);
+    if (!lock.owns_lock())
         return false;
     // Between turns the next chunk holds picture m_covered, unless it is
     // one of the doubts (its pictures none or several), which the scan

@@ -97,9 +97,9 @@ public:
     // holds one sure picture: an MJPEG clip followed through its AVI's
     // index, counted without a doubt so far. Its packet's mark, without the
     // hash of its bytes: a guess to decode while the scan makes sure (it
-    // reads nothing). False where no such guess is made, or when `stop`
-    // (asked as in Cover) ended the wait for the scan.
-    bool GuessPacket(int64_t picture, const std::function<bool()>& stop, SPacketMark& mark);
+    // reads nothing). False where no such guess is made, and while another
+    // thread's turn of the scan runs (it is not waited for).
+    bool GuessPacket(int64_t picture, SPacketMark& mark);
     // See CClipIndex::KeyFor.
     bool KeyFor(int64_t picture, int64_t below, SKeyPicture& key);
     // A decode from the clip's start (or from an exact key) found the end

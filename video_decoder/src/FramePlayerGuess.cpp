@@ -24,10 +24,7 @@ constexpr uint32_t kMostGuessBytes = uint32_t { 32 } << 20;
 bool CFramePlayer::GuessSeek(int64_t target, SPacketMark& at)
 {
     const std::shared_ptr<CClipScan> clip = Clip();
-    return clip
-        && clip->GuessPacket(
-            target, [this] { return m_abandoned.load(); }, at)
-        && at.pos >= 0 && at.size > 0 && at.size <= kMostGuessBytes;
+    return clip && clip->GuessPacket(target, at) && at.pos >= 0 && at.size > 0 && at.size <= kMostGuessBytes;
 }
 
 bool CFramePlayer::DecodeGuess(const SPacketMark& at, SPacketMark& mark, AVFrame* picture)
