@@ -180,7 +180,7 @@ struct EditorCase {
 
 TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsItBack)
 {
-    auto image = [](EditorWindows& t) { t.ui.ExpectFileOpen({ t.folder.Path() + L"pic01.png" }); };
+    auto image = [](EditorWindows& t) { t.ui.ExpectFileOpen({ t.WritePicture(L"pic01.png", RGB(0, 160, 80)) }); };
     auto clip = [](EditorWindows& t) { t.ui.ExpectFileOpen({ t.WriteClip(L"clip.avi", 20) }); };
     const EditorCase cases[] = {
         { ID_COLOR_EFFECT_BUTTON, &CDornelDoc::m_pColourEffectEditor, L"colour_effect", nullptr },
