@@ -40,12 +40,14 @@ void RefuseNumber(CPropertypanel& panel, CDornelDoc& doc, CMFCPropertyGridProper
 void RefuseRate(CPropertypanel& panel, CDornelDoc& doc, CMFCPropertyGridProperty* row)
 {
     PutBack(panel, row);
+    // The rates on lines of their own, eight to a line: the message box
+    // cuts a longer line of numbers at its edge instead of breaking it.
     CString rates;
     for (int i = 0; i < row->GetOptionCount(); ++i)
-        rates += (i > 0 ? L", " : L"") + CString(row->GetOption(i));
+        rates += (i == 0 ? L"\n" : i % 8 == 0 ? L",\n" : L", ") + CString(row->GetOption(i));
     CString text = doc.Host().GetLangText(L"HINT", kHintRateOfList);
     if (text.IsEmpty())
-        text = L"\"%s\" takes one of the frame rates of its list: %d.";
+        text = L"\"%s\" takes one of the frame rates of its list:%d.";
     AfxMessageBox(FillFieldMessage(text, FieldNameOfLabel(row->GetName()), { rates }), MB_OK | MB_ICONEXCLAMATION);
 }
 

@@ -283,8 +283,8 @@ TEST_F(DocumentCommands, ATypedFrameRateIsOneTheListOffersOrRefusedInWords)
     CPropertypanel* props = Properties(*doc);
     ASSERT_NE(props, nullptr);
     CMFCPropertyGridProperty* row = props->m_frameRate;
-    const CString refusal = L"\"Frame rate\" takes one of the frame rates of its list: 1, 5, 10, 12, 15, 18, 20, "
-                            L"25, 30, 35, 40, 45, 50, 55, 60.";
+    const CString refusal = L"\"Frame rate\" takes one of the frame rates of its list:\n1, 5, 10, 12, 15, 18, 20, "
+                            L"25,\n30, 35, 40, 45, 50, 55, 60.";
     auto rate = [&] { return doc->m_projectSettings.m_frameRate; };
     auto shown = [&] { return RowText(row); };
     // A click on the row's value: the keys go where the focus went, into

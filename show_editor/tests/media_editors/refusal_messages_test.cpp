@@ -90,9 +90,7 @@ TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguag
     EXPECT_EQ(doc->m_projectSettings.m_width, 200);
 
     // A frame rate its list does not offer, typed into the list.
-    CString rates;
-    for (int i = 0; i < props->m_frameRate->GetOptionCount(); ++i)
-        rates += (i > 0 ? L", " : L"") + CString(props->m_frameRate->GetOption(i));
+    const CString rates = L"\n1, 5, 10, 12, 15, 18, 20, 25,\n30, 35, 40, 45, 50, 55, 60";
     host.ExpectMessageBox(IDOK);
     shelltest::TypeIntoRow(props->GetGrid(), props->m_frameRate, L"24");
     ExpectShown(host,
