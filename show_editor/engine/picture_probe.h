@@ -8,9 +8,9 @@
 #include <afx.h>
 
 // Whether GDI+ loads the file as a picture of at least one pixel, as the
-// renderer loads it for every frame it draws. The picture is read whole:
-// about 30 ms for a 1080p JPEG, a quarter of a second for a camera's
-// 24-megapixel still. Starts GDI+ for the process when nothing has.
+// renderer loads it for every frame it draws. The picture is read whole,
+// at about the cost of drawing one frame of it (bench_picture_check).
+// Starts GDI+ for the process when nothing has.
 bool IsReadablePicture(const CString& path);
 
 // Keeps in paths, in their order, the files that are pictures and moves the
