@@ -161,7 +161,8 @@ TEST_F(EditorsOnSavedPrograms, EveryEditorOpenedOnASavedProgramPreviewsItAtOnce)
         for (const KindRow& r : rows)
             row = r.dialogId == kind.dialogId ? &r : row;
         if (row == nullptr) {
-            lacking += " " + std::to_string(kind.dialogId);
+            lacking += ' ';
+            lacking += std::to_string(kind.dialogId);
             continue;
         }
         SCOPED_TRACE(row->name);
