@@ -7,6 +7,8 @@
 #     can be made on that desktop;
 #   - a session whose first try comes up so is torn down and made again,
 #     says so, and the command then runs with every session's desktop sound;
+#   - so is a session whose X server ended during its first try: it is made
+#     again with an X server of its own, not the one that ended;
 #   - a session that stays broken stops the test command's sandbox
 #     (sandbox-ctest.sh) before ctest: a loud message naming the session and
 #     the step, and the broken-environment status.
@@ -22,7 +24,7 @@ root=$(dirname "$here")
 if [ "${1:-}" != --in-sandbox ]; then
   build=$(cd "${1:-${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}}" && pwd)
   bash "$here/sandbox.sh" bash "$here/check-desktop.sh" --in-sandbox "$build"
-  echo "test: a test session whose desktop comes up broken is found and made again; one that stays broken stops the tests as a broken environment"
+  echo "test: a test session whose desktop comes up broken, or whose X server ends, is found and made again whole; one that stays broken stops the tests as a broken environment"
   exit 0
 fi
 build=$2
@@ -86,12 +88,25 @@ LEDSUITE_DESKTOP_KEEPER=$keeper LEDSUITE_FOCUS_SESSIONS=1 LEDSUITE_DESKTOP_FAULT
   bash "$here/sandbox-run.sh" bash "$work/check-sessions.sh" "$work/remade.result" >"$work/remade.out" 2>&1 ||
   status=$?
 ((status == 0)) || fail "the sandbox with a session to make again failed (status $status)"
-grep -q "^sandbox: focus test session 0 failed at desktop process: .*; making it again (try 2 of " "$work/remade.out" ||
+grep -q "^sandbox: focus test session 0 failed at desktop process: .*; making it again, its X server included (try 2 of " "$work/remade.out" ||
   fail "the sandbox did not say that it made focus test session 0 again"
 [ "$(cat "$work/remade.result")" = "0 ready
 0 ready" ] || fail "a session made again is not sound: $(cat "$work/remade.result" 2>/dev/null)"
 
-# 3. The main session never comes up: the test command's sandbox stops
+# 3. Focus session 0's X server ends in its first try, as a crashed one
+# would: the session is made again with a new Xvfb, and then every session's
+# desktop takes windows.
+status=0
+LEDSUITE_DESKTOP_KEEPER=$keeper LEDSUITE_FOCUS_SESSIONS=1 LEDSUITE_XVFB_FAULT=1:1 \
+  bash "$here/sandbox-run.sh" bash "$work/check-sessions.sh" "$work/new-x.result" >"$work/new-x.out" 2>&1 ||
+  status=$?
+((status == 0)) || fail "the sandbox with a session whose X server ended failed (status $status)"
+grep -q "^sandbox: focus test session 0 failed at X server: the session's Xvfb (display :[0-9]*) has ended; making it again, its X server included (try 2 of " "$work/new-x.out" ||
+  fail "the sandbox did not say that it made focus test session 0 again with a new X server"
+[ "$(cat "$work/new-x.result")" = "0 ready
+0 ready" ] || fail "a session made again after its X server ended is not sound: $(cat "$work/new-x.result" 2>/dev/null)"
+
+# 4. The main session never comes up: the test command's sandbox stops
 # before ctest, loudly, with the broken-environment status.
 status=0
 LEDSUITE_DESKTOP_FAULT=0:99 LEDSUITE_WARMUP_TRIES=2 \
