@@ -14,7 +14,9 @@
 #     question is open ends both, as the terminal said;
 #   - with a dialog of the show editor open (Settings > Hardware settings),
 #     the terminal says that the show editor waits for that dialog, and the
-#     question comes once the dialog is closed by a key.
+#     question comes once the dialog is closed by a key;
+#   - with a menu of the show editor open, the question comes once the menu
+#     is closed, and takes a click.
 # No run command prints a line of its scripts' internals.
 
 # A show editor of a run command on a terminal, with its main window; its
@@ -208,3 +210,39 @@ press_until "the end of the show editor, its save question answered No," "$start
 said_nothing_internal dialog
 runs=()
 within "the end of the session after the dialog and the question" nothing_left
+
+# A menu of the show editor open (File): the terminal says that the show
+# editor is asked once the menu is closed, and then the question takes the
+# mouse's click on No (a question asked inside the menu's loop takes none).
+start_editor menu
+change_project
+x mousemove --window "$editor_window" 40 8 click 1 || true
+x key Escape Escape alt+f || true
+menu_open() { ! editor_alone; }
+await "the show editor's File menu" "$started" menu_open
+kill -USR1 "$started"
+await "the run command's line on the open menu" "$started" said menu "Vantrel.exe has a menu open"
+! save_question >/dev/null || fail "the save question came while the menu was open"
+# (Escape twice: the menu, then the menu bar's keyboard mode; no click,
+# which would close the menu while an Escape after it met the question)
+x key Escape Escape || true
+await "the save question once the menu is closed" "$started" save_question
+# click_no: a click on the question's middle button (No).
+click_no() {
+  local box width height
+  box=$(save_question) || return 0
+  width=$(x getwindowgeometry --shell "$box" | sed -n 's/^WIDTH=//p')
+  height=$(x getwindowgeometry --shell "$box" | sed -n 's/^HEIGHT=//p')
+  x mousemove --window "$box" $((width / 2)) $((height - 26)) click 1 || true
+}
+waited=0
+until ended "$started"; do
+  ((waited % (20 * LEDSUITE_TIME_FACTOR) == 0)) && click_no
+  ((waited < bound * 2)) || fail "the end of the show editor, its question answered by a click on No: not within $bound s"
+  sleep 0.5
+  waited=$((waited + 1))
+done
+[ "$status" = 130 ] || fail "the run command interrupted with a menu open ended with status $status"
+said_nothing_internal menu
+runs=()
+within "the end of the session after the menu and the question" nothing_left

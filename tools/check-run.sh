@@ -6,7 +6,7 @@
 #   check-run-interrupts.sh  Ctrl+C, SIGTERM and a closed terminal ask every
 #                            program of the run, each with its own question
 #                            (the layout editor before the show editor, a
-#                            dialog waited for), Cancel keeps working and a
+#                            dialog or menu waited for), Cancel keeps working and a
 #                            later interruption asks again, a second Ctrl+C
 #                            while a question is open ends them all
 #   check-run-ends.sh        killed run commands leave nothing; a desktop that

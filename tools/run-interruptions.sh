@@ -71,7 +71,7 @@ words() {
   esac
   # (the interruption named once, in its first line)
   [ -z "$asked" ] || how=''
-  case $kind in asking | dialog | waits) asked=1 ;; esac
+  case $kind in asking | dialog | waits | menu) asked=1 ;; esac
   case $kind in
     asking)
       [ "$b" = - ] || a+=", which $b started,"
@@ -85,6 +85,10 @@ words() {
     waits)
       say "run: ${how}$a waits for $b, which it started and which shows no window: each is asked once it can be ($end now to end every program of this run without saving)"
       ;;
+    menu)
+      say "run: ${how}$a has a menu open: it is asked to close once the menu is closed ($end now to end every program of this run without saving)"
+      ;;
+    refused) say "run: $a takes no close request now (a menu of its own may be open): it is asked again once it does" ;;
     closed) say "run: $a closed" ;;
     kept)
       say "run: $a keeps running (its question was answered so): the interruption is over, and Ctrl+C asks again"

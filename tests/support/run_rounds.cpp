@@ -8,15 +8,30 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <map>
 
 namespace {
 
 // A dialog the user can see and answer; the hidden partner window a program
 // keeps off the screen while it waits for another (1 x 1 pixels) is none.
+// How long a window that refused a close is left before it is asked again.
+constexpr DWORD kAskAgainMs = 500;
+
 bool Answerable(const RECT& rect)
 {
     return rect.right - rect.left >= 16 && rect.bottom - rect.top >= 16;
+}
+
+// Whether the window's thread tracks a menu or a move of a window: a close
+// asked meanwhile would put its question inside that loop, which takes the
+// mouse's clicks.
+bool InMenu(HWND window)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    constexpr DWORD kTracking = GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE;
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) && (info.flags & kTracking) != 0;
 }
 
 // A name or title as one field of a report line.
@@ -50,9 +65,9 @@ struct CloseRounds::Send {
     HWND window = nullptr;
     DWORD process = 0;
     HDESK desktop = nullptr;
-    // The program's visible windows when the close was sent: a window beside
-    // them that comes up meanwhile is its question.
-    std::set<HWND> before;
+    // Whether the window was disabled while the close was handled: under the
+    // program's question (a box or dialog disables its owner; a menu, which
+    // is no question, does not).
     bool questionSeen = false;
     std::atomic<bool> done { false };
     desktop_check::Handle thread;
@@ -95,6 +110,9 @@ void CloseRounds::Interrupt(const std::string& kind)
         m_announced.clear();
         m_dialogs.clear();
         m_waits.clear();
+        m_menus.clear();
+        m_refusals.clear();
+        m_refusedAt.clear();
         Step();
         return;
     }
@@ -124,24 +142,20 @@ void CloseRounds::Step()
         m_report(L"closed\t" + Field(it->second));
         it = m_announced.erase(it);
     }
-    const std::vector<Window> windows = Windows();
     if (m_send) {
-        WatchSend(windows);
+        WatchSend();
         return;
     }
+    const std::vector<Window> windows = Windows();
     if (const Process* target = Target(processes, windows))
         Ask(*target, processes, windows);
 }
 
-void CloseRounds::WatchSend(const std::vector<Window>& windows)
+void CloseRounds::WatchSend()
 {
     Send& send = *m_send;
-    for (const Window& w : windows) {
-        if (w.process != send.process || !w.visible)
-            continue;
-        if ((w.handle == send.window && !w.enabled) || (w.handle != send.window && send.before.count(w.handle) == 0))
-            send.questionSeen = true;
-    }
+    if (!::IsWindowEnabled(send.window) && ::IsWindow(send.window))
+        send.questionSeen = true;
     if (!send.done)
         return;
     const bool stays = ::IsWindow(send.window) != FALSE;
@@ -149,11 +163,17 @@ void CloseRounds::WatchSend(const std::vector<Window>& windows)
         std::fprintf(stderr, "run_keeper: WM_CLOSE to %p handled: window %s, question %s\n",
             static_cast<void*>(send.window), stays ? "stays" : "gone", send.questionSeen ? "seen" : "not seen");
     const DWORD process = send.process;
-    const bool kept = stays && send.questionSeen;
+    // (still disabled: the close came while a dialog of the program was up,
+    // and was refused)
+    const bool kept = stays && send.questionSeen && ::IsWindowEnabled(send.window);
     // Refused (a dialog or menu of its own was up when it came): asked again
     // once the window takes input.
-    if (stays && !kept)
+    if (stays && !kept) {
         m_asked.erase(send.window);
+        m_refusedAt[send.window] = ::GetTickCount();
+        if (m_refusals.insert(process).second)
+            m_report(L"refused\t" + Field(NameOf(process)));
+    }
     m_send.reset();
     if (kept) {
         m_report(L"kept\t" + Field(NameOf(process)));
@@ -163,10 +183,22 @@ void CloseRounds::WatchSend(const std::vector<Window>& windows)
 
 void CloseRounds::Ask(const Process& target, const std::vector<Process>& processes, const std::vector<Window>& windows)
 {
+    // A menu of its own open (or its menu bar chosen by the keyboard, or a
+    // window being moved): asked once that has ended.
+    for (const Window& w : windows) {
+        if (w.process != target.id || !w.visible || !(w.menu || InMenu(w.handle)))
+            continue;
+        if (m_menus.insert(target.id).second)
+            m_report(L"menu\t" + Field(target.name));
+        return;
+    }
     // Its main windows that take input, each asked once in a round.
     for (const Window& w : windows) {
         if (w.process != target.id || !w.visible || w.owned || !w.enabled || m_asked.count(w.handle) != 0)
             continue;
+        const auto refused = m_refusedAt.find(w.handle);
+        if (refused != m_refusedAt.end() && ::GetTickCount() - refused->second < kAskAgainMs)
+            return;
         const bool announced = std::any_of(m_announced.begin(), m_announced.end(),
             [&](const std::pair<DWORD, std::wstring>& a) { return a.first == target.id; });
         if (!announced) {
@@ -188,10 +220,6 @@ void CloseRounds::Ask(const Process& target, const std::vector<Process>& process
         send->window = w.handle;
         send->process = target.id;
         send->desktop = m_desktop;
-        for (const Window& x : windows) {
-            if (x.process == target.id && x.visible)
-                send->before.insert(x.handle);
-        }
         auto* held = new std::shared_ptr<Send>(send);
         send->thread.reset(::CreateThread(nullptr, 0, &Send::Run, held, 0, nullptr));
         if (!send->thread) {
@@ -245,6 +273,10 @@ void CloseRounds::Force()
 void CloseRounds::End()
 {
     m_active = false;
+    m_send.reset();
+    m_menus.clear();
+    m_refusals.clear();
+    m_refusedAt.clear();
     m_asked.clear();
     m_announced.clear();
     m_dialogs.clear();
@@ -329,11 +361,14 @@ std::vector<CloseRounds::Window> CloseRounds::Windows() const
     ::EnumWindows(&Collect, reinterpret_cast<LPARAM>(&handles));
     std::vector<Window> windows;
     for (HWND handle : handles) {
-        Window w { handle, 0, false, false, false, {}, {} };
+        Window w { handle, 0, false, false, false, false, {}, {} };
         ::GetWindowThreadProcessId(handle, &w.process);
         w.visible = ::IsWindowVisible(handle) != FALSE;
         w.enabled = ::IsWindowEnabled(handle) != FALSE;
         w.owned = ::GetWindow(handle, GW_OWNER) != nullptr;
+        wchar_t kind[16] = L"";
+        ::GetClassNameW(handle, kind, 16);
+        w.menu = std::wcscmp(kind, L"#32768") == 0;
         ::GetWindowRect(handle, &w.rect);
         wchar_t title[128] = L"";
         ::GetWindowTextW(handle, title, 128);

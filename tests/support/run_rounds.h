@@ -10,19 +10,18 @@
 // WM_CLOSE that waits until the program has handled it:
 //   - the window went: it closed, and the round goes on;
 //   - the window stays and a question came meanwhile (the window was
-//     disabled under it, or another window of the program came up): the
-//     user chose to keep working; the round ends, and the next interruption
-//     starts a new one;
+//     disabled under it): the user chose to keep working; the round ends,
+//     and the next interruption starts a new one;
 //   - the window stays and nothing came (the program refused the close,
 //     as the framework does while a dialog or menu of its own is up): it is
-//     asked again, once its window takes input.
+//     asked again once its window takes input, at most twice a second.
 // A program whose main window is disabled under a dialog of its own is
 // asked once that dialog has ended; meanwhile the dialog is brought to the
-// front. Every step is reported (a line each, see Report below), so that the
-// run command can say which program is asked and which waits for what.
-// An interruption while a round asks (a question of it may be open) ends
-// every program of the run without saving, when it is a Ctrl+C; any other
-// interruption then only says what the round waits for.
+// front. A program with a menu open (or a window being moved) is asked once
+// that has ended (a question asked inside the menu's loop takes no click). Every step is reported (a line each, see
+// Report below), so that the run command can say which program is asked and which waits for what. An interruption while
+// a round asks (a question of it may be open) ends every program of the run without saving, when it is a Ctrl+C; any
+// other interruption then only says what the round waits for.
 #pragma once
 
 #include "desktop_check.h"
@@ -30,6 +29,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -45,6 +45,8 @@ public:
     //   asking <program> <started by, or -> <asked after it, or ->
     //   dialog <program> <the dialog's title>
     //   waits <program> <the program it started, which it waits for>
+    //   menu <program>          (a menu of it is open)
+    //   refused <program>       (it took no close now; asked again)
     //   closed <program>
     //   kept <program>          (the round is over)
     //   still <program>         (an interruption while the round waits for it)
@@ -72,6 +74,7 @@ private:
         bool visible;
         bool enabled;
         bool owned;
+        bool menu;
         RECT rect;
         std::wstring title;
     };
@@ -87,7 +90,7 @@ private:
     std::vector<Window> Windows() const;
     const Process* Target(const std::vector<Process>& processes, const std::vector<Window>& windows) const;
     void Ask(const Process& target, const std::vector<Process>& processes, const std::vector<Window>& windows);
-    void WatchSend(const std::vector<Window>& windows);
+    void WatchSend();
     void Force();
     void End();
     std::wstring NameOf(DWORD process) const;
@@ -105,4 +108,8 @@ private:
     std::vector<std::pair<DWORD, std::wstring>> m_announced;
     std::set<HWND> m_dialogs;
     std::set<DWORD> m_waits;
+    std::set<DWORD> m_menus;
+    std::set<DWORD> m_refusals;
+    // When each window last refused a close.
+    std::map<HWND, DWORD> m_refusedAt;
 };
