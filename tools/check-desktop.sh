@@ -81,30 +81,24 @@ case "$code $line" in
   *) fail "the keeper's check did not find the desktop without its process: status and report: $code $line" ;;
 esac
 
-# 2. The first try of focus session 0 comes up without its desktop process:
-# it is made again, and then every session's desktop takes windows.
-status=0
-LEDSUITE_DESKTOP_KEEPER=$keeper LEDSUITE_FOCUS_SESSIONS=1 LEDSUITE_DESKTOP_FAULT=1:1 \
-  bash "$here/sandbox-run.sh" bash "$work/check-sessions.sh" "$work/remade.result" >"$work/remade.out" 2>&1 ||
-  status=$?
-((status == 0)) || fail "the sandbox with a session to make again failed (status $status)"
-grep -q "^sandbox: focus test session 0 failed at desktop process: .*; making it again, its X server included (try 2 of " "$work/remade.out" ||
-  fail "the sandbox did not say that it made focus test session 0 again"
-[ "$(cat "$work/remade.result")" = "0 ready
-0 ready" ] || fail "a session made again is not sound: $(cat "$work/remade.result" 2>/dev/null)"
+# made_again <name> <fault variable> <what failed>: focus session 0 meets the
+# fault in its first try; it is made again, its X server included, says so,
+# and then every session's desktop takes windows.
+made_again() {
+  local status=0
+  env LEDSUITE_DESKTOP_KEEPER="$keeper" LEDSUITE_FOCUS_SESSIONS=1 "$2=1:1" \
+    bash "$here/sandbox-run.sh" bash "$work/check-sessions.sh" "$work/$1.result" >"$work/$1.out" 2>&1 || status=$?
+  ((status == 0)) || fail "the sandbox with a session to make again ($1) failed (status $status)"
+  grep -q "^sandbox: focus test session 0 failed at $3; making it again, its X server included (try 2 of " "$work/$1.out" ||
+    fail "the sandbox did not say that it made focus test session 0 again ($1)"
+  [ "$(cat "$work/$1.result")" = "0 ready
+0 ready" ] || fail "a session made again ($1) is not sound: $(cat "$work/$1.result" 2>/dev/null)"
+}
 
-# 3. Focus session 0's X server ends in its first try, as a crashed one
-# would: the session is made again with a new Xvfb, and then every session's
-# desktop takes windows.
-status=0
-LEDSUITE_DESKTOP_KEEPER=$keeper LEDSUITE_FOCUS_SESSIONS=1 LEDSUITE_XVFB_FAULT=1:1 \
-  bash "$here/sandbox-run.sh" bash "$work/check-sessions.sh" "$work/new-x.result" >"$work/new-x.out" 2>&1 ||
-  status=$?
-((status == 0)) || fail "the sandbox with a session whose X server ended failed (status $status)"
-grep -q "^sandbox: focus test session 0 failed at X server: the session's Xvfb (display :[0-9]*) has ended; making it again, its X server included (try 2 of " "$work/new-x.out" ||
-  fail "the sandbox did not say that it made focus test session 0 again with a new X server"
-[ "$(cat "$work/new-x.result")" = "0 ready
-0 ready" ] || fail "a session made again after its X server ended is not sound: $(cat "$work/new-x.result" 2>/dev/null)"
+# 2. The first try comes up without its desktop process.
+made_again remade LEDSUITE_DESKTOP_FAULT "desktop process: .*"
+# 3. The first try's X server ends, as a crashed one would.
+made_again new-x LEDSUITE_XVFB_FAULT "X server: the session's Xvfb (display :[0-9]*) has ended"
 
 # 4. The main session never comes up: the test command's sandbox stops
 # before ctest, loudly, with the broken-environment status.

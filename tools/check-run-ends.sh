@@ -23,10 +23,7 @@ kill_run "$killed"
 runs=()
 within "the end of what a run command killed while its Xvfb started had started" nothing_left
 start_run killed Vantrel.exe
-await "the show editor (killed)" "$started" program_started Vantrel.exe
-editor=$found
-await "the session's display (killed)" "$started" display_ready
-await "the show editor's main window (killed)" "$started" window_of "$editor" 600 100000
+await_editor killed "$started"
 kill_run "$started"
 runs=()
 within "the end of what a run command killed while its program ran had started" nothing_left
@@ -35,19 +32,14 @@ within "the end of what a run command killed while its program ran had started" 
 # the session is made again, its X server included, and the program starts.
 LEDSUITE_RUN_DESKTOP_FAULT=1 start_run remade Vantrel.exe
 remade=$started
-await "the show editor after its session was made again" "$remade" program_started Vantrel.exe
-editor=$found
-await "the session's display (made again)" "$remade" display_ready
-await "the show editor's main window (made again)" "$remade" window_of "$editor" 1000 100000
-remade_window=$(window_of "$editor" 1000 100000)
+await_editor "after its session was made again" "$remade"
 said remade "run: the desktop of the session failed its check at desktop process: " ||
   fail "the run command did not say which check its session's desktop failed"
 said remade "making the session again, its X server included (try 2 of 3)" ||
   fail "the run command did not say that it made its session again"
 [ "$(grep -c '^run: started a private Xvfb' "$work/remade.out")" = 2 ] ||
   fail "the session made again kept its X server"
-remade_window() { echo "$remade_window"; }
-press_until "the show editor's end (made again), its main window closed," "$remade" remade_window alt+F4 ended "$remade"
+press_until "the show editor's end (made again), its main window closed," "$remade" editor_window alt+F4 ended "$remade"
 [ "$status" = 0 ] || fail "the run command whose session was made again ended with status $status"
 runs=()
 within "the end of the session made again" nothing_left

@@ -23,13 +23,8 @@
 # process id in `editor`, the window in `editor_window`.
 start_editor() {
   start_terminal_run "$1" Vantrel.exe
-  await "the show editor ($1)" "$started" program_started Vantrel.exe
-  editor=$found
-  await "the session's display ($1)" "$started" display_ready
-  await "the show editor's main window ($1)" "$started" window_of "$editor" 1000 100000
-  editor_window=$(window_of "$editor" 1000 100000)
+  await_editor "$1" "$started"
 }
-editor_window() { echo "$editor_window"; }
 # editor_alone: the show editor shows its main window and nothing else (no
 # menu left open by keys that came before the window took them).
 editor_alone() {
@@ -66,15 +61,6 @@ own_softconf() {
 # editor (its pid in `layout`), its first dialog answered, its main window in
 # `layout_window`, and four lamps wired on its first port (the port's menu,
 # Wiring > Manual wiring, four clicks in the layout), not saved.
-layout_frame() { x search --onlyvisible --pid "$layout" --name 'Pannex$' | head -n 1; }
-layout_other() {
-  local window
-  for window in $(x search --onlyvisible --pid "$layout" || true); do
-    [[ $(x getwindowname "$window") == *Pannex ]] || { echo "$window" && return 0; }
-  done
-  return 1
-}
-layout_alone() { [ -n "$(layout_frame)" ] && ! layout_other; }
 open_layout_editor() {
   local column
   x mousemove --window "$editor_window" 40 8 click 1 || true

@@ -10,11 +10,8 @@
 # The first copy: the show editor, up to its main window.
 start_run first Vantrel.exe
 first=$started
-await "the first show editor" "$first" program_started Vantrel.exe
-first_pid=$found
-await "the session's display" "$first" display_ready
-await "the first show editor's main window" "$first" window_of "$first_pid" 600 100000
-first_window=$(window_of "$first_pid" 600 100000)
+await_editor first "$first"
+first_pid=$editor first_window=$editor_window
 
 # A second run command of it: the program's refusal, on the same screen.
 start_run second Vantrel.exe
@@ -28,30 +25,19 @@ refusal() { window_of "$second_pid" 1 400; }
 press_until "the second show editor's refusal, answered," "$second" refusal Return ended "$second"
 [ "$status" = 0 ] || fail "the second run command ended with status $status after its refusal was answered"
 kill -0 "$first_pid" 2>/dev/null || fail "the second run command ended the first show editor"
-window_of "$first_pid" 600 100000 >/dev/null || fail "the first show editor's main window is gone after the second run command"
+window_of "$first_pid" 1000 100000 >/dev/null || fail "the first show editor's main window is gone after the second run command"
 
 # The layout editor beside it: its first dialog, its main window, its end.
 start_run neighbour Pannex.exe
 neighbour=$started
 await "the layout editor" "$neighbour" program_started Pannex.exe
-layout_pid=$found
-# Its frame is "Untitled - Pannex" in the user's language; its first dialog
-# (the new layout's settings) is the other window it shows.
-layout_frame() { x search --onlyvisible --pid "$layout_pid" --name 'Pannex$' | head -n 1; }
-layout_dialog() {
-  local window
-  for window in $(x search --onlyvisible --pid "$layout_pid" || true); do
-    [[ $(x getwindowname "$window") == *Pannex ]] || { echo "$window" && return 0; }
-  done
-  return 1
-}
-frame_alone() { [ -n "$(layout_frame)" ] && ! layout_dialog; }
-await "the layout editor's first dialog" "$neighbour" layout_dialog
-press_until "the layout editor's main window, its first dialog answered," "$neighbour" layout_dialog Return frame_alone
+layout=$found
+await "the layout editor's first dialog" "$neighbour" layout_other
+press_until "the layout editor's main window, its first dialog answered," "$neighbour" layout_other Return layout_alone
 press_until "the layout editor's end, its main window closed," "$neighbour" layout_frame alt+F4 ended "$neighbour"
 [ "$status" = 0 ] || fail "the layout editor's run command ended with status $status"
 kill -0 "$first_pid" 2>/dev/null || fail "the layout editor's run command ended the show editor"
-[ "$(window_of "$first_pid" 600 100000)" = "$first_window" ] ||
+[ "$(window_of "$first_pid" 1000 100000)" = "$first_window" ] ||
   fail "the show editor's main window is gone after the layout editor's run command"
 
 # The first ends, and with it the session.

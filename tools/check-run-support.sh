@@ -93,6 +93,31 @@ window_of() {
   return 1
 }
 
+# await_editor <what> <run-pid> [pid]: a show editor (other than the one
+# given) up to its main window; its process id in `editor`, the window in
+# `editor_window`.
+await_editor() {
+  await "the show editor ($1)" "$2" program_started Vantrel.exe "${3:-0}"
+  editor=$found
+  await "the session's display ($1)" "$2" display_ready
+  await "the show editor's main window ($1)" "$2" window_of "$editor" 1000 100000
+  editor_window=$(window_of "$editor" 1000 100000)
+}
+editor_window() { echo "$editor_window"; }
+
+# The layout editor's windows (its process id in `layout`): its frame is
+# "Untitled - Pannex" in the user's language; its first dialog (the new
+# layout's settings), a menu or a question is another window it shows.
+layout_frame() { x search --onlyvisible --pid "$layout" --name 'Pannex$' | head -n 1; }
+layout_other() {
+  local window
+  for window in $(x search --onlyvisible --pid "$layout" || true); do
+    [[ $(x getwindowname "$window") == *Pannex ]] || { echo "$window" && return 0; }
+  done
+  return 1
+}
+layout_alone() { [ -n "$(layout_frame)" ] && ! layout_other; }
+
 # await <what> <run-pid> <command...>: waits until the command succeeds; fails
 # when the run command ends first or the bound passes.
 await() {
