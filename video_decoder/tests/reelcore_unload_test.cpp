@@ -168,9 +168,9 @@ TEST_F(HeldReadTest, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
     const double factor = LedSuiteTimeFactor();
     constexpr double kCloseWait = 0.25;
     constexpr double kCloseBound = 2.0;
-    // Held far longer than the close's bound on the slowest machine, so that
-    // a close within it did not wait for the read.
-    const double hold = 20.0 * factor;
+    // Held five times as long as the close's bound, so that a close within
+    // it did not wait for the read.
+    const double hold = 10.0 * factor;
     {
         CLibrary lib;
         ASSERT_NE(lib.open, nullptr);
