@@ -70,7 +70,9 @@ int wmain(int argc, wchar_t** argv)
     Outcome outcome { kReady, {} };
     if (!checkOnly) {
         DWORD seconds = argc == 3 ? static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)) : 600;
-        outcome = StartDesktopProcess(nullptr, seconds == 0 ? 600 : seconds, false);
+        // (a desktop process of the session's warm-up already serves the
+        // desktop when the one started here ends at once; the check judges)
+        outcome = StartDesktopProcess(nullptr, seconds == 0 ? 600 : seconds, true);
     }
     if (outcome.status == kReady)
         outcome = CheckDesktop();
