@@ -69,19 +69,29 @@ leave() {
 
 # remake_session: after the desktop failed its check, and while no other run
 # command's program uses the session: its Wine server and private Xvfb end,
-# so that the next try makes them afresh. Fails when others use it.
+# so that the next try makes them afresh. Fails (1) when others use it, or
+# (2) when the new X server does not start.
 remake_session() {
-  local alone=0
+  local result=1
   flock 7
   flock -u 8
   if flock -n -x 8; then
-    alone=1
+    result=0
     end_wine_and_x
-    [ -n "$user_display" ] || private_display >&5 || alone=0
+    [ -n "$user_display" ] || private_display >&5 2>&5 || result=2
   fi
   flock -s 8
   flock -u 7
-  ((alone == 1))
+  return $result
+}
+
+# desktop_name: one desktop window per display (Wine draws a desktop's
+# windows on the display of the process that made it), named after the
+# display but for the usual first one: ":0.0" and "unix:0" are ":0".
+desktop_name() {
+  local display=${DISPLAY#unix}
+  [[ $display =~ ^(.*:[0-9]+)\.[0-9]+$ ]] && display=${BASH_REMATCH[1]}
+  if [ "$display" = :0 ]; then echo LedSuite; else echo "LedSuite $display"; fi
 }
 
 # give_up <why>: the session could not be made; nothing was started.
@@ -99,7 +109,7 @@ give_up() {
 # run <Program.exe> [arguments...]: joins the session, runs the program to its
 # end, and leaves the session (ending it when it is the last).
 run() {
-  local display desktop status folder log tries try user_display=${DISPLAY:-}
+  local status folder log tries try remade user_display=${DISPLAY:-}
   program=$1 keeper=0 interrupted='' asked='' forced=0 hung_up=0 pending=() desktop_failure=''
   shift
   flock -s 6
@@ -116,13 +126,6 @@ run() {
   own_program_folder || exit 1
   flock -u 7
 
-  # One desktop window per display (Wine draws a desktop's windows on the
-  # display of the process that made it), named after the display but for the
-  # usual first one: ":0.0" and "unix:0" are ":0".
-  display=${DISPLAY#unix}
-  [[ $display =~ ^(.*:[0-9]+)\.[0-9]+$ ]] && display=${BASH_REMATCH[1]}
-  desktop=LedSuite
-  [ "$display" = :0 ] || desktop="LedSuite $display"
   # The keeper and the Wine processes it brings up write into a file, not into
   # this command's output: the shared ones (the desktop, Wine's own) outlive
   # this command and would keep a pipe that it writes open.
@@ -139,7 +142,7 @@ run() {
   tries=${LEDSUITE_RUN_TRIES:-3}
   for ((try = 1; ; try++)); do
     desktop_failure=''
-    run_keeper "$desktop" "$program" "$@"
+    run_keeper "$(desktop_name)" "$program" "$@"
     [ "$status" = 254 ] && [ -n "$desktop_failure" ] || break
     if [ -n "$interrupted" ]; then
       leave
@@ -147,8 +150,11 @@ run() {
       exit 130
     fi
     ((try < tries)) || give_up ''
-    remake_session ||
+    remade=0
+    remake_session || remade=$?
+    ((remade != 1)) ||
       give_up " Other run commands' programs use the session, so it was not made again: end them and run again."
+    ((remade != 2)) || give_up " Its X server could not be started again (above)."
     say "run: the desktop of the session failed its check at $desktop_failure; making the session again, its X server included (try $((try + 1)) of $tries)"
   done
   trap - INT TERM HUP
