@@ -145,10 +145,10 @@ int BeginPointStroke(CLayoutData& layout, int port, bool allowOverlap, const CLP
     if (!allowOverlap && layout.IsPointUsed(point))
         return -2;
     // The port's room for its lamp and its place in the used list come
-    // before the lamp: memory that runs out opens no stroke.
+    // before the lamp: memory that runs out opens no stroke. What could be
+    // redone goes when the stroke's step is recorded (EndPointStroke); a
+    // stroke taken back leaves it (Undo and Redo end a stroke first).
     CheckEditMemory();
-    // The stroke's first lamp is a change: what could be redone goes.
-    layout.DropRedoTail(layout.m_currentStep);
     layout.MakeRoom(port, 1);
     layout.MarkPortUsed(port);
     layout.m_strokeStart = target.GetCount();
