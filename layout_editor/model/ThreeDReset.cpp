@@ -135,7 +135,9 @@ std::vector<LONG> RowsForUndo(CLayoutData& model)
         CheckEditMemory();
         rows.reserve(lamps);
         model.ReserveStep(1);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         return {};
     }
     ForEachLamp(model, [&](CLPoint& lamp) { rows.push_back(lamp.y); });

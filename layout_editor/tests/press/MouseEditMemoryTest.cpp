@@ -43,6 +43,32 @@ public:
         m_view->SetEditMode(kModeWire);
     }
     void Key(UINT message, UINT key) { ::SendMessageW(m_view->GetSafeHwnd(), message, key, 1); }
+    // A step undone before the edit: a lamp of port 1 on (18, 9) that Redo
+    // gives back.
+    void GiveRedoTail()
+    {
+        ASSERT_EQ(AddPointToPort(Model(), 1, false, Lamp(Model(), 18, 9)), 1);
+        ASSERT_TRUE(Model().UndoStep());
+        Model().SetModified(false);
+    }
+    // What could be redone before a refused edit can still be redone, and
+    // Undo takes it back again; then it goes, so that the oracle walks the
+    // history the edits made.
+    std::string RedoTailKept()
+    {
+        const LayoutState now = StateOf(Model());
+        if (Model().GetStepCount() != Model().m_currentStep + 1)
+            return "the step that could be redone is gone";
+        Command(ID_EDIT_REDO);
+        const LayoutPort& port = Model().GetPort(1);
+        const bool back = port.GetCount() > 0 && port.GetPoint(port.GetCount() - 1).x == 18
+            && port.GetPoint(port.GetCount() - 1).y == 9;
+        Command(ID_EDIT_UNDO);
+        if (!back || !(StateOf(Model()) == now))
+            return "Redo did not give the undone lamp back, or Undo did not take it again";
+        Model().DropRedoTail(Model().m_currentStep);
+        return "";
+    }
     // Shift or Tab held in the wiring of port 1 over (8, 1), the right or
     // middle button clicked there, and the count given.
     void CountedLine(UINT key, UINT down, UINT up, LPCWSTR count)
@@ -276,54 +302,63 @@ TEST_F(MouseEditMemoryTest, EachMouseEditWhoseMemoryRunsOutChangesNothingAndSays
             EXPECT_FALSE(GetLangText(L"LAYOUT", static_cast<int>(words)).IsEmpty()) << lang;
     }
     SetLangTextLanguage(1);
-    for (const MouseEdit& edit : MouseEdits()) {
-        int refusals = 0;
-        bool done = false;
-        // The memory runs out at the first check, then at the second, and
-        // so on, until the edit has all it needs.
-        for (int checks = 0; checks < 32 && !done; ++checks) {
-            SCOPED_TRACE(std::string(edit.name) + ", memory for " + std::to_string(checks) + " checks");
-            Lay();
-            if (edit.prepare) {
-                edit.prepare(*this);
-                Record();
-                Model().SetModified(false);
+    for (const EditMemoryFailure kind : { EditMemoryFailure::Standard, EditMemoryFailure::Framework })
+        for (const MouseEdit& edit : MouseEdits()) {
+            SetEditMemoryFailureKindForTests(kind);
+            int refusals = 0;
+            bool done = false;
+            // The memory runs out at the first check, then at the second, and
+            // so on, until the edit has all it needs; the failure is of the
+            // standard library's kind, then of the framework's.
+            for (int checks = 0; checks < 32 && !done; ++checks) {
+                SCOPED_TRACE(std::string(edit.name) + ", memory for " + std::to_string(checks) + " checks"
+                    + (kind == EditMemoryFailure::Framework ? ", the framework's failure" : ""));
+                Lay();
+                if (edit.prepare) {
+                    edit.prepare(*this);
+                    Record();
+                    Model().SetModified(false);
+                }
+                GiveRedoTail();
+                const LayoutState before = StateOf(Model());
+                const int steps = Model().GetStepCount();
+                const int current = Model().m_currentStep;
+                const CString words = GetLangText(L"LAYOUT", static_cast<int>(edit.words));
+                CRuleUiHost ui;
+                SetEditMemoryFailureAfterForTests(checks);
+                edit.run(*this);
+                SetEditMemoryFailureAfterForTests(-1);
+                ManualTracing = 0;
+                AlignToGrid = 1;
+                EXPECT_FALSE(PressUnderWay());
+                EXPECT_LT(Model().m_strokeStart, 0);
+                if (ui.Asked(words)) {
+                    ++refusals;
+                    EXPECT_TRUE(StateOf(Model()) == before);
+                    EXPECT_EQ(Model().GetStepCount(), steps);
+                    EXPECT_EQ(Model().m_currentStep, current);
+                    EXPECT_FALSE(Model().IsModified());
+                    EXPECT_EQ(RedoTailKept(), "");
+                    EXPECT_EQ(Walk(), "");
+                    continue;
+                }
+                // The memory was there: the edit is done, as one step, and what
+                // could be redone has gone with it.
+                done = true;
+                EXPECT_FALSE(StateOf(Model()) == before);
+                EXPECT_TRUE(Model().IsModified());
+                EXPECT_EQ(Model().GetStepCount(), current + edit.steps);
+                if (edit.steps == 1) {
+                    Record();
+                    EXPECT_EQ(Walk(), "");
+                }
+                for (const CString& prompt : ui.Prompts())
+                    EXPECT_EQ(prompt.Find(L"memory"), -1) << CStringA(prompt).GetString();
             }
-            const LayoutState before = StateOf(Model());
-            const int steps = Model().GetStepCount();
-            const CString words = GetLangText(L"LAYOUT", static_cast<int>(edit.words));
-            CRuleUiHost ui;
-            SetEditMemoryFailureAfterForTests(checks);
-            edit.run(*this);
-            SetEditMemoryFailureAfterForTests(-1);
-            ManualTracing = 0;
-            AlignToGrid = 1;
-            EXPECT_FALSE(PressUnderWay());
-            EXPECT_LT(Model().m_strokeStart, 0);
-            if (ui.Asked(words)) {
-                ++refusals;
-                EXPECT_TRUE(StateOf(Model()) == before);
-                EXPECT_EQ(Model().GetStepCount(), steps);
-                EXPECT_FALSE(Model().IsModified());
-                EXPECT_EQ(Walk(), "");
-                continue;
-            }
-            // The memory was there: the edit is done, as one step.
-            done = true;
-            EXPECT_FALSE(StateOf(Model()) == before);
-            EXPECT_TRUE(Model().IsModified());
-            if (edit.steps == 1) {
-                Record();
-                EXPECT_EQ(Walk(), "");
-            } else {
-                EXPECT_EQ(Model().GetStepCount(), steps + edit.steps);
-            }
-            for (const CString& prompt : ui.Prompts())
-                EXPECT_EQ(prompt.Find(L"memory"), -1) << CStringA(prompt).GetString();
+            EXPECT_TRUE(done) << edit.name;
+            EXPECT_GE(refusals, 1) << edit.name;
         }
-        EXPECT_TRUE(done) << edit.name;
-        EXPECT_GE(refusals, 1) << edit.name;
-    }
+    SetEditMemoryFailureKindForTests(EditMemoryFailure::Standard);
     SetLangTextLanguage(2);
 }
 
@@ -346,10 +381,11 @@ FullState FullStateOf(CPannexView& view, const CLayoutData& model)
 
 // Each paste of the list panel, into ports that exist and into ports that
 // controllers are added for, and fast wiring that adds controllers, with
-// the memory running out at each point in turn: the layout, its ports and
-// its controllers are exactly as before and the user is told that nothing
-// was added (a target port that could not be emptied: not deleted); with
-// the memory there, it is done.
+// the memory running out at each point in turn (of either kind): the
+// layout, its ports, its controllers and its history (what could be redone
+// included) are exactly as before and the user is told that nothing was
+// added (a target port that could not be emptied: not deleted); with the
+// memory there, it is done.
 TEST_F(MouseEditMemoryTest, APasteOrFastWiringWhoseMemoryRunsOutTakesBackAllItDid)
 {
     using T = MouseEditMemoryTest;
@@ -394,52 +430,56 @@ TEST_F(MouseEditMemoryTest, APasteOrFastWiringWhoseMemoryRunsOutTakesBackAllItDi
 
     const CString added = GetLangText(L"LAYOUT", static_cast<int>(Words::Added));
     const CString deleted = GetLangText(L"LAYOUT", static_cast<int>(Words::Deleted));
-    for (const Row& row : rows) {
-        int refusals = 0;
-        bool done = false;
-        for (int checks = 0; checks < 64 && !done; ++checks) {
-            SCOPED_TRACE(row.name + ", memory for " + std::to_string(checks) + " checks");
-            Lay();
-            m_view->m_settings.m_portsPerController = 4;
-            row.prepare(*this);
-            const FullState before = FullStateOf(*m_view, Model());
-            const int steps = Model().GetStepCount();
-            CRuleUiHost ui;
-            ui.answer = row.answer;
-            SetEditMemoryFailureAfterForTests(checks);
-            row.run(*this);
-            SetEditMemoryFailureAfterForTests(-1);
-            EXPECT_FALSE(PressUnderWay());
-            for (const CString& prompt : ui.Prompts())
-                EXPECT_EQ(prompt.Find(L"bad_alloc"), -1) << CStringA(prompt).GetString();
-            if (ui.Asked(added) || ui.Asked(deleted)) {
-                ++refusals;
-                EXPECT_TRUE(FullStateOf(*m_view, Model()) == before);
-                EXPECT_FALSE(Model().IsModified());
-                EXPECT_EQ(panel->GetView(), m_view);
-                if (!row.addsControllers) {
+    for (const EditMemoryFailure kind : { EditMemoryFailure::Standard, EditMemoryFailure::Framework })
+        for (const Row& row : rows) {
+            SetEditMemoryFailureKindForTests(kind);
+            int refusals = 0;
+            bool done = false;
+            for (int checks = 0; checks < 64 && !done; ++checks) {
+                SCOPED_TRACE(row.name + ", memory for " + std::to_string(checks) + " checks"
+                    + (kind == EditMemoryFailure::Framework ? ", the framework's failure" : ""));
+                Lay();
+                m_view->m_settings.m_portsPerController = 4;
+                row.prepare(*this);
+                GiveRedoTail();
+                const FullState before = FullStateOf(*m_view, Model());
+                const int steps = Model().GetStepCount();
+                CRuleUiHost ui;
+                ui.answer = row.answer;
+                SetEditMemoryFailureAfterForTests(checks);
+                row.run(*this);
+                SetEditMemoryFailureAfterForTests(-1);
+                EXPECT_FALSE(PressUnderWay());
+                for (const CString& prompt : ui.Prompts())
+                    EXPECT_EQ(prompt.Find(L"bad_alloc"), -1) << CStringA(prompt).GetString();
+                if (ui.Asked(added) || ui.Asked(deleted)) {
+                    ++refusals;
+                    EXPECT_TRUE(FullStateOf(*m_view, Model()) == before);
+                    EXPECT_FALSE(Model().IsModified());
+                    EXPECT_EQ(panel->GetView(), m_view);
                     EXPECT_EQ(Model().GetStepCount(), steps);
+                    EXPECT_EQ(RedoTailKept(), "");
+                    EXPECT_EQ(Walk(), "");
+                    continue;
+                }
+                done = true;
+                const FullState after = FullStateOf(*m_view, Model());
+                EXPECT_FALSE(after.layout == before.layout);
+                EXPECT_TRUE(Model().IsModified());
+                if (row.addsControllers) {
+                    EXPECT_GT(Model().GetPortCount(), 2);
+                    EXPECT_GT(after.controllers.size(), before.controllers.size());
+                    EXPECT_EQ(after.controllerCount, static_cast<int>(after.controllers.size()));
+                } else {
+                    EXPECT_EQ(Model().GetPortCount(), 2);
+                    Record();
                     EXPECT_EQ(Walk(), "");
                 }
-                continue;
             }
-            done = true;
-            const FullState after = FullStateOf(*m_view, Model());
-            EXPECT_FALSE(after.layout == before.layout);
-            EXPECT_TRUE(Model().IsModified());
-            if (row.addsControllers) {
-                EXPECT_GT(Model().GetPortCount(), 2);
-                EXPECT_GT(after.controllers.size(), before.controllers.size());
-                EXPECT_EQ(after.controllerCount, static_cast<int>(after.controllers.size()));
-            } else {
-                EXPECT_EQ(Model().GetPortCount(), 2);
-                Record();
-                EXPECT_EQ(Walk(), "");
-            }
+            EXPECT_TRUE(done) << row.name;
+            EXPECT_GE(refusals, 1) << row.name;
         }
-        EXPECT_TRUE(done) << row.name;
-        EXPECT_GE(refusals, 1) << row.name;
-    }
+    SetEditMemoryFailureKindForTests(EditMemoryFailure::Standard);
 }
 
 } // namespace

@@ -118,6 +118,7 @@ protected:
     void TearDown() override
     {
         SetEditMemoryFailureAfterForTests(-1);
+        SetEditMemoryFailureKindForTests(EditMemoryFailure::Standard);
         ManualTracing = 0;
         AlignToGrid = 1;
         LayoutLock = 0;
