@@ -9,6 +9,8 @@
 // nothing on No and ends the history before it changes anything on Yes; one
 // that replaces the layout asks as File > Open does. The others run with
 // their dialogs cancelled and leave the lamps and the history as they were.
+// After every command the modified mark says whether what a save writes
+// changed, and one that changed nothing leaves what could be redone.
 #include "UndoCommandFixture.h"
 
 #include <map>
@@ -20,6 +22,7 @@
 #include "DialogScript.h"
 #include "DxfExporter.h"
 #include "DxfImportDlg.h"
+#include "LayoutFile.h"
 #include "ListPanelResource.h"
 #include "MainFrm.h"
 #include "PannexView.h"
@@ -720,6 +723,51 @@ TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistor
             WireLamp(5, 15, 15);
             oracle.Record();
             EXPECT_EQ(Walk(oracle), "");
+        }
+    }
+}
+
+TEST_F(EveryCommandTest, TheMarkFollowsWhatASaveWritesAndACommandThatChangesNothingKeepsRedo)
+{
+    for (const Row& row : Rows()) {
+        // Another layout brings its own mark; Undo and Redo are the
+        // history's own; the lock is undone by the table's clean-up (its
+        // mark: FileHeldMarkTest); Exit over a layout its file holds closes
+        // the editor.
+        if (!row.run || row.effect == Effect::OtherLayout || row.effect == Effect::ReplacesLayout
+            || row.effect == Effect::History || row.id == ID_EDIT_LOCK_LAYOUT || row.id == ID_APP_EXIT)
+            continue;
+        const bool asks = row.effect == Effect::EndsHistory;
+        for (const int answer : asks ? std::vector<int> { IDNO, IDYES } : std::vector<int> { IDYES }) {
+            SCOPED_TRACE(std::string(row.name) + (answer == IDNO ? " no" : ""));
+            m_answer = IDCANCEL;
+            ResetLampTypeList();
+            Layout();
+            if (row.prepare) {
+                row.prepare(*this);
+                Model().ClearUndoHistory();
+            }
+            // One step, and one undone that Redo gives back; the layout as
+            // its file holds it.
+            WireLamp(0, 9, 9);
+            WireLamp(5, 15, 15);
+            View().OnEditUndo();
+            ASSERT_EQ(Model().GetStepCount(), 2);
+            Model().SetModified(false);
+            const std::uint64_t file = LayoutFileDigest(Model(), View().m_settings);
+            const LayoutState before = StateOf(Model());
+            if (asks)
+                m_ui.ExpectMessageBox(answer, kHistoryEnds[0]);
+            row.run(*this);
+            View().SetEditMode(0);
+            EXPECT_EQ(m_ui.PendingCount(), 0u);
+            const bool written = LayoutFileDigest(Model(), View().m_settings) != file;
+            EXPECT_EQ(Model().IsModified(), written)
+                << (written ? "a change a save writes left no mark" : "the mark was set though a save writes the same");
+            if (StateOf(Model()) == before && !(asks && answer == IDYES)) {
+                EXPECT_EQ(Model().GetStepCount(), 2) << "a command that moved no lamp dropped what could be redone";
+                EXPECT_EQ(Model().m_currentStep, 1);
+            }
         }
     }
 }
