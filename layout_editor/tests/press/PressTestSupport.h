@@ -232,6 +232,33 @@ protected:
     }
     bool PressUnderWay() const { return m_view->m_leftDown != 0 || ::GetCapture() == m_view->GetSafeHwnd(); }
 
+    // A step undone before the edit: a lamp of port 1 on (18, 9) that Redo
+    // gives back.
+    void GiveRedoTail()
+    {
+        ASSERT_EQ(AddPointToPort(Model(), 1, false, Lamp(Model(), 18, 9)), 1);
+        ASSERT_TRUE(Model().UndoStep());
+        Model().SetModified(false);
+    }
+    // What could be redone before a refused edit can still be redone, and
+    // Undo takes it back again; then it goes, so that the oracle walks the
+    // history the edits made.
+    std::string RedoTailKept()
+    {
+        const undooracle::LayoutState now = undooracle::StateOf(Model());
+        if (Model().GetStepCount() != Model().m_currentStep + 1)
+            return "the step that could be redone is gone";
+        Command(ID_EDIT_REDO);
+        const LayoutPort& port = Model().GetPort(1);
+        const bool back = port.GetCount() > 0 && port.GetPoint(port.GetCount() - 1).x == 18
+            && port.GetPoint(port.GetCount() - 1).y == 9;
+        Command(ID_EDIT_UNDO);
+        if (!back || !(undooracle::StateOf(Model()) == now))
+            return "Redo did not give the undone lamp back, or Undo did not take it again";
+        Model().DropRedoTail(Model().m_currentStep);
+        return "";
+    }
+
     std::unique_ptr<undooracle::CUndoOracle> m_oracle;
 };
 
