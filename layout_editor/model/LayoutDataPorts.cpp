@@ -193,6 +193,7 @@ bool CLayoutData::RemovePorts(int at, int number, int mode, CControllerList& con
             return false;
         // The emptied last slot keeps what the last port has now (its
         // capacity, colour and tables): copied before anything changes.
+        CheckEditMemory();
         const LayoutPort& last = m_ports[static_cast<size_t>(portCount - 1)];
         const bool shifts = portCount >= 2 && at < portCount - 1;
         const int lastCapacity = last.GetCapacity();

@@ -20,6 +20,8 @@
 namespace {
 
 using presstest::CRuleUiHost;
+using presstest::FullState;
+using presstest::FullStateOf;
 using presstest::PressFixture;
 using undooracle::LayoutState;
 using undooracle::StateOf;
@@ -334,23 +336,6 @@ TEST_F(MouseEditMemoryTest, EachMouseEditWhoseMemoryRunsOutChangesNothingAndSays
         }
     SetEditMemoryFailureKindForTests(EditMemoryFailure::Standard);
     SetLangTextLanguage(2);
-}
-
-// The layout, its ports and controllers, and where the wiring goes on.
-struct FullState {
-    LayoutState layout;
-    std::vector<WORD> controllers;
-    int controllerCount = 0;
-    int currentPort = 0;
-    bool operator==(const FullState&) const = default;
-};
-
-FullState FullStateOf(CPannexView& view, const CLayoutData& model)
-{
-    FullState state { StateOf(model), {}, view.m_settings.m_controllerCount, view.m_currentPort };
-    for (INT_PTR c = 0; c < view.m_settings.m_controllers.GetSize(); ++c)
-        state.controllers.push_back(view.m_settings.m_controllers.GetAt(c));
-    return state;
 }
 
 // Each paste of the list panel, into ports that exist and into ports that

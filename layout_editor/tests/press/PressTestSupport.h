@@ -85,6 +85,23 @@ private:
     CUiHost* m_previous;
 };
 
+// The layout, its ports and controllers, and where the wiring goes on.
+struct FullState {
+    undooracle::LayoutState layout;
+    std::vector<WORD> controllers;
+    int controllerCount = 0;
+    int currentPort = 0;
+    bool operator==(const FullState&) const = default;
+};
+
+inline FullState FullStateOf(CPannexView& view, const CLayoutData& model)
+{
+    FullState state { undooracle::StateOf(model), {}, view.m_settings.m_controllerCount, view.m_currentPort };
+    for (INT_PTR c = 0; c < view.m_settings.m_controllers.GetSize(); ++c)
+        state.controllers.push_back(view.m_settings.m_controllers.GetAt(c));
+    return state;
+}
+
 // Answers every modal dialog that comes while it lives, as the dialog opens
 // (before it shows: a dialog shown here waits for activations this test
 // session does not give).
