@@ -125,12 +125,17 @@ void CLayoutData::ClearSelection()
     m_selectionBits.clear();
 }
 
+long long CLayoutData::CountLamps() const
+{
+    long long lamps = 0;
+    for (const LayoutPort& port : m_ports)
+        lamps += port.GetCount();
+    return lamps;
+}
+
 void CLayoutData::FitSparesToLayout()
 {
-    size_t lamps = 0;
-    for (const LayoutPort& port : m_ports)
-        lamps += static_cast<size_t>(port.GetCount());
-    m_spares.SetLimit(std::max(kSpareFloorLamps, lamps));
+    m_spares.SetLimit(std::max(kSpareFloorLamps, static_cast<size_t>(CountLamps())));
 }
 
 void CLayoutData::ReserveForEdits()

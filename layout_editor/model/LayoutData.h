@@ -80,6 +80,8 @@ public:
     void ThinOutAllPorts(int n);
 
     int GetPortCount() const { return static_cast<int>(m_ports.size()); }
+    // The lamps of every port.
+    long long CountLamps() const;
     // The smallest grid that holds every lamp of the ports (0 x 0 without
     // lamps); a layout cannot be made smaller without moving them.
     CSize GetLampsExtent() const;

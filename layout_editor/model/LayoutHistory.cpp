@@ -34,14 +34,6 @@ size_t BytesOfStep(const std::vector<ICLCommand*>& commands)
     return bytes;
 }
 
-long long LampsOf(const CLayoutData& layout)
-{
-    long long lamps = 0;
-    for (int p = 0; p < layout.GetPortCount(); ++p)
-        lamps += layout.GetPort(p).GetCount();
-    return lamps;
-}
-
 [[noreturn]] void ThrowMemoryFailure()
 {
     if (g_failureKind.load() == EditMemoryFailure::Framework)
@@ -146,7 +138,7 @@ void CLayoutData::RecordStep(std::vector<ICLCommand*> commands)
     // Room by the oldest steps: first as the limits of steps and commands
     // ask, then as the memory the history may keep asks.
     const size_t bytes = BytesOfStep(commands);
-    const size_t budget = HistoryBudget(LampsOf(*this));
+    const size_t budget = HistoryBudget(CountLamps());
     int byCount = 0;
     int dropCommands = 0;
     while (byCount < GetStepCount()

@@ -489,12 +489,8 @@ LRESULT CMainFrame::OnStartupCommand(WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnHistoryTrimmed(WPARAM, LPARAM)
 {
-    CPannexDoc* doc = GetPannexDoc();
-    long long lamps = 0;
-    if (doc != nullptr)
-        for (int p = 0; p < doc->GetLayout().GetPortCount(); ++p)
-            lamps += doc->GetLayout().GetPort(p).GetCount();
-    const int megabytes = static_cast<int>(HistoryBudget(lamps) >> 20);
+    const CPannexDoc* doc = GetPannexDoc();
+    const int megabytes = static_cast<int>(HistoryBudget(doc != nullptr ? doc->GetLayout().CountLamps() : 0) >> 20);
     AfxGetUiHost().MessageBox(GetSafeHwnd(),
         FormatCheckedText(GetLangText(L"LAYOUT", kHistoryTrimmedKey),
             L"Undo keeps at most %d MB of steps: its oldest steps were dropped so that editing can go on, and can no "

@@ -38,6 +38,7 @@ public:
     using PressFixture::Model;
     using PressFixture::Mouse;
     using PressFixture::MouseClick;
+    using PressFixture::SmoothPort0;
 
     void Wiring()
     {
@@ -185,14 +186,7 @@ const std::vector<MouseEdit>& MouseEdits()
                 t.Mouse(WM_MOUSEMOVE, { 6, 6 });
                 t.MouseClick({ 6, 6 });
             } },
-        { "smooth-line tool", Words::Moved,
-            [](T& t) {
-                t.m_view->m_currentPort = 0;
-                SelectPort(t.Model(), 0);
-                t.Mouse(WM_MOUSEMOVE, { 2, 2 });
-                t.Command(ID_EDIT_SMOOTH_LINE);
-                t.MouseClick({ 5, 2 });
-            },
+        { "smooth-line tool", Words::Moved, [](T& t) { t.SmoothPort0(); },
             // A bent chain: its third lamp a row lower.
             [](T& t) { ASSERT_TRUE(t.Model().MovePoint(0, 2, T::Lamp(t.Model(), 4, 4))); } },
         { "generated grid dropped", Words::Added,

@@ -22,6 +22,7 @@ public:
     using PressFixture::Model;
     using PressFixture::Mouse;
     using PressFixture::MouseClick;
+    using PressFixture::SmoothPort0;
     void Key(UINT message, UINT key) { ::SendMessageW(m_view->GetSafeHwnd(), message, key, 1); }
 };
 
@@ -55,11 +56,7 @@ TEST_F(NothingChangedTest, AGestureThatChangesNothingKeepsTheMarkAndWhatCouldBeR
             } },
         { "smooth line of a run already straight",
             [](T& t) {
-                t.m_view->m_currentPort = 0;
-                SelectPort(t.Model(), 0);
-                t.Mouse(WM_MOUSEMOVE, { 2, 2 });
-                t.Command(ID_EDIT_SMOOTH_LINE);
-                t.MouseClick({ 5, 2 });
+                t.SmoothPort0();
                 t.Model().ClearSelection();
             } },
         { "a turn of 0 degrees",

@@ -16,6 +16,7 @@
 #include "LayoutEditCommands.h"
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
+#include "PannexEditResource.h"
 #include "PannexResource.h"
 #include "UndoOracle.h"
 
@@ -234,6 +235,16 @@ protected:
         Mouse(WM_LBUTTONUP, to);
     }
     void Command(UINT id) { fwtest::SendCommand(*m_session->Frame(), id); }
+    // The smooth-line tool on port 0 (selected): from its lamp on (2, 2) to
+    // the lamp on (5, 2).
+    void SmoothPort0()
+    {
+        m_view->m_currentPort = 0;
+        SelectPort(Model(), 0);
+        Mouse(WM_MOUSEMOVE, { 2, 2 });
+        Command(ID_EDIT_SMOOTH_LINE);
+        MouseClick({ 5, 2 });
+    }
     CPannexDoc& Doc() { return *m_session->Doc(); }
     // Records the layout of the history's current step (after each input
     // that may have closed one; a stroke still open is no step yet) and

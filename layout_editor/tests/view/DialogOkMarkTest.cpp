@@ -40,8 +40,10 @@ public:
     using ListPanelTest::Tree;
     using ListPanelTest::View;
     using UndoWholeTest::At;
+    using UndoWholeTest::Band;
     using UndoWholeTest::Click;
     using UndoWholeTest::Model;
+    using UndoWholeTest::Send;
 
     DialogOkTest() { SetLangTextLanguage(1); }
     ~DialogOkTest() override
@@ -65,16 +67,7 @@ public:
         WireLamp(5, 15, 15);
         View().OnEditUndo();
     }
-    void Send(UINT id) { fwtest::SendCommand(View(), id); }
     void Frame(UINT id) { fwtest::SendCommand(*m_session.Frame(), id); }
-    void Band(int x0, int y0, int x1, int y1)
-    {
-        View().SetEditMode(0);
-        View().OnMouseMove(0, At(x0, y0));
-        View().OnLButtonDown(MK_LBUTTON, At(x0, y0));
-        View().OnMouseMove(MK_LBUTTON, At(x1, y1));
-        View().OnLButtonUp(0, At(x1, y1));
-    }
     CAdjustDlg& Adjust()
     {
         Command(PortItem(0), ID_PORT_ADJUST);
