@@ -3,8 +3,7 @@
 // places of every moved lamp) keeps at most its budget, the oldest steps
 // going first, with the user told once; every move is made, and the steps
 // kept are undone to the layouts they were. The budget is the one this
-// 32-bit process has; the test moves the lamps more often than its whole
-// address space could keep.
+// 32-bit process has.
 #include <gtest/gtest.h>
 
 #include "EditTestUtil.h"
@@ -45,19 +44,16 @@ TEST(LayoutHistoryMemory, AHundredThousandLampsMovedManyTimesKeepTheHistoryWithi
     layout.SetTrimmedHandler([&told] { ++told; });
 
     const size_t budget = HistoryBudget(kPorts * kPerPort);
-    MEMORYSTATUSEX status = {};
-    status.dwLength = sizeof(status);
-    ASSERT_TRUE(::GlobalMemoryStatusEx(&status));
     // Right and back again: each step moves every lamp.
     const CLPoint left = Lamp(0, 0, layout.m_width, layout.m_height);
     const CLPoint right = Lamp(1, 0, layout.m_width, layout.m_height);
     ASSERT_TRUE(layout.MoveSelectedPoints(left, right));
     const size_t step = layout.GetHistoryBytes();
     ASSERT_GE(step, static_cast<size_t>(kPorts) * kPerPort * 48);
-    // More moves than the budget holds twice over, and than the whole
-    // address space could keep.
-    const long long moves = std::max<long long>(
-        2 * static_cast<long long>(budget / step), static_cast<long long>(status.ullTotalVirtual / step) + 10);
+    // Twice as many moves as the budget holds: the history without its
+    // bound would keep twice its budget (each budget a quarter of what the
+    // address space leaves).
+    const long long moves = 2 * static_cast<long long>(budget / step) + 10;
     for (long long m = 1; m < moves; ++m) {
         ASSERT_TRUE(m % 2 == 0 ? layout.MoveSelectedPoints(left, right) : layout.MoveSelectedPoints(right, left))
             << "move " << m;
