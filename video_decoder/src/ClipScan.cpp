@@ -1,7 +1,7 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
-#include "ClipJpeg.h"
 #include "ClipMpeg4Headers.h"
+#include "MmxState.h"
 #include "ClipPictureCount.h"
 #include "PlayerTestSettings.h"
 
@@ -84,7 +84,9 @@ AVFormatContext* OpenClipFile(const std::string& path, int streamIndex, int code
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0)
         return nullptr;
-    if (avformat_find_stream_info(format, nullptr) >= 0 && unsigned(streamIndex) < format->nb_streams
+    const bool probed = avformat_find_stream_info(format, nullptr) >= 0;
+    HandBackMmxRegisters(); // the probe decodes pictures
+    if (probed && unsigned(streamIndex) < format->nb_streams
         && format->streams[streamIndex]->codecpar->codec_id == codec)
         return format;
     avformat_close_input(&format);
@@ -106,6 +108,8 @@ CClipScan::~CClipScan()
 void CClipScan::Release()
 {
     m_chunks.reset();
+    // It reads the stream's parameters, which go with the file.
+    m_jpeg.reset();
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_decoder);
@@ -184,7 +188,9 @@ bool CClipScan::Start()
             avcodec_free_context(&m_decoder);
     }
     // Without a decoder no packet that leaves a doubt could be told.
-    m_jpegCount = m_jpegCount && m_decoder != nullptr;
+    if (m_jpegCount)
+        m_jpeg = std::make_unique<CJpegCount>(stream->codecpar);
+    m_jpegCount = m_jpegCount && m_jpeg->Ready();
     m_chunkCounted = false;
     m_chunkLeaves = 0;
     if (m_jpegCount && !m_chunksOff)
@@ -238,7 +244,8 @@ bool CClipScan::Step()
             return StopCounting(pos);
         }
     } else if (m_jpegCount) {
-        CountJpeg();
+        CountJpeg(MarkOf(m_packet), m_packet->data, size_t(std::max(m_packet->size, 0)),
+            (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0);
         if (m_chunks && m_chunkLeaves < kMostDoubts && m_chunks->Follow(m_packet))
             m_chunkCounted = false;
     } else if (m_decoder != nullptr) {
@@ -314,52 +321,24 @@ bool CClipScan::Count()
     return true;
 }
 
-SPacketMark CClipScan::CountJpeg()
+void CClipScan::CountJpeg(const SPacketMark& mark, const uint8_t* data, size_t size, bool damaged)
 {
-    const SPacketMark mark = MarkOf(m_packet);
-    const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
-    if ((m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) == 0
-        && SureJpegPicture(
-            m_packet->data, size_t(std::max(m_packet->size, 0)), parameters->width, parameters->height)) {
-        AddStandingPicture(mark);
-        return mark;
+    bool key = false;
+    for (int pictures = m_jpeg->Count(data, size, damaged, key); pictures > 0; --pictures) {
+        if (key)
+            m_index.AddKey(SKeyPicture { mark, m_pictures, true });
+        key = false;
+        ++m_pictures;
     }
-    // A doubt: the decoder tells, from this packet alone, as each picture
-    // stands on its own.
-    for (int refused = 0; refused < kMaxRefusedSends; ++refused) {
-        const int sent = avcodec_send_packet(m_decoder, m_packet);
-        while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
-            AddStandingPicture(mark);
-            av_frame_unref(m_frame);
-        }
-        if (sent != AVERROR(EAGAIN))
-            break;
-    }
-    return mark;
-}
-
-void CClipScan::AddStandingPicture(const SPacketMark& mark)
-{
-    m_index.AddKey(SKeyPicture { mark, m_pictures, true });
-    ++m_pictures;
 }
 
 bool CClipScan::StepChunk()
 {
-    const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
     SPacketMark mark;
-    switch (m_chunks->Next(parameters->width, parameters->height, mark, m_packet)) {
-    case CAviChunks::EChunk::Sure:
-        AddStandingPicture(mark);
-        break;
-    case CAviChunks::EChunk::Whole:
-        mark = CountJpeg();
-        av_packet_unref(m_packet);
-        break;
-    case CAviChunks::EChunk::Lost:
-    case CAviChunks::EChunk::End:
+    const uint8_t* data = nullptr;
+    if (m_chunks->Next(mark, data) != CAviChunks::EChunk::Read)
         return LeaveChunks();
-    }
+    CountJpeg(mark, data, mark.size, false);
     m_lastChunk = mark;
     m_chunkCounted = true;
     m_readBytes = std::max<int64_t>(m_readBytes, m_chunks->ReadTo());
@@ -419,8 +398,9 @@ void CClipScan::Decode(AVPacket* packet)
         const int sent = avcodec_send_packet(m_decoder, packet);
         TakeDecoded();
         if (sent != AVERROR(EAGAIN))
-            return;
+            break;
     }
+    HandBackMmxRegisters();
 }
 
 void CClipScan::TakeDecoded()
