@@ -122,6 +122,7 @@ bool CClipScan::Start()
     m_packets = 0;
     m_pictures = 0;
     m_keysSent.clear();
+    m_paletteSent = false;
     m_holding = false;
     m_awaitingKey = false;
     m_droppedBeforeKey = 0;
@@ -383,6 +384,7 @@ void CClipScan::Decode(AVPacket* packet)
     if (packet != nullptr) {
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
+        m_paletteSent = m_paletteSent || av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr) != nullptr;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
             const size_t size = size_t(std::max(packet->size, 0));
             const bool idr = CountStartsAt(m_format->streams[m_streamIndex]->codecpar, packet->data, size);
@@ -431,7 +433,7 @@ void CClipScan::TakeDecoded()
             // count its field times otherwise than the decode (ClipMpeg4.h):
             // no place to start from, where decoding found it.
             const bool fieldTimes = m_codec == AV_CODEC_ID_MPEG4 && m_frame->interlaced_frame;
-            if ((m_frame->key_frame || intra) && !fieldTimes) {
+            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent) {
                 const size_t keys = m_index.Count();
                 m_index.AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when

@@ -199,6 +199,12 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
+    // A packet of the stream carried a palette beside its picture (a
+    // stream of paletted raw pictures in MOV): the decoder keeps it for the
+    // packets after, and the demuxer gives it only with the first packet
+    // read from the clip's start, never after its seek. No key is then a
+    // place to start from: the pictures are decoded from the start.
+    bool m_paletteSent = false;
     // An MJPEG clip, counted from its packets' markers and scans (see
     // CountJpeg).
     bool m_jpegCount = false;

@@ -202,6 +202,11 @@ const SCodedClip kClips[] = {
     { "mjpeg_scan_cut_short_avi", L"MJPEG_SCAN_CUT_SHORT_AVI", L"clip.avi", false, "mjpeg-scan-cut-short.avi" },
     { "png_mkv", L"PNG_MKV", L"clip.mkv", true, "png.mkv" },
     { "rawvideo_avi", L"RAWVIDEO_AVI", L"clip.avi", true, "rawvideo.avi" },
+    // Grey raw pictures in MOV, kept as paletted pictures whose palette
+    // comes beside the first packet only (a seek's decode from a later
+    // packet drew them without it). Grey: told apart by ffmpeg's pictures,
+    // not by the pictures' colours.
+    { "rawvideo_gray_mov", L"RAWVIDEO_GRAY_MOV", L"clip.mov", false, "rawvideo-gray.mov" },
     { "mpeg4_m4v", L"MPEG4_M4V", L"clip.m4v", true, "mpeg4.m4v" },
 };
 

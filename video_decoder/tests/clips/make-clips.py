@@ -88,6 +88,9 @@ KINDS = {
     "png.mkv": ["-c:v", "png"],
     "rawvideo.avi": ["-c:v", "rawvideo", "-pix_fmt", "bgr24"],
     "mpeg4.m4v": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP + ["-f", "m4v"],
+    # Grey raw pictures in MOV: kept as paletted pictures whose palette comes
+    # beside the first packet only.
+    "rawvideo-gray.mov": ["-c:v", "rawvideo", "-pix_fmt", "gray"],
 }
 
 
