@@ -433,7 +433,10 @@ void CClipScan::TakeDecoded()
             // count its field times otherwise than the decode (ClipMpeg4.h):
             // no place to start from, where decoding found it.
             const bool fieldTimes = m_codec == AV_CODEC_ID_MPEG4 && m_frame->interlaced_frame;
-            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent) {
+            // A key the decoder concealed damage in shows there what a
+            // decode from the start had before it.
+            const bool concealed = m_frame->decode_error_flags != 0;
+            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed) {
                 const size_t keys = m_index.Count();
                 m_index.AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when
