@@ -355,8 +355,8 @@ bool CFramePlayer::StopThread(std::chrono::steady_clock::time_point deadline)
     EndParkedThread(thread);
     // Only its exit is left. Under the loader lock a thread that has left
     // cannot end (it needs that lock), so it is not waited for.
-    if (!s_loaderLockHeld)
-        WaitForSingleObject(thread, kExitWaitMs);
+    const bool ended = !s_loaderLockHeld && WaitForSingleObject(thread, kExitWaitMs) == WAIT_OBJECT_0;
+    ReleaseThreadStopped(ended);
     CloseHandle(thread);
     m_state->thread = nullptr;
     return true;
@@ -376,7 +376,19 @@ void CFramePlayer::EndParkedThread(HANDLE thread)
     // the one GCC takes between function types: ExitThread takes the one
     // argument an APC is given.
     QueueUserAPC(reinterpret_cast<PAPCFUNC>(reinterpret_cast<void (*)()>(&ExitThread)), thread, 0);
-    if (m_threadStopped != nullptr)
+}
+
+void CFramePlayer::ReleaseThreadStopped(bool threadEnded)
+{
+    // The parked thread still names its copy after the stop was taken: woken
+    // to end, its wait may hand the stop over again (Wine sends the whole
+    // signal-and-wait to its server once more). Through a closed copy that
+    // wait would fail and return into the library's code, which an unload
+    // may have taken away already, or set whatever object was given the
+    // copy's number meanwhile. So the copy is closed only once the thread
+    // has ended; one not seen to end (the unload, under the loader lock)
+    // leaves it open to the process.
+    if (m_threadStopped != nullptr && threadEnded)
         CloseHandle(m_threadStopped);
     m_threadStopped = nullptr;
 }

@@ -190,8 +190,11 @@ private:
     // it has ended (or there is none), false when it still runs.
     bool StopThread(std::chrono::steady_clock::time_point deadline);
     // Ends a thread that has signalled its stop and waits, parked, to be
-    // ended (see ThreadEntry); frees its copy of the stopped event.
+    // ended (see ThreadEntry).
     void EndParkedThread(HANDLE thread);
+    // Lets go of the thread's copy of the stopped event once the thread has
+    // stopped: closed when it has ended, else left open.
+    void ReleaseThreadStopped(bool threadEnded);
     // Hands the rest of the close to a thread that did not stop in time,
     // with a reference to the library; false when it ended meanwhile.
     bool LeaveToThread();
@@ -361,7 +364,8 @@ private:
     // let go of the player: whoever waits for it to stop may free the
     // player's state as soon as it is set.
     HANDLE m_stoppedEvent = nullptr;
-    // The thread's own copy of it, which a parked thread cannot close.
+    // The thread's own copy of it, which a parked thread cannot close (see
+    // ReleaseThreadStopped).
     HANDLE m_threadStopped = nullptr;
     DWORD m_threadId = 0;
     // Who frees the player's state after the thread: the close, or (a close
