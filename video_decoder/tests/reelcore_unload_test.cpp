@@ -97,6 +97,37 @@ TEST(ReelcoreUnload, TheUnloadWaitsUntilNoThreadRunsTheLibrarysCode)
     }
 }
 
+// A decoding thread that has handed its stop over ends where it waits for
+// that, in the system's code: one whose wait came back into the library's
+// code would, after an unload, run code that is gone (the debug library
+// stops the process on any that comes back, also on a plain close). Videos
+// closed one after another and the library unloaded with videos open,
+// round after round: every thread is ended so, and the process goes on.
+TEST(ReelcoreUnload, EveryDecodingThreadEndsWhereItHandedItsStopOver)
+{
+    CTempFolder folder;
+    const std::wstring path = folder.File(L"clip.avi");
+    ASSERT_TRUE(WriteFileBytes(path, FlatRawAvi(32, 32, 10, 25)));
+    CCanvas canvas(32, 32);
+    constexpr int kRounds = 8;
+    constexpr int kVideos = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        CLibrary lib;
+        ASSERT_NE(lib.open, nullptr);
+        int handles[kVideos] = {};
+        for (int& handle : handles) {
+            handle = lib.open(path.c_str(), canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
+            ASSERT_GT(handle, 0);
+            lib.forward(handle, kPictureWaitMs);
+        }
+        // Half are closed, the rest go with the library.
+        for (int video = 0; video < kVideos / 2; ++video)
+            lib.close(handles[video]);
+        EXPECT_TRUE(FreeLibrary(lib.module));
+        EXPECT_EQ(GetModuleHandleW(L"Reelcore.dll"), nullptr) << "round " << round;
+    }
+}
+
 // The debug library's setting that holds a decoding thread's first read of
 // a packet for so many milliseconds, as a file that does not answer would.
 class CHeldRead {
