@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""The video library's comparison with FFmpeg's decode over generated clips.
+
+Each seed makes one clip with Debian's ffmpeg (gen.py: every encoder whose
+decoder the library has, every container the library opens, settings that
+change picture order and syntax, damage), ffmpeg decodes it for the truth
+(truth.py), the library's probe program makes the seed's calls on it under
+Wine (judge.py: length, first far seeks, steps, ShowFrame at rest), and
+every call is held to ffmpeg's picture of that number.
+
+  compare.py test --probe EXE --run WINE_RUN
+      the fixed seeds (seeds.txt and the first of every kind); fails on any
+      difference, and loudly when ffmpeg is missing
+  compare.py run --probe EXE --run WINE_RUN --seeds A-B [--jobs N] [--out DIR]
+      a long run: reports each clip that differs as it is found and keeps
+      it in DIR
+  compare.py make SEED [DIR]
+      makes one seed's clip and says what it is and ffmpeg's count
+
+tools/video-compare.sh runs `run` in the test sandbox on the release build.
+"""
+import argparse
+import multiprocessing
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import gen  # noqa: E402
+import judge  # noqa: E402
+import kinds  # noqa: E402
+import truth  # noqa: E402
+
+FACTOR = max(1, int(os.environ.get("LEDSUITE_TIME_FACTOR", "1") or 1))
+# A probe that writes nothing for this long is taken for hung: far beyond
+# any call's work (a whole 1080p clip's count, a step's 60 s wait).
+QUIET_LIMIT_S = 300 * FACTOR
+# How long a waiting ShowFrame may poll for its picture.
+SHOW_LIMIT_MS = 60000 * FACTOR
+# Clips to a probe run.
+BATCH = 6
+
+
+def fixed_seeds():
+    """The test's seeds: the first of each encoder's turn in the cycle (two
+    rounds), and the seeds of earlier findings (seeds.txt)."""
+    seeds = list(range(2 * len(gen.CYCLE)))
+    with open(os.path.join(HERE, "seeds.txt")) as f:
+        for line in f:
+            word = line.split("#")[0].strip()
+            if word:
+                seeds.append(int(word))
+    return sorted(set(seeds))
+
+
+def prepare(args):
+    """Makes the seed's clip and ffmpeg's truth of it (in a worker)."""
+    seed, folder = args
+    clip = gen.spec(seed)
+    try:
+        path = gen.make(clip, folder)
+    except RuntimeError as error:
+        return {"clip": clip, "skip": "ffmpeg cannot make it: %s" % str(error).splitlines()[-1][:200]}
+    size = truth.stream_size(path)
+    if size is None:
+        return {"clip": clip, "path": path, "skip": "ffmpeg finds no video stream in it"}
+    areas = truth.patches(size[0], size[1], gen.stripe_band(clip))
+    pictures = truth.pictures(path, size[0], size[1], areas)
+    if not pictures:
+        return {"clip": clip, "path": path, "skip": "ffmpeg decodes no picture from it"}
+    return {"clip": clip, "path": path, "size": size, "areas": areas, "pictures": pictures,
+            "probed": truth.counted(path)}
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def parse(line):
+    words = line.split()
+    if len(words) >= 3 and words[1] == "open":
+        return words[0], ["open", int(words[2]), 0, 0, None]
+    if len(words) >= 4 and words[1] in ("show-end", "show-timeout"):
+        return words[0], [words[1], int(words[2]), int(words[3]), 0, None]
+    if len(words) >= 6:
+        picture = None if words[5] == "-" else bytes.fromhex(words[5])
+        return words[0], [words[1], int(words[2]), int(words[3]), int(words[4]), picture]
+    return None, None
+
+
+def probe(items, exe, run, folder):
+    """Runs the probe over the prepared clips (each with its plan); returns
+    each clip's result lines by its seed, and what ended a clip early (a
+    crash or a hang) by its seed."""
+    results = {str(item["clip"]["seed"]): [] for item in items}
+    ended = {}
+    todo = list(items)
+    while todo:
+        plan_path = tempfile.mktemp(suffix=".plan", dir=folder)
+        out_path = tempfile.mktemp(suffix=".out", dir=folder)
+        with open(plan_path, "w", encoding="utf-8", newline="\n") as f:
+            f.write("limit %d\n" % SHOW_LIMIT_MS)
+            for item in todo:
+                w, h = item["size"]
+                f.write("clip %d %d %d %s\n" % (item["clip"]["seed"], w, h, windows_path(item["path"])))
+                f.write("patches " + " ".join("%d,%d,%d,%d" % a for a in item["areas"]) + "\n")
+                f.write("\n".join(judge.plan_lines(item["acts"])) + "\nclose\n")
+        open(out_path, "w").close()
+        proc = subprocess.Popen(["bash", run, exe, windows_path(plan_path), windows_path(out_path)],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        errors = []
+        reader = threading.Thread(target=lambda: errors.append(proc.stderr.read()))
+        reader.start()
+        size, quiet_since, hung = 0, time.time(), False
+        while proc.poll() is None:
+            time.sleep(0.5)
+            now = os.path.getsize(out_path)
+            if now != size:
+                size, quiet_since = now, time.time()
+            elif time.time() - quiet_since > QUIET_LIMIT_S:
+                hung = True
+                proc.kill()
+                proc.wait()
+        reader.join()
+        done, current = False, None
+        with open(out_path, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                if line.strip() == "done":
+                    done = True
+                    continue
+                seed, parsed = parse(line)
+                if seed in results:
+                    current = seed
+                    results[seed].append(parsed)
+        os.remove(plan_path)
+        os.remove(out_path)
+        if done:
+            break
+        # The clip the probe was at ended it: a crash (the crash guard's
+        # report on stderr) or a hang; the clips after it run again.
+        at = current if current is not None else str(todo[0]["clip"]["seed"])
+        stderr = b"".join(errors).decode(errors="replace").strip().splitlines()
+        ended[at] = ("hang: nothing written for %d s" % QUIET_LIMIT_S) if hung else (
+            "crash: " + " | ".join(stderr[-6:]))
+        index = next(i for i, item in enumerate(todo) if str(item["clip"]["seed"]) == at)
+        todo = todo[index + 1:]
+    return results, ended
+
+
+def verdict_of(item, lines, ended):
+    """The clip's verdict from its probe lines."""
+    clip, pictures = item["clip"], item["pictures"]
+    v = judge.Verdict()
+    if not lines or lines[0][0] != "open":
+        v.add("probe", "no open line")
+    elif lines[0][1] <= 0:
+        v.add("open", "FFmpegFileOpen answered %d; ffmpeg decodes %d pictures" % (lines[0][1], len(pictures)))
+    else:
+        v = judge.judge(clip, item["acts"], lines[1:], pictures)
+    seed = str(clip["seed"])
+    if seed in ended:
+        v.kinds = {"ended": [ended[seed]], **v.kinds}
+    return v
+
+
+def report(item, v, out):
+    clip = item["clip"]
+    text = gen.describe(clip) + "\n  ffmpeg: %d pictures (ffprobe -count_frames: %d)" % (
+        len(item["pictures"]), item["probed"])
+    for line in v.lines():
+        text += "\n  " + line
+    if out:
+        kept = os.path.join(out, os.path.basename(item["path"]))
+        shutil.copyfile(item["path"], kept)
+        text += "\n  clip kept: " + kept
+    return text
+
+
+def compare(seeds, exe, run, jobs, out, folder, say, verbose):
+    """Runs the seeds; returns (clips compared, clips that differ, skipped,
+    encoders compared)."""
+    compared, differing, skipped = 0, 0, []
+    encoders = set()
+    lock = threading.Lock()
+    pool = multiprocessing.Pool(jobs)
+    pending = []
+    probes = []
+    slots = threading.Semaphore(max(1, jobs // 2))
+
+    def run_batch(batch):
+        nonlocal compared, differing
+        try:
+            results, ended = probe(batch, exe, run, folder)
+            for item in batch:
+                v = verdict_of(item, results[str(item["clip"]["seed"])], ended)
+                with lock:
+                    compared += 1
+                    encoders.add(item["clip"]["encoder"])
+                    if not v.empty():
+                        differing += 1
+                        say(report(item, v, out))
+                    elif verbose:
+                        say("same as ffmpeg: %s (%d pictures, %d calls)" % (
+                            gen.describe(item["clip"]), len(item["pictures"]),
+                            len(results[str(item["clip"]["seed"])])))
+                for_path = item.get("path")
+                if for_path and os.path.exists(for_path):
+                    os.remove(for_path)
+        finally:
+            slots.release()
+
+    def flush(batch):
+        for item in batch:
+            item["acts"] = judge.plan(item["clip"], len(item["pictures"]))
+        slots.acquire()
+        t = threading.Thread(target=run_batch, args=(batch,))
+        t.start()
+        probes.append(t)
+
+    started = time.time()
+    for n, item in enumerate(pool.imap(prepare, [(s, folder) for s in seeds]), 1):
+        if "skip" in item:
+            skipped.append("%s: %s" % (gen.describe(item["clip"]), item["skip"]))
+            if item.get("path") and os.path.exists(item["path"]):
+                os.remove(item["path"])
+            continue
+        pending.append(item)
+        if len(pending) >= BATCH:
+            flush(pending)
+            pending = []
+        if n % 50 == 0:
+            with lock:
+                say("compare: %d of %d clips made, %d compared, %d differ, %.0f s" % (
+                    n, len(seeds), compared, differing, time.time() - started))
+    if pending:
+        flush(pending)
+    pool.close()
+    pool.join()
+    for t in probes:
+        t.join()
+    return compared, differing, skipped, encoders
+
+
+def check_environment(exe, run):
+    """A broken environment is the harness's error, never a verdict."""
+    for program in ("ffmpeg", "ffprobe"):
+        if shutil.which(program) is None:
+            sys.exit("compare: HARNESS ERROR: Debian's %s is missing (tools/setup-packages.sh installs the ffmpeg "
+                     "package)" % program)
+    for path in (exe, run):
+        if not os.path.exists(path):
+            sys.exit("compare: HARNESS ERROR: %s is missing" % path)
+
+
+def parse_seeds(text):
+    seeds = []
+    for part in text.split(","):
+        if "-" in part:
+            a, b = part.split("-")
+            seeds += range(int(a), int(b) + 1)
+        else:
+            seeds.append(int(part))
+    return seeds
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    for name in ("test", "run"):
+        p = sub.add_parser(name)
+        p.add_argument("--probe", required=True)
+        p.add_argument("--run", required=True, help="the script that runs a Windows program (tools/wine-run.sh)")
+        p.add_argument("--jobs", type=int, default=2)
+        p.add_argument("--verbose", action="store_true", help="name every clip compared")
+        if name == "run":
+            p.add_argument("--seeds", required=True)
+            p.add_argument("--out", default="")
+    p = sub.add_parser("make")
+    p.add_argument("seed", type=int)
+    p.add_argument("folder", nargs="?", default=".")
+    args = parser.parse_args()
+
+    if args.command == "make":
+        clip = gen.spec(args.seed)
+        path = gen.make(clip, args.folder)
+        print(gen.describe(clip))
+        print("%s: ffmpeg decodes %d pictures" % (path, truth.counted(path)))
+        return 0
+
+    check_environment(args.probe, args.run)
+    say = lambda text: print(text, flush=True)  # noqa: E731
+    problems = []
+    if args.command == "test":
+        problems += ["the kinds' table: " + m for m in kinds.missing_kinds()]
+        problems += ["no kind writes a container the library's demuxer %s reads" % m
+                     for m in kinds.missing_containers()]
+        seeds = fixed_seeds()
+        out = ""
+    else:
+        seeds = parse_seeds(args.seeds)
+        out = os.path.abspath(args.out) if args.out else ""
+        if out:
+            os.makedirs(out, exist_ok=True)
+    folder = tempfile.mkdtemp(prefix="reelcore-compare-")
+    try:
+        compared, differing, skipped, encoders = compare(seeds, os.path.abspath(args.probe),
+                                                         os.path.abspath(args.run), args.jobs, out, folder, say,
+                                                         args.verbose)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    for text in skipped:
+        say("skipped: " + text)
+    if args.command == "test":
+        for encoder in sorted(set(kinds.KINDS) - encoders):
+            problems.append("no clip of %s was compared" % encoder)
+    say("compare: %d clips compared, %d differ from ffmpeg, %d skipped" % (compared, differing, len(skipped)))
+    for p in problems:
+        say("compare: " + p)
+    return 1 if differing or problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
