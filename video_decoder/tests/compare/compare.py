@@ -14,6 +14,9 @@ every call is held to ffmpeg's picture of that number.
   compare.py run --probe EXE --run WINE_RUN --seeds A-B [--jobs N] [--out DIR]
       a long run: reports each clip that differs as it is found and keeps
       it in DIR
+  compare.py clips --probe EXE --run WINE_RUN FILE... [--out DIR]
+      the same calls on clips made elsewhere (the truth is ffmpeg's decode
+      of each as it is)
   compare.py make SEED [DIR]
       makes one seed's clip and says what it is and ffmpeg's count
 
@@ -28,10 +31,12 @@ import sys
 import tempfile
 import threading
 import time
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import damage  # noqa: E402
 import gen  # noqa: E402
 import judge  # noqa: E402
 import kinds  # noqa: E402
@@ -45,18 +50,39 @@ QUIET_LIMIT_S = 300 * FACTOR
 SHOW_LIMIT_MS = 60000 * FACTOR
 # Clips to a probe run.
 BATCH = 6
+# How far the fixed set looks for a seed of each container and damage.
+FIXED_SEARCH = 5000
 
 
 def fixed_seeds():
-    """The test's seeds: the first of each encoder's turn in the cycle (two
-    rounds), and the seeds of earlier findings (seeds.txt)."""
+    """The test's seeds: two rounds of the encoders' cycle, then the first
+    seeds that make a container or a damage the seeds before did not, and
+    the seeds of earlier findings (seeds.txt). Also what no seed up to
+    FIXED_SEARCH makes (a container or damage the generator never
+    chooses)."""
     seeds = list(range(2 * len(gen.CYCLE)))
+    wanted = {("container", ext) for _, containers, *_ in kinds.KINDS.values() for ext, _ in containers}
+    wanted |= {("damage", kind) for _, containers, *_ in kinds.KINDS.values() for ext, _ in containers
+               for _, kind in damage.kinds_for(ext)}
+
+    def made(seed):
+        clip = gen.spec(seed)
+        return {("container", clip["ext"])} | ({("damage", clip["damage"]["kind"])} if clip["damage"] else set())
+
+    for seed in seeds:
+        wanted -= made(seed)
+    seed = len(seeds)
+    while wanted and seed < FIXED_SEARCH:
+        if made(seed) & wanted:
+            wanted -= made(seed)
+            seeds.append(seed)
+        seed += 1
     with open(os.path.join(HERE, "seeds.txt")) as f:
         for line in f:
             word = line.split("#")[0].strip()
             if word:
                 seeds.append(int(word))
-    return sorted(set(seeds))
+    return sorted(set(seeds)), sorted("%s %s" % w for w in wanted)
 
 
 def prepare(args):
@@ -66,16 +92,31 @@ def prepare(args):
     try:
         path = gen.make(clip, folder)
     except RuntimeError as error:
-        return {"clip": clip, "skip": "ffmpeg cannot make it: %s" % str(error).splitlines()[-1][:200]}
+        return {"clip": clip, "title": gen.describe(clip),
+                "skip": "ffmpeg cannot make it: %s" % str(error).splitlines()[-1][:200]}
+    return with_truth({"clip": clip, "path": path, "title": gen.describe(clip)}, gen.stripe_band(clip))
+
+
+def prepare_file(args):
+    """ffmpeg's truth of a clip that is not the generator's (in a worker):
+    it is copied into the folder, numbered by its place in the list."""
+    index, source, folder = args
+    clip = {"seed": index, "plan_seed": zlib.crc32(os.path.basename(source).encode())}
+    path = os.path.join(folder, "%d-%s" % (index, os.path.basename(source)))
+    shutil.copyfile(source, path)
+    return with_truth({"clip": clip, "path": path, "title": "clip %d: %s" % (index, source)}, (0, 0))
+
+
+def with_truth(item, band):
+    path = item["path"]
     size = truth.stream_size(path)
     if size is None:
-        return {"clip": clip, "path": path, "skip": "ffmpeg finds no video stream in it"}
-    areas = truth.patches(size[0], size[1], gen.stripe_band(clip))
+        return dict(item, skip="ffmpeg finds no video stream in it")
+    areas = truth.patches(size[0], size[1], band)
     pictures = truth.pictures(path, size[0], size[1], areas)
     if not pictures:
-        return {"clip": clip, "path": path, "skip": "ffmpeg decodes no picture from it"}
-    return {"clip": clip, "path": path, "size": size, "areas": areas, "pictures": pictures,
-            "probed": truth.counted(path)}
+        return dict(item, skip="ffmpeg decodes no picture from it")
+    return dict(item, size=size, areas=areas, pictures=pictures, probed=truth.counted(path))
 
 
 def windows_path(path):
@@ -171,7 +212,7 @@ def verdict_of(item, lines, ended):
 
 def report(item, v, out):
     clip = item["clip"]
-    text = gen.describe(clip) + "\n  ffmpeg: %d pictures (ffprobe -count_frames: %d)" % (
+    text = item["title"] + "\n  ffmpeg: %d pictures (ffprobe -count_frames: %d)" % (
         len(item["pictures"]), item["probed"])
     for line in v.lines():
         text += "\n  " + line
@@ -182,11 +223,12 @@ def report(item, v, out):
     return text
 
 
-def compare(seeds, exe, run, jobs, out, folder, say, verbose):
+def compare(work, exe, run, jobs, out, folder, say, verbose):
     """Runs the seeds; returns (clips compared, clips that differ, skipped,
     encoders compared)."""
     compared, differing, skipped = 0, 0, []
     encoders = set()
+    by_kind = {}
     lock = threading.Lock()
     pool = multiprocessing.Pool(jobs)
     pending = []
@@ -201,13 +243,15 @@ def compare(seeds, exe, run, jobs, out, folder, say, verbose):
                 v = verdict_of(item, results[str(item["clip"]["seed"])], ended)
                 with lock:
                     compared += 1
-                    encoders.add(item["clip"]["encoder"])
+                    encoders.add(item["clip"].get("encoder"))
+                    for kind in v.kinds:
+                        by_kind.setdefault(kind, []).append(item["clip"]["seed"])
                     if not v.empty():
                         differing += 1
                         say(report(item, v, out))
                     elif verbose:
                         say("same as ffmpeg: %s (%d pictures, %d calls)" % (
-                            gen.describe(item["clip"]), len(item["pictures"]),
+                            item["title"], len(item["pictures"]),
                             len(results[str(item["clip"]["seed"])])))
                 for_path = item.get("path")
                 if for_path and os.path.exists(for_path):
@@ -224,9 +268,9 @@ def compare(seeds, exe, run, jobs, out, folder, say, verbose):
         probes.append(t)
 
     started = time.time()
-    for n, item in enumerate(pool.imap(prepare, [(s, folder) for s in seeds]), 1):
+    for n, item in enumerate(pool.imap(work[0], work[1]), 1):
         if "skip" in item:
-            skipped.append("%s: %s" % (gen.describe(item["clip"]), item["skip"]))
+            skipped.append("%s: %s" % (item["title"], item["skip"]))
             if item.get("path") and os.path.exists(item["path"]):
                 os.remove(item["path"])
             continue
@@ -237,13 +281,15 @@ def compare(seeds, exe, run, jobs, out, folder, say, verbose):
         if n % 50 == 0:
             with lock:
                 say("compare: %d of %d clips made, %d compared, %d differ, %.0f s" % (
-                    n, len(seeds), compared, differing, time.time() - started))
+                    n, len(work[1]), compared, differing, time.time() - started))
     if pending:
         flush(pending)
     pool.close()
     pool.join()
     for t in probes:
         t.join()
+    for kind, seeds in sorted(by_kind.items()):
+        say("compare: %s differs in %d clips: %s" % (kind, len(seeds), " ".join(map(str, sorted(seeds)))))
     return compared, differing, skipped, encoders
 
 
@@ -272,7 +318,7 @@ def parse_seeds(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = parser.add_subparsers(dest="command", required=True)
-    for name in ("test", "run"):
+    for name in ("test", "run", "clips"):
         p = sub.add_parser(name)
         p.add_argument("--probe", required=True)
         p.add_argument("--run", required=True, help="the script that runs a Windows program (tools/wine-run.sh)")
@@ -280,7 +326,10 @@ def main():
         p.add_argument("--verbose", action="store_true", help="name every clip compared")
         if name == "run":
             p.add_argument("--seeds", required=True)
+        if name != "test":
             p.add_argument("--out", default="")
+        if name == "clips":
+            p.add_argument("files", nargs="+")
     p = sub.add_parser("make")
     p.add_argument("seed", type=int)
     p.add_argument("folder", nargs="?", default=".")
@@ -296,20 +345,23 @@ def main():
     check_environment(args.probe, args.run)
     say = lambda text: print(text, flush=True)  # noqa: E731
     problems = []
+    folder = tempfile.mkdtemp(prefix="reelcore-compare-")
+    out = os.path.abspath(args.out) if getattr(args, "out", "") else ""
+    if out:
+        os.makedirs(out, exist_ok=True)
     if args.command == "test":
         problems += ["the kinds' table: " + m for m in kinds.missing_kinds()]
         problems += ["no kind writes a container the library's demuxer %s reads" % m
                      for m in kinds.missing_containers()]
-        seeds = fixed_seeds()
-        out = ""
+        seeds, lacking = fixed_seeds()
+        problems += ["no seed of the fixed set makes " + m for m in lacking]
+        work = (prepare, [(s, folder) for s in seeds])
+    elif args.command == "run":
+        work = (prepare, [(s, folder) for s in parse_seeds(args.seeds)])
     else:
-        seeds = parse_seeds(args.seeds)
-        out = os.path.abspath(args.out) if args.out else ""
-        if out:
-            os.makedirs(out, exist_ok=True)
-    folder = tempfile.mkdtemp(prefix="reelcore-compare-")
+        work = (prepare_file, [(i, os.path.abspath(f), folder) for i, f in enumerate(args.files, 1)])
     try:
-        compared, differing, skipped, encoders = compare(seeds, os.path.abspath(args.probe),
+        compared, differing, skipped, encoders = compare(work, os.path.abspath(args.probe),
                                                          os.path.abspath(args.run), args.jobs, out, folder, say,
                                                          args.verbose)
     finally:
