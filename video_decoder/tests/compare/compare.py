@@ -86,7 +86,17 @@ def fixed_seeds():
 
 
 def prepare(args):
-    """Makes the seed's clip and ffmpeg's truth of it (in a worker)."""
+    """Makes the seed's clip and ffmpeg's truth of it (in a worker). A fault
+    of the comparison's own code is the harness's error, told as such."""
+    try:
+        return prepare_seed(args)
+    except Exception as error:  # pylint: disable=broad-except
+        seed = args[0]
+        return {"clip": {"seed": seed}, "title": "seed %d" % seed,
+                "error": "HARNESS ERROR: %s: %s" % (type(error).__name__, error)}
+
+
+def prepare_seed(args):
     seed, folder = args
     clip = gen.spec(seed)
     try:
@@ -229,23 +239,42 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
     compared, differing, skipped = 0, 0, []
     encoders = set()
     by_kind = {}
+    concealed = []
+    errors = []
     lock = threading.Lock()
     pool = multiprocessing.Pool(jobs)
     pending = []
     probes = []
     slots = threading.Semaphore(max(1, jobs // 2))
+    # Clips made and not yet compared: the clips wait on the disk for the
+    # probes, so that many at most.
+    window = threading.Semaphore(max(2 * BATCH, 4 * jobs))
+
+    def tasks():
+        for task in work[1]:
+            window.acquire()
+            yield task
 
     def run_batch(batch):
         nonlocal compared, differing
         try:
             results, ended = probe(batch, exe, run, folder)
-            for item in batch:
+        except Exception as error:  # pylint: disable=broad-except
+            with lock:
+                for item in batch:
+                    errors.append("%s: HARNESS ERROR in the probe's run: %s: %s" % (
+                        item["title"], type(error).__name__, error))
+            results, ended = None, {}
+        try:
+            for item in batch if results is not None else []:
                 v = verdict_of(item, results[str(item["clip"]["seed"])], ended)
                 with lock:
                     compared += 1
                     encoders.add(item["clip"].get("encoder"))
                     for kind in v.kinds:
                         by_kind.setdefault(kind, []).append(item["clip"]["seed"])
+                    if v.concealed:
+                        concealed.append(item["clip"]["seed"])
                     if not v.empty():
                         differing += 1
                         say(report(item, v, out))
@@ -253,10 +282,11 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                         say("same as ffmpeg: %s (%d pictures, %d calls)" % (
                             item["title"], len(item["pictures"]),
                             len(results[str(item["clip"]["seed"])])))
-                for_path = item.get("path")
-                if for_path and os.path.exists(for_path):
-                    os.remove(for_path)
         finally:
+            for item in batch:
+                if item.get("path") and os.path.exists(item["path"]):
+                    os.remove(item["path"])
+                window.release()
             slots.release()
 
     def flush(batch):
@@ -268,11 +298,16 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
         probes.append(t)
 
     started = time.time()
-    for n, item in enumerate(pool.imap(work[0], work[1]), 1):
-        if "skip" in item:
-            skipped.append("%s: %s" % (item["title"], item["skip"]))
+    for n, item in enumerate(pool.imap_unordered(work[0], tasks()), 1):
+        if "error" in item or "skip" in item:
+            if "error" in item:
+                errors.append("%s: %s" % (item["title"], item["error"]))
+                say("compare: %s: %s" % (item["title"], item["error"]))
+            else:
+                skipped.append("%s: %s" % (item["title"], item["skip"]))
             if item.get("path") and os.path.exists(item["path"]):
                 os.remove(item["path"])
+            window.release()
             continue
         pending.append(item)
         if len(pending) >= BATCH:
@@ -290,7 +325,10 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
         t.join()
     for kind, seeds in sorted(by_kind.items()):
         say("compare: %s differs in %d clips: %s" % (kind, len(seeds), " ".join(map(str, sorted(seeds)))))
-    return compared, differing, skipped, encoders
+    if concealed:
+        say("compare: damaged pictures of the right number concealed otherwise than ffmpeg's (not a difference) "
+            "in %d clips: %s" % (len(concealed), " ".join(map(str, sorted(concealed)))))
+    return compared, differing, skipped, encoders, errors
 
 
 def check_environment(exe, run):
@@ -361,7 +399,7 @@ def main():
     else:
         work = (prepare_file, [(i, os.path.abspath(f), folder) for i, f in enumerate(args.files, 1)])
     try:
-        compared, differing, skipped, encoders = compare(work, os.path.abspath(args.probe),
+        compared, differing, skipped, encoders, errors = compare(work, os.path.abspath(args.probe),
                                                          os.path.abspath(args.run), args.jobs, out, folder, say,
                                                          args.verbose)
     finally:
@@ -372,6 +410,7 @@ def main():
         for encoder in sorted(set(kinds.KINDS) - encoders):
             problems.append("no clip of %s was compared" % encoder)
     say("compare: %d clips compared, %d differ from ffmpeg, %d skipped" % (compared, differing, len(skipped)))
+    problems += errors
     for p in problems:
         say("compare: " + p)
     return 1 if differing or problems else 0

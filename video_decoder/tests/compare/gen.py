@@ -88,8 +88,15 @@ def stripe_band(clip):
 
 
 def encode_args(clip):
-    """The encoder's arguments, bit-exact and on one thread."""
+    """The encoder's arguments, bit-exact and on one thread; a tag only where
+    the container takes one of a writer's choice (not the MP4 family); raw
+    RGB in Matroska stored as Video for Windows stores it."""
     args = list(clip["args"])
+    if "-vtag" in args and clip["ext"] in damage.MP4:
+        i = args.index("-vtag")
+        del args[i:i + 2]
+    if clip["encoder"] == "rawvideo" and clip["ext"] in damage.MKV:
+        args += ["-allow_raw_vfw", "1"]
     if "-flags" in args:
         i = args.index("-flags") + 1
         args[i] += "+bitexact"
@@ -111,6 +118,8 @@ def make(clip, folder):
     done = ffmpeg(source(clip) + encode_args(clip) + ["-map_metadata", "-1", "-fflags", "+bitexact"] + muxer
                   + [path], cwd=folder)
     if done.returncode != 0 or not os.path.exists(path):
+        if os.path.exists(path):
+            os.remove(path)
         raise RuntimeError(done.stderr.decode(errors="replace").strip()[-600:])
     if clip["damage"]:
         damage.apply(clip, path, folder)

@@ -68,6 +68,10 @@ class Verdict:
 
     def __init__(self):
         self.kinds = {}
+        # Pictures of the right number whose damaged parts the decoder
+        # concealed from other pictures than ffmpeg's decode from the start
+        # (after a seek, from the key before): not a difference.
+        self.concealed = []
 
     def add(self, kind, text):
         self.kinds.setdefault(kind, []).append(text)
@@ -106,7 +110,15 @@ def judge(clip, acts, results, pictures):
     lines = iter(results)
 
     def same(picture, frame):
-        return truth.is_picture(picture, pictures, frame - 1)
+        if truth.is_picture(picture, pictures, frame - 1):
+            return True
+        if picture is None or not 1 <= frame <= count or not clip.get("damage", True):
+            return False
+        number = truth.number(picture)
+        if number is not None and number == truth.number(pictures[frame - 1]):
+            v.concealed.append(frame)
+            return True
+        return False
 
     def expect_drawn(kind, picture, frame, what):
         if not same(picture, frame):

@@ -191,7 +191,9 @@ def simple_settings(rng, clip, mv4=True):
     g = keyint(rng, clip["frames"])
     args = ["-g", str(g), "-q:v", str(rng.choice([2, 4, 8, 14]))]
     said = ["g=%d" % g]
-    if mv4 and rng.random() < 0.3:
+    # (MS-MPEG-4 has no four motion vectors a block: the draw is kept so
+    # that the seeds make what they made)
+    if mv4 and rng.random() < 0.3 and clip["encoder"] in ("flv", "h263"):
         args += ["-flags", "+mv4"]
         said.append("mv4")
     return args, " ".join(said)

@@ -22,6 +22,9 @@ SAME = 6
 # levels, growing along a group of pictures: a picture that far from
 # ffmpeg's, nearer to it than half as near to any other, is that picture.
 LOOSE = 48
+# More pictures than any generated clip holds, even damaged: a decode that
+# gives more is cut there (and then differs in its length).
+MOST_PICTURES = 20000
 
 
 def stream_size(path):
@@ -31,9 +34,10 @@ def stream_size(path):
                           "stream=width,height", "-of", "json", path], capture_output=True, text=True)
     try:
         stream = json.loads(out.stdout)["streams"][0]
-        return int(stream["width"]), int(stream["height"])
+        size = int(stream["width"]), int(stream["height"])
     except (ValueError, KeyError, IndexError):
         return None
+    return size if size[0] > 0 and size[1] > 0 else None
 
 
 def patches(width, height, band):
@@ -81,11 +85,12 @@ def pictures(path, width, height, areas):
                              "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE,
                             stderr=subprocess.DEVNULL)
     out = []
-    while True:
+    while len(out) < MOST_PICTURES:
         frame = proc.stdout.read(size)
         if len(frame) < size:
             break
         out.append(take(frame, width, areas))
+    proc.kill()
     proc.stdout.close()
     proc.wait()
     return out
