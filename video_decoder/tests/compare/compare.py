@@ -163,11 +163,13 @@ def probe(items, exe, run, folder):
                 f.write("patches " + " ".join("%d,%d,%d,%d" % a for a in item["areas"]) + "\n")
                 f.write("\n".join(judge.plan_lines(item["acts"])) + "\nclose\n")
         open(out_path, "w").close()
-        proc = subprocess.Popen(["bash", run, exe, windows_path(plan_path), windows_path(out_path)],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        errors = []
-        reader = threading.Thread(target=lambda: errors.append(proc.stderr.read()))
-        reader.start()
+        # Its messages go to a file: Wine's desktop process, started by the
+        # first program of a session, inherits the program's descriptors and
+        # outlives it, so a pipe would never end.
+        err_path = out_path + ".err"
+        with open(err_path, "wb") as err:
+            proc = subprocess.Popen(["bash", run, exe, windows_path(plan_path), windows_path(out_path)],
+                                    stdout=subprocess.DEVNULL, stderr=err)
         size, quiet_since, hung = 0, time.time(), False
         while proc.poll() is None:
             time.sleep(0.5)
@@ -178,7 +180,9 @@ def probe(items, exe, run, folder):
                 hung = True
                 proc.kill()
                 proc.wait()
-        reader.join()
+        with open(err_path, "rb") as err:
+            messages = err.read()
+        os.remove(err_path)
         done, current = False, None
         with open(out_path, encoding="utf-8", errors="replace") as f:
             for line in f:
@@ -196,7 +200,7 @@ def probe(items, exe, run, folder):
         # The clip the probe was at ended it: a crash (the crash guard's
         # report on stderr) or a hang; the clips after it run again.
         at = current if current is not None else str(todo[0]["clip"]["seed"])
-        stderr = b"".join(errors).decode(errors="replace").strip().splitlines()
+        stderr = messages.decode(errors="replace").strip().splitlines()
         ended[at] = ("hang: nothing written for %d s" % QUIET_LIMIT_S) if hung else (
             "crash: " + " | ".join(stderr[-6:]))
         index = next(i for i, item in enumerate(todo) if str(item["clip"]["seed"]) == at)

@@ -37,9 +37,9 @@ def kinds_for(ext):
     if ext in AVI:
         out += [(2, "drop"), (1, "duplicate"), (1, "avi-index")]
     if ext in TS:
-        out += [(2, "ts-drop"), (1, "ts-duplicate"), (2, "ts-flip"), (1, "ts-retime")]
+        out += [(5, "ts-drop"), (3, "ts-duplicate"), (5, "ts-flip"), (3, "ts-retime")]
     if ext in PS:
-        out += [(1, "ps-drop"), (1, "ps-duplicate")]
+        out += [(3, "ps-drop"), (3, "ps-duplicate")]
     if ext in PLAIN or ext == "ivf":
         out += [(2, "drop"), (1, "duplicate")]
     return out
