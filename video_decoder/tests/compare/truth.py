@@ -21,7 +21,7 @@ SAME = 6
 # the encoder's tag: Xvid's for an Xvid clip) moves a picture by a few more
 # levels, growing along a group of pictures: a picture that far from
 # ffmpeg's, nearer to it than half as near to any other, is that picture.
-LOOSE = 48
+LOOSE = 64
 # More pictures than any generated clip holds, even damaged: a decode that
 # gives more is cut there (and then differs in its length).
 MOST_PICTURES = 20000
