@@ -65,9 +65,12 @@ def fixed_seeds():
     wanted |= {("damage", kind) for _, containers, *_ in kinds.KINDS.values() for ext, _ in containers
                for _, kind in damage.kinds_for(ext)}
 
+    wanted.add(("variant", "chunks padded"))
+
     def made(seed):
         clip = gen.spec(seed)
-        return {("container", clip["ext"])} | ({("damage", clip["damage"]["kind"])} if clip["damage"] else set())
+        return ({("container", clip["ext"])} | ({("damage", clip["damage"]["kind"])} if clip["damage"] else set())
+                | ({("variant", "chunks padded")} if clip["padding"] else set()))
 
     for seed in seeds:
         wanted -= made(seed)

@@ -251,37 +251,61 @@ def riff_chunks(data, start, end):
     return out
 
 
-def avi_chunks(path, kind, targets, d):
-    """Drops or stores twice the AVI's video chunks (in its 'movi' list and
-    its index alike, as a writer that lost or repeated a picture does)."""
+def rewrite_avi(path, change):
+    """Writes the AVI again with its 'movi' chunks as change(number, tag,
+    payload) gives them for each video chunk (a list: none, the chunk, more),
+    and its index to match, each entry with the flags the chunk had."""
     data = bytearray(open(path, "rb").read())
     movi = data.find(b"movi")
-    chunks = [(at, tag, size) for at, tag, size in riff_chunks(data, movi + 4, len(data))
-              if tag[2:] in (b"dc", b"db")]
-    if not chunks:
-        d["done"].append("no video chunks: nothing done")
-        return
-    chosen = {chunks[i] for i in targets if i < len(chunks)}
+    flags = {}
+    old_index = data.rfind(b"idx1")
+    if old_index > movi:
+        for entry in range(old_index + 8, old_index + 8 + struct.unpack_from("<I", data, old_index + 4)[0], 16):
+            if entry + 16 <= len(data):
+                flags[struct.unpack_from("<I", data, entry + 8)[0]] = struct.unpack_from("<I", data, entry + 4)[0]
     out = bytearray(data[:movi + 4])
     index = []
+    number = 0
     for at, tag, size in riff_chunks(data, movi + 4, len(data)):
-        if tag == b"idx1" or at < movi:
+        if tag == b"idx1":
             break
         if tag == b"LIST":
             continue
-        whole = bytes(data[at:at + 8 + size + (size & 1)])
-        copies = 0 if (kind == "drop" and (at, tag, size) in chosen) else (
-            2 if (kind == "duplicate" and (at, tag, size) in chosen) else 1)
-        for _ in range(copies):
-            index.append(struct.pack("<4sIII", tag, 0x10 if tag[2:] in (b"dc", b"db") else 0, len(out) - movi,
-                                     size))
-            out += whole
-    d["done"].append("chunks %s" % ", ".join(str(i + 1) for i in targets if i < len(chunks)))
-    list_size_at = movi - 4
-    struct.pack_into("<I", out, list_size_at, len(out) - movi)
+        payload = bytes(data[at + 8:at + 8 + size])
+        payloads = [payload]
+        if tag[2:] in (b"dc", b"db"):
+            payloads = change(number, tag, payload)
+            number += 1
+        for p in payloads:
+            index.append(struct.pack("<4sIII", tag, flags.get(at - movi, 0), len(out) - movi, len(p)))
+            out += tag + struct.pack("<I", len(p)) + p + b"\0" * (len(p) & 1)
+    struct.pack_into("<I", out, movi - 4, len(out) - movi)
     out += b"idx1" + struct.pack("<I", 16 * len(index)) + b"".join(index)
     struct.pack_into("<I", out, 4, len(out) - 8)
     open(path, "wb").write(bytes(out))
+    return number
+
+
+def avi_chunks(path, kind, targets, d):
+    """Drops or stores twice the AVI's video chunks (in its 'movi' list and
+    its index alike, as a writer that lost or repeated a picture does)."""
+    chosen = set(targets)
+
+    def change(number, tag, payload):
+        if number not in chosen:
+            return [payload]
+        return [] if kind == "drop" else [payload, payload]
+
+    if rewrite_avi(path, change) == 0:
+        d["done"].append("no video chunks: nothing done")
+    else:
+        d["done"].append("chunks %s" % ", ".join(str(i + 1) for i in targets))
+
+
+def pad_avi_chunks(path, padding):
+    """Each video chunk holds `padding` bytes after its picture's end, as some
+    writers leave them."""
+    rewrite_avi(path, lambda number, tag, payload: [payload + b"\0" * padding])
 
 
 def avi_index(path, rng, d):

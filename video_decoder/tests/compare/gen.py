@@ -48,6 +48,12 @@ def spec(seed):
     clip["settings"] = said
     clip["damage"] = damage.choose(rng, clip) if rng.random() < DAMAGED_SHARE else None
     clip["plan_seed"] = rng.randrange(1 << 30)
+    # Ways of storing a clean clip that writers have, drawn apart so that
+    # the draws above stay what they were.
+    variant = random.Random("variant %d" % seed)
+    clip["padding"] = 0
+    if encoder == "mjpeg" and ext in damage.AVI and not clip["damage"] and variant.random() < 0.8:
+        clip["padding"] = variant.choice([1, 2, 3, 16])
     return clip
 
 
@@ -60,6 +66,8 @@ def describe(clip):
         clip["seed"], clip["encoder"], clip["ext"], " (%s)" % clip["muxer"] if clip["muxer"] else "",
         clip["width"], clip["height"], clip["rate"], clip["frames"], clip["settings"],
         ", interlaced" if clip["interlaced"] else "")
+    if clip.get("padding"):
+        text += ", %d bytes after each picture in its chunk" % clip["padding"]
     if clip["damage"]:
         text += "; damage: " + damage.describe(clip["damage"])
     return text
@@ -121,6 +129,8 @@ def make(clip, folder):
         if os.path.exists(path):
             os.remove(path)
         raise RuntimeError(done.stderr.decode(errors="replace").strip()[-600:])
+    if clip.get("padding"):
+        damage.pad_avi_chunks(path, clip["padding"])
     if clip["damage"]:
         damage.apply(clip, path, folder)
     return path
