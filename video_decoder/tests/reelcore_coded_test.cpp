@@ -166,6 +166,16 @@ const SCodedClip kClips[] = {
         "h264-gop50-slice-header-damaged.mp4" },
     { "h264_gop50_open_dropped_mkv", L"H264_GOP50_OPEN_DROPPED_MKV", L"clip.mkv", false,
         "h264-gop50-open-dropped.mkv" },
+    // Open groups, and a clip refreshed bit by bit, each with a P-frame's
+    // slice header refused past picture 150, in MPEG-TS with the parameter
+    // sets only before the first picture: a decode from a later key needs
+    // the sets read before it. Closed groups with three B-frames in MP4,
+    // five packets left out past picture 60.
+    { "h264_gop50_open_slice_header_damaged_ts", L"H264_GOP50_OPEN_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-open-slice-header-damaged.ts" },
+    { "h264_gop50_refresh_slice_header_damaged_ts", L"H264_GOP50_REFRESH_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-refresh-slice-header-damaged.ts" },
+    { "h264_gop50_b3_dropped_mp4", L"H264_GOP50_B3_DROPPED_MP4", L"clip.mp4", false, "h264-gop50-b3-dropped.mp4" },
     // VP9, 96 pictures, a key every 24, hidden alternate reference frames in
     // superframes; one inter frame's header overwritten with noise (the
     // decoder refuses it); a superframe's packet left out.
