@@ -182,6 +182,9 @@ const SCodedClip kClips[] = {
     { "vp9_altref_webm", L"VP9_ALTREF_WEBM", L"clip.webm", true, "vp9-altref.webm" },
     { "vp9_header_damaged_webm", L"VP9_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp9-header-damaged.webm" },
     { "vp9_hidden_dropped_webm", L"VP9_HIDDEN_DROPPED_WEBM", L"clip.webm", false, "vp9-hidden-dropped.webm" },
+    // VP9 of 320 x 240, an inter frame's packet stored twice: the decoder
+    // refuses the second copy and some frames after it.
+    { "vp9_block_twice_webm", L"VP9_BLOCK_TWICE_WEBM", L"clip.webm", false, "vp9-block-twice.webm" },
     // One clean clip of each further kind the library's FFmpeg decodes.
     { "vp8_webm", L"VP8_WEBM", L"clip.webm", true, "vp8.webm" },
     { "vp9_mkv", L"VP9_MKV", L"clip.mkv", true, "vp9.mkv" },

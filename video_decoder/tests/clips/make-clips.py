@@ -591,6 +591,8 @@ def middles(name):
                           if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
     if name in SIZED:
         width, height = SIZED[name][:2]
+    if name == VP9_TWICE[1]:
+        width, height = 320, 240
     size = width * height * 3
     middle = ((height // 2) * width + width // 2) * 3
     return [tuple(raw[i + middle:i + middle + 3]) for i in range(0, len(raw) - size + 1, size)]
@@ -706,6 +708,20 @@ def vp9_hidden_dropped(blocks):
     cluster[1].remove(block)
 
 
+# VP9 of 320 x 240 (larger frames, whose data the decoder reads further),
+# 96 pictures, a key every 24: the first inter frame from block 36 on stored
+# twice (same bytes and time). The decoder refuses the second copy, decoded
+# with the probabilities the first adapted, and some of the frames after it.
+# The clean encode is only made to be damaged.
+VP9_TWICE = ("vp9-320x240.webm", "vp9-block-twice.webm", 36)
+
+
+def vp9_block_twice(blocks):
+    index = next(i for i in range(VP9_TWICE[2], len(blocks)) if not blocks[i][1][1][3] & 0x80)
+    cluster, block = blocks[index]
+    cluster[1].insert(next(i for i, e in enumerate(cluster[1]) if e is block) + 1, [block[0], block[1]])
+
+
 def make_vp9(raw):
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
@@ -714,6 +730,12 @@ def make_vp9(raw):
         encode(raw, VP9_CLEAN, VP9_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
     rewrite_mkv(VP9_CLEAN, "vp9-header-damaged.webm", vp9_header_damaged)
     rewrite_mkv(VP9_CLEAN, "vp9-hidden-dropped.webm", vp9_hidden_dropped)
+    clean, twice, _ = VP9_TWICE
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(320, 240, VP9_PICTURES))
+    encode(raw, clean, ["-c:v", "libvpx-vp9", "-b:v", "1M", "-g", "24", "-keyint_min", "24"], 320, 240)
+    rewrite_mkv(clean, twice, vp9_block_twice)
+    os.remove(os.path.join(HERE, clean))
 
 
 # HEVC in each container (x265, closed and open groups, two B-frames): the
