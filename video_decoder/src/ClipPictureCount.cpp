@@ -79,3 +79,8 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
         return StartsWithMpeg4Key(data, size, parameters->extradata, size_t(std::max(parameters->extradata_size, 0)));
     return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
 }
+
+CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters)
+{
+    return CParameterTrail(NalLengthSizeOf(parameters), parameters->codec_id == AV_CODEC_ID_HEVC);
+}

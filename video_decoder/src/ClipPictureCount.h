@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ClipIndex.h"
+#include "ClipSets.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,3 +54,6 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream);
 // header a fresh decoder knows): a decode
 // from it gives what a decode from the clip's start gives.
 bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, size_t size);
+// The trail of the parameter sets in the packets of a stream of
+// `parameters` (H.264 and HEVC; for another codec one that follows nothing).
+CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters);

@@ -131,6 +131,7 @@ bool CClipScan::Start()
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
     m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
+    m_trail = ParameterTrailOf(m_format->streams[m_streamIndex]->codecpar);
     m_jpegCount = m_codec == AV_CODEC_ID_MJPEG;
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
@@ -146,6 +147,7 @@ bool CClipScan::Start()
         } else {
             SKeyPicture key;
             if (m_index.Last(key) && key.exact && SeekToPacket(m_format, m_streamIndex, key.mark, m_packet)) {
+                m_trail.Restart(key.sets, key.mark.pos);
                 m_count->StartAt(key.picture);
                 m_holding = true;
                 m_pictures = key.picture;
@@ -203,6 +205,8 @@ bool CClipScan::Resume()
     SKeyPicture key;
     if (!m_index.Last(key) || !SeekToPacket(m_format, m_streamIndex, key.mark, m_packet))
         return false;
+    m_trail.Restart(key.sets, key.mark.pos);
+    GiveSets(m_decoder, key.sets);
     m_holding = true;
     // Counted on from the key's own picture, which is counted again.
     m_awaitingKey = !m_jpegCount;
@@ -227,6 +231,7 @@ bool CClipScan::Step()
     }
     m_holding = false;
     WaitTestDelay();
+    m_trail.Take(m_packet->data, size_t(std::max(m_packet->size, 0)), m_packet->pos);
     if (m_count) {
         if (!Count()) {
             const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
@@ -290,7 +295,7 @@ bool CClipScan::Count()
         return false;
     }
     for (const SKeyPicture& key : keys)
-        m_index.AddKey(key);
+        AddKey(key);
     m_pictures = m_count->Settled();
     return true;
 }
@@ -317,6 +322,13 @@ SPacketMark CClipScan::CountJpeg()
             break;
     }
     return mark;
+}
+
+void CClipScan::AddKey(SKeyPicture key)
+{
+    if (!key.sets)
+        key.sets = m_trail.Before(key.mark.pos);
+    m_index.AddKey(key);
 }
 
 void CClipScan::AddStandingPicture(const SPacketMark& mark)
@@ -430,7 +442,7 @@ void CClipScan::TakeDecoded()
             const bool intra = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264;
             if (m_frame->key_frame || intra) {
                 const size_t keys = m_index.Count();
-                m_index.AddKey(SKeyPicture { key->mark, m_pictures, true });
+                AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when
                 // it is an IDR key (a count starts at one).
                 if (m_index.Count() > keys && key->idr && m_doubts > 0 && m_doubts < kMostDoubts && key->mark.pos >= 0
@@ -450,7 +462,7 @@ void CClipScan::Finish()
         std::vector<SKeyPicture> keys;
         m_count->Finish(keys);
         for (const SKeyPicture& key : keys)
-            m_index.AddKey(key);
+            AddKey(key);
         m_pictures = m_count->Settled();
         m_totalExact = true;
     } else if (m_decoder != nullptr) {

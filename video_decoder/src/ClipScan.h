@@ -137,6 +137,8 @@ private:
     // doubt (ClipJpeg.h), else the pictures the decoder gives for it. The
     // packet's mark.
     SPacketMark CountJpeg();
+    // Indexes a key, with the parameter sets in force at its packet.
+    void AddKey(SKeyPicture key);
     // Counts a picture that stands on its own (a key) of the packet `mark`.
     void AddStandingPicture(const SPacketMark& mark);
     // The pictures counted so far are covered, for the waiting callers too.
@@ -164,6 +166,8 @@ private:
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     CClipIndex m_index;
+    // The parameter sets read so far by this pass (H.264 and HEVC).
+    CParameterTrail m_trail;
     CPictureCounter m_counter { m_index, 0 };
     // The count of the packets while they leave no doubt (see above); once
     // one did, the clip is decoded from there on. None for a clip whose

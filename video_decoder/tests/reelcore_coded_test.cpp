@@ -166,12 +166,25 @@ const SCodedClip kClips[] = {
         "h264-gop50-slice-header-damaged.mp4" },
     { "h264_gop50_open_dropped_mkv", L"H264_GOP50_OPEN_DROPPED_MKV", L"clip.mkv", false,
         "h264-gop50-open-dropped.mkv" },
+    // Open groups, and a clip refreshed bit by bit, each with a P-frame's
+    // slice header refused past picture 150, in MPEG-TS with the parameter
+    // sets only before the first picture: a decode from a later key needs
+    // the sets read before it. Closed groups with three B-frames in MP4,
+    // five packets left out past picture 60.
+    { "h264_gop50_open_slice_header_damaged_ts", L"H264_GOP50_OPEN_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-open-slice-header-damaged.ts" },
+    { "h264_gop50_refresh_slice_header_damaged_ts", L"H264_GOP50_REFRESH_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-refresh-slice-header-damaged.ts" },
+    { "h264_gop50_b3_dropped_mp4", L"H264_GOP50_B3_DROPPED_MP4", L"clip.mp4", false, "h264-gop50-b3-dropped.mp4" },
     // VP9, 96 pictures, a key every 24, hidden alternate reference frames in
     // superframes; one inter frame's header overwritten with noise (the
     // decoder refuses it); a superframe's packet left out.
     { "vp9_altref_webm", L"VP9_ALTREF_WEBM", L"clip.webm", true, "vp9-altref.webm" },
     { "vp9_header_damaged_webm", L"VP9_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp9-header-damaged.webm" },
     { "vp9_hidden_dropped_webm", L"VP9_HIDDEN_DROPPED_WEBM", L"clip.webm", false, "vp9-hidden-dropped.webm" },
+    // VP9 of 320 x 240, an inter frame's packet stored twice: the decoder
+    // refuses the second copy and some frames after it.
+    { "vp9_block_twice_webm", L"VP9_BLOCK_TWICE_WEBM", L"clip.webm", false, "vp9-block-twice.webm" },
     // One clean clip of each further kind the library's FFmpeg decodes.
     { "vp8_webm", L"VP8_WEBM", L"clip.webm", true, "vp8.webm" },
     { "vp9_mkv", L"VP9_MKV", L"clip.mkv", true, "vp9.mkv" },

@@ -864,6 +864,14 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(count.Add(Packet(0, 0, true), key.data(), key.size(), true, keys));
     EXPECT_FALSE(count.Add(Packet(0, SPacketMark::kNoStamp, true), key.data(), key.size(), false, keys));
     EXPECT_TRUE(count.Add(Packet(0, 0, true), key.data(), key.size(), false, keys));
+    // A packet stored twice (its time again) or timed before the one before
+    // it: the decoder refuses a frame decoded again with the probabilities
+    // its first decode adapted.
+    EXPECT_TRUE(count.Add(Packet(1, 1, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(count.Add(Packet(2, 1, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(count.Add(Packet(2, 0, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(count.Add(Packet(2, 2, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(count.Settled(), 3);
 }
 
 // One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a
