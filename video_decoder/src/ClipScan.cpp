@@ -1,6 +1,7 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
 #include "ClipJpeg.h"
+#include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 #include "PlayerTestSettings.h"
 
@@ -120,6 +121,7 @@ bool CClipScan::Start()
     m_holding = false;
     m_awaitingKey = false;
     m_droppedBeforeKey = 0;
+    m_withholdLeading = false;
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_count.reset();
@@ -208,6 +210,7 @@ bool CClipScan::Resume()
     m_trail.Restart(key.sets, key.mark.pos);
     GiveSets(m_decoder, key.sets);
     m_holding = true;
+    m_withholdLeading = m_codec == AV_CODEC_ID_MPEG4;
     // Counted on from the key's own picture, which is counted again.
     m_awaitingKey = !m_jpegCount;
     m_pictures = key.picture;
@@ -218,6 +221,7 @@ bool CClipScan::Step()
 {
     if (m_chunks && m_chunks->Following() && !m_holding)
         return StepChunk();
+    const bool held = m_holding;
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
             return m_count && !m_count->Whole() ? StopCounting(INT64_MAX) : false;
@@ -243,6 +247,10 @@ bool CClipScan::Step()
         if (m_chunks && m_chunkLeaves < kMostDoubts && m_chunks->Follow(m_packet))
             m_chunkCounted = false;
     } else if (m_decoder != nullptr) {
+        if (!held && Withheld(m_packet)) {
+            av_packet_unref(m_packet);
+            return true;
+        }
         Decode(m_packet);
         if (m_resumeFailed) {
             // The key gave no picture of its own: from the start.
@@ -266,6 +274,17 @@ bool CClipScan::Step()
     av_packet_unref(m_packet);
     NoteCovered();
     return true;
+}
+
+bool CClipScan::Withheld(const AVPacket* packet)
+{
+    if (!m_withholdLeading)
+        return false;
+    const size_t size = size_t(std::max(packet->size, 0));
+    if (IsLoneMpeg4BPicture(packet->data, size))
+        return true;
+    m_withholdLeading = !EndsMpeg4Leading(packet->data, size);
+    return false;
 }
 
 void CClipScan::NoteCovered()
@@ -440,7 +459,11 @@ void CClipScan::TakeDecoded()
             // decoder calls it a key then): the pictures after others may
             // still refer to pictures before it.
             const bool intra = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264;
-            if (m_frame->key_frame || intra) {
+            // A run from an MPEG-4 part 2 key of interlaced pictures may
+            // count its field times otherwise than the decode (ClipMpeg4.h):
+            // no place to start from, where decoding found it.
+            const bool fieldTimes = m_codec == AV_CODEC_ID_MPEG4 && m_frame->interlaced_frame;
+            if ((m_frame->key_frame || intra) && !fieldTimes) {
                 const size_t keys = m_index.Count();
                 AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when

@@ -2,14 +2,17 @@
 // or from a key. The demuxer is put before the key by its own seek and read
 // on to it; where it cannot get there (it lands past it, or the key is not
 // found again) the input goes back to the clip's start, opened again, and is
-// read on to the key.
+// read on to the key. A run from an MPEG-4 part 2 key leaves out the lone
+// B pictures right after it (see IsLoneMpeg4BPicture).
 #include "FramePlayer.h"
+#include "ClipMpeg4Headers.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <string>
 
 bool CFramePlayer::Reopen()
@@ -45,6 +48,17 @@ bool CFramePlayer::PositionInput()
     return m_holding;
 }
 
+bool CFramePlayer::Withheld(const AVPacket* packet)
+{
+    if (!m_withholdLeading)
+        return false;
+    const size_t size = size_t(std::max(packet->size, 0));
+    if (IsLoneMpeg4BPicture(packet->data, size))
+        return true;
+    m_withholdLeading = !EndsMpeg4Leading(packet->data, size);
+    return false;
+}
+
 bool CFramePlayer::NextPacket(AVPacket* packet)
 {
     SPlayerState& s = *m_state;
@@ -60,7 +74,7 @@ bool CFramePlayer::NextPacket(AVPacket* packet)
         for (;;) {
             if (av_read_frame(s.formatContext, packet) < 0)
                 return false;
-            if (packet->stream_index == s.videoStreamIndex)
+            if (packet->stream_index == s.videoStreamIndex && !Withheld(packet))
                 break;
             av_packet_unref(packet);
         }

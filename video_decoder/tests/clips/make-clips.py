@@ -67,6 +67,11 @@ CLEAN = {
                           "-x264-params", "b-adapt=0:scenecut=0:keyint=16:min-keyint=16:open-gop=1"],
     "mpeg1.m1v": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg1video"],
     "msmpeg4.avi": ["-c:v", "msmpeg4", "-qscale:v", "3", "-g", "12"],
+    # Interlaced (field-coded) MPEG-4 part 2 with B pictures.
+    "mpeg4-interlaced.avi": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.mkv": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.mp4": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.m4v": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP + ["-f", "m4v"],
 }
 
 
@@ -879,11 +884,54 @@ def mpeg4_b_late(data):
     data[b:b + 2] = ((int.from_bytes(data[b:b + 2], "big") & ~field) | taken).to_bytes(2, "big")
 
 
+# Copies whose picture headers the decoder refuses: the second group's first
+# P picture (picture header 13) given a forward motion vector range of 0,
+# the interlaced clip's B picture after it (header 14) a quantiser of 0, and
+# in the elementary stream the P picture cut to three bytes of its header
+# (fewer bits than half its macroblocks).
+def mpeg4_header_fields(data, at, interlaced):
+    """The bit places after the picture header at `at` of a P or B picture
+    (clock of 25, no whole seconds, coded): of the quantiser and of the
+    forward range."""
+    coding = data[at] >> 6
+    place = at * 8 + 2 + 1 + 1 + 5 + 1 + 1 + (1 if coding == 1 else 0) + 3 + (2 if interlaced else 0)
+    return place, place + 5
+
+
+def zero_bits(data, place, count):
+    for bit in range(place, place + count):
+        data[bit // 8] &= ~(0x80 >> (bit % 8)) & 0xFF
+
+
+def mpeg4_forward_range_zero(data):
+    p = mpeg4_vops(data)[13]
+    assert data[p] >> 6 == 1
+    zero_bits(data, mpeg4_header_fields(data, p, False)[1], 3)
+
+
+def mpeg4_quantiser_zero(data):
+    b = mpeg4_vops(data)[14]
+    assert data[b] >> 6 == 2
+    zero_bits(data, mpeg4_header_fields(data, b, True)[0], 5)
+
+
+def mpeg4_cut_short(data):
+    p = mpeg4_vops(data)[13]
+    assert data[p] >> 6 == 1
+    end = data.find(b"\x00\x00\x01", p)
+    del data[p + 3:end]
+
+
 def make_mpeg4():
-    for name in ("mpeg4.avi", "mpeg4.m4v"):
+    for name, out_name, change in (("mpeg4.avi", "mpeg4-b-late.avi", mpeg4_b_late),
+                                   ("mpeg4.m4v", "mpeg4-b-late.m4v", mpeg4_b_late),
+                                   ("mpeg4.avi", "mpeg4-forward-range-damaged.avi", mpeg4_forward_range_zero),
+                                   ("mpeg4-interlaced.mkv", "mpeg4-interlaced-quantiser-damaged.mkv",
+                                    mpeg4_quantiser_zero),
+                                   ("mpeg4.m4v", "mpeg4-cut-short.m4v", mpeg4_cut_short)):
         data = bytearray(open(os.path.join(HERE, name), "rb").read())
-        mpeg4_b_late(data)
-        with open(os.path.join(HERE, name.replace("mpeg4", "mpeg4-b-late")), "wb") as f:
+        change(data)
+        with open(os.path.join(HERE, out_name), "wb") as f:
             f.write(bytes(data))
 
 
