@@ -395,6 +395,7 @@ def main():
     if out:
         os.makedirs(out, exist_ok=True)
     if args.command == "test":
+        problems += ["HARNESS ERROR: " + m for m in truth.self_check() + judge.self_check()]
         problems += ["the kinds' table: " + m for m in kinds.missing_kinds()]
         problems += ["no kind writes a container the library's demuxer %s reads" % m
                      for m in kinds.missing_containers()]

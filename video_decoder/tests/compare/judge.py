@@ -181,3 +181,51 @@ def judge(clip, acts, results, pictures):
             v.add("probe", "its lines end before the %s call" % act["do"])
             break
     return v
+
+
+def self_check():
+    """The judge on made-up lines: what it must pass passes, and each kind of
+    difference it must find is found. Returns what went wrong (empty when
+    nothing)."""
+    count = 12
+    # Pictures far apart (the stripes of each number) and their lines.
+    pictures = [bytes([(k * 37 + i * 11) % 256 for i in range(3 * 20)]) for k in range(count)]
+    clip = {"plan_seed": 7, "damage": None}
+    acts = plan(clip, count)
+
+    def lines(picture_of_step=lambda k: k, length=count, show_zero=None):
+        out = []
+        last = None
+        for act in acts:
+            if act["do"] == "seek":
+                out.append(["seek", act["k"], 1, act["k"] - 1, None])
+            elif act["do"] == "seekdraw":
+                last = pictures[act["k"] - 1]
+                out.append(["seekdraw", act["k"], 1, act["k"] - 1, last])
+            elif act["do"] == "step":
+                for frame in act["frames"]:
+                    k = picture_of_step(frame)
+                    picture = pictures[k - 1] if 1 <= k <= count else None
+                    last = picture or last
+                    out.append(["step", 0, 1, min(frame, count), picture])
+            elif act["do"] == "length":
+                out.append(["length", 0, length, 0, None])
+            elif act["do"] == "show":
+                if act["wait"]:
+                    out.append(["show", act["k"], 0, 0, show_zero if show_zero else last])
+                last = pictures[act["k"] - 1]
+                out.append(["show", act["k"], 1, act["k"], last])
+                out.append(["show-end", act["k"], 2, 0, None])
+        return out
+
+    problems = []
+    if not judge(clip, acts, lines(), pictures).empty():
+        problems.append("the judge finds a difference in lines that hold ffmpeg's pictures: %s" % judge(
+            clip, acts, lines(), pictures).lines())
+    cases = [("length", lines(length=count + 1)),
+             ("step", lines(picture_of_step=lambda k: k + 1 if k == 3 else k)),
+             ("ShowFrame at rest", lines(show_zero=pictures[5]))]
+    for kind, wrong in cases:
+        if kind not in judge(clip, acts, wrong, pictures).kinds:
+            problems.append("the judge does not find a difference of kind '%s'" % kind)
+    return problems

@@ -147,3 +147,27 @@ def number(picture):
         if luma >= 192:
             value |= 1 << i
     return value
+
+
+def self_check():
+    """The patches on a made-up picture whose stripes carry a number: the
+    number read back, and a picture one number on far from it. Returns what
+    went wrong (empty when nothing)."""
+    width, height, band = 320, 240, (100, 140)
+    areas = patches(width, height, band)
+
+    def picture(value):
+        frame = bytearray(width * height * 3)
+        for y in range(band[0], band[1]):
+            for x in range(width):
+                if value >> (x * STRIPES // width) & 1:
+                    frame[(y * width + x) * 3:(y * width + x) * 3 + 3] = b"\xff\xff\xff"
+        return take(bytes(frame), width, areas)
+
+    problems = []
+    for value in (0, 1, 0xA5C3, 0xFFFF):
+        if number(picture(value)) != value:
+            problems.append("the stripes of %d read %s" % (value, number(picture(value))))
+    if distance(picture(6), picture(7)) <= LOOSE:
+        problems.append("the pictures of 6 and 7 are taken as one")
+    return problems
