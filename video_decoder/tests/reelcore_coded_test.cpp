@@ -185,6 +185,12 @@ const SCodedClip kClips[] = {
     // VP9 of 320 x 240, an inter frame's packet stored twice: the decoder
     // refuses the second copy and some frames after it.
     { "vp9_block_twice_webm", L"VP9_BLOCK_TWICE_WEBM", L"clip.webm", false, "vp9-block-twice.webm" },
+    // VP8, 96 pictures, a key every 12, hidden alternate reference frames
+    // in packets of their own; one inter frame's first partition made
+    // larger than its packet (the decoder refuses it); that frame left out.
+    { "vp8_altref_webm", L"VP8_ALTREF_WEBM", L"clip.webm", true, "vp8-altref.webm" },
+    { "vp8_header_damaged_webm", L"VP8_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp8-header-damaged.webm" },
+    { "vp8_dropped_webm", L"VP8_DROPPED_WEBM", L"clip.webm", false, "vp8-dropped.webm" },
     // One clean clip of each further kind the library's FFmpeg decodes.
     { "vp8_webm", L"VP8_WEBM", L"clip.webm", true, "vp8.webm" },
     { "vp9_mkv", L"VP9_MKV", L"clip.mkv", true, "vp9.mkv" },
@@ -696,11 +702,12 @@ struct SCountedKinds {
 // Holds the count of each clip of the codec to ffmpeg's pictures: a clean
 // clip is counted from its packets to its end, without decoding: its length
 // ffmpeg's, a key at each packet the demuxer marks key (each group's I
-// picture). A damaged header leaves a doubt before the damage, past which
+// picture; for VP8 the demuxer calls some hidden frames keys too). A
+// damaged header leaves a doubt before the damage, past which
 // the library decodes (the tests above hold it to ffmpeg's pictures there);
 // a packet left out leaves every header sound, and the decoder gives one
 // picture fewer as the count does.
-SCountedKinds ExpectCountedFromHeaders(AVCodecID codec)
+SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool keysAreKeyPackets = true)
 {
     SCountedKinds kinds;
     for (const auto& [of, found] : CountedClipsOf(codec)) {
@@ -710,7 +717,9 @@ SCountedKinds ExpectCountedFromHeaders(AVCodecID codec)
             ++kinds.clean;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
-            EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
+            if (keysAreKeyPackets) {
+                EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
+            }
             EXPECT_GE(found.keys, size_t(pictures / 12)) << clip.name;
         } else if (std::string(clip.source).find("dropped") != std::string::npos) {
             ++kinds.dropped;
@@ -734,6 +743,18 @@ TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
     EXPECT_GE(kinds.clean, 4);
     EXPECT_GE(kinds.damaged, 2);
     EXPECT_GE(kinds.dropped, 2);
+}
+
+// VP8: a clip with hidden alternate reference frames (no picture of their
+// own; the demuxer calls some of them keys, which a decode cannot start at)
+// and one without; a first partition larger than its packet, an inter frame
+// left out.
+TEST(ClipKindsTest, Vp8ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_VP8, false);
+    EXPECT_GE(kinds.clean, 2);
+    EXPECT_GE(kinds.damaged, 1);
+    EXPECT_GE(kinds.dropped, 1);
 }
 
 // MPEG-4 part 2: AVI, whose I and P pictures carry only their decode stamp,

@@ -722,6 +722,41 @@ def vp9_block_twice(blocks):
     cluster[1].insert(next(i for i, e in enumerate(cluster[1]) if e is block) + 1, [block[0], block[1]])
 
 
+# VP8 of 96 pictures, a key every 12, made in two passes (libvpx) with
+# hidden alternate reference frames, each in a packet of its own; copies
+# with the first inter frame from packet 30 on given a first partition
+# larger than its packet (the decoder refuses it), and with it left out.
+VP8_CLEAN = "vp8-altref.webm"
+VP8_ARGS = ["-c:v", "libvpx", "-b:v", "1M", "-g", "12", "-keyint_min", "12", "-auto-alt-ref", "1",
+            "-lag-in-frames", "16"]
+
+
+def vp8_first_inter(blocks):
+    return next(i for i in range(30, len(blocks)) if blocks[i][1][1][4] & 1 and blocks[i][1][1][4] & 0x10)
+
+
+def vp8_header_damaged(blocks):
+    block = blocks[vp8_first_inter(blocks)][1]
+    data = bytearray(block[1])
+    data[6] = 0xFF  # the first partition's size's high bits
+    block[1] = bytes(data)
+
+
+def vp8_dropped(blocks):
+    cluster, block = blocks[vp8_first_inter(blocks)]
+    cluster[1].remove(block)
+
+
+def make_vp8(raw):
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
+    log = os.path.join(os.path.dirname(raw), "vp8-passes")
+    for encoder_pass in ("1", "2"):
+        encode(raw, VP8_CLEAN, VP8_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+    rewrite_mkv(VP8_CLEAN, "vp8-header-damaged.webm", vp8_header_damaged)
+    rewrite_mkv(VP8_CLEAN, "vp8-dropped.webm", vp8_dropped)
+
+
 def make_vp9(raw):
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
@@ -916,6 +951,7 @@ def main():
         make_huge(raw)
         make_gop50(raw)
         make_vp9(raw)
+        make_vp8(raw)
         make_hevc(raw)
         make_mpeg2(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
