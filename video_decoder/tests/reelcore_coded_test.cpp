@@ -117,6 +117,11 @@ const SCodedClip kClips[] = {
     // Open groups of 16 pictures, the last one of 4.
     { "h264_open_gop_mkv", L"H264_OPEN_GOP_MKV", L"clip.mkv", true, "h264-open-gop.mkv" },
     { "mpeg1_m1v", L"MPEG1_M1V", L"clip.m1v", true, "mpeg1.m1v" },
+    // MPEG-1 in a program stream, and a copy of it in open groups with
+    // packet 16 (a P picture) given coding type 0 (the decoder refuses it).
+    { "mpeg1_mpg", L"MPEG1_MPG", L"clip.mpg", true, "mpeg1.mpg" },
+    { "mpeg1_coding_type_damaged_mpg", L"MPEG1_CODING_TYPE_DAMAGED_MPG", L"clip.mpg", false,
+        "mpeg1-coding-type-damaged.mpg" },
     { "msmpeg4_avi", L"MSMPEG4_AVI", L"clip.avi", true, "msmpeg4.avi" },
     // The AVI's index cut off, as an interrupted recording leaves it.
     { "msmpeg4_no_index_avi", L"MSMPEG4_NO_INDEX_AVI", L"clip.avi", true, "msmpeg4-no-index.avi" },
@@ -707,13 +712,16 @@ struct SCountedKinds {
 // the library decodes (the tests above hold it to ffmpeg's pictures there);
 // a packet left out leaves every header sound, and the decoder gives one
 // picture fewer as the count does.
-SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool keysAreKeyPackets = true)
+SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool keysAreKeyPackets = true, bool stampsNeeded = false)
 {
     SCountedKinds kinds;
     for (const auto& [of, found] : CountedClipsOf(codec)) {
         const SCodedClip& clip = *of;
         const auto pictures = int64_t(ExpectedPictures(clip.source).size());
-        if (clip.clean) {
+        if (clip.clean && stampsNeeded && !found.stamped) {
+            // An elementary stream: decoded.
+            EXPECT_TRUE(found.doubt) << clip.name;
+        } else if (clip.clean) {
             ++kinds.clean;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
@@ -743,6 +751,15 @@ TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
     EXPECT_GE(kinds.clean, 4);
     EXPECT_GE(kinds.damaged, 2);
     EXPECT_GE(kinds.dropped, 2);
+}
+
+// MPEG-1 in a program stream: counted alike; the elementary stream, whose
+// packets carry no stamps, is decoded.
+TEST(ClipKindsTest, Mpeg1ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG1VIDEO, true, true);
+    EXPECT_GE(kinds.clean, 1);
+    EXPECT_GE(kinds.damaged, 1);
 }
 
 // VP8: a clip with hidden alternate reference frames (no picture of their

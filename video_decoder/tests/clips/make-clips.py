@@ -66,6 +66,7 @@ CLEAN = {
     "h264-open-gop.mkv": ["-c:v", "libx264", "-qp", "16", "-bf", "2",
                           "-x264-params", "b-adapt=0:scenecut=0:keyint=16:min-keyint=16:open-gop=1"],
     "mpeg1.m1v": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg1video"],
+    "mpeg1.mpg": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg"],
     "msmpeg4.avi": ["-c:v", "msmpeg4", "-qscale:v", "3", "-g", "12"],
 }
 
@@ -893,6 +894,14 @@ def make_mpeg2(raw):
                            check=True)
         os.remove(os.path.join(HERE, damaged + ".mkv"))
     os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
+    # MPEG-1 in a program stream, alike.
+    encode(raw, "mpeg1-open-gop.mkv", ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP)
+    rewrite_mkv("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv", mpeg2_coding_type_damaged)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, "mpeg1-coding-type-damaged.mkv"), "-c",
+                    "copy", "-bitexact", "-map_metadata", "-1", "-f", "mpeg",
+                    os.path.join(HERE, "mpeg1-coding-type-damaged.mpg")], check=True)
+    for name in ("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv"):
+        os.remove(os.path.join(HERE, name))
 
 
 # MPEG-4 part 2: copies of the clean clips (AVI, elementary stream) with the
