@@ -712,16 +712,13 @@ struct SCountedKinds {
 // the library decodes (the tests above hold it to ffmpeg's pictures there);
 // a packet left out leaves every header sound, and the decoder gives one
 // picture fewer as the count does.
-SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool keysAreKeyPackets = true, bool stampsNeeded = false)
+SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool keysAreKeyPackets = true)
 {
     SCountedKinds kinds;
     for (const auto& [of, found] : CountedClipsOf(codec)) {
         const SCodedClip& clip = *of;
         const auto pictures = int64_t(ExpectedPictures(clip.source).size());
-        if (clip.clean && stampsNeeded && !found.stamped) {
-            // An elementary stream: decoded.
-            EXPECT_TRUE(found.doubt) << clip.name;
-        } else if (clip.clean) {
+        if (clip.clean) {
             ++kinds.clean;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
@@ -753,12 +750,13 @@ TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
     EXPECT_GE(kinds.dropped, 2);
 }
 
-// MPEG-1 in a program stream: counted alike; the elementary stream, whose
-// packets carry no stamps, is decoded.
+// MPEG-1 in a program stream and as an elementary stream (whose demuxer
+// stamps its packets by the frame rate): counted alike; a damaged coding
+// type.
 TEST(ClipKindsTest, Mpeg1ClipsAreCountedFromTheirPacketsUntilADoubt)
 {
-    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG1VIDEO, true, true);
-    EXPECT_GE(kinds.clean, 1);
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG1VIDEO);
+    EXPECT_GE(kinds.clean, 2);
     EXPECT_GE(kinds.damaged, 1);
 }
 
