@@ -534,11 +534,15 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             return m_covered > picture || (m_totalExact && m_total > picture);
         if (stop && stop())
             return false;
-        // The others' turn (a seek of another player, a look-up of a key).
-        lock.unlock();
-        std::this_thread::yield();
-        if (!TakeTurn(lock, stop))
-            return false;
+        // The others' turn (a seek of another player, a look-up of a key),
+        // when one waits: a thread that gives its processor away for
+        // nothing may wait long to get it back on a busy machine.
+        if (m_lock.Waited()) {
+            lock.unlock();
+            std::this_thread::yield();
+            if (!TakeTurn(lock, stop))
+                return false;
+        }
     }
 }
 
