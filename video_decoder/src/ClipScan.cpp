@@ -63,6 +63,16 @@ bool ReadToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& m
         const SPacketMark read = MarkOf(packet);
         if (SamePacket(read, mark))
             return true;
+        // A program stream's parser may give the first picture after a seek
+        // with the tail of the picture before it in front: the packet's
+        // bytes end with the marked ones, which are kept.
+        const size_t size = size_t(std::max(packet->size, 0));
+        if (size > mark.size && mark.size > 0 && (read.pos == mark.pos || read.pos < 0)
+            && MarkHash(packet->data + (size - mark.size), packet->data + size, mark.size) == mark.hash) {
+            packet->data += size - mark.size;
+            packet->size = int(mark.size);
+            return true;
+        }
         av_packet_unref(packet);
         // Landed past it.
         if (read.pos >= 0 && mark.pos >= 0 && read.pos > mark.pos)
@@ -547,11 +557,15 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             return m_covered > picture || (m_totalExact && m_total > picture);
         if (stop && stop())
             return false;
-        // The others' turn (a seek of another player, a look-up of a key).
-        lock.unlock();
-        std::this_thread::yield();
-        if (!TakeTurn(lock, stop))
-            return false;
+        // The others' turn (a seek of another player, a look-up of a key),
+        // when one waits: a thread that gives its processor away for
+        // nothing may wait long to get it back on a busy machine.
+        if (m_lock.Waited()) {
+            lock.unlock();
+            std::this_thread::yield();
+            if (!TakeTurn(lock, stop))
+                return false;
+        }
     }
 }
 

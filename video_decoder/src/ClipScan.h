@@ -50,9 +50,10 @@ struct AVPacket;
 SPacketMark MarkOf(const AVPacket* packet);
 
 // Puts `format` at the packet `mark` of stream `streamIndex`: seeks before
-// it and reads on to it, leaving it in `packet`. False (and `packet` empty)
-// where the demuxer cannot get there: it lands past it, or the packet is not
-// found again.
+// it and reads on to it, leaving it in `packet` (a packet the demuxer gives
+// with other bytes in front of the marked ones is cut to them). False (and
+// `packet` empty) where the demuxer cannot get there: it lands past it, or
+// the packet is not found again.
 bool SeekToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& mark, AVPacket* packet);
 // Reads `format` on to the packet `mark` of stream `streamIndex` (see
 // SeekToPacket), without seeking first.

@@ -66,6 +66,7 @@ CLEAN = {
     "h264-open-gop.mkv": ["-c:v", "libx264", "-qp", "16", "-bf", "2",
                           "-x264-params", "b-adapt=0:scenecut=0:keyint=16:min-keyint=16:open-gop=1"],
     "mpeg1.m1v": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg1video"],
+    "mpeg1.mpg": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg"],
     "msmpeg4.avi": ["-c:v", "msmpeg4", "-qscale:v", "3", "-g", "12"],
     # Interlaced (field-coded) MPEG-4 part 2 with B pictures.
     "mpeg4-interlaced.avi": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
@@ -727,6 +728,41 @@ def vp9_block_twice(blocks):
     cluster[1].insert(next(i for i, e in enumerate(cluster[1]) if e is block) + 1, [block[0], block[1]])
 
 
+# VP8 of 96 pictures, a key every 12, made in two passes (libvpx) with
+# hidden alternate reference frames, each in a packet of its own; copies
+# with the first inter frame from packet 30 on given a first partition
+# larger than its packet (the decoder refuses it), and with it left out.
+VP8_CLEAN = "vp8-altref.webm"
+VP8_ARGS = ["-c:v", "libvpx", "-b:v", "1M", "-g", "12", "-keyint_min", "12", "-auto-alt-ref", "1",
+            "-lag-in-frames", "16"]
+
+
+def vp8_first_inter(blocks):
+    return next(i for i in range(30, len(blocks)) if blocks[i][1][1][4] & 1 and blocks[i][1][1][4] & 0x10)
+
+
+def vp8_header_damaged(blocks):
+    block = blocks[vp8_first_inter(blocks)][1]
+    data = bytearray(block[1])
+    data[6] = 0xFF  # the first partition's size's high bits
+    block[1] = bytes(data)
+
+
+def vp8_dropped(blocks):
+    cluster, block = blocks[vp8_first_inter(blocks)]
+    cluster[1].remove(block)
+
+
+def make_vp8(raw):
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
+    log = os.path.join(os.path.dirname(raw), "vp8-passes")
+    for encoder_pass in ("1", "2"):
+        encode(raw, VP8_CLEAN, VP8_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+    rewrite_mkv(VP8_CLEAN, "vp8-header-damaged.webm", vp8_header_damaged)
+    rewrite_mkv(VP8_CLEAN, "vp8-dropped.webm", vp8_dropped)
+
+
 def make_vp9(raw):
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
@@ -863,6 +899,14 @@ def make_mpeg2(raw):
                            check=True)
         os.remove(os.path.join(HERE, damaged + ".mkv"))
     os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
+    # MPEG-1 in a program stream, alike.
+    encode(raw, "mpeg1-open-gop.mkv", ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP)
+    rewrite_mkv("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv", mpeg2_coding_type_damaged)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, "mpeg1-coding-type-damaged.mkv"), "-c",
+                    "copy", "-bitexact", "-map_metadata", "-1", "-f", "mpeg",
+                    os.path.join(HERE, "mpeg1-coding-type-damaged.mpg")], check=True)
+    for name in ("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv"):
+        os.remove(os.path.join(HERE, name))
 
 
 # MPEG-4 part 2: copies of the clean clips (AVI, elementary stream) with the
@@ -964,6 +1008,7 @@ def main():
         make_huge(raw)
         make_gop50(raw)
         make_vp9(raw)
+        make_vp8(raw)
         make_hevc(raw)
         make_mpeg2(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
