@@ -424,6 +424,9 @@ private:
     bool m_seeking = false;
     int64_t m_seekTarget = 0;
     AVFrame* m_before = nullptr;
+    // The seek's target may lie past the clip's end (not scanned as far):
+    // the picture before it is kept.
+    bool m_keepBefore = true;
     // The number of the picture the next step shows: the frame counter, or
     // one more after a seek asked to draw its picture (drawn or not, so that
     // the steps after it show the same pictures however fast the picture

@@ -220,8 +220,17 @@ const SCodedClip kClips[] = {
     { "flv1_flv", L"FLV1_FLV", L"clip.flv", true, "flv1.flv" },
     { "msmpeg4v2_avi", L"MSMPEG4V2_AVI", L"clip.avi", true, "msmpeg4v2.avi" },
     { "mjpeg_avi", L"MJPEG_AVI", L"clip.avi", true, "mjpeg.avi" },
+    // A marker a tenth into picture 14's scan that ends it there: the
+    // decoder gives the picture from the scan cut short, and leaves its
+    // floating point registers in use (a step drew nothing after it).
+    { "mjpeg_scan_cut_short_avi", L"MJPEG_SCAN_CUT_SHORT_AVI", L"clip.avi", false, "mjpeg-scan-cut-short.avi" },
     { "png_mkv", L"PNG_MKV", L"clip.mkv", true, "png.mkv" },
     { "rawvideo_avi", L"RAWVIDEO_AVI", L"clip.avi", true, "rawvideo.avi" },
+    // Grey raw pictures in MOV, kept as paletted pictures whose palette
+    // comes beside the first packet only (a seek's decode from a later
+    // packet drew them without it). Grey: told apart by ffmpeg's pictures,
+    // not by the pictures' colours.
+    { "rawvideo_gray_mov", L"RAWVIDEO_GRAY_MOV", L"clip.mov", false, "rawvideo-gray.mov" },
     { "mpeg4_m4v", L"MPEG4_M4V", L"clip.m4v", true, "mpeg4.m4v" },
 };
 

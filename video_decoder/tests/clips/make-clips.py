@@ -89,6 +89,9 @@ KINDS = {
     "png.mkv": ["-c:v", "png"],
     "rawvideo.avi": ["-c:v", "rawvideo", "-pix_fmt", "bgr24"],
     "mpeg4.m4v": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP + ["-f", "m4v"],
+    # Grey raw pictures in MOV: kept as paletted pictures whose palette comes
+    # beside the first packet only.
+    "rawvideo-gray.mov": ["-c:v", "rawvideo", "-pix_fmt", "gray"],
 }
 
 
@@ -979,6 +982,30 @@ def make_mpeg4():
             f.write(bytes(data))
 
 
+# MJPEG: a copy of the clean clip with a marker the decoder ends a scan at
+# (FF 01) a tenth into picture 14's scan: the decoder gives the picture from
+# a scan cut short (and leaves its registers as such an error path does).
+def mjpeg_scan_cut_short():
+    data = bytearray(open(os.path.join(HERE, "mjpeg.avi"), "rb").read())
+    at, picture = data.find(b"movi") + 4, -1
+    while at + 8 <= len(data):
+        tag, size = bytes(data[at:at + 4]), struct.unpack("<I", data[at + 4:at + 8])[0]
+        if tag == b"LIST":
+            at += 12
+            continue
+        if tag[2:] == b"dc":
+            picture += 1
+            if picture == 14:
+                scan = data.find(b"\xff\xda", at + 8)
+                begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
+                cut = begin + (at + 8 + size - begin) // 10
+                data[cut:cut + 2] = b"\xff\x01"
+                break
+        at += 8 + size + (size & 1)
+    with open(os.path.join(HERE, "mjpeg-scan-cut-short.avi"), "wb") as f:
+        f.write(bytes(data))
+
+
 def make_huge(raw):
     for name, (width, height, pictures, rate) in HUGE.items():
         with open(raw, "wb") as f:
@@ -1025,6 +1052,7 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-references-past-16.mkv", references_past_16)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     make_mpeg4()
+    mjpeg_scan_cut_short()
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)
