@@ -141,6 +141,9 @@ const SCodedClip kClips[] = {
     // Refreshed bit by bit, 320 x 240: one IDR picture, then a refresh
     // started every 12 pictures, right again from its recovery point on.
     { "h264_intra_refresh_mkv", L"H264_INTRA_REFRESH_MKV", L"clip.mkv", true, "h264-intra-refresh.mkv" },
+    // The same without B-frames, 120 pictures: a refresh decoded from its
+    // start still differs for a while past the recovery point it names.
+    { "h264_intra_refresh_b0_mkv", L"H264_INTRA_REFRESH_B0_MKV", L"clip.mkv", true, "h264-intra-refresh-b0.mkv" },
     // Headers that read whole but whose pictures the decoder drops: block
     // 7's order count moved (a flipped bit), block 19's reference list
     // changes past the list (a flipped bit), block 16 asking for 17

@@ -96,7 +96,13 @@ KINDS = {
 SIZED = {
     "h264-intra-refresh.mkv": (320, 240, ["-c:v", "libx264", "-qp", "16", "-bf", "2", "-x264-params",
                                           "b-adapt=0:scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
+    # Without B-frames, 120 pictures: x264's refreshes starting at pictures
+    # 48 and 96, decoded from their start, differ from the decode from the
+    # clip's start for a refresh's span past the recovery point they name.
+    "h264-intra-refresh-b0.mkv": (320, 240, ["-c:v", "libx264", "-qp", "16", "-bf", "0", "-x264-params",
+                                             "scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
 }
+SIZED_PICTURES = {"h264-intra-refresh-b0.mkv": 120}
 
 
 # Large pictures, longer, damaged past the first seconds: (width, height,
@@ -947,7 +953,7 @@ def main():
             encode(raw, name, args)
         for name, (width, height, args) in SIZED.items():
             with open(raw, "wb") as f:
-                f.write(raw_pictures(width, height))
+                f.write(raw_pictures(width, height, SIZED_PICTURES.get(name, PICTURES)))
             encode(raw, name, args, width, height)
         for name, (width, height, pictures) in LARGE.items():
             with open(raw, "wb") as f:
