@@ -190,9 +190,11 @@ const SCodedClip kClips[] = {
     { "vp9_altref_webm", L"VP9_ALTREF_WEBM", L"clip.webm", true, "vp9-altref.webm" },
     { "vp9_header_damaged_webm", L"VP9_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp9-header-damaged.webm" },
     { "vp9_hidden_dropped_webm", L"VP9_HIDDEN_DROPPED_WEBM", L"clip.webm", false, "vp9-hidden-dropped.webm" },
-    // VP9 of 320 x 240, an inter frame's packet stored twice: the decoder
-    // refuses the second copy and some frames after it.
+    // VP9 of 320 x 240, an inter frame's packet stored twice, and left out:
+    // the decoder refuses the second copy and some frames after it, or
+    // frames after the one left out.
     { "vp9_block_twice_webm", L"VP9_BLOCK_TWICE_WEBM", L"clip.webm", false, "vp9-block-twice.webm" },
+    { "vp9_block_dropped_webm", L"VP9_BLOCK_DROPPED_WEBM", L"clip.webm", false, "vp9-block-dropped.webm" },
     // VP8, 96 pictures, a key every 12, hidden alternate reference frames
     // in packets of their own; one inter frame's first partition made
     // larger than its packet (the decoder refuses it); that frame left out.

@@ -984,6 +984,14 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(count.Add(Packet(2, 0, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_TRUE(count.Add(Packet(2, 2, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_EQ(count.Settled(), 3);
+    // At a known frame rate each packet's time is its picture's place: a
+    // packet left out before it, or its time moved, shows.
+    CVp9Count placed(64, 48, 1.0);
+    EXPECT_TRUE(placed.Add(Packet(0, 10, true), key.data(), key.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(1, 11, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(placed.Add(Packet(3, 13, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(2, 12, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(placed.Settled(), 3);
 }
 
 // One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a
