@@ -106,3 +106,24 @@ private:
 // picture (see EndsMpeg4Leading).
 bool IsLoneMpeg4BPicture(const uint8_t* data, size_t size);
 bool EndsMpeg4Leading(const uint8_t* data, size_t size);
+
+// The lone B pictures right after a run's MPEG-4 part 2 key, which the run
+// leaves out (see IsLoneMpeg4BPicture).
+class CMpeg4Leading {
+public:
+    // A run begins: from an MPEG-4 part 2 key, or otherwise.
+    void Begin(bool fromMpeg4Key) { m_withholding = fromMpeg4Key; }
+    // Whether the run leaves out its next packet after the key.
+    bool Withholds(const uint8_t* data, size_t size)
+    {
+        if (!m_withholding)
+            return false;
+        if (IsLoneMpeg4BPicture(data, size))
+            return true;
+        m_withholding = !EndsMpeg4Leading(data, size);
+        return false;
+    }
+
+private:
+    bool m_withholding = false;
+};

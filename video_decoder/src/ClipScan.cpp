@@ -1,6 +1,5 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
-#include "ClipMpeg4Headers.h"
 #include "MmxState.h"
 #include "ClipPictureCount.h"
 #include "PlayerTestSettings.h"
@@ -136,7 +135,7 @@ bool CClipScan::Start()
     m_holding = false;
     m_awaitingKey = false;
     m_droppedBeforeKey = 0;
-    m_withholdLeading = false;
+    m_leading.Begin(false);
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_count.reset();
@@ -227,7 +226,7 @@ bool CClipScan::Resume()
     m_trail.Restart(key.sets, key.mark.pos);
     GiveSets(m_decoder, key.sets);
     m_holding = true;
-    m_withholdLeading = m_codec == AV_CODEC_ID_MPEG4;
+    m_leading.Begin(m_codec == AV_CODEC_ID_MPEG4);
     // Counted on from the key's own picture, which is counted again.
     m_awaitingKey = !m_jpegCount;
     m_pictures = key.picture;
@@ -265,7 +264,7 @@ bool CClipScan::Step()
         if (m_chunks && m_chunkLeaves < kMostDoubts && m_chunks->Follow(m_packet))
             m_chunkCounted = false;
     } else if (m_decoder != nullptr) {
-        if (!held && Withheld(m_packet)) {
+        if (!held && m_leading.Withholds(m_packet->data, size_t(std::max(m_packet->size, 0)))) {
             av_packet_unref(m_packet);
             return true;
         }
@@ -292,17 +291,6 @@ bool CClipScan::Step()
     av_packet_unref(m_packet);
     NoteCovered();
     return true;
-}
-
-bool CClipScan::Withheld(const AVPacket* packet)
-{
-    if (!m_withholdLeading)
-        return false;
-    const size_t size = size_t(std::max(packet->size, 0));
-    if (IsLoneMpeg4BPicture(packet->data, size))
-        return true;
-    m_withholdLeading = !EndsMpeg4Leading(packet->data, size);
-    return false;
 }
 
 void CClipScan::NoteCovered()

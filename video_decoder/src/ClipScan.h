@@ -29,6 +29,7 @@
 #include "ClipAviChunks.h"
 #include "ClipIndex.h"
 #include "ClipJpegCount.h"
+#include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 #include "PlayerSync.h"
 
@@ -129,8 +130,6 @@ private:
     bool Step();
     // Counts the packet read; false when it leaves a doubt.
     bool Count();
-    // Whether the pass leaves out the packet read (see m_withholdLeading).
-    bool Withheld(const AVPacket* packet);
     // Ends the count at the packet read (at `pos` in the file; INT64_MAX
     // where the doubt is at the clip's end): the pass decodes on from the
     // last key counted (see Start).
@@ -193,7 +192,7 @@ private:
     int m_droppedBeforeKey = 0;
     // A pass resumed at an MPEG-4 part 2 key leaves out the lone B
     // pictures after it, as a player's run does (FramePlayerInput.cpp).
-    bool m_withholdLeading = false;
+    CMpeg4Leading m_leading;
     bool m_resumeFailed = false;
     // Key packets sent to the decoder whose picture has not come yet: the
     // stamp each was sent with, and whether it holds an IDR picture (starts

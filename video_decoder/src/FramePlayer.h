@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KeptScaler.h"
+#include "ClipMpeg4Headers.h"
 #include "ClipScan.h"
 #include "PlayerSync.h"
 
@@ -329,9 +330,6 @@ private:
     bool PositionInput();
     // The stream's next packet, stamped with its number in the run.
     bool NextPacket(AVPacket* packet);
-    // Whether the run leaves out the stream's packet read (see
-    // m_withholdLeading).
-    bool Withheld(const AVPacket* packet);
     // The run's key gave no picture of its own: decodes from the key
     // before it, or from the start. False when the run is from the start.
     bool FallBack();
@@ -414,7 +412,7 @@ private:
     int m_droppedBeforeKey = 0;
     // A run from an MPEG-4 part 2 key leaves out the lone B pictures after
     // it that a fresh decoder drops (see IsLoneMpeg4BPicture).
-    bool m_withholdLeading = false;
+    CMpeg4Leading m_leading;
     int m_fallBacks = 0;
     bool m_positionWanted = false;
     int64_t m_nextStamp = 0; // the run's next packet's number

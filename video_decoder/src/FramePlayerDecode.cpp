@@ -337,7 +337,7 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     m_runExact = key == nullptr || key->exact;
     m_awaitingKey = key != nullptr;
     m_droppedBeforeKey = 0;
-    m_withholdLeading = key != nullptr && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MPEG4;
+    m_leading.Begin(key != nullptr && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MPEG4);
     m_positionWanted = true;
     m_nextStamp = 0;
     m_nextSlot = 0;

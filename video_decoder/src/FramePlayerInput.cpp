@@ -5,7 +5,6 @@
 // read on to the key. A run from an MPEG-4 part 2 key leaves out the lone
 // B pictures right after it (see IsLoneMpeg4BPicture).
 #include "FramePlayer.h"
-#include "ClipMpeg4Headers.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -48,17 +47,6 @@ bool CFramePlayer::PositionInput()
     return m_holding;
 }
 
-bool CFramePlayer::Withheld(const AVPacket* packet)
-{
-    if (!m_withholdLeading)
-        return false;
-    const size_t size = size_t(std::max(packet->size, 0));
-    if (IsLoneMpeg4BPicture(packet->data, size))
-        return true;
-    m_withholdLeading = !EndsMpeg4Leading(packet->data, size);
-    return false;
-}
-
 bool CFramePlayer::NextPacket(AVPacket* packet)
 {
     SPlayerState& s = *m_state;
@@ -74,7 +62,8 @@ bool CFramePlayer::NextPacket(AVPacket* packet)
         for (;;) {
             if (av_read_frame(s.formatContext, packet) < 0)
                 return false;
-            if (packet->stream_index == s.videoStreamIndex && !Withheld(packet))
+            if (packet->stream_index == s.videoStreamIndex
+                && !m_leading.Withholds(packet->data, size_t(std::max(packet->size, 0))))
                 break;
             av_packet_unref(packet);
         }

@@ -79,6 +79,10 @@ private:
 
 bool Near(Rgb a, Rgb b, int tolerance = 12);
 
+// Where the segment of `marker` lies in a JPEG (its marker's first byte),
+// the segments walked from the start of image up to the scan; 0 for none.
+size_t JpegSegmentAt(const std::vector<uint8_t>& jpeg, uint8_t marker);
+
 // The value a new kernel handle gets. Handle tables hand out the lowest free
 // slot, so a handle leaked in between shows as a different value; this works
 // where the process's handle count is not kept (Wine answers 0 to it).

@@ -58,20 +58,6 @@ size_t ChunkAt(const std::vector<uint8_t>& file, const char* kind, int n)
     return 0;
 }
 
-// Where the segment of `marker` lies in a JPEG (its marker's first byte),
-// the segments walked from the start of image up to the scan; 0 for none.
-size_t SegmentAt(const std::vector<uint8_t>& jpeg, uint8_t marker)
-{
-    for (size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == 0xFF;) {
-        if (jpeg[at + 1] == marker)
-            return at;
-        if (jpeg[at + 1] == 0xDA)
-            break;
-        at += 2 + ((size_t(jpeg[at + 2]) << 8) | jpeg[at + 3]);
-    }
-    return 0;
-}
-
 // Bytes written over the middle of a JPEG, in its scan.
 void OverMiddle(std::vector<uint8_t>& jpeg, std::initializer_list<uint8_t> bytes)
 {
@@ -172,13 +158,13 @@ TEST_F(AviChunksTest, DamageInTheMiddleOfAnMjpegAviNumbersThePicturesAsFfmpegsDe
         // Tables and markers the decoder refuses the picture for.
         { "a quantisation table of precision 2", false,
             [](std::vector<uint8_t>& jpeg) {
-                uint8_t& table = jpeg[SegmentAt(jpeg, 0xDB) + 4];
+                uint8_t& table = jpeg[clipgen::JpegSegmentAt(jpeg, 0xDB) + 4];
                 table = uint8_t(0x20 | (table & 15));
             },
             nullptr },
         { "a Huffman table of class 3", false,
             [](std::vector<uint8_t>& jpeg) {
-                uint8_t& table = jpeg[SegmentAt(jpeg, 0xC4) + 4];
+                uint8_t& table = jpeg[clipgen::JpegSegmentAt(jpeg, 0xC4) + 4];
                 table = uint8_t(0x30 | (table & 15));
             },
             nullptr },
@@ -186,7 +172,7 @@ TEST_F(AviChunksTest, DamageInTheMiddleOfAnMjpegAviNumbersThePicturesAsFfmpegsDe
             [](std::vector<uint8_t>& jpeg) {
                 // Three codes of 1 bit, as many fewer of a longer length: as
                 // many codes, which no longer fit.
-                const size_t counts = SegmentAt(jpeg, 0xC4) + 5;
+                const size_t counts = clipgen::JpegSegmentAt(jpeg, 0xC4) + 5;
                 const int more = 3 - jpeg[counts];
                 size_t longer = counts + 1;
                 while (jpeg[longer] < more)
@@ -203,15 +189,15 @@ TEST_F(AviChunksTest, DamageInTheMiddleOfAnMjpegAviNumbersThePicturesAsFfmpegsDe
         { "a restart interval of 6 bytes", false,
             [](std::vector<uint8_t>& jpeg) {
                 const uint8_t interval[] = { 0xFF, 0xDD, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00 };
-                jpeg.insert(
-                    jpeg.begin() + std::ptrdiff_t(SegmentAt(jpeg, 0xDA)), std::begin(interval), std::end(interval));
+                jpeg.insert(jpeg.begin() + std::ptrdiff_t(clipgen::JpegSegmentAt(jpeg, 0xDA)), std::begin(interval),
+                    std::end(interval));
             },
             nullptr },
         // A marker the decoder ends the scan at and walks past: the picture
         // comes, from a scan cut short (its decoder's registers left in use).
         { "a marker inside the scan that cuts it short", false,
             [](std::vector<uint8_t>& jpeg) {
-                const size_t scan = SegmentAt(jpeg, 0xDA);
+                const size_t scan = clipgen::JpegSegmentAt(jpeg, 0xDA);
                 const size_t data = scan + 2 + ((size_t(jpeg[scan + 2]) << 8) | jpeg[scan + 3]);
                 jpeg[data + 16] = 0xFF;
                 jpeg[data + 17] = 0x01;

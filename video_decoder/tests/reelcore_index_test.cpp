@@ -689,20 +689,6 @@ TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
     }
 }
 
-// Where the segment of `marker` lies in a JPEG (its marker's first byte),
-// walked from the start of image up to the scan; 0 for none.
-size_t JpegSegmentAt(const std::vector<uint8_t>& jpeg, uint8_t marker)
-{
-    for (size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == 0xFF;) {
-        if (jpeg[at + 1] == marker)
-            return at;
-        if (jpeg[at + 1] == 0xDA)
-            break;
-        at += 2 + ((size_t(jpeg[at + 2]) << 8) | jpeg[at + 3]);
-    }
-    return 0;
-}
-
 // A JPEG without the segment at `at`.
 std::vector<uint8_t> WithoutSegment(const std::vector<uint8_t>& jpeg, size_t at)
 {
@@ -720,10 +706,10 @@ TEST(JpegCountTest, APictureIsSureWhereItsSegmentsAndScanAreReadAsTheDecoderRead
 {
     const std::vector<uint8_t> jpeg = clipgen::FlatJpegs(64, 48, 1).front();
     ASSERT_GT(jpeg.size(), 200u);
-    const size_t frame = JpegSegmentAt(jpeg, 0xC0);
-    const size_t quantisation = JpegSegmentAt(jpeg, 0xDB);
-    const size_t huffman = JpegSegmentAt(jpeg, 0xC4);
-    const size_t scan = JpegSegmentAt(jpeg, 0xDA);
+    const size_t frame = clipgen::JpegSegmentAt(jpeg, 0xC0);
+    const size_t quantisation = clipgen::JpegSegmentAt(jpeg, 0xDB);
+    const size_t huffman = clipgen::JpegSegmentAt(jpeg, 0xC4);
+    const size_t scan = clipgen::JpegSegmentAt(jpeg, 0xDA);
     ASSERT_TRUE(frame != 0 && quantisation != 0 && huffman != 0 && scan != 0);
     const size_t middle = scan + (jpeg.size() - scan) / 2;
     auto changed = [&jpeg](size_t at, std::initializer_list<uint8_t> values) {
@@ -786,7 +772,7 @@ TEST(JpegCountTest, APictureStandsAloneWhereItDefinesEveryTableDefinedBefore)
     ASSERT_TRUE(whole.sure);
     EXPECT_TRUE(whole.standsAlone);
     EXPECT_NE(whole.defines.quantisation, 0);
-    const std::vector<uint8_t> bare = WithoutSegment(jpeg, JpegSegmentAt(jpeg, 0xC4));
+    const std::vector<uint8_t> bare = WithoutSegment(jpeg, clipgen::JpegSegmentAt(jpeg, 0xC4));
     const SJpegPicture first = ReadJpegPicture(bare.data(), bare.size(), 64, 48, {});
     const SJpegPicture after = ReadJpegPicture(bare.data(), bare.size(), 64, 48, whole.defines);
     EXPECT_TRUE(first.sure && first.standsAlone) << "no table before it";
@@ -795,7 +781,7 @@ TEST(JpegCountTest, APictureStandsAloneWhereItDefinesEveryTableDefinedBefore)
     EXPECT_TRUE(ReadJpegPicture(jpeg.data(), jpeg.size(), 64, 48, whole.defines).standsAlone);
     // A doubt names the tables the decoder may take from it.
     std::vector<uint8_t> noise = jpeg;
-    noise[JpegSegmentAt(jpeg, 0xC0) + 4] = 12;
+    noise[clipgen::JpegSegmentAt(jpeg, 0xC0) + 4] = 12;
     const SJpegPicture doubt = ReadJpegPicture(noise.data(), noise.size(), 64, 48, {});
     EXPECT_FALSE(doubt.sure);
     EXPECT_TRUE(whole.defines.Covers(doubt.defines));
