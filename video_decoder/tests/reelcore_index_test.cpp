@@ -170,22 +170,19 @@ std::vector<uint8_t> Prefixed(const std::vector<uint8_t>& unit)
 }
 
 // A baseline sequence set of 64 x 48 (4-bit frame numbers, 6-bit order
-// counts) and picture set 0.
-std::vector<uint8_t> SequenceSet()
+// counts) and picture set 0; with `fields`, a main profile set of a stream
+// with fields (no adaptive frame and field blocks), direct prediction by
+// 8x8 blocks as `direct8x8` says.
+std::vector<uint8_t> SequenceSet(bool fields = false, uint32_t direct8x8 = 0)
 {
-    return CBitWriter()
-        .Bits(8, 66)
-        .Bits(16, 0)
-        .Number(0)
-        .Number(0)
-        .Number(0)
-        .Number(2)
-        .Number(2)
-        .Bits(1, 0)
-        .Number(3)
-        .Number(2)
-        .Bits(4, 0b1000)
-        .Unit(0x67);
+    CBitWriter bits;
+    bits.Bits(8, fields ? 77 : 66).Bits(16, 0).Number(0).Number(0).Number(0).Number(2).Number(2).Bits(1, 0);
+    bits.Number(3).Number(2);
+    if (fields)
+        bits.Bits(1, 0).Bits(1, 0);
+    else
+        bits.Bits(1, 1);
+    return bits.Bits(1, direct8x8).Bits(2, 0).Unit(0x67);
 }
 
 std::vector<uint8_t> PictureSet()
@@ -634,24 +631,6 @@ TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
 // broken encoder's), so the count doubts them; with it on they read.
 TEST(PacketCountTest, BSlicesOfAStreamWithFieldsWithoutDirect8x8AreDoubted)
 {
-    auto sequenceSet = [](uint32_t direct8x8) {
-        return CBitWriter()
-            .Bits(8, 77)
-            .Bits(16, 0)
-            .Number(0)
-            .Number(0)
-            .Number(0)
-            .Number(2)
-            .Number(2)
-            .Bits(1, 0)
-            .Number(3)
-            .Number(2)
-            .Bits(1, 0) // fields
-            .Bits(1, 0) // no adaptive frame and field blocks
-            .Bits(1, direct8x8)
-            .Bits(2, 0)
-            .Unit(0x67);
-    };
     auto slice = [](uint32_t type) {
         CBitWriter bits;
         bits.Number(0).Number(type).Number(0).Bits(4, 1).Bits(1, 0).Bits(6, 2);
@@ -664,7 +643,7 @@ TEST(PacketCountTest, BSlicesOfAStreamWithFieldsWithoutDirect8x8AreDoubted)
     };
     for (const uint32_t direct8x8 : { 0u, 1u }) {
         CH264Sets sets;
-        const std::vector<uint8_t> sequence = sequenceSet(direct8x8);
+        const std::vector<uint8_t> sequence = SequenceSet(true, direct8x8);
         const std::vector<uint8_t> picture = PictureSet();
         ASSERT_TRUE(sets.ReadSequenceSet(sequence.data(), sequence.size()));
         ASSERT_TRUE(sets.ReadPictureSet(picture.data(), picture.size()));

@@ -762,22 +762,23 @@ def vp8_dropped(blocks):
     cluster[1].remove(block)
 
 
-def make_vp8(raw):
+def encode_two_passes(raw, name, args):
+    """The clip of VP9_PICTURES pictures made in two passes of the encoder."""
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
-    log = os.path.join(os.path.dirname(raw), "vp8-passes")
+    log = os.path.join(os.path.dirname(raw), name + "-passes")
     for encoder_pass in ("1", "2"):
-        encode(raw, VP8_CLEAN, VP8_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+        encode(raw, name, args + ["-pass", encoder_pass, "-passlogfile", log])
+
+
+def make_vp8(raw):
+    encode_two_passes(raw, VP8_CLEAN, VP8_ARGS)
     rewrite_mkv(VP8_CLEAN, "vp8-header-damaged.webm", vp8_header_damaged)
     rewrite_mkv(VP8_CLEAN, "vp8-dropped.webm", vp8_dropped)
 
 
 def make_vp9(raw):
-    with open(raw, "wb") as f:
-        f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
-    log = os.path.join(os.path.dirname(raw), "vp9-passes")
-    for encoder_pass in ("1", "2"):
-        encode(raw, VP9_CLEAN, VP9_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+    encode_two_passes(raw, VP9_CLEAN, VP9_ARGS)
     rewrite_mkv(VP9_CLEAN, "vp9-header-damaged.webm", vp9_header_damaged)
     rewrite_mkv(VP9_CLEAN, "vp9-hidden-dropped.webm", vp9_hidden_dropped)
     clean, twice, _ = VP9_TWICE
