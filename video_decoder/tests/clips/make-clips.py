@@ -890,6 +890,14 @@ def mpeg2_coding_type_damaged(blocks):
     block[1] = block[1][:at] + bytes([block[1][at] & 0xC7]) + block[1][at + 1:]
 
 
+def mpeg2_slice_below(blocks):
+    # The same picture's first slice given the start code of a row below the
+    # picture's three (the decoder refuses the picture).
+    block = blocks[mpeg2_first_p(blocks, 14)][1]
+    at = block[1].index(b"\x00\x00\x01\x01", mpeg2_picture(block))
+    block[1] = block[1][:at + 3] + b"\x10" + block[1][at + 4:]
+
+
 def mpeg2_dropped(blocks):
     cluster, block = blocks[mpeg2_first_p(blocks, 14)]
     cluster[1].remove(block)
@@ -902,7 +910,7 @@ def make_mpeg2(raw):
         encode(raw, name, MPEG2_ARGS + args)
     encode(raw, "mpeg2-open-gop.mkv", MPEG2_ARGS)
     for damaged, change in (("mpeg2-coding-type-damaged", mpeg2_coding_type_damaged),
-                            ("mpeg2-dropped", mpeg2_dropped)):
+                            ("mpeg2-dropped", mpeg2_dropped), ("mpeg2-slice-below", mpeg2_slice_below)):
         rewrite_mkv("mpeg2-open-gop.mkv", damaged + ".mkv", change)
         for copy, args in MPEG2_COPIES.items():
             subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c", "copy",
