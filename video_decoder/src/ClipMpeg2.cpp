@@ -2,6 +2,8 @@
 #include "ClipMpeg2.h"
 #include "ClipBits.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t kPictureCode = 0x00;
@@ -29,6 +31,7 @@ struct SPacketHeaders {
     // Rows of blocks of a frame picture (0 while not known): from the
     // sequence's height, in pairs where the sequence is not progressive.
     int rows = 0;
+    int lastRow = -1; // of the slices read
 };
 
 // The rows of blocks FFmpeg's decoder gives a frame picture of `height`.
@@ -111,6 +114,7 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool m
                 row += (body[0] & 0xE0) << 2;
             if (size - at - 4 < 2 || (headers.rows > 0 && row >= headers.rows))
                 return false;
+            headers.lastRow = std::max(headers.lastRow, row);
             headers.sliced = true;
         } else if (code == kSequenceEndCode) {
             headers.ended = true;
@@ -119,6 +123,11 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool m
         }
         at = next;
     }
+    // An MPEG-2 picture has a slice on each row: one without its last row
+    // is cut short (the decoder conceals the rest from the picture before,
+    // which a decode from its key does not have).
+    if (!mpeg1 && headers.rows > 0 && headers.lastRow != headers.rows - 1)
+        return false;
     return headers.pictures == 1 && headers.sliced;
 }
 

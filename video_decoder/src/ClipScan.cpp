@@ -450,7 +450,10 @@ void CClipScan::TakeDecoded()
             // decoder calls it a key then): the pictures after others may
             // still refer to pictures before it.
             const bool intra = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264;
-            if (m_frame->key_frame || intra) {
+            // A key's picture the decoder concealed (damaged, cut short)
+            // took from the pictures before it: a decode from it differs.
+            const bool concealed = m_frame->decode_error_flags != 0 || (m_frame->flags & AV_FRAME_FLAG_CORRUPT) != 0;
+            if ((m_frame->key_frame || intra) && !concealed) {
                 const size_t keys = m_index.Count();
                 AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when

@@ -76,6 +76,9 @@ const SCodedClip kClips[] = {
     // the picture (the decoder refuses the picture).
     { "mpeg2_slice_below_ts", L"MPEG2_SLICE_BELOW_TS", L"clip.ts", false, "mpeg2-slice-below.ts" },
     { "mpeg2_slice_below_mpg", L"MPEG2_SLICE_BELOW_MPG", L"clip.mpg", false, "mpeg2-slice-below.mpg" },
+    // The closed-group clip cut 250 bytes into its last key's packet: that
+    // I picture is cut short, concealed from the picture before.
+    { "mpeg2_cut_ts", L"MPEG2_CUT_TS", L"clip.ts", false, "mpeg2-cut.ts" },
     { "mpeg4_avi", L"MPEG4_AVI", L"clip.avi", true, "mpeg4.avi" },
     { "mpeg4_mkv", L"MPEG4_MKV", L"clip.mkv", true, "mpeg4.mkv" },
     { "mpeg4_mp4", L"MPEG4_MP4", L"clip.mp4", true, "mpeg4.mp4" },

@@ -991,7 +991,7 @@ struct SMpeg2Packet {
     bool twice = false; // a second picture in the packet
     bool ended = false; // a sequence end after it
     bool junk = false; // bytes before its first start code
-    uint8_t slice = 0x01; // the slice's start code: its row of blocks, from 1
+    int sliceRows = 3; // a slice on each row of blocks from the first (the picture has 3)
 };
 
 std::vector<uint8_t> Mpeg2Bytes(const SMpeg2Packet& p)
@@ -1018,12 +1018,17 @@ std::vector<uint8_t> Mpeg2Bytes(const SMpeg2Packet& p)
                                          : uint8_t((p.coding - '0') & 7);
     for (int picture = 0; picture < (p.twice ? 2 : 1); ++picture) {
         unit(0x00, { 0x00, uint8_t(type << 3), 0xFF, 0xF8 });
+        auto slices = [&] {
+            // A slice's start code is its row of blocks, from 1.
+            for (int row = 0; row < p.sliceRows; ++row)
+                unit(uint8_t(0x01 + row), { 0x12, 0x34, 0x56 });
+        };
         if (p.slices && p.slicesFirst)
-            unit(p.slice, { 0x12, 0x34, 0x56 });
+            slices();
         if (p.extension)
             unit(0xB5, { 0x8F, 0xFF, uint8_t(0xF0 | p.structure), 0x80, 0x80 });
         if (p.slices && !p.slicesFirst)
-            unit(p.slice, { 0x12, 0x34, 0x56 });
+            slices();
     }
     if (p.ended)
         unit(0xB7, {});
@@ -1071,9 +1076,10 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
         { "two pictures in a packet", { closed, with(B, [](SMpeg2Packet& p) { p.twice = true; }) }, 1, 0, {}, -1 },
         { "no coding extension", { closed, with(P, [](SMpeg2Packet& p) { p.extension = false; }) }, 1, 0, {}, -1 },
         { "no slices", { closed, with(P, [](SMpeg2Packet& p) { p.slices = false; }) }, 1, 0, {}, -1 },
-        { "the last row's slice", { closed, with(P, [](SMpeg2Packet& p) { p.slice = 0x03; }), I }, 3, 2, { 0 }, 3 },
         { "a slice below the picture (the decoder refuses it)",
-            { closed, with(P, [](SMpeg2Packet& p) { p.slice = 0x04; }) }, 1, 0, {}, -1 },
+            { closed, with(P, [](SMpeg2Packet& p) { p.sliceRows = 4; }) }, 1, 0, {}, -1 },
+        { "no slice on the last row (cut short, concealed)",
+            { closed, with(P, [](SMpeg2Packet& p) { p.sliceRows = 2; }) }, 1, 0, {}, -1 },
         { "slices before the coding extension", { closed, with(P, [](SMpeg2Packet& p) { p.slicesFirst = true; }) }, 1,
             0, {}, -1 },
         { "bytes before the first start code", { closed, with(P, [](SMpeg2Packet& p) { p.junk = true; }) }, 1, 0, {},

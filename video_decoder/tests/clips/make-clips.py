@@ -903,6 +903,18 @@ def mpeg2_dropped(blocks):
     cluster[1].remove(block)
 
 
+def cut_in_last_key(name, out_name, keep):
+    """The clip cut `keep` bytes into the last key packet the demuxer finds:
+    its picture is cut short (the decoder conceals the rest from the
+    picture before)."""
+    source = os.path.join(HERE, name)
+    packets = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pos,flags",
+                              "-of", "csv=p=0", source], check=True, capture_output=True, text=True).stdout
+    last = max(int(line.split(",")[0]) for line in packets.split() if "K" in line)
+    with open(os.path.join(HERE, out_name), "wb") as f:
+        f.write(open(source, "rb").read()[:last + keep])
+
+
 def make_mpeg2(raw):
     with open(raw, "wb") as f:
         f.write(raw_pictures())
@@ -918,6 +930,7 @@ def make_mpeg2(raw):
                            check=True)
         os.remove(os.path.join(HERE, damaged + ".mkv"))
     os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
+    cut_in_last_key("mpeg2-closed-gop.ts", "mpeg2-cut.ts", 250)
     # MPEG-1 in a program stream, alike.
     encode(raw, "mpeg1-open-gop.mkv", ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP)
     rewrite_mkv("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv", mpeg2_coding_type_damaged)
