@@ -7,6 +7,8 @@
 #     can be made on that desktop;
 #   - a session whose first try comes up so is torn down and made again,
 #     says so, and the command then runs with every session's desktop sound;
+#   - so is a session whose X server ended during its first try: it is made
+#     again with an X server of its own, not the one that ended;
 #   - a session that stays broken stops the test command's sandbox
 #     (sandbox-ctest.sh) before ctest: a loud message naming the session and
 #     the step, and the broken-environment status.
@@ -22,7 +24,7 @@ root=$(dirname "$here")
 if [ "${1:-}" != --in-sandbox ]; then
   build=$(cd "${1:-${LEDSUITE_BUILD_DIR:-$root/build/debug$LEDSUITE_BUILD_SUFFIX}}" && pwd)
   bash "$here/sandbox.sh" bash "$here/check-desktop.sh" --in-sandbox "$build"
-  echo "test: a test session whose desktop comes up broken is found and made again; one that stays broken stops the tests as a broken environment"
+  echo "test: a test session whose desktop comes up broken, or whose X server ends, is found and made again whole; one that stays broken stops the tests as a broken environment"
   exit 0
 fi
 build=$2
@@ -79,19 +81,26 @@ case "$code $line" in
   *) fail "the keeper's check did not find the desktop without its process: status and report: $code $line" ;;
 esac
 
-# 2. The first try of focus session 0 comes up without its desktop process:
-# it is made again, and then every session's desktop takes windows.
-status=0
-LEDSUITE_DESKTOP_KEEPER=$keeper LEDSUITE_FOCUS_SESSIONS=1 LEDSUITE_DESKTOP_FAULT=1:1 \
-  bash "$here/sandbox-run.sh" bash "$work/check-sessions.sh" "$work/remade.result" >"$work/remade.out" 2>&1 ||
-  status=$?
-((status == 0)) || fail "the sandbox with a session to make again failed (status $status)"
-grep -q "^sandbox: focus test session 0 failed at desktop process: .*; making it again (try 2 of " "$work/remade.out" ||
-  fail "the sandbox did not say that it made focus test session 0 again"
-[ "$(cat "$work/remade.result")" = "0 ready
-0 ready" ] || fail "a session made again is not sound: $(cat "$work/remade.result" 2>/dev/null)"
+# made_again <name> <fault variable> <what failed>: focus session 0 meets the
+# fault in its first try; it is made again, its X server included, says so,
+# and then every session's desktop takes windows.
+made_again() {
+  local status=0
+  env LEDSUITE_DESKTOP_KEEPER="$keeper" LEDSUITE_FOCUS_SESSIONS=1 "$2=1:1" \
+    bash "$here/sandbox-run.sh" bash "$work/check-sessions.sh" "$work/$1.result" >"$work/$1.out" 2>&1 || status=$?
+  ((status == 0)) || fail "the sandbox with a session to make again ($1) failed (status $status)"
+  grep -q "^sandbox: focus test session 0 failed at $3; making it again, its X server included (try 2 of " "$work/$1.out" ||
+    fail "the sandbox did not say that it made focus test session 0 again ($1)"
+  [ "$(cat "$work/$1.result")" = "0 ready
+0 ready" ] || fail "a session made again ($1) is not sound: $(cat "$work/$1.result" 2>/dev/null)"
+}
 
-# 3. The main session never comes up: the test command's sandbox stops
+# 2. The first try comes up without its desktop process.
+made_again remade LEDSUITE_DESKTOP_FAULT "desktop process: .*"
+# 3. The first try's X server ends, as a crashed one would.
+made_again new-x LEDSUITE_XVFB_FAULT "X server: the session's Xvfb (display :[0-9]*) has ended"
+
+# 4. The main session never comes up: the test command's sandbox stops
 # before ctest, loudly, with the broken-environment status.
 status=0
 LEDSUITE_DESKTOP_FAULT=0:99 LEDSUITE_WARMUP_TRIES=2 \

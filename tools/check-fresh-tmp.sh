@@ -11,23 +11,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 case ${1:-} in
   --xvfb)
-    # In the sandbox: an X server as sandbox-run.sh starts one.
-    displayfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 320x200x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-    xvfb=$!
-    for _ in $(seq 600); do
-      [ -s "$displayfile" ] && break
-      kill -0 $xvfb 2>/dev/null || break
-      sleep 0.05
-    done
-    display=$(head -n1 "$displayfile")
-    if [ -n "$display" ] && ! xdpyinfo -display ":$display" >/dev/null 2>&1; then display=; fi
-    kill $xvfb 2>/dev/null || true
-    wait $xvfb 2>/dev/null || true
-    if [ -z "$display" ]; then
-      echo "fresh-tmp: the sandbox's Xvfb did not start" >&2
+    # In the sandbox: an X server as the test sessions start one.
+    . "$here/xvfb.sh"
+    if ! ledsuite_start_xvfb /tmp 320x200x24; then
+      echo "fresh-tmp: the sandbox's Xvfb did not start: $xvfb_failure" >&2
       exit 1
     fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
     exit 0
     ;;
   --empty-tmp)

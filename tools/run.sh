@@ -5,11 +5,13 @@
 # 24-bit Xvfb (take a screenshot with xwd or import on the display it names).
 # It returns when the program ends, and leaves no process behind that it
 # started: windows the program opened (a folder it showed) close with it.
-# Ctrl+C (or SIGTERM, or the terminal closed) asks the program to close as
-# its close button does, so that it asks about unsaved work, and waits; a
-# second Ctrl+C ends it without saving. The program runs from a program
-# folder of the run command's own (under ~/.cache/ledsuite, kept from run to
-# run), so the settings it writes never reach the build's folder.
+# Ctrl+C (or SIGTERM, or the terminal closed) asks every program of the run
+# to close as its close button does, each with its own question about
+# unsaved work, and waits; Cancel keeps working, and only a Ctrl+C while a
+# question of that interruption is open ends them without saving (see
+# run-session.sh). The program runs from a program folder of the run
+# command's own (under ~/.cache/ledsuite, kept from run to run), so the
+# settings it writes never reach the build's folder.
 # Run commands at the same moment share one Wine server and desktop, as
 # programs on one Windows machine do: a second copy of a program refuses to
 # start beside the first as the program itself does, another program of the

@@ -17,20 +17,14 @@ cd "$build/bin"
 # opened here, wherever the file is to lie.
 exec 7>"$out"
 bash "$here/sandbox.sh" bash -c '
+  . "$0/xvfb.sh"
   delay=$1; shift 2
-  displayfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-  xvfb=$!
-  until [ -s "$displayfile" ]; do
-    kill -0 "$xvfb" 2>/dev/null || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-  done
-  export DISPLAY=":$(head -n1 "$displayfile")"
-  rm -f "$displayfile"
+  ledsuite_start_xvfb /tmp 1280x800x24 || { echo "screenshot: $xvfb_failure" >&2; exit 1; }
+  export DISPLAY=$xvfb_display
   wine explorer /desktop=LedSuite,1280x800 "$@" >/dev/null 2>&1 &
   sleep "$delay"
   import -window root png:- >&7
   wineserver -k >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true' screenshot "$delay" "$out" "$@" || { rm -f "$out"; exit 1; }
+  kill "$xvfb_pid" 2>/dev/null || true' "$here" "$delay" "$out" "$@" || { rm -f "$out"; exit 1; }
 exec 7>&-
 echo "screenshot: $out"

@@ -70,8 +70,9 @@ ledsuite_userns_refused() {
   fi
 }
 # The status of a sandbox whose Wine sessions could not be made (no test
-# ran; see sandbox-run.sh), which the test command reports as a broken test
-# environment.
+# ran; see sandbox-sessions.sh), which the test command reports as a broken
+# test environment; the run command ends with it when its session cannot be
+# made (run-session.sh).
 export LEDSUITE_BROKEN_SESSION_STATUS=90
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

@@ -133,6 +133,9 @@ protected:
     // The in-place editor; owned by the row while it edits.
     CWnd* m_pWndInPlace = nullptr;
     CComboBox* m_pWndCombo = nullptr;
+    // The edit field of a combo that takes typing, subclassed for its
+    // Enter and Escape keys; owned by the row while it edits.
+    CWnd* m_pWndComboEdit = nullptr;
     std::vector<CString> m_lstOptions;
     std::vector<CMFCPropertyGridProperty*> m_lstSubItems;
 };

@@ -15,7 +15,9 @@ constexpr COLORREF kGroupColour = RGB(224, 224, 224);
 constexpr COLORREF kLineColour = RGB(200, 200, 200);
 constexpr COLORREF kSelectionColour = RGB(198, 218, 240);
 
-// An edit box that commits on Enter and cancels on Escape.
+// An edit box that commits on Enter and cancels on Escape: the row's own
+// editor, or the edit field of a combo that takes typing while its list is
+// closed (with the list open the keys pick or close as in any combo).
 class CPropInPlaceEdit : public CEdit {
 public:
     explicit CPropInPlaceEdit(CMFCPropertyGridCtrl* grid)
@@ -25,8 +27,19 @@ public:
 
 protected:
     UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+    bool ComboListOpen() const
+    {
+        const HWND parent = ::GetParent(m_hWnd);
+        wchar_t kind[16] = L"";
+        ::GetClassNameW(parent, kind, 16);
+        return _wcsicmp(kind, WC_COMBOBOXW) == 0 && ::SendMessageW(parent, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    }
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     {
+        if ((nChar == VK_RETURN || nChar == VK_ESCAPE) && ComboListOpen()) {
+            DefWindowProc(WM_KEYDOWN, nChar, MAKELPARAM(nRepCnt, nFlags));
+            return;
+        }
         if (nChar == VK_RETURN) {
             m_grid->EndEditItem(TRUE);
             return;
@@ -326,6 +339,15 @@ BOOL CMFCPropertyGridProperty::OnEdit(LPPOINT)
             combo->SetWindowText(text);
         m_pWndCombo = combo;
         m_pWndInPlace = combo;
+        COMBOBOXINFO info {};
+        info.cbSize = sizeof info;
+        if (m_bAllowEdit && ::GetComboBoxInfo(combo->GetSafeHwnd(), &info) && info.hwndItem != nullptr) {
+            auto* edit = new CPropInPlaceEdit(m_pWndList);
+            if (edit->SubclassWindow(info.hwndItem))
+                m_pWndComboEdit = edit;
+            else
+                delete edit;
+        }
     } else {
         auto* edit = new CPropInPlaceEdit(m_pWndList);
         if (!edit->CreateControl(WC_EDIT, text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, rect, m_pWndList, kInPlaceId)) {
@@ -388,6 +410,11 @@ BOOL CMFCPropertyGridProperty::OnEndEdit()
 {
     m_bInPlaceEdit = FALSE;
     m_pWndCombo = nullptr;
+    if (m_pWndComboEdit != nullptr) {
+        m_pWndComboEdit->UnsubclassWindow();
+        delete m_pWndComboEdit;
+        m_pWndComboEdit = nullptr;
+    }
     if (m_pWndInPlace != nullptr) {
         CWnd* window = m_pWndInPlace;
         m_pWndInPlace = nullptr;

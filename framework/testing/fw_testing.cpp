@@ -1,5 +1,6 @@
 // Test support for window code.
 #include "fw_testing.h"
+#include "time_factor.h"
 
 #include <gtest/gtest.h>
 
@@ -340,13 +341,7 @@ bool IsAbove(HWND upper, HWND lower)
 
 DWORD TestTimeFactor()
 {
-    static const DWORD factor = [] {
-        wchar_t text[16] = {};
-        const DWORD n = ::GetEnvironmentVariableW(L"LEDSUITE_TIME_FACTOR", text, 16);
-        const long value = (n > 0 && n < 16) ? std::wcstol(text, nullptr, 10) : 1;
-        return static_cast<DWORD>(value >= 1 && value <= 50 ? value : 1);
-    }();
-    return factor;
+    return LedSuiteTimeFactor();
 }
 
 DWORD TestTimeLimit(DWORD dwMillis)

@@ -359,7 +359,7 @@ BOOL CDornelDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // every open, and the file keeps all the user made): then the user
     // learns why closing it asks to save. Otherwise closing it at once asks
     // nothing.
-    TellUnopenedVideos(renderedFrom);
+    TellUnopenedMedia(renderedFrom);
 
     const CSize size(m_projectSettings.m_width, m_projectSettings.m_height);
     SetModifiedFlag(size != storedSize ? TRUE : FALSE);

@@ -361,11 +361,12 @@ private:
     BOOL AllPanelsBound() const;
     void RenderOpenThumbnails();
     // Language text (section HINT) of the message below.
-    static constexpr int kHintVideosMissingAtOpen = 302;
-    // After an open: the video files of the project's programs that are
-    // missing or no longer open are named to the user. The media files
-    // from index `renderedFrom` on had their thumbnails drawn by the open.
-    void TellUnopenedVideos(INT_PTR renderedFrom);
+    static constexpr int kHintMediaMissingAtOpen = 302;
+    // After an open: the video files and the pictures of the project's
+    // programs that are missing, no longer open or no longer read as
+    // pictures are named to the user. The media files from index
+    // `renderedFrom` on had their thumbnails drawn by the open.
+    void TellUnopenedMedia(INT_PTR renderedFrom);
     void RebindFixtureScanItems();
     void SetZoomLocked(unsigned zoom, int subCommand);
     // The pixel map of pixPath read into map (empty), and the size of its

@@ -8,6 +8,8 @@
 #include "TextHelpers.h"
 #include "ce_flicker_star.h"
 #include "media_probe.h"
+#include "picture_probe.h"
+#include "media_messages.h"
 #include "program_color_effect.h"
 #include "program_color_effect_plus.h"
 #include "program_colorful_words.h"
@@ -311,22 +313,38 @@ int CDornelDoc::MediaThumbnailIndex(const CString& path)
     return static_cast<int>(m_mediaPaths.GetSize()) - 1;
 }
 
-void CDornelDoc::TellUnopenedVideos(INT_PTR renderedFrom)
+void CDornelDoc::TellUnopenedMedia(INT_PTR renderedFrom)
 {
     CStringArray checked;
-    CString named;
-    int unopened = 0;
-    constexpr int kNamed = 8;
+    CStringArray unopened;
+    // Each file once, however many programs use it.
+    auto firstTime = [&checked](const CString& path) {
+        if (FindStringIndex(path, checked) >= 0)
+            return false;
+        checked.Add(path);
+        return true;
+    };
     for (INT_PTR s = 0; s < m_segments.GetSize(); ++s) {
         QvSegmentGourp* segment = m_segments.GetAt(s);
         for (INT_PTR v = 0; v < segment->m_views.GetSize(); ++v) {
             ProgramView* view = segment->m_views.GetAt(v);
             for (INT_PTR p = 0; p < view->m_programs.GetSize(); ++p) {
-                const auto* video = dynamic_cast<const ProgramVideo*>(view->m_programs.GetAt(p));
-                if (video == nullptr || video->m_mediaKind != MEDIA_VIDEO
-                    || FindStringIndex(video->m_filePath, checked) >= 0)
+                const Program* program = view->m_programs.GetAt(p);
+                if (const auto* show = dynamic_cast<const ProgramImageShow*>(program)) {
+                    CStringArray pictures;
+                    for (INT_PTR i = 0; i < show->m_imagePaths.GetSize(); ++i)
+                        if (firstTime(show->m_imagePaths[i]))
+                            pictures.Add(show->m_imagePaths[i]);
+                    // The background picture counts where the show draws it.
+                    if (show->m_backgroundKind == 2 && !show->m_backgroundImage.IsEmpty()
+                        && firstTime(show->m_backgroundImage))
+                        pictures.Add(show->m_backgroundImage);
+                    LeaveOutUnreadablePictures(pictures, unopened);
                     continue;
-                checked.Add(video->m_filePath);
+                }
+                const auto* video = dynamic_cast<const ProgramVideo*>(program);
+                if (video == nullptr || video->m_mediaKind != MEDIA_VIDEO || !firstTime(video->m_filePath))
+                    continue;
                 bool opens = ::GetFileAttributesW(video->m_filePath) != INVALID_FILE_ATTRIBUTES;
                 const INT_PTR known = FindStringIndex(video->m_filePath, m_mediaPaths);
                 if (opens && known >= renderedFrom && static_cast<size_t>(known) < m_mediaOpened.size()) {
@@ -341,27 +359,19 @@ void CDornelDoc::TellUnopenedVideos(INT_PTR renderedFrom)
                     if (opens)
                         GetMediaDecoders().FFmpegFileClose(handle);
                 }
-                if (opens)
-                    continue;
-                // A few are named; the rest are counted.
-                if (++unopened <= kNamed)
-                    named += L"\n" + video->m_filePath;
+                if (!opens)
+                    unopened.Add(video->m_filePath);
             }
         }
     }
-    if (unopened == 0)
+    if (unopened.GetSize() == 0)
         return;
-    if (unopened > kNamed) {
-        CString more;
-        more.Format(L"\n(+%d)", unopened - kNamed);
-        named += more;
-    }
-    const CString text = LangText(L"HINT", kHintVideosMissingAtOpen,
-        L"These video files are missing or no longer open: their programs show nothing until the files are back in "
-        L"place or the programs are given other files.%s");
-    CString message;
-    message.Format(text, static_cast<LPCWSTR>(named));
-    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(NamedFilesMessage(Host().GetLangText(L"HINT", kHintMediaMissingAtOpen),
+                      L"These files of the project's programs are missing, or can no longer be opened as videos or "
+                      L"read as pictures. Their programs show nothing of them until the files are back in place or "
+                      L"the programs are given other files:%s",
+                      unopened),
+        MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDornelDoc::AddVideoFile(const CString& path)
@@ -427,6 +437,17 @@ void CDornelDoc::OnAddImageShow()
     POSITION pos = dialog.GetStartPosition();
     while (pos != nullptr)
         files.Add(dialog.GetNextPathName(pos));
+    // A file that is no picture would show nothing: the user hears which
+    // were not taken, and the editor opens on the others.
+    CStringArray refused;
+    LeaveOutUnreadablePictures(files, refused);
+    if (refused.GetSize() > 0)
+        AfxMessageBox(PicturesNotTakenMessage(Host().GetLangText(L"HINT", kHintPicturesNotTaken), refused),
+            MB_OK | MB_ICONEXCLAMATION);
+    if (files.GetSize() == 0) {
+        m_listSelector = 1;
+        return;
+    }
     EffectEditorRequest request;
     request.dialogId = IDD_EDITOR_IMAGE_SHOW;
     request.imageFiles = &files;

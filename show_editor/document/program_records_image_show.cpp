@@ -75,14 +75,8 @@ void ReadImageShowProgram(
     }
 
     CString background;
-    if (ReadStringAttribute(element, "PROP_PROG_BKIMG", background)) {
-        if (withResource) {
-            background = ResourcePathOf(background, resourceFolder);
-            if (!FileExistsAt(background))
-                background.Empty();
-        }
-        program->m_backgroundImage = background;
-    }
+    if (ReadStringAttribute(element, "PROP_PROG_BKIMG", background))
+        program->m_backgroundImage = withResource ? ExistingCopyOrStored(background, resourceFolder) : background;
     ReadIntAttribute(element, "PROP_PROG_BKTYPE", program->m_backgroundKind);
     ReadColorAttribute(element, "PROP_PROG_BKCOLOR", program->m_backgroundColor);
     ReadIntAttribute(element, "PROP_PROG_BKIMG_ALIGN", program->m_backgroundAlign);
@@ -106,11 +100,10 @@ void ReadImageShowProgram(
          content = content->NextSiblingElement("Content")) {
         const char* text = content->GetText();
         CString path = text != nullptr ? AnsiToWide(text) : CString();
-        if (withResource && !path.IsEmpty()) {
-            path = ResourcePathOf(path, resourceFolder);
-            if (!FileExistsAt(path))
-                path.Empty();
-        }
+        // A picture whose copy is gone keeps its place in the show, as a
+        // video does: the show keeps its frames and the open names it.
+        if (withResource && !path.IsEmpty())
+            path = ExistingCopyOrStored(path, resourceFolder);
         if (!path.IsEmpty())
             program->m_imagePaths.Add(path);
     }

@@ -211,14 +211,8 @@ void ReadVideoProgram(
     ReadMargin(element, "PROP_PROG_MARGIN_BOTTOM", program->m_marginBottom);
     SetNodeName(program->m_pNode, element);
     const XMLElement* content = element->FirstChildElement("Content");
-    if (content != nullptr && ReadStringAttribute(content, "PTYPE_VIDEO", program->m_filePath) && withResource) {
-        // A copy that is gone leaves the stored path (where the copy was, or
-        // the original whose copy failed): the program keeps its frames, the
-        // open names the file, and the next save keeps the program.
-        const CString copy = ResourcePathOf(program->m_filePath, resourceFolder);
-        if (FileExistsAt(copy))
-            program->m_filePath = copy;
-    }
+    if (content != nullptr && ReadStringAttribute(content, "PTYPE_VIDEO", program->m_filePath) && withResource)
+        program->m_filePath = ExistingCopyOrStored(program->m_filePath, resourceFolder);
 }
 
 void ReadWordsProgram(const XMLElement* element, ProgramColorFulWords* program)

@@ -1,6 +1,8 @@
 // Merged resources: copying a project's media into its resource folder.
 #include "project_resources.h"
 
+#include "project_file_io.h"
+
 CResourceMerger* CResourceMerger::s_active = nullptr;
 
 namespace {
@@ -115,4 +117,10 @@ bool MergeMediaPath(CString& path, const CString& resourceFolder)
 CString ResourcePathOf(const CString& path, const CString& resourceFolder)
 {
     return resourceFolder + path.Mid(path.ReverseFind(L'\\') + 1);
+}
+
+CString ExistingCopyOrStored(const CString& stored, const CString& resourceFolder)
+{
+    const CString copy = ResourcePathOf(stored, resourceFolder);
+    return FileExistsAt(copy) ? copy : stored;
 }

@@ -59,3 +59,9 @@ bool MergeMediaPath(CString& path, const CString& resourceFolder);
 
 // resourceFolder + the file name of path (the text after its last backslash).
 CString ResourcePathOf(const CString& path, const CString& resourceFolder);
+
+// The path a medium of a project saved with merged resources is read at: its
+// copy in resourceFolder when that exists, else the stored path. A copy that
+// is gone leaves the program its file's place: the program keeps its frames,
+// the open names the file, and the next save keeps it.
+CString ExistingCopyOrStored(const CString& stored, const CString& resourceFolder);

@@ -229,7 +229,41 @@ BOOL CDlgEffectPlus::OnInitDialog()
     MakePreviewSegment();
     m_pCurrent->m_startFrame = 1;
     m_pCurrent->m_endFrame = m_pCurrent->m_orgFrames;
+    // Opened on a saved program, the preview plays that program at once,
+    // until an item is picked or made to play instead.
+    if (m_editMode != 0 && PreviewSequence())
+        Restart();
     return TRUE;
+}
+
+bool CDlgEffectPlus::PreviewSequence()
+{
+    if (m_pDoc == nullptr)
+        return false;
+    {
+        CSingleLock lock(&m_pDoc->m_mutex, TRUE);
+        DropSequenceFromPreview();
+        // Copies, played before the current item (which has no frames yet):
+        // the engine never reads the sequence the user changes.
+        for (INT_PTR i = 0; i < m_sequence.m_items.GetSize(); ++i)
+            m_pPreview->m_items.InsertAt(i, ProgramColorEffectPlus::Clone(m_sequence.m_items.GetAt(i)));
+        m_previewsSequence = m_sequence.m_items.GetSize() > 0;
+        m_pPreview->UpdateTotalFrames();
+    }
+    SetPreviewFrames(m_pPreview->m_orgFrames);
+    return m_pPreview->m_orgFrames > 0;
+}
+
+void CDlgEffectPlus::DropSequenceFromPreview()
+{
+    for (INT_PTR i = m_pPreview->m_items.GetSize() - 1; i >= 0; --i) {
+        ProgramColorEffectPlus* item = m_pPreview->m_items.GetAt(i);
+        if (item != m_pCurrent) {
+            m_pPreview->m_items.RemoveAt(i);
+            delete item;
+        }
+    }
+    m_previewsSequence = false;
 }
 
 void CDlgEffectPlus::CreateDrawingContexts()
@@ -353,6 +387,9 @@ bool CDlgEffectPlus::ApplyToCurrentItem()
                 strips.Add(ColorTemplateArrayEx::Clone(m_shared.colors.GetAt(i)));
         }
     }
+    // The current item plays from now on, not the program the editor was
+    // opened on.
+    DropSequenceFromPreview();
     ProgramColorEffectPlus& item = *m_pCurrent;
     item.m_orgFrames = m_frames;
     item.m_endFrame = m_frames;
@@ -424,8 +461,10 @@ int CDlgEffectPlus::ComboIndex(int id) const
 LRESULT CDlgEffectPlus::OnStripReady(WPARAM wParam, LPARAM)
 {
     TakePictures();
-    StopPlayback();
     const int w = static_cast<int>(wParam);
+    // An empty colour list leaves the saved program playing.
+    if (w > 0 || !m_previewsSequence)
+        StopPlayback();
     if (w > 0) {
         SetFramesBox(std::max(FramesBox(), ComputeItemFrames(w)));
         ApplyAndRestart();

@@ -135,6 +135,12 @@ private:
     void ReadRandomSettings();
     void StopPlayback();
     void Restart();
+    // The preview plays copies of the sequence (before the current item,
+    // which has no frames until it is made): the program the editor was
+    // opened on. Whether it has frames to play.
+    bool PreviewSequence();
+    // Under the document's mutex: the preview plays the current item alone.
+    void DropSequenceFromPreview();
     void ApplyAndRestart();
     void SetFramesBox(int frames);
     int FramesBox() const;
@@ -175,7 +181,9 @@ private:
     CMenu m_menuBar;
 
     ProgramColorEffectPlusArray m_sequence; // what OK hands over
-    ProgramColorEffectPlusArray* m_pPreview = nullptr; // the working copy: plays the current item only
+    // The working copy: plays the current item, or first the program the
+    // editor was opened on (PreviewSequence).
+    ProgramColorEffectPlusArray* m_pPreview = nullptr;
     ProgramColorEffectPlus* m_pCurrent = nullptr; // owned by m_pPreview
     ProgramColorEffectPlus* m_pEditedItem = nullptr; // an item of m_sequence, or null
     EffectSnapList m_snapshots; // owned, with their thumbnails
@@ -184,6 +192,7 @@ private:
     int m_style = 0;
     int m_transition = 16;
     int m_frames = 0;
+    bool m_previewsSequence = false; // the preview plays the sequence's copies
     CPoint m_lastDrag { 0, 0 }; // of the custom stop being dragged
     BOOL m_gradient = TRUE;
 };

@@ -78,6 +78,13 @@ void CDlgEffectPlus::OnRemoveItem()
     if (m_pEditedItem == nullptr)
         SetAddButtonText(false);
     Redraw(PLUS_DRAW_SEQUENCE);
+    // A preview of the program as it was opened shows it as it is now.
+    if (m_previewsSequence) {
+        if (PreviewSequence())
+            Restart();
+        else
+            StopPlayback();
+    }
 }
 
 void CDlgEffectPlus::OnItemList()

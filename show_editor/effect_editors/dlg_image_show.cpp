@@ -3,6 +3,8 @@
 
 #include "color_effect_values.h"
 #include "frame_limits.h"
+#include "picture_probe.h"
+#include "media_messages.h"
 #include "program_image_show.h"
 #include "show_messages.h"
 
@@ -318,10 +320,16 @@ void CDlgImageShow::OnChooseImages()
     dialog.m_ofn.nMaxFile = kImageShowNameChars;
     if (dialog.DoModal() != IDOK)
         return;
-    m_files.RemoveAll();
+    CStringArray chosen;
     POSITION pos = dialog.GetStartPosition();
     while (pos != nullptr)
-        m_files.Add(dialog.GetNextPathName(pos));
+        chosen.Add(dialog.GetNextPathName(pos));
+    // Files that are no pictures are not taken; when none is, the show keeps
+    // the images it had.
+    if (!TakePictures(chosen))
+        return;
+    m_files.RemoveAll();
+    m_files.Append(chosen);
     WorkingCopy()->m_imagePaths.RemoveAll();
     WorkingCopy()->m_imagePaths.Append(m_files);
     // Nothing is rebuilt: the preview goes on until the next change, and OK
@@ -334,10 +342,24 @@ void CDlgImageShow::OnChooseBackgroundImage()
     CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kImageShowFileFilter, this);
     if (dialog.DoModal() != IDOK)
         return;
+    CStringArray chosen;
+    chosen.Add(dialog.GetPathName());
+    if (!TakePictures(chosen))
+        return;
     // Nothing is rebuilt here either: the preview draws the new background
     // from its next frame on.
     WorkingCopy()->m_backgroundImage = dialog.GetPathName();
     SetDlgItemText(IDC_IMS_BACK_IMAGE, FileName(dialog.GetPathName()));
+}
+
+bool CDlgImageShow::TakePictures(CStringArray& chosen)
+{
+    CStringArray refused;
+    LeaveOutUnreadablePictures(chosen, refused);
+    if (refused.GetSize() > 0)
+        AfxMessageBox(
+            PicturesNotTakenMessage(LangText(L"HINT", kHintPicturesNotTaken), refused), MB_OK | MB_ICONEXCLAMATION);
+    return chosen.GetSize() > 0;
 }
 
 void CDlgImageShow::OnBackgroundKind()

@@ -53,6 +53,9 @@ private:
     // At OK: a show longer than the project has room for is not stored; the
     // stay time says how long it may be. True then.
     bool RefuseTooLong();
+    // Leaves out of chosen the files that are no pictures and names them to
+    // the user; false when none is left.
+    bool TakePictures(CStringArray& chosen);
 
     CStringArray m_files;
     CString m_fileNames; // the text of the file box

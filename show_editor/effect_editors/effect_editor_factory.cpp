@@ -1,13 +1,15 @@
 // Making the effect editors for the document.
 #include "effect_editor_factory.h"
 
+#include "ce_flicker_star.h"
 #include "dlg_ani_preview.h"
 #include "dlg_color_chioce.h"
 #include "dlg_color_full_words.h"
-#include "dlg_image_show.h"
 #include "dlg_effect_plus.h"
+#include "dlg_image_show.h"
 #include "dlg_scan_line.h"
 #include "dlg_video_chioce.h"
+#include "flicker_dot_editor.h"
 #include "program_color_effect.h"
 #include "program_colorful_words.h"
 #include "program_image_show.h"
@@ -15,74 +17,78 @@
 
 namespace {
 
-template <typename Editor>
-CEffectEditor* Finish(Editor* editor, CDornelDoc& doc, const EffectEditorRequest& request, CWnd* owner)
-{
-    editor->SetDocument(&doc);
-    if (request.editMode)
-        editor->SetEditTarget(request.target);
-    if (!editor->CreateEditor(owner)) {
-        delete editor;
-        return nullptr;
-    }
-    return editor;
-}
+// An editor object of a kind, given its start values (not yet created).
+using MakeEditor = CEffectEditorDialog* (*)(const EffectEditorRequest& request, int templateFileIndex);
+
+struct EditorMaker {
+    EffectEditorKind kind;
+    MakeEditor make;
+};
+
+const EditorMaker kMakers[] = {
+    { { IDD_EDITOR_COLOR_EFFECT, RUNTIME_CLASS(ProgramColorEffect) },
+        [](const EffectEditorRequest& request, int templateFileIndex) -> CEffectEditorDialog* {
+            auto* editor = new CDlgColorChioce;
+            editor->m_style = request.style;
+            editor->m_templateFileIndex = templateFileIndex;
+            editor->m_pStartTemplate = request.chosenTemplate;
+            return editor;
+        } },
+    { { IDD_EDITOR_SCAN_LINE, RUNTIME_CLASS(ProgramColorEffect) },
+        [](const EffectEditorRequest&, int) -> CEffectEditorDialog* { return new CDlgScanLine; } },
+    { { IDD_EDITOR_COLORFUL_WORDS, RUNTIME_CLASS(ProgramColorFulWords) },
+        [](const EffectEditorRequest&, int) -> CEffectEditorDialog* { return new CDlgColorFullWords; } },
+    { { IDD_EDITOR_VIDEO, RUNTIME_CLASS(ProgramVideo) },
+        [](const EffectEditorRequest& request, int) -> CEffectEditorDialog* {
+            auto* editor = new CDlgVideoChioce;
+            editor->m_mediaIndex = request.thumbnailIndex;
+            return editor;
+        } },
+    { { IDD_EDITOR_ANI_PREVIEW, nullptr },
+        [](const EffectEditorRequest&, int) -> CEffectEditorDialog* { return new CDlgAniPreview; } },
+    { { IDD_EDITOR_IMAGE_SHOW, RUNTIME_CLASS(ProgramImageShow) },
+        [](const EffectEditorRequest& request, int) -> CEffectEditorDialog* {
+            auto* editor = new CDlgImageShow;
+            if (request.imageFiles != nullptr)
+                editor->SetImageFiles(*request.imageFiles);
+            return editor;
+        } },
+    { { IDD_EDITOR_COLOR_PLUS, RUNTIME_CLASS(ProgramColorEffectPlusArray) },
+        [](const EffectEditorRequest&, int) -> CEffectEditorDialog* { return new CDlgEffectPlus; } },
+    { { IDD_EDITOR_FLICKER_DOT, RUNTIME_CLASS(CEFlickerStar) },
+        [](const EffectEditorRequest&, int) -> CEffectEditorDialog* { return new CDlgFlickerDot; } },
+};
 
 } // namespace
 
 CEffectEditor* CreateEffectEditorWindow(
     CDornelDoc& doc, const EffectEditorRequest& request, CWnd* owner, int templateFileIndex)
 {
-    switch (request.dialogId) {
-    case IDD_EDITOR_COLOR_EFFECT: {
+    for (const EditorMaker& maker : kMakers) {
+        if (maker.kind.dialogId != request.dialogId)
+            continue;
+        // An edit needs a program of the class the editor edits.
         if (request.editMode
-            && (request.target == nullptr || !request.target->IsKindOf(RUNTIME_CLASS(ProgramColorEffect))))
+            && (maker.kind.edits == nullptr || request.target == nullptr
+                || !request.target->IsKindOf(maker.kind.edits)))
             return nullptr;
-        auto* editor = new CDlgColorChioce;
-        editor->m_style = request.style;
-        editor->m_templateFileIndex = templateFileIndex;
-        editor->m_pStartTemplate = request.chosenTemplate;
-        return Finish(editor, doc, request, owner);
-    }
-    case IDD_EDITOR_SCAN_LINE: {
-        if (request.editMode
-            && (request.target == nullptr || !request.target->IsKindOf(RUNTIME_CLASS(ProgramColorEffect))))
-            return nullptr;
-        return Finish(new CDlgScanLine, doc, request, owner);
-    }
-    case IDD_EDITOR_COLORFUL_WORDS: {
-        if (request.editMode
-            && (request.target == nullptr || !request.target->IsKindOf(RUNTIME_CLASS(ProgramColorFulWords))))
-            return nullptr;
-        return Finish(new CDlgColorFullWords, doc, request, owner);
-    }
-    case IDD_EDITOR_VIDEO: {
-        if (request.editMode && (request.target == nullptr || !request.target->IsKindOf(RUNTIME_CLASS(ProgramVideo))))
-            return nullptr;
-        auto* editor = new CDlgVideoChioce;
-        editor->m_mediaIndex = request.thumbnailIndex;
-        return Finish(editor, doc, request, owner);
-    }
-    case IDD_EDITOR_ANI_PREVIEW:
+        CEffectEditorDialog* editor = maker.make(request, templateFileIndex);
+        editor->SetDocument(&doc);
         if (request.editMode)
+            editor->SetEditTarget(request.target);
+        if (!editor->CreateEditor(owner)) {
+            delete editor;
             return nullptr;
-        return Finish(new CDlgAniPreview, doc, request, owner);
-    case IDD_EDITOR_IMAGE_SHOW: {
-        if (request.editMode
-            && (request.target == nullptr || !request.target->IsKindOf(RUNTIME_CLASS(ProgramImageShow))))
-            return nullptr;
-        auto* editor = new CDlgImageShow;
-        if (request.imageFiles != nullptr)
-            editor->SetImageFiles(*request.imageFiles);
-        return Finish(editor, doc, request, owner);
+        }
+        return editor;
     }
-    case IDD_EDITOR_COLOR_PLUS: {
-        if (request.editMode
-            && (request.target == nullptr || !request.target->IsKindOf(RUNTIME_CLASS(ProgramColorEffectPlusArray))))
-            return nullptr;
-        return Finish(new CDlgEffectPlus, doc, request, owner);
-    }
-    default:
-        return nullptr;
-    }
+    return nullptr;
+}
+
+std::vector<EffectEditorKind> EffectEditorKinds()
+{
+    std::vector<EffectEditorKind> kinds;
+    for (const EditorMaker& maker : kMakers)
+        kinds.push_back(maker.kind);
+    return kinds;
 }

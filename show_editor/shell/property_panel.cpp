@@ -128,7 +128,10 @@ BOOL CPropertypanel::BuildPropertyGrid()
     m_projectGroup = new CPropGroup(L"项目设置", 0);
     m_width = MakeRow(m_projectGroup, L"项目宽度", L"200", PROP_PROJECT_WIDTH, Editing::FreeText, true);
     m_height = MakeRow(m_projectGroup, L"项目高度", L"50", PROP_PROJECT_HEIGHT, Editing::FreeText, true);
-    m_frameRate = MakeRow(m_projectGroup, L"播放帧速率", L"20", PROP_FRAME_RATE, Editing::ListOnly, true);
+    // The rate is chosen from the list or typed whole: a typed rate is taken
+    // when the list offers it and refused in words otherwise (a list that
+    // took keys would choose another rate at the first digit).
+    m_frameRate = MakeRow(m_projectGroup, L"播放帧速率", L"20", PROP_FRAME_RATE, Editing::FreeText, true);
     AddOptions(m_frameRate, kFrameRates);
     m_totalFrames = MakeRow(m_projectGroup, L"总帧数", L"0", PROP_TOTAL_FRAMES, Editing::ReadOnly, false);
     m_playedFrames = MakeRow(m_projectGroup, L"播放帧数", L"0", PROP_PLAYED_FRAMES, Editing::FreeText, false);

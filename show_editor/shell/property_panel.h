@@ -55,6 +55,10 @@ enum PropertyId {
     PROP_SHOW_TIME = 95,
 };
 
+// Language text (section "HINT") of a typed frame rate that the list does
+// not offer: the row's name, then the rates of its list.
+constexpr int kHintRateOfList = 304;
+
 class CPropertypanel : public CView {
     DECLARE_DYNCREATE(CPropertypanel)
 

@@ -36,6 +36,35 @@ void RefuseNumber(CPropertypanel& panel, CDornelDoc& doc, CMFCPropertyGridProper
         WholeNumberRangeMessage(text, FieldNameOfLabel(row->GetName()), low, high), MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The row is put back and the user told which rates its list offers.
+void RefuseRate(CPropertypanel& panel, CDornelDoc& doc, CMFCPropertyGridProperty* row)
+{
+    PutBack(panel, row);
+    // The rates on lines of their own, eight to a line: the message box
+    // cuts a longer line of numbers at its edge instead of breaking it.
+    CString rates;
+    for (int i = 0; i < row->GetOptionCount(); ++i)
+        rates += (i == 0 ? L"\n" : i % 8 == 0 ? L",\n" : L", ") + CString(row->GetOption(i));
+    CString text = doc.Host().GetLangText(L"HINT", kHintRateOfList);
+    if (text.IsEmpty())
+        text = L"\"%s\" takes one of the frame rates of its list:%d.";
+    AfxMessageBox(FillFieldMessage(text, FieldNameOfLabel(row->GetName()), { rates }), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Whether the text is a whole number that one of the row's options is.
+bool IsOfferedNumber(const CMFCPropertyGridProperty* row, const CString& text)
+{
+    long long value = 0;
+    if (!ParseWholeNumber(text, value))
+        return false;
+    for (int i = 0; i < row->GetOptionCount(); ++i) {
+        long long offered = 0;
+        if (ParseWholeNumber(row->GetOption(i), offered) && offered == value)
+            return true;
+    }
+    return false;
+}
+
 void RefuseSeconds(CPropertypanel& panel, CDornelDoc& doc, CMFCPropertyGridProperty* row, double low, double high)
 {
     PutBack(panel, row);
@@ -93,7 +122,9 @@ void CPropertypanel::OnPropertyChanged(CMFCPropertyGridProperty* prop)
             PutBack(*this, prop); // the document said why
         break;
     case PROP_FRAME_RATE:
-        if (doc->OnProjectPropertyChanged(id, text) == 0)
+        if (!IsOfferedNumber(prop, text))
+            RefuseRate(*this, *doc, prop);
+        else if (doc->OnProjectPropertyChanged(id, WholeNumberText(whole)) == 0)
             PutBack(*this, prop); // the document said why
         break;
     case PROP_DOT_STYLE:

@@ -8,7 +8,6 @@
 #include "dlg_video_chioce.h"
 #include "dornel_doc.h"
 #include "effect_editor_factory.h"
-#include "flicker_dot_editor.h"
 #include "input_dialogs.h"
 #include "main_frame.h"
 #include "player_panel.h"
@@ -150,19 +149,7 @@ CEffectEditor* CVantrelDocHost::CreateEffectEditor(const EffectEditorRequest& re
     CDornelDoc* doc = frame != nullptr ? frame->GetActiveDornelDoc() : nullptr;
     if (doc == nullptr)
         return nullptr;
-    if (CEffectEditor* editor = CreateEffectEditorWindow(*doc, request, frame, templateFileIndex))
-        return editor;
-    if (request.dialogId != IDD_EDITOR_FLICKER_DOT)
-        return nullptr;
-    // The flicker-star editor is not made by the factory.
-    auto* flicker = new CDlgFlickerDot;
-    flicker->SetDocument(doc);
-    flicker->SetEditTarget(request.editMode ? request.target : nullptr);
-    if (!flicker->CreateEditor(frame)) {
-        delete flicker;
-        return nullptr;
-    }
-    return flicker;
+    return CreateEffectEditorWindow(*doc, request, frame, templateFileIndex);
 }
 
 BOOL CVantrelDocHost::EditTimeTrigger(SegmentTimePlay& schedule)

@@ -5,45 +5,44 @@
 // another run command's program, the desktop itself and Wine's own processes
 // must stay. The program and everything it starts belong to a job that is
 // ended with the program, or, should the keeper itself be killed (its run
-// command interrupted), as soon as the Wine server closes the keeper's
-// handles.
+// command killed), as soon as the Wine server closes the keeper's handles.
 //
-// run_keeper.exe <desktop> <width>x<height> <program> [arguments...]
+// run_keeper.exe [--wait <seconds>] <desktop> <width>x<height> <program> [arguments...]
 //   The program runs on the named desktop, which is made (at that size) if
-//   it does not exist yet. Returns the program's exit status, or 255 with a
-//   line on standard error when it could not be started.
-//   A line "close" on standard input (the run command, interrupted) closes
-//   the program as its user would: each of its main windows gets WM_CLOSE
-//   once, as from its close button, so that it asks about unsaved work on its
-//   screen. A window that a dialog of the program disables gets it when the
-//   dialog is gone, and one that appears later (the main window after a
-//   first dialog) gets it too.
+//   it does not exist yet. Before the program starts, the keeper brings up
+//   the desktop's process itself, waiting at most <seconds> (default 600)
+//   for it, and checks the desktop as the test sessions' keeper does
+//   (desktop_check.h). Returns the program's exit status; 255 with a line on
+//   standard error when it could not be started; kDesktopBroken with a
+//   report "desktop <step>: <what>" when the desktop failed its check
+//   (nothing was started).
+//   Standard input carries the run command's interruptions, a line each:
+//   "ask INT" (Ctrl+C), "ask TERM", "ask HUP". Each starts a round of close
+//   requests to every program of the run, or, while a round asks, a Ctrl+C
+//   ends them all without saving (run_rounds.h).
+//   Standard output carries the keeper's reports, a line each (the rounds'
+//   reports, run_rounds.h, and the desktop's), which the run command words
+//   for its terminal.
 //   With LEDSUITE_RUN_TRACE set, the keeper says on standard error what it
 //   was asked and which windows it asked (the run command's check keeps that
 //   when it fails).
+#include "desktop_check.h"
+#include "run_rounds.h"
+
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kCannotStart = 255;
+constexpr int kDesktopBroken = 254;
 
-bool Tracing()
-{
-    static const bool tracing = ::GetEnvironmentVariableW(L"LEDSUITE_RUN_TRACE", nullptr, 0) > 0;
-    return tracing;
-}
-
-struct HandleCloser {
-    void operator()(HANDLE handle) const { ::CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
+using desktop_check::Handle;
 
 // One argument as the Windows command line carries it, so that the program
 // reads back exactly what the keeper was handed.
@@ -71,10 +70,31 @@ void AppendArgument(std::wstring& line, const std::wstring& argument)
     line += L'"';
 }
 
-// Makes the desktop current for this thread and brings up its window: the
-// desktop's process (explorer) is then the keeper's child, outside the job,
-// and stays while any program of any run command uses the desktop.
-bool EnterDesktop(const wchar_t* name, const wchar_t* size)
+// The reports, a line each in UTF-8, on the handle the keeper was started
+// with as its standard output (its children get NUL in its place).
+class Reports {
+public:
+    explicit Reports(HANDLE output)
+        : m_output(output)
+    {
+    }
+    void operator()(const std::wstring& line) const
+    {
+        const std::string bytes = desktop_check::Utf8(line) + "\n";
+        DWORD written = 0;
+        if (m_output != nullptr && m_output != INVALID_HANDLE_VALUE)
+            ::WriteFile(m_output, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        if (RunTracing())
+            std::fprintf(stderr, "run_keeper: report %ls\n", line.c_str());
+    }
+
+private:
+    HANDLE m_output;
+};
+
+// Makes the desktop (at that size, where it is new) current for this thread,
+// with its process started and waited for here and the desktop checked.
+desktop_check::Outcome EnterDesktop(const wchar_t* name, const wchar_t* size, DWORD seconds, HDESK& desktop)
 {
     HKEY sizes = nullptr;
     if (::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0, KEY_SET_VALUE,
@@ -84,100 +104,133 @@ bool EnterDesktop(const wchar_t* name, const wchar_t* size)
             static_cast<DWORD>((std::wcslen(size) + 1) * sizeof(wchar_t)));
         ::RegCloseKey(sizes);
     }
-    HDESK desktop = ::CreateDesktopW(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-    if (desktop == nullptr || !::SetThreadDesktop(desktop))
-        return false;
-    return ::GetDesktopWindow() != nullptr;
+    desktop = ::CreateDesktopW(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (desktop == nullptr || !::SetThreadDesktop(desktop)) {
+        wchar_t what[128];
+        std::swprintf(what, 128, L"the desktop %ls could not be opened (error %lu)", name, ::GetLastError());
+        return { desktop_check::kDesktopNotServed, what };
+    }
+    // A desktop that another run command's program uses has its process:
+    // the one started here then ends at once, and the check judges the
+    // desktop as it is.
+    desktop_check::Outcome outcome = desktop_check::StartDesktopProcess(name, seconds, true);
+    if (outcome.status != desktop_check::kReady)
+        return outcome;
+    return desktop_check::CheckDesktop();
 }
 
-// Reads the run command's lines from standard input; "close" sets the event.
-// The handle is read here alone: the keeper's children get NUL instead.
-struct CommandReader {
-    HANDLE input = nullptr;
-    HANDLE close = nullptr;
-};
+// The run command's interruptions, read from standard input on a thread of
+// their own and handed to the main thread.
+class Interruptions {
+public:
+    explicit Interruptions(HANDLE input)
+        : m_input(input)
+        , m_arrived(::CreateEventW(nullptr, FALSE, FALSE, nullptr))
+    {
+        ::InitializeCriticalSection(&m_lock);
+    }
+    ~Interruptions() { ::DeleteCriticalSection(&m_lock); }
+    Interruptions(const Interruptions&) = delete;
+    Interruptions& operator=(const Interruptions&) = delete;
 
-DWORD WINAPI ReadCommands(void* parameter)
-{
-    const auto* reader = static_cast<const CommandReader*>(parameter);
-    std::string line;
-    char buffer[64];
-    DWORD read = 0;
-    while (::ReadFile(reader->input, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        for (DWORD i = 0; i < read; ++i) {
-            if (buffer[i] != '\n') {
-                if (line.size() < 64)
-                    line += buffer[i];
-                continue;
-            }
-            if (Tracing())
-                std::fprintf(stderr, "run_keeper: read \"%s\"\n", line.c_str());
-            if (line == "close")
-                ::SetEvent(reader->close);
-            line.clear();
+    bool Start()
+    {
+        if (!m_arrived || m_input == nullptr || m_input == INVALID_HANDLE_VALUE)
+            return false;
+        m_reader.reset(::CreateThread(nullptr, 0, &Read, this, 0, nullptr));
+        return m_reader != nullptr;
+    }
+    HANDLE Arrived() const { return m_arrived.get(); }
+    bool Next(std::string& kind)
+    {
+        ::EnterCriticalSection(&m_lock);
+        const bool any = !m_queue.empty();
+        if (any) {
+            kind = m_queue.front();
+            m_queue.pop_front();
         }
+        ::LeaveCriticalSection(&m_lock);
+        return any;
     }
-    return 0;
-}
 
-// The program's windows that its close button would close: visible, enabled
-// (no dialog of its own in front) top-level windows that no other window owns.
-struct CloseRound {
-    DWORD process = 0;
-    std::vector<HWND>* asked = nullptr;
-    bool listing = false;
+private:
+    static DWORD WINAPI Read(void* parameter)
+    {
+        auto* self = static_cast<Interruptions*>(parameter);
+        std::string line;
+        char buffer[64];
+        DWORD read = 0;
+        while (::ReadFile(self->m_input, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+            for (DWORD i = 0; i < read; ++i) {
+                if (buffer[i] != '\n') {
+                    if (line.size() < 64)
+                        line += buffer[i];
+                    continue;
+                }
+                if (RunTracing())
+                    std::fprintf(stderr, "run_keeper: read \"%s\"\n", line.c_str());
+                if (line.rfind("ask ", 0) == 0) {
+                    ::EnterCriticalSection(&self->m_lock);
+                    self->m_queue.push_back(line.substr(4));
+                    ::LeaveCriticalSection(&self->m_lock);
+                    ::SetEvent(self->m_arrived.get());
+                }
+                line.clear();
+            }
+        }
+        return 0;
+    }
+
+    HANDLE m_input;
+    Handle m_arrived;
+    Handle m_reader;
+    CRITICAL_SECTION m_lock;
+    std::deque<std::string> m_queue;
 };
-
-BOOL CALLBACK AskToClose(HWND window, LPARAM parameter)
-{
-    auto* round = reinterpret_cast<CloseRound*>(parameter);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    if (process != round->process)
-        return TRUE;
-    const bool asked = std::find(round->asked->begin(), round->asked->end(), window) != round->asked->end();
-    if (round->listing) {
-        wchar_t title[64] = L"";
-        ::GetWindowTextW(window, title, 64);
-        std::fprintf(stderr, "run_keeper: window %p \"%ls\" visible %d enabled %d owner %p asked %d\n",
-            static_cast<void*>(window), title, ::IsWindowVisible(window) ? 1 : 0, ::IsWindowEnabled(window) ? 1 : 0,
-            static_cast<void*>(::GetWindow(window, GW_OWNER)), asked ? 1 : 0);
-    }
-    if (!::IsWindowVisible(window) || !::IsWindowEnabled(window) || ::GetWindow(window, GW_OWNER) != nullptr || asked)
-        return TRUE;
-    round->asked->push_back(window);
-    const BOOL posted = ::PostMessageW(window, WM_CLOSE, 0, 0);
-    if (Tracing())
-        std::fprintf(
-            stderr, "run_keeper: WM_CLOSE to %p: %s\n", static_cast<void*>(window), posted ? "posted" : "not posted");
-    return TRUE;
-}
 
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 4) {
-        std::fputs("usage: run_keeper.exe <desktop> <width>x<height> <program> [arguments...]\n", stderr);
+    int first = 1;
+    DWORD seconds = 600;
+    if (argc > 2 && std::wcscmp(argv[1], L"--wait") == 0) {
+        seconds = static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10));
+        seconds = seconds == 0 ? 600 : seconds;
+        first = 3;
+    }
+    if (argc - first < 3) {
+        std::fputs(
+            "usage: run_keeper.exe [--wait <seconds>] <desktop> <width>x<height> <program> [arguments...]\n", stderr);
         return kCannotStart;
     }
-    // The commands come on standard input; the desktop's process and the
-    // program get NUL in its place (they inherit the keeper's).
-    CommandReader reader;
-    reader.input = ::GetStdHandle(STD_INPUT_HANDLE);
-    Handle closeRequested(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    reader.close = closeRequested.get();
-    const HANDLE nul
+    const wchar_t* desktopName = argv[first];
+    const wchar_t* size = argv[first + 1];
+    const wchar_t* program = argv[first + 2];
+    // The interruptions come on standard input and the reports go to
+    // standard output; the desktop's process and the program get NUL in
+    // their place (they inherit the keeper's).
+    Interruptions interruptions(::GetStdHandle(STD_INPUT_HANDLE));
+    const Reports report(::GetStdHandle(STD_OUTPUT_HANDLE));
+    const HANDLE nulIn
         = ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (!closeRequested || nul == INVALID_HANDLE_VALUE) {
-        std::fprintf(stderr, "run_keeper: cannot prepare its input (error %lu)\n", ::GetLastError());
+    const HANDLE nulOut
+        = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (nulIn == INVALID_HANDLE_VALUE || nulOut == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "run_keeper: cannot prepare its input and output (error %lu)\n", ::GetLastError());
         return kCannotStart;
     }
-    Handle nulHolder(nul);
-    ::SetStdHandle(STD_INPUT_HANDLE, nul);
-    if (!EnterDesktop(argv[1], argv[2])) {
-        std::fprintf(stderr, "run_keeper: cannot open the desktop %ls (error %lu)\n", argv[1], ::GetLastError());
-        return kCannotStart;
+    Handle nulInHolder(nulIn);
+    Handle nulOutHolder(nulOut);
+    ::SetStdHandle(STD_INPUT_HANDLE, nulIn);
+    ::SetStdHandle(STD_OUTPUT_HANDLE, nulOut);
+    HDESK desktop = nullptr;
+    const desktop_check::Outcome entered = EnterDesktop(desktopName, size, seconds, desktop);
+    if (entered.status != desktop_check::kReady) {
+        report(L"desktop\t" + desktop_check::Describe(entered));
+        std::fprintf(stderr, "run_keeper: the desktop %ls failed its check: %ls\n", desktopName,
+            desktop_check::Describe(entered).c_str());
+        return kDesktopBroken;
     }
     Handle job(::CreateJobObjectW(nullptr, nullptr));
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits {};
@@ -187,44 +240,46 @@ int wmain(int argc, wchar_t** argv)
         return kCannotStart;
     }
     std::wstring line;
-    for (int i = 3; i < argc; ++i)
+    for (int i = first + 2; i < argc; ++i)
         AppendArgument(line, argv[i]);
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
-    startup.lpDesktop = argv[1];
+    std::wstring desktopField = desktopName;
+    startup.lpDesktop = desktopField.data();
     PROCESS_INFORMATION started {};
     // Suspended until it belongs to the job, so that nothing it starts can
     // escape it.
     if (!::CreateProcessW(
             nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup, &started)) {
-        std::fprintf(stderr, "run_keeper: cannot start %ls (error %lu)\n", argv[3], ::GetLastError());
+        std::fprintf(stderr, "run_keeper: cannot start %ls (error %lu)\n", program, ::GetLastError());
         return kCannotStart;
     }
     Handle process(started.hProcess);
     Handle thread(started.hThread);
     if (!::AssignProcessToJobObject(job.get(), process.get())) {
-        std::fprintf(stderr, "run_keeper: cannot hold %ls in a job (error %lu)\n", argv[3], ::GetLastError());
+        std::fprintf(stderr, "run_keeper: cannot hold %ls in a job (error %lu)\n", program, ::GetLastError());
         ::TerminateProcess(process.get(), kCannotStart);
         return kCannotStart;
     }
     ::ResumeThread(thread.get());
-    if (reader.input != nullptr && reader.input != INVALID_HANDLE_VALUE) {
-        Handle commands(::CreateThread(nullptr, 0, ReadCommands, &reader, 0, nullptr));
-        if (!commands)
-            std::fprintf(stderr, "run_keeper: cannot read its input (error %lu)\n", ::GetLastError());
-    }
-    const HANDLE waits[] = { process.get(), closeRequested.get() };
-    if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-        // Asked to close: each main window once, also those that appear or
-        // become enabled later, until the program has ended.
-        std::vector<HWND> asked;
-        CloseRound round { started.dwProcessId, &asked };
-        int rounds = 0;
-        do {
-            // (traced: the program's windows listed now and then)
-            round.listing = Tracing() && rounds++ % 40 == 0;
-            ::EnumWindows(AskToClose, reinterpret_cast<LPARAM>(&round));
-        } while (::WaitForSingleObject(process.get(), 250) == WAIT_TIMEOUT);
+    if (!interruptions.Start())
+        std::fprintf(stderr, "run_keeper: cannot read its input (error %lu)\n", ::GetLastError());
+
+    CloseRounds rounds(job.get(), started.dwProcessId, desktop, report);
+    const HANDLE waits[] = { process.get(), interruptions.Arrived() };
+    const DWORD count = interruptions.Arrived() != nullptr ? 2 : 1;
+    for (;;) {
+        const DWORD woke
+            = ::WaitForMultipleObjects(count, waits, FALSE, rounds.Active() ? rounds.StepInterval() : INFINITE);
+        if (woke == WAIT_OBJECT_0)
+            break;
+        // (never seen; the program still runs, and only its end ends the wait)
+        if (woke == WAIT_FAILED && ::WaitForSingleObject(process.get(), 100) == WAIT_OBJECT_0)
+            break;
+        std::string kind;
+        while (interruptions.Next(kind))
+            rounds.Interrupt(kind);
+        rounds.Step();
     }
     DWORD status = 0;
     ::GetExitCodeProcess(process.get(), &status);

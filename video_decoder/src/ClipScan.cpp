@@ -1,6 +1,6 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
-#include "ClipJpeg.h"
+#include "MmxState.h"
 #include "ClipPictureCount.h"
 #include "PlayerTestSettings.h"
 
@@ -93,7 +93,9 @@ AVFormatContext* OpenClipFile(const std::string& path, int streamIndex, int code
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0)
         return nullptr;
-    if (avformat_find_stream_info(format, nullptr) >= 0 && unsigned(streamIndex) < format->nb_streams
+    const bool probed = avformat_find_stream_info(format, nullptr) >= 0;
+    HandBackMmxRegisters(); // the probe decodes pictures
+    if (probed && unsigned(streamIndex) < format->nb_streams
         && format->streams[streamIndex]->codecpar->codec_id == codec)
         return format;
     avformat_close_input(&format);
@@ -115,6 +117,8 @@ CClipScan::~CClipScan()
 void CClipScan::Release()
 {
     m_chunks.reset();
+    // It reads the stream's parameters, which go with the file.
+    m_jpeg.reset();
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_decoder);
@@ -127,9 +131,11 @@ bool CClipScan::Start()
     m_packets = 0;
     m_pictures = 0;
     m_keysSent.clear();
+    m_paletteSent = false;
     m_holding = false;
     m_awaitingKey = false;
     m_droppedBeforeKey = 0;
+    m_leading.Begin(false);
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_count.reset();
@@ -194,7 +200,9 @@ bool CClipScan::Start()
             avcodec_free_context(&m_decoder);
     }
     // Without a decoder no packet that leaves a doubt could be told.
-    m_jpegCount = m_jpegCount && m_decoder != nullptr;
+    if (m_jpegCount)
+        m_jpeg = std::make_unique<CJpegCount>(stream->codecpar);
+    m_jpegCount = m_jpegCount && m_jpeg->Ready();
     m_chunkCounted = false;
     m_chunkLeaves = 0;
     if (m_jpegCount && !m_chunksOff)
@@ -218,6 +226,7 @@ bool CClipScan::Resume()
     m_trail.Restart(key.sets, key.mark.pos);
     GiveSets(m_decoder, key.sets);
     m_holding = true;
+    m_leading.Begin(m_codec == AV_CODEC_ID_MPEG4);
     // Counted on from the key's own picture, which is counted again.
     m_awaitingKey = !m_jpegCount;
     m_pictures = key.picture;
@@ -228,6 +237,7 @@ bool CClipScan::Step()
 {
     if (m_chunks && m_chunks->Following() && !m_holding)
         return StepChunk();
+    const bool held = m_holding;
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
             return m_count && !m_count->Whole() ? StopCounting(INT64_MAX) : false;
@@ -249,10 +259,15 @@ bool CClipScan::Step()
             return StopCounting(pos);
         }
     } else if (m_jpegCount) {
-        CountJpeg();
+        CountJpeg(MarkOf(m_packet), m_packet->data, size_t(std::max(m_packet->size, 0)),
+            (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0);
         if (m_chunks && m_chunkLeaves < kMostDoubts && m_chunks->Follow(m_packet))
             m_chunkCounted = false;
     } else if (m_decoder != nullptr) {
+        if (!held && m_leading.Withholds(m_packet->data, size_t(std::max(m_packet->size, 0)))) {
+            av_packet_unref(m_packet);
+            return true;
+        }
         Decode(m_packet);
         if (m_resumeFailed) {
             // The key gave no picture of its own: from the start.
@@ -310,28 +325,15 @@ bool CClipScan::Count()
     return true;
 }
 
-SPacketMark CClipScan::CountJpeg()
+void CClipScan::CountJpeg(const SPacketMark& mark, const uint8_t* data, size_t size, bool damaged)
 {
-    const SPacketMark mark = MarkOf(m_packet);
-    const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
-    if ((m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) == 0
-        && SureJpegPicture(
-            m_packet->data, size_t(std::max(m_packet->size, 0)), parameters->width, parameters->height)) {
-        AddStandingPicture(mark);
-        return mark;
+    bool key = false;
+    for (int pictures = m_jpeg->Count(data, size, damaged, key); pictures > 0; --pictures) {
+        if (key)
+            AddKey(SKeyPicture { mark, m_pictures, true });
+        key = false;
+        ++m_pictures;
     }
-    // A doubt: the decoder tells, from this packet alone, as each picture
-    // stands on its own.
-    for (int refused = 0; refused < kMaxRefusedSends; ++refused) {
-        const int sent = avcodec_send_packet(m_decoder, m_packet);
-        while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
-            AddStandingPicture(mark);
-            av_frame_unref(m_frame);
-        }
-        if (sent != AVERROR(EAGAIN))
-            break;
-    }
-    return mark;
 }
 
 void CClipScan::AddKey(SKeyPicture key)
@@ -341,28 +343,13 @@ void CClipScan::AddKey(SKeyPicture key)
     m_index.AddKey(key);
 }
 
-void CClipScan::AddStandingPicture(const SPacketMark& mark)
-{
-    m_index.AddKey(SKeyPicture { mark, m_pictures, true });
-    ++m_pictures;
-}
-
 bool CClipScan::StepChunk()
 {
-    const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
     SPacketMark mark;
-    switch (m_chunks->Next(parameters->width, parameters->height, mark, m_packet)) {
-    case CAviChunks::EChunk::Sure:
-        AddStandingPicture(mark);
-        break;
-    case CAviChunks::EChunk::Whole:
-        mark = CountJpeg();
-        av_packet_unref(m_packet);
-        break;
-    case CAviChunks::EChunk::Lost:
-    case CAviChunks::EChunk::End:
+    const uint8_t* data = nullptr;
+    if (m_chunks->Next(mark, data) != CAviChunks::EChunk::Read)
         return LeaveChunks();
-    }
+    CountJpeg(mark, data, mark.size, false);
     m_lastChunk = mark;
     m_chunkCounted = true;
     m_readBytes = std::max<int64_t>(m_readBytes, m_chunks->ReadTo());
@@ -407,6 +394,7 @@ void CClipScan::Decode(AVPacket* packet)
     if (packet != nullptr) {
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
+        m_paletteSent = m_paletteSent || av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr) != nullptr;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
             const size_t size = size_t(std::max(packet->size, 0));
             const bool idr = CountStartsAt(m_format->streams[m_streamIndex]->codecpar, packet->data, size);
@@ -422,8 +410,9 @@ void CClipScan::Decode(AVPacket* packet)
         const int sent = avcodec_send_packet(m_decoder, packet);
         TakeDecoded();
         if (sent != AVERROR(EAGAIN))
-            return;
+            break;
     }
+    HandBackMmxRegisters();
 }
 
 void CClipScan::TakeDecoded()
@@ -450,10 +439,14 @@ void CClipScan::TakeDecoded()
             // decoder calls it a key then): the pictures after others may
             // still refer to pictures before it.
             const bool intra = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264;
-            // A key's picture the decoder concealed (damaged, cut short)
-            // took from the pictures before it: a decode from it differs.
-            const bool concealed = m_frame->decode_error_flags != 0 || (m_frame->flags & AV_FRAME_FLAG_CORRUPT) != 0;
-            if ((m_frame->key_frame || intra) && !concealed) {
+            // A run from an MPEG-4 part 2 key of interlaced pictures may
+            // count its field times otherwise than the decode (ClipMpeg4.h):
+            // no place to start from, where decoding found it.
+            const bool fieldTimes = m_codec == AV_CODEC_ID_MPEG4 && m_frame->interlaced_frame;
+            // A key the decoder concealed damage in shows there what a
+            // decode from the start had before it.
+            const bool concealed = m_frame->decode_error_flags != 0;
+            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed) {
                 const size_t keys = m_index.Count();
                 AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KeptScaler.h"
+#include "ClipMpeg4Headers.h"
 #include "ClipScan.h"
 #include "PlayerSync.h"
 
@@ -409,6 +410,9 @@ private:
     // leading pictures, which need the group before).
     bool m_awaitingKey = false;
     int m_droppedBeforeKey = 0;
+    // A run from an MPEG-4 part 2 key leaves out the lone B pictures after
+    // it that a fresh decoder drops (see IsLoneMpeg4BPicture).
+    CMpeg4Leading m_leading;
     int m_fallBacks = 0;
     bool m_positionWanted = false;
     int64_t m_nextStamp = 0; // the run's next packet's number
@@ -418,6 +422,9 @@ private:
     bool m_seeking = false;
     int64_t m_seekTarget = 0;
     AVFrame* m_before = nullptr;
+    // The seek's target may lie past the clip's end (not scanned as far):
+    // the picture before it is kept.
+    bool m_keepBefore = true;
     // The number of the picture the next step shows: the frame counter, or
     // one more after a seek asked to draw its picture (drawn or not, so that
     // the steps after it show the same pictures however fast the picture

@@ -87,6 +87,22 @@ const SCodedClip kClips[] = {
     // picture's time (the decoder drops it).
     { "mpeg4_b_late_avi", L"MPEG4_B_LATE_AVI", L"clip.avi", false, "mpeg4-b-late.avi" },
     { "mpeg4_b_late_m4v", L"MPEG4_B_LATE_M4V", L"clip.m4v", false, "mpeg4-b-late.m4v" },
+    // Interlaced (field-coded) with B pictures: a run from a later key counts
+    // the field times in other steps unless it leaves out the B pictures
+    // right after the key, which a fresh decoder drops.
+    { "mpeg4_interlaced_avi", L"MPEG4_INTERLACED_AVI", L"clip.avi", true, "mpeg4-interlaced.avi" },
+    { "mpeg4_interlaced_mkv", L"MPEG4_INTERLACED_MKV", L"clip.mkv", true, "mpeg4-interlaced.mkv" },
+    { "mpeg4_interlaced_mp4", L"MPEG4_INTERLACED_MP4", L"clip.mp4", true, "mpeg4-interlaced.mp4" },
+    { "mpeg4_interlaced_m4v", L"MPEG4_INTERLACED_M4V", L"clip.m4v", true, "mpeg4-interlaced.m4v" },
+    // Picture headers the decoder refuses: the second group's first P
+    // picture with a forward motion vector range of 0; the interlaced clip's
+    // B picture after it with a quantiser of 0; that P picture cut to three
+    // bytes of its header, fewer bits than half its macroblocks.
+    { "mpeg4_forward_range_damaged_avi", L"MPEG4_FORWARD_RANGE_DAMAGED_AVI", L"clip.avi", false,
+        "mpeg4-forward-range-damaged.avi" },
+    { "mpeg4_interlaced_quantiser_damaged_mkv", L"MPEG4_INTERLACED_QUANTISER_DAMAGED_MKV", L"clip.mkv", false,
+        "mpeg4-interlaced-quantiser-damaged.mkv" },
+    { "mpeg4_cut_short_m4v", L"MPEG4_CUT_SHORT_M4V", L"clip.m4v", false, "mpeg4-cut-short.m4v" },
     // Block 14 (in the file's order) stored twice, same bytes and time code.
     { "h264_block_twice_mkv", L"H264_BLOCK_TWICE_MKV", L"clip.mkv", false, "h264-block-twice.mkv" },
     // Packet 13 (a P-frame) shown two pictures later than encoded.
@@ -216,8 +232,17 @@ const SCodedClip kClips[] = {
     { "flv1_flv", L"FLV1_FLV", L"clip.flv", true, "flv1.flv" },
     { "msmpeg4v2_avi", L"MSMPEG4V2_AVI", L"clip.avi", true, "msmpeg4v2.avi" },
     { "mjpeg_avi", L"MJPEG_AVI", L"clip.avi", true, "mjpeg.avi" },
+    // A marker a tenth into picture 14's scan that ends it there: the
+    // decoder gives the picture from the scan cut short, and leaves its
+    // floating point registers in use (a step drew nothing after it).
+    { "mjpeg_scan_cut_short_avi", L"MJPEG_SCAN_CUT_SHORT_AVI", L"clip.avi", false, "mjpeg-scan-cut-short.avi" },
     { "png_mkv", L"PNG_MKV", L"clip.mkv", true, "png.mkv" },
     { "rawvideo_avi", L"RAWVIDEO_AVI", L"clip.avi", true, "rawvideo.avi" },
+    // Grey raw pictures in MOV, kept as paletted pictures whose palette
+    // comes beside the first packet only (a seek's decode from a later
+    // packet drew them without it). Grey: told apart by ffmpeg's pictures,
+    // not by the pictures' colours.
+    { "rawvideo_gray_mov", L"RAWVIDEO_GRAY_MOV", L"clip.mov", false, "rawvideo-gray.mov" },
     { "mpeg4_m4v", L"MPEG4_M4V", L"clip.m4v", true, "mpeg4.m4v" },
 };
 
@@ -720,11 +745,13 @@ struct SCountedKinds {
 // clip is counted from its packets to its end, without decoding: its length
 // ffmpeg's, a key at each packet the demuxer marks key (each group's I
 // picture; for VP8 the demuxer calls some hidden frames keys too). A
-// damaged header leaves a doubt before the damage, past which
-// the library decodes (the tests above hold it to ffmpeg's pictures there);
-// a packet left out leaves every header sound, and the decoder gives one
-// picture fewer as the count does.
-SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool keysAreKeyPackets = true)
+// damaged header leaves a doubt before the damage, past which the library
+// decodes (the tests above hold it to ffmpeg's pictures there), but where
+// the count reads the damage as the decoder does (`damageCounted`: a header
+// the decoder refuses, a B picture it drops for its time), to the clip's
+// end; a packet left out leaves every header sound, and the decoder gives
+// one picture fewer as the count does.
+SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = false, bool keysAreKeyPackets = true)
 {
     SCountedKinds kinds;
     for (const auto& [of, found] : CountedClipsOf(codec)) {
@@ -738,7 +765,7 @@ SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool keysAreKeyPackets =
                 EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
             }
             EXPECT_GE(found.keys, size_t(pictures / 12)) << clip.name;
-        } else if (std::string(clip.source).find("dropped") != std::string::npos) {
+        } else if (std::string(clip.source).find("dropped") != std::string::npos || damageCounted) {
             ++kinds.dropped;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
@@ -778,20 +805,21 @@ TEST(ClipKindsTest, Mpeg1ClipsAreCountedFromTheirPacketsUntilADoubt)
 // left out.
 TEST(ClipKindsTest, Vp8ClipsAreCountedFromTheirPacketsUntilADoubt)
 {
-    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_VP8, false);
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_VP8, false, false);
     EXPECT_GE(kinds.clean, 2);
     EXPECT_GE(kinds.damaged, 1);
     EXPECT_GE(kinds.dropped, 1);
 }
 
 // MPEG-4 part 2: AVI, whose I and P pictures carry only their decode stamp,
-// and an elementary stream; in each a B picture the decoder drops for its
-// time.
+// Matroska, MP4 and an elementary stream, progressive and interlaced; a B
+// picture the decoder drops for its time and headers it refuses, each
+// counted to the clip's end as the decoder gives its pictures.
 TEST(ClipKindsTest, Mpeg4ClipsAreCountedFromTheirPacketsUntilADoubt)
 {
-    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG4);
-    EXPECT_GE(kinds.clean, 2);
-    EXPECT_GE(kinds.damaged, 2);
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG4, true);
+    EXPECT_GE(kinds.clean, 8);
+    EXPECT_GE(kinds.dropped, 5);
 }
 
 // Every kind of video the library's FFmpeg decodes has a clip in the table

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -667,80 +668,103 @@ TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
     }
 }
 
-// An MJPEG packet surely gives a picture only where it is one whole JPEG
-// image of the stream's size from its first byte to its last; every other
-// packet is decoded.
-TEST(JpegCountTest, OnlyAWholeJpegOfTheStreamsSizeIsSurelyAPicture)
+// A JPEG without the segment at `at`.
+std::vector<uint8_t> WithoutSegment(const std::vector<uint8_t>& jpeg, size_t at)
+{
+    std::vector<uint8_t> bytes = jpeg;
+    const size_t length = 2 + ((size_t(jpeg[at + 2]) << 8) | jpeg[at + 3]);
+    bytes.erase(bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(at + length));
+    return bytes;
+}
+
+// An MJPEG packet surely gives a picture where the count reads it to its end
+// as FFmpeg's decoder does: its segments up to the scan, each of a kind and
+// with values the decoder takes, and the scan's end; every other packet is
+// decoded.
+TEST(JpegCountTest, APictureIsSureWhereItsSegmentsAndScanAreReadAsTheDecoderReadsThem)
 {
     const std::vector<uint8_t> jpeg = clipgen::FlatJpegs(64, 48, 1).front();
     ASSERT_GT(jpeg.size(), 200u);
-    // The frame header's place, to damage it.
-    size_t frame = 2;
-    while (frame + 4 < jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0))
-        frame += 2 + ((size_t(jpeg[frame + 2]) << 8) | jpeg[frame + 3]);
-    ASSERT_LT(frame + 4, jpeg.size());
-    auto changed = [&jpeg](size_t at, uint8_t value) {
+    const size_t frame = clipgen::JpegSegmentAt(jpeg, 0xC0);
+    const size_t quantisation = clipgen::JpegSegmentAt(jpeg, 0xDB);
+    const size_t huffman = clipgen::JpegSegmentAt(jpeg, 0xC4);
+    const size_t scan = clipgen::JpegSegmentAt(jpeg, 0xDA);
+    ASSERT_TRUE(frame != 0 && quantisation != 0 && huffman != 0 && scan != 0);
+    const size_t middle = scan + (jpeg.size() - scan) / 2;
+    auto changed = [&jpeg](size_t at, std::initializer_list<uint8_t> values) {
         std::vector<uint8_t> bytes = jpeg;
-        bytes[at] = value;
+        std::copy(values.begin(), values.end(), bytes.begin() + ptrdiff_t(at));
+        return bytes;
+    };
+    auto added = [&jpeg](size_t at, std::initializer_list<uint8_t> values) {
+        std::vector<uint8_t> bytes = jpeg;
+        bytes.insert(bytes.begin() + ptrdiff_t(at), values.begin(), values.end());
         return bytes;
     };
     std::vector<uint8_t> scrambled = jpeg;
     clipgen::Scramble(scrambled);
-    std::vector<uint8_t> padded = jpeg;
-    padded.push_back(0);
-    const std::vector<uint8_t> cut(jpeg.begin(), jpeg.end() - 40);
-    const std::vector<uint8_t> headerOnly(jpeg.begin(), jpeg.begin() + ptrdiff_t(frame + 4));
     const struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-        int width;
         int height;
         bool sure;
     } cases[] = {
-        { "whole", jpeg, 64, 48, true },
-        { "of another size", jpeg, 64, 24, false },
-        { "scrambled", scrambled, 64, 48, false },
-        { "cut short", cut, 64, 48, false },
-        { "a byte after its end", padded, 64, 48, false },
-        { "cut in its frame header", headerOnly, 64, 48, false },
-        { "frame header longer than it is", changed(frame + 3, uint8_t(jpeg[frame + 3] + 1)), 64, 48, false },
-        { "frame header of 12 bits", changed(frame + 4, 12), 64, 48, false },
-        { "frame header of arithmetic coding", changed(frame + 1, 0xC9), 64, 48, false },
-        { "start of image lost", changed(1, 0x00), 64, 48, false },
+        { "whole", jpeg, 48, true },
+        { "of another size", jpeg, 24, false },
+        { "scrambled", scrambled, 48, false },
+        { "start of image lost", changed(1, { 0x00 }), 48, false },
+        { "cut in its frame header", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + ptrdiff_t(frame + 4)), 48,
+            false },
+        { "frame header longer than it is", changed(frame + 3, { uint8_t(jpeg[frame + 3] + 1) }), 48, false },
+        { "frame header of 12 bits", changed(frame + 4, { 12 }), 48, false },
+        { "frame header of arithmetic coding", changed(frame + 1, { 0xC9 }), 48, false },
+        { "quantisation table of precision 2",
+            changed(quantisation + 4, { uint8_t(0x20 | (jpeg[quantisation + 4] & 15)) }), 48, false },
+        { "Huffman table of class 3", changed(huffman + 4, { uint8_t(0x30 | (jpeg[huffman + 4] & 15)) }), 48, false },
+        { "a restart interval of 6 bytes", added(scan, { 0xFF, 0xDD, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00 }), 48, false },
+        { "a restart interval of 4 bytes", added(scan, { 0xFF, 0xDD, 0x00, 0x04, 0x00, 0x00 }), 48, true },
+        { "an application segment the decoder acts on",
+            added(scan, { 0xFF, 0xEE, 0x00, 0x08, 'A', 'd', 'o', 'b', 'e', 0 }), 48, false },
+        { "a comment", added(scan, { 0xFF, 0xFE, 0x00, 0x06, 'a', 'b', 'c', 'd' }), 48, true },
+        { "a frame marker inside the scan", changed(middle, { 0xFF, 0xC0, 0x00, 0x11, 0x00 }), 48, false },
+        { "a marker inside the scan that cuts it short", changed(middle, { 0xFF, 0x01 }), 48, false },
+        { "a restart marker inside the scan", changed(middle, { 0xFF, 0xD3 }), 48, true },
+        { "cut short (the decoder ends the picture at the packet's end)",
+            std::vector<uint8_t>(jpeg.begin(), jpeg.end() - 40), 48, true },
+        { "bytes after its end", added(jpeg.size(), { 0, 0, 0 }), 48, true },
+        { "a marker byte after its end", added(jpeg.size(), { 0, 0xFF, 0xC4 }), 48, false },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SureJpegPicture(c.bytes.data(), c.bytes.size(), c.width, c.height), c.sure) << c.name;
-        // Its first bytes read alone, its end aside: the same verdict where
-        // the end is whole.
-        if (c.bytes.size() >= 2 && c.bytes[c.bytes.size() - 2] == 0xFF && c.bytes[c.bytes.size() - 1] == 0xD9) {
-            EXPECT_EQ(
-                ReadJpegHead(c.bytes.data(), c.bytes.size(), c.bytes.size(), c.width, c.height) == EJpegHead::Sure,
-                c.sure)
-                << c.name;
-        }
+        const SJpegPicture read = ReadJpegPicture(c.bytes.data(), c.bytes.size(), 64, c.height, {});
+        EXPECT_EQ(read.sure, c.sure) << c.name;
     }
-    EXPECT_FALSE(SureJpegPicture(nullptr, 0, 64, 48));
+    EXPECT_FALSE(ReadJpegPicture(nullptr, 0, 64, 48, {}).sure);
 }
 
-// A packet's first bytes tell whether it is one sure picture once they reach
-// past its scan header; fewer are too few to tell, never sure.
-TEST(JpegCountTest, APacketsFirstBytesUpToItsScanHeaderAreEnoughToTell)
+// A sure picture stands on its own (a key) where a fresh decoder is left
+// with the tables the decode from the start has: it defines again every
+// table the packets before defined.
+TEST(JpegCountTest, APictureStandsAloneWhereItDefinesEveryTableDefinedBefore)
 {
     const std::vector<uint8_t> jpeg = clipgen::FlatJpegs(64, 48, 1).front();
-    // The end of the scan header.
-    size_t scan = 2;
-    while (scan + 4 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA))
-        scan += 2 + ((size_t(jpeg[scan + 2]) << 8) | jpeg[scan + 3]);
-    ASSERT_LT(scan + 4, jpeg.size());
-    const size_t scanEnd = scan + 2 + ((size_t(jpeg[scan + 2]) << 8) | jpeg[scan + 3]);
-    for (size_t available = 0; available <= jpeg.size(); ++available) {
-        const EJpegHead head = ReadJpegHead(jpeg.data(), available, jpeg.size(), 64, 48);
-        EXPECT_EQ(head, available >= scanEnd ? EJpegHead::Sure : EJpegHead::Short) << available;
-    }
-    // A doubt in the bytes read is told as soon as it is read.
-    std::vector<uint8_t> lost = jpeg;
-    lost[1] = 0;
-    EXPECT_EQ(ReadJpegHead(lost.data(), 16, lost.size(), 64, 48), EJpegHead::Doubt);
+    const SJpegPicture whole = ReadJpegPicture(jpeg.data(), jpeg.size(), 64, 48, {});
+    ASSERT_TRUE(whole.sure);
+    EXPECT_TRUE(whole.standsAlone);
+    EXPECT_NE(whole.defines.quantisation, 0);
+    const std::vector<uint8_t> bare = WithoutSegment(jpeg, clipgen::JpegSegmentAt(jpeg, 0xC4));
+    const SJpegPicture first = ReadJpegPicture(bare.data(), bare.size(), 64, 48, {});
+    const SJpegPicture after = ReadJpegPicture(bare.data(), bare.size(), 64, 48, whole.defines);
+    EXPECT_TRUE(first.sure && first.standsAlone) << "no table before it";
+    EXPECT_TRUE(after.sure) << "after a picture with Huffman tables";
+    EXPECT_FALSE(after.standsAlone) << "after a picture with Huffman tables";
+    EXPECT_TRUE(ReadJpegPicture(jpeg.data(), jpeg.size(), 64, 48, whole.defines).standsAlone);
+    // A doubt names the tables the decoder may take from it.
+    std::vector<uint8_t> noise = jpeg;
+    noise[clipgen::JpegSegmentAt(jpeg, 0xC0) + 4] = 12;
+    const SJpegPicture doubt = ReadJpegPicture(noise.data(), noise.size(), 64, 48, {});
+    EXPECT_FALSE(doubt.sure);
+    EXPECT_TRUE(whole.defines.Covers(doubt.defines));
+    EXPECT_TRUE(doubt.defines.Covers(whole.defines));
 }
 
 // A VP9 frame of 64 x 48 (one tile) as an encoder writes it, or changed.

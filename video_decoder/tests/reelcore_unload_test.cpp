@@ -4,12 +4,14 @@
 // with videos playing: the library must not wait for their dead threads.
 #include "TestSupport.h"
 #include "dll_export.h"
+#include "time_factor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 
 using namespace clipgen;
 
@@ -155,12 +157,20 @@ protected:
     CCanvas m_canvas { 32, 32 };
 };
 
-// A close returns at once although the decoding thread hangs in a read;
-// the clip opens and plays again meanwhile, and the thread, once its read
-// returns, frees its player (no handle of it stays open) and keeps the
-// library loaded until then.
+// A close waits its 250 ms for the decoding thread and then leaves a thread
+// that hangs in a read to end on its own: it takes that wait, and returns
+// within its bound (the wait and its own work, times the time factor) while
+// the read still hangs; the clip opens and plays again meanwhile, and the
+// thread, once its read returns, frees its player (no handle of it stays
+// open) and keeps the library loaded until then.
 TEST_F(HeldReadTest, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
 {
+    const double factor = LedSuiteTimeFactor();
+    constexpr double kCloseWait = 0.25;
+    constexpr double kCloseBound = 2.0;
+    // Held five times as long as the close's bound, so that a close within
+    // it did not wait for the read.
+    const double hold = 10.0 * factor;
     {
         CLibrary lib;
         ASSERT_NE(lib.open, nullptr);
@@ -169,18 +179,18 @@ TEST_F(HeldReadTest, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
         lib.close(lib.open(m_path.c_str(), m_canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0));
         const uintptr_t slot = NextHandleSlot();
 
-        // The read is held far longer than an open and a close take on the
-        // slowest machine, so that a close that returns before the hold ends
-        // did not wait for it.
         const auto opened = std::chrono::steady_clock::now();
-        const int held = OpenHeld(lib, m_path, m_canvas.DC(), L"20000");
+        const int held = OpenHeld(lib, m_path, m_canvas.DC(), std::to_wstring(static_cast<int>(hold * 1000)).c_str());
         ASSERT_GT(held, 0);
+        const auto closing = std::chrono::steady_clock::now();
         lib.close(held);
-        EXPECT_LT(SecondsSince(opened), 20.0) << "the close waited for the held read";
+        const double closed = SecondsSince(closing);
+        EXPECT_GE(closed, kCloseWait) << "the close did not wait its 250 ms for the decoding thread";
+        EXPECT_LT(closed, kCloseBound * factor) << "the close waited for the held read";
         ExpectPlays(lib, m_path, m_canvas);
 
         // Once the read returns, the thread frees the player.
-        while (NextHandleSlot() != slot && SecondsSince(opened) < 20.0 + 120.0)
+        while (NextHandleSlot() != slot && SecondsSince(opened) < hold + 120.0 * factor)
             Sleep(100);
         EXPECT_EQ(NextHandleSlot(), slot) << "a handle of the held player was left open";
 
@@ -189,20 +199,26 @@ TEST_F(HeldReadTest, AVideoWhoseReadHangsClosesAtOnceAndItsThreadFreesItLater)
         // The held thread still runs the library's code.
         EXPECT_NE(GetModuleHandleW(L"Reelcore.dll"), nullptr);
     }
-    EXPECT_TRUE(Unloaded(60)) << "the held thread did not end and let the library go";
+    EXPECT_TRUE(Unloaded(60 * factor)) << "the held thread did not end and let the library go";
 }
 
-// Unloaded with a video whose read hangs: the library's end waits a bounded
-// while for its thread, ends it, and the library unloads and loads again.
+// Unloaded with a video whose read hangs: the library's end waits its 5 s
+// for the thread, ends it, and returns within its bound (the wait and its
+// own work, times the time factor); the library unloads and loads again.
 TEST_F(HeldReadTest, UnloadingWhileAReadHangsReturnsAfterABoundedWait)
 {
+    const double factor = LedSuiteTimeFactor();
+    constexpr double kEndWait = 5.0;
+    constexpr double kEndBound = 10.0;
     {
         CLibrary lib;
         ASSERT_NE(lib.open, nullptr);
-        ASSERT_GT(OpenHeld(lib, m_path, m_canvas.DC(), L"120000"), 0);
+        ASSERT_GT(OpenHeld(lib, m_path, m_canvas.DC(), L"600000"), 0);
         const auto unloading = std::chrono::steady_clock::now();
         EXPECT_TRUE(FreeLibrary(lib.module));
-        EXPECT_LT(SecondsSince(unloading), 60.0) << "the unload waited for the held read";
+        const double unloaded = SecondsSince(unloading);
+        EXPECT_GE(unloaded, kEndWait) << "the unload did not wait its 5 s for the decoding thread";
+        EXPECT_LT(unloaded, kEndBound * factor) << "the unload waited for the held read";
         EXPECT_EQ(GetModuleHandleW(L"Reelcore.dll"), nullptr);
     }
     CLibrary lib;

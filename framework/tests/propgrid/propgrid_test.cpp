@@ -192,6 +192,36 @@ TEST_F(PropGridTest, OptionRowsPickFromADropDownList)
     EXPECT_TRUE(m_list->GetValue() == COleVariant(L"c"));
 }
 
+// A row with options that takes typing: Enter in its edit field reports what
+// was typed, Escape leaves the value; typing alone reports nothing.
+TEST_F(PropGridTest, OptionRowsThatTakeTypingReportTheTextAtEnter)
+{
+    auto* typedRow = new CMFCPropertyGridProperty(L"Typed", COleVariant(L"20"), nullptr, 4);
+    for (LPCWSTR option : { L"10", L"20", L"25" })
+        typedRow->AddOption(option);
+    m_group->AddSubItem(typedRow);
+    m_grid.AdjustLayout();
+    for (int key : { VK_RETURN, VK_ESCAPE }) {
+        ClickValue(typedRow);
+        auto* combo = dynamic_cast<CComboBox*>(typedRow->GetInPlaceWnd());
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->GetStyle() & 3, static_cast<DWORD>(CBS_DROPDOWN));
+        COMBOBOXINFO info {};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(::GetComboBoxInfo(combo->GetSafeHwnd(), &info));
+        ::SendMessageW(info.hwndItem, EM_SETSEL, 0, -1);
+        const size_t reported = m_owner.m_changes.size();
+        for (const wchar_t* c = L"24"; *c != 0; ++c)
+            ::SendMessageW(info.hwndItem, WM_CHAR, *c, 1);
+        EXPECT_EQ(m_owner.m_changes.size(), reported);
+        ::SendMessageW(info.hwndItem, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+        EXPECT_EQ(typedRow->GetInPlaceWnd(), nullptr) << key;
+    }
+    ASSERT_EQ(m_owner.m_changes.size(), 1u);
+    EXPECT_EQ(m_owner.m_changes[0].second, typedRow);
+    EXPECT_TRUE(typedRow->GetValue() == COleVariant(L"24"));
+}
+
 TEST_F(PropGridTest, ReadOnlyAndDisabledRowsOpenNoEditor)
 {
     m_text->AllowEdit(FALSE);

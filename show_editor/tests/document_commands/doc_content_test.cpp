@@ -4,6 +4,7 @@
 
 #include "ClipWriters.h"
 #include "media_probe.h"
+#include "picture_files.h"
 #include "program_color_effect.h"
 #include "program_color_effect_plus.h"
 #include "program_image_show.h"
@@ -241,6 +242,8 @@ TEST_F(ContentTest, ImageShowTakesEveryChosenFile)
     BindFakePanels();
     CString a = m_folder.File(L"a.png");
     CString b = m_folder.File(L"b.jpg");
+    ASSERT_TRUE(testpictures::WriteFlatPicture(a.GetString(), 1920, 1080, testpictures::Format::Png, RGB(9, 9, 9)));
+    ASSERT_TRUE(testpictures::WriteFlatPicture(b.GetString(), 1920, 1080, testpictures::Format::Jpeg, RGB(9, 9, 9)));
     m_ui.ExpectFileOpen({ a, b });
     m_doc->OnAddImageShow();
     EXPECT_NE(m_ui.m_lastFileRequest.dwFlags & OFN_ALLOWMULTISELECT, 0u);

@@ -20,6 +20,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -67,43 +68,59 @@ HWND MessageBoxOf(DWORD thread)
     return ShownWindowOf(thread, L"#32770", [](HWND wnd) { return ::GetDlgItem(wnd, 0xFFFF) != nullptr; });
 }
 
-// Whether a tile's tip came up while it watched. The tip stays up for a few
-// seconds only; a loaded machine can spend longer than that in one round of
-// messages (the playing preview's frames and paints), so that a tip looked
-// for between rounds may have come and gone unseen.
-class TipWatch {
+// The tile's tip as a user's pointer resting on the tile shows it, and
+// whether it was up when the tree took the press of a click. The tip hides
+// by itself a few seconds after it came; a loaded machine can spend longer
+// than that in one round of messages (the playing preview's frames and
+// paints), so while watched it stays up as long as the pointer rests on the
+// tile (its own hiding put off as far as the tooltip allows), as it does
+// for a user who clicks within those seconds.
+class TipAtPress {
 public:
-    explicit TipWatch(HWND tile)
+    TipAtPress(HWND tile, HWND tree)
     {
         const auto* shown = dynamic_cast<QCtrl*>(CWnd::FromHandlePermanent(tile));
         s_tip = shown != nullptr ? shown->m_toolTip.GetSafeHwnd() : nullptr;
-        s_came = false;
-        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROC, &Seen, nullptr, ::GetCurrentThreadId());
+        s_tree = tree;
+        s_upAtPress = kNoPress;
+        if (s_tip != nullptr)
+            ::SendMessageW(s_tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
+        m_hook = ::SetWindowsHookExW(WH_GETMESSAGE, &Taken, nullptr, ::GetCurrentThreadId());
     }
-    ~TipWatch()
+    ~TipAtPress()
     {
         if (m_hook != nullptr)
             ::UnhookWindowsHookEx(m_hook);
+        // (the tooltip's own delay again)
+        if (s_tip != nullptr && ::IsWindow(s_tip))
+            ::SendMessageW(s_tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, -1);
         s_tip = nullptr;
+        s_tree = nullptr;
     }
-    TipWatch(const TipWatch&) = delete;
-    TipWatch& operator=(const TipWatch&) = delete;
+    TipAtPress(const TipAtPress&) = delete;
+    TipAtPress& operator=(const TipAtPress&) = delete;
 
     bool Watching() const { return m_hook != nullptr && s_tip != nullptr; }
-    bool Came() const { return s_came || (s_tip != nullptr && ::IsWindowVisible(s_tip)); }
+    bool Up() const { return ::IsWindowVisible(s_tip) != FALSE; }
+    // Whether the tip was up when the tree took the last press.
+    bool UpAtPress() const { return s_upAtPress == kUp; }
+    bool Pressed() const { return s_upAtPress != kNoPress; }
 
 private:
-    static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam)
+    static constexpr int kNoPress = -1;
+    static constexpr int kUp = 1;
+
+    static LRESULT CALLBACK Taken(int code, WPARAM wParam, LPARAM lParam)
     {
-        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (code == HC_ACTION && call->hwnd == s_tip && call->message == WM_WINDOWPOSCHANGED
-            && (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_SHOWWINDOW) != 0)
-            s_came = true;
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_LBUTTONDOWN && msg->hwnd == s_tree)
+            s_upAtPress = ::IsWindowVisible(s_tip) ? kUp : 0;
         return ::CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
     static inline HWND s_tip = nullptr;
-    static inline bool s_came = false;
+    static inline HWND s_tree = nullptr;
+    static inline int s_upAtPress = kNoPress;
     HHOOK m_hook = nullptr;
 };
 
@@ -180,7 +197,7 @@ struct EditorCase {
 
 TEST_F(EditorWindows, EveryEditorStaysInFrontOfTheMainWindowAndItsCommandBringsItBack)
 {
-    auto image = [](EditorWindows& t) { t.ui.ExpectFileOpen({ t.folder.Path() + L"pic01.png" }); };
+    auto image = [](EditorWindows& t) { t.ui.ExpectFileOpen({ t.WritePicture(L"pic01.png", RGB(0, 160, 80)) }); };
     auto clip = [](EditorWindows& t) { t.ui.ExpectFileOpen({ t.WriteClip(L"clip.avi", 20) }); };
     const EditorCase cases[] = {
         { ID_COLOR_EFFECT_BUTTON, &CDornelDoc::m_pColourEffectEditor, L"colour_effect", nullptr },
@@ -347,14 +364,15 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
             // system's double-click time, as three separate clicks of a user.
             PumpFor(::GetDoubleClickTime() + 100);
         }
-        // The pointer moves a little on the tile and rests there.
-        const TipWatch tip(tile);
+        // The pointer moves a little on the tile and rests there until its
+        // tip is up; then the rows are clicked, the first while the tip is
+        // still up.
+        const TipAtPress tip(tile, tree.m_hWnd);
         ASSERT_TRUE(tip.Watching());
         ::SetCursorPos(tileRect.CenterPoint().x + 2, tileRect.CenterPoint().y + 1);
-        // The tip comes on the tooltip's own timers after the X server's
-        // motion event, both late on a loaded machine: a wide bound.
-        ASSERT_TRUE(fwtest::PumpUntil([&] { return tip.Came(); }, 20000))
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return tip.Up(); }, 5000))
             << "the pointer resting on the tile showed no tip";
+        bool first = true;
         for (const NodeInfo* node : { segment->m_pNode, segment->m_views.GetAt(0)->m_pNode }) {
             const POINT item = TreeItemPoint(node);
             ASSERT_GE(item.x, 0);
@@ -363,6 +381,11 @@ TEST_F(EditorWindows, TheColourEditorStaysInFrontOfTheMaximisedMainWindowAfterTh
             EXPECT_EQ(::GetForegroundWindow(), frame)
                 << "the click did not reach the main window: " << WhatTheClickMet(item);
             EXPECT_EQ(::GetFocus(), tree.m_hWnd) << "the tree did not take the focus";
+            if (first) {
+                EXPECT_TRUE(tip.Pressed()) << "the tree took no press of the click";
+                EXPECT_TRUE(tip.UpAtPress()) << "the tile's tip was not up when the tree's row was clicked";
+            }
+            first = false;
         }
         // Long after the window system has settled, and once the editor is
         // over the main window on the screen (a loaded machine moves the

@@ -130,7 +130,8 @@ struct EditorLifetime : mediatest::MediaSession {
         if (kind.command == ID_DOC_ADD_VIDEO)
             ui.ExpectFileOpen({ clip });
         if (kind.command == ID_DOC_ADD_IMAGE_SHOW)
-            ui.ExpectFileOpen({ folder.Path() + L"pic01.png", folder.Path() + L"pic02.png" });
+            ui.ExpectFileOpen(
+                { WritePicture(L"pic01.png", RGB(160, 0, 80)), WritePicture(L"pic02.png", RGB(0, 80, 160)) });
         Command(kind.command);
         auto* editor = dynamic_cast<CWnd*>(doc->*kind.slot);
         if (editor == nullptr)

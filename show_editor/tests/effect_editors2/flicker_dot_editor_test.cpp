@@ -4,6 +4,7 @@
 #include "ce_flicker_star.h"
 #include "dornel_doc.h"
 #include "editors2_resource.h"
+#include "effect_editor_factory.h"
 #include "flicker_dot_editor.h"
 #include "flicker_star_render.h"
 #include "fw_testing.h"
@@ -51,14 +52,7 @@ public:
     {
         if (request.dialogId != IDD_EDITOR_FLICKER_DOT)
             return nullptr;
-        auto* dlg = new CDlgFlickerDot;
-        dlg->SetDocument(m_pDoc);
-        dlg->SetEditTarget(request.editMode ? request.target : nullptr);
-        if (!dlg->CreateEditor(m_pMain)) {
-            delete dlg;
-            return nullptr;
-        }
-        return dlg;
+        return CreateEffectEditorWindow(*m_pDoc, request, m_pMain);
     }
     CDornelDoc* m_pDoc = nullptr;
     CWnd* m_pMain = nullptr;

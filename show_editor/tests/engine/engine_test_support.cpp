@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gdiplus_session.h"
+#include "picture_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,26 +54,6 @@ private:
 };
 
 testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
-
-CLSID EncoderOf(ImageFormat format)
-{
-    // The built-in GDI+ encoders: image/bmp, image/jpeg, image/gif, image/png.
-    CLSID id = { 0x557CF400, 0x1A04, 0x11D3, { 0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E } };
-    switch (format) {
-    case ImageFormat::Bmp:
-        break;
-    case ImageFormat::Jpeg:
-        id.Data1 = 0x557CF401;
-        break;
-    case ImageFormat::Gif:
-        id.Data1 = 0x557CF402;
-        break;
-    case ImageFormat::Png:
-        id.Data1 = 0x557CF406;
-        break;
-    }
-    return id;
-}
 
 } // namespace
 
@@ -131,32 +112,10 @@ DWORD GdiObjectCount()
 std::wstring WriteImage(
     const wchar_t* name, int width, int height, ImageFormat format, const std::function<COLORREF(int, int)>& color)
 {
-    using namespace Gdiplus::DllExports;
-    std::vector<DWORD> pixels(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = color(x, y);
-            pixels[static_cast<size_t>(y) * width + x]
-                = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
-        }
     const std::wstring path = GdiplusEnvironment::Folder() + L"\\" + name;
-    Gdiplus::GpBitmap* bitmap = nullptr;
-    EXPECT_EQ(GdipCreateBitmapFromScan0(
-                  width, height, width * 4, PixelFormat32bppRGB, reinterpret_cast<BYTE*>(pixels.data()), &bitmap),
-        Gdiplus::Ok);
-    if (bitmap == nullptr)
-        return path;
-    if (format == ImageFormat::Gif) {
-        // Some GIF encoders take only palette images: hand over an 8-bit copy.
-        Gdiplus::GpBitmap* indexed = nullptr;
-        if (GdipCloneBitmapAreaI(0, 0, width, height, PixelFormat8bppIndexed, bitmap, &indexed) == Gdiplus::Ok) {
-            GdipDisposeImage(bitmap);
-            bitmap = indexed;
-        }
-    }
-    const CLSID encoder = EncoderOf(format);
-    EXPECT_EQ(GdipSaveImageToFile(bitmap, path.c_str(), &encoder, nullptr), Gdiplus::Ok);
-    GdipDisposeImage(bitmap);
+    const testpictures::Format formats[] = { testpictures::Format::Bmp, testpictures::Format::Png,
+        testpictures::Format::Jpeg, testpictures::Format::Gif, testpictures::Format::Tiff };
+    EXPECT_TRUE(testpictures::WritePicture(path, width, height, formats[static_cast<int>(format)], color));
     GdiplusEnvironment::Files().push_back(path);
     return path;
 }

@@ -39,7 +39,7 @@ private:
 DWORD GdiObjectCount();
 
 // Image formats the tests write.
-enum class ImageFormat { Bmp, Png, Jpeg, Gif };
+enum class ImageFormat { Bmp, Png, Jpeg, Gif, Tiff };
 
 // Writes a width x height image whose pixel (x, y) is color(x, y) to a file in
 // the test's temporary folder and returns its path.

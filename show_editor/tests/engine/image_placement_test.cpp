@@ -3,11 +3,13 @@
 // constant-alpha blend and the text-size estimate.
 #include "drawing_helpers.h"
 #include "engine_test_support.h"
+#include "picture_probe.h"
 #include "renderers1/colour_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 using enginetest::Canvas;
 using enginetest::ImageFormat;
@@ -249,4 +251,96 @@ TEST(GetTextExtentForFont, OneWideCharacterPerCharacterPlusMargins)
     EXPECT_EQ(GetTextExtentForFont(L"abc", 2, font), expected);
     EXPECT_EQ(GetTextExtentForFont(L"iii", 2, font), expected); // the text's own glyphs are not measured
     EXPECT_EQ(GetTextExtentForFont(L"x", 0, font), CSize(glyph.cx, glyph.cy));
+}
+
+namespace {
+
+// A file of these bytes beside the pictures the tests write.
+std::wstring WriteBytes(const std::wstring& folder, const wchar_t* name, const std::string& bytes)
+{
+    const std::wstring path = folder + name;
+    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
+        fwrite(bytes.data(), 1, bytes.size(), file);
+        fclose(file);
+    }
+    return path;
+}
+
+std::string FileBytes(const std::wstring& path)
+{
+    std::string bytes;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char chunk[65536];
+        for (size_t n; (n = fread(chunk, 1, sizeof chunk, file)) > 0;)
+            bytes.append(chunk, n);
+        fclose(file);
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Pictures of every kind the program reads, at a camera's and a screen's
+// sizes, are pictures; a file that is gone, a folder, an empty path and files
+// that only carry a picture's name are none.
+TEST(IsReadablePicture, PicturesOfEveryKindAndFilesThatOnlyLookLikeThem)
+{
+    struct Picture {
+        const wchar_t* name;
+        int width, height;
+        ImageFormat format;
+    };
+    const Picture pictures[] = {
+        { L"stage.jpg", 1920, 1080, ImageFormat::Jpeg },
+        { L"camera still.jpg", 4000, 3000, ImageFormat::Jpeg },
+        { L"stage.png", 1920, 1080, ImageFormat::Png },
+        { L"stage.bmp", 1920, 1080, ImageFormat::Bmp },
+        { L"stage.gif", 640, 480, ImageFormat::Gif },
+        { L"one pixel.png", 1, 1, ImageFormat::Png },
+    };
+    for (const Picture& p : pictures) {
+        const CString path = QuadrantImage(p.name, p.width, p.height, p.format);
+        EXPECT_TRUE(IsReadablePicture(path)) << CStringA(p.name).GetString();
+    }
+    // A kind the chooser does not list, which the renderer draws all the same.
+    const std::wstring scan
+        = enginetest::WriteImage(L"scan.tif", 320, 200, ImageFormat::Tiff, [](int, int) { return kRed; });
+    EXPECT_TRUE(IsReadablePicture(scan.c_str()));
+    const std::wstring folder = scan.substr(0, scan.rfind(L'\\') + 1);
+    // A picture cut short after its header is none either.
+    const std::string png = FileBytes(folder + L"stage.png");
+    ASSERT_GT(png.size(), 64u);
+
+    struct Refused {
+        const wchar_t* name;
+        std::string bytes;
+    };
+    const Refused refused[] = {
+        { L"notapic.jpg", "Running order for Saturday: fountain at 21:00, finale at 21:40.\r\n" },
+        { L"fake.png", std::string("\x89PNG\r\n", 6) },
+        { L"empty.bmp", "" },
+        { L"letter.bmp", "BMW and Benz brought the trucks; the rigging starts at eight.\r\n" },
+        { L"note.gif", "GIF89a is the format; this is a note about it, not a picture.\r\n" },
+        { L"cut.png", png.substr(0, 64) },
+    };
+    for (const Refused& r : refused)
+        EXPECT_FALSE(IsReadablePicture(WriteBytes(folder, r.name, r.bytes).c_str())) << CStringA(r.name).GetString();
+    EXPECT_FALSE(IsReadablePicture(L""));
+    EXPECT_FALSE(IsReadablePicture(L"C:\\no\\such\\picture.png"));
+    const std::wstring album = folder + L"album.jpg";
+    ::CreateDirectoryW(album.c_str(), nullptr);
+    EXPECT_FALSE(IsReadablePicture(album.c_str()));
+    ::RemoveDirectoryW(album.c_str());
+
+    CStringArray chosen;
+    for (const wchar_t* name : { L"stage.jpg", L"notapic.jpg", L"stage.png", L"fake.png" })
+        chosen.Add(CString(folder.c_str()) + name);
+    CStringArray left;
+    LeaveOutUnreadablePictures(chosen, left);
+    ASSERT_EQ(chosen.GetSize(), 2);
+    EXPECT_EQ(chosen[0].Right(9), CString(L"stage.jpg"));
+    EXPECT_EQ(chosen[1].Right(9), CString(L"stage.png"));
+    ASSERT_EQ(left.GetSize(), 2);
+    EXPECT_EQ(left[0].Right(11), CString(L"notapic.jpg"));
+    EXPECT_EQ(left[1].Right(8), CString(L"fake.png"));
 }

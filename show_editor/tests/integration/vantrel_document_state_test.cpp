@@ -270,7 +270,8 @@ void BuildEveryKindOfProgram(DocumentCommands& test, CShellSession& s, CFakeServ
 void OpenThroughTheMenu(CShellSession& s, fwtest::CScriptedUiHost& ui, const CString& path, LPCWSTR told = nullptr)
 {
     ui.ExpectFileOpen({ path });
-    // The every-kind project's clip is no file: the open names it first.
+    // The every-kind project's clip and picture are no files: the open names
+    // them first.
     ui.ExpectMessageBox(IDOK, L"clip.avi");
     if (told != nullptr)
         ui.ExpectMessageBox(IDOK, told);

@@ -334,6 +334,74 @@ TEST_F(PlusEditor, TheStyleMenuHoldsFourteenEntriesAndChoosesBlockControls)
     EXPECT_EQ(visible().size(), 11u);
 }
 
+// Opened on a saved program, the preview plays that program from the
+// moment the editor is up, through the first drawing of its empty colour
+// list, and follows the items removed from it; an item picked for editing,
+// or colours given to a new one, then take its place.
+TEST_F(PlusEditor, OpenedOnAProgramThePreviewPlaysItUntilAnItemTakesItsPlace)
+{
+    CDlgEffectPlus* editor = Open();
+    ASSERT_NE(editor, nullptr);
+    SetColors(*editor, 64);
+    fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+    Type(*editor, IDC_EP_FRAMES, L"40", EN_KILLFOCUS);
+    fwtest::ClickButton(*editor, IDC_EP_ADD_CURRENT);
+    ASSERT_TRUE(WaitSnapshots(*editor, 2));
+    Close(IDOK);
+    ProgramView* view = doc->m_segments.GetAt(0)->m_views.GetAt(0);
+    auto* program = dynamic_cast<ProgramColorEffectPlusArray*>(view->m_programs.GetAt(0));
+    ASSERT_NE(program, nullptr);
+    ASSERT_EQ(program->m_orgFrames, 64 + 40);
+    EXPECT_EQ(doc->m_playState, PLAY_STOPPED);
+
+    auto previewItems = [&] {
+        CSingleLock lock(&doc->m_mutex, TRUE);
+        return static_cast<ProgramColorEffectPlusArray*>(editor->GetWorkingCopy())->m_items.GetSize();
+    };
+    auto edit = [&] {
+        doc->m_currentSegment = 1;
+        doc->SelectNode(program->m_pNode);
+        fwtest::SendCommand(*session->m_frame, ID_DOC_EDIT_MATERIAL);
+        editor = dynamic_cast<CDlgEffectPlus*>(doc->m_pColorPlusEditor);
+    };
+    edit();
+    ASSERT_NE(editor, nullptr);
+    // At once, before the editor's bars are drawn.
+    EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 64 + 40);
+    ASSERT_TRUE(WaitSnapshots(*editor, 2));
+    EXPECT_TRUE(editor->ColorBar().m_bTooShort);
+    EXPECT_EQ(doc->m_playState, PLAY_PLAYING) << "the first drawing of the empty colour list stopped it";
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 64 + 40);
+    EXPECT_EQ(previewItems(), 3); // the program's two items and the empty current one
+
+    // The last item removed: the preview plays what is left.
+    fwtest::ClickButton(*editor, IDC_EP_REMOVE_ITEM);
+    EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 64);
+    EXPECT_EQ(previewItems(), 2);
+
+    // The item picked plays alone once its colours are drawn.
+    ASSERT_TRUE(WaitSnapshots(*editor, 1));
+    editor->SendMessage(WM_SNAPSHOT_PICKED, 0, 0);
+    ASSERT_TRUE(WaitColors(*editor, 64));
+    EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 64);
+    EXPECT_EQ(previewItems(), 1);
+    Close(IDCANCEL);
+    EXPECT_EQ(program->m_items.GetSize(), 2) << "Cancel changed the program";
+
+    // Colours given to a new item take the program's place too.
+    edit();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 64 + 40);
+    SetColors(*editor, 32);
+    EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 32);
+    EXPECT_EQ(previewItems(), 1);
+    Close(IDCANCEL);
+}
+
 TEST_F(PlusEditor, ItemsComeBackThroughThePopUpListAndRemovingTheEditedOneEndsTheEditing)
 {
     CDlgEffectPlus* editor = Open();

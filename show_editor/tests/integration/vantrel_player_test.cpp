@@ -2,18 +2,21 @@
 // preview shows, the counter and the time read it at the project's rate and
 // play goes on from it, wherever it was set; the frame's shortcuts work with
 // the keyboard in the player; a refused entry in the property panel shows
-// the project's value; a save names the names the project file's code page
-// cannot keep before it changes them.
+// the project's value, and a frame rate typed into its list is one the list
+// offers or refused in words; a save names the names the project file's code
+// page cannot keep before it changes them.
 #include "document_commands_support.h"
 
 #include "color_template.h"
 #include "effect_editors_resource.h"
+#include "frame_limits.h"
 #include "panel_resource.h"
 #include "player_panel.h"
 #include "preview_canvas_adapter.h"
 #include "property_panel.h"
 #include "resource.h"
 #include "show_messages.h"
+#include "tree_panel.h"
 
 using doccommands::BuildProject;
 using doccommands::DocumentCommands;
@@ -265,6 +268,105 @@ TEST_F(DocumentCommands, ThePlayersPositionIsThePictureTheTimeAndWherePlayGoesOn
 // frame there, every lamp included. The project's one view is 30 lamps wide
 // on a grid of 60: the lamps beside it are dark, as the project draws them,
 // not lit with the editor's last picture.
+// The frame-rate list takes a rate typed whole: one the list offers is
+// taken at Enter or when the box is left, any other is refused in words and
+// the row shows the project's rate again. Typed digit by digit, nothing is
+// chosen on the way ("24" never becomes 20 at its "2"); a rate picked from
+// the list with the arrow keys is taken at once, and Escape takes nothing.
+TEST_F(DocumentCommands, ATypedFrameRateIsOneTheListOffersOrRefusedInWords)
+{
+    CFakeServices services;
+    CShellSession s(services);
+    CDornelDoc* doc = s.Doc();
+    ASSERT_NE(doc, nullptr);
+    ShowMainWindow(s);
+    CPropertypanel* props = Properties(*doc);
+    ASSERT_NE(props, nullptr);
+    CMFCPropertyGridProperty* row = props->m_frameRate;
+    const CString refusal = L"\"Frame rate\" takes one of the frame rates of its list:\n1, 5, 10, 12, 15, 18, 20, "
+                            L"25,\n30, 35, 40, 45, 50, 55, 60.";
+    auto rate = [&] { return doc->m_projectSettings.m_frameRate; };
+    auto shown = [&] { return RowText(row); };
+    // A click on the row's value: the keys go where the focus went, into
+    // the row's list.
+    auto open = [&]() -> HWND {
+        shelltest::ClickRowValue(props->GetGrid(), row);
+        EXPECT_NE(row->GetInPlaceWnd(), nullptr);
+        return ::GetFocus();
+    };
+    auto typed = [&] {
+        CString text;
+        if (CWnd* list = row->GetInPlaceWnd())
+            list->GetWindowText(text);
+        return text;
+    };
+    const int start = rate();
+    ASSERT_EQ(shown(), WholeNumberText(start));
+
+    struct Case {
+        LPCWSTR keys;
+        bool enter; // else the box is left for the project tree
+        int taken; // 0: refused
+    };
+    const Case cases[] = {
+        { L"24", true, 0 },
+        { L"abc", true, 0 },
+        { L"99999", true, 0 },
+        { L"0", true, 0 },
+        { L"2.5", true, 0 },
+        { L"24", false, 0 },
+        { L"30", true, 30 },
+        { L"45", false, 45 },
+        { L"18", true, 18 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CStringA(c.keys).GetString());
+        const int before = rate();
+        const HWND edit = open();
+        ASSERT_NE(edit, nullptr);
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+        CString sofar;
+        for (const wchar_t* key = c.keys; *key != 0; ++key) {
+            ::SendMessageW(edit, WM_CHAR, *key, 1);
+            sofar += *key;
+            // A part typed chooses nothing: the row still edits what is typed.
+            fwtest::PumpPending();
+            EXPECT_EQ(rate(), before) << "chosen at " << CStringA(sofar).GetString();
+            ASSERT_NE(row->GetInPlaceWnd(), nullptr) << "the edit ended at " << CStringA(sofar).GetString();
+            EXPECT_EQ(typed(), sofar);
+        }
+        if (c.taken == 0)
+            ui.ExpectMessageBox(IDOK, refusal);
+        if (c.enter)
+            ::SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+        else
+            static_cast<CManagerPanel*>(doc->m_pTreePanel)->GetTree().SetFocus();
+        fwtest::PumpPending();
+        EXPECT_EQ(ui.PendingCount(), 0u) << "no word said";
+        EXPECT_EQ(row->GetInPlaceWnd(), nullptr);
+        EXPECT_EQ(rate(), c.taken == 0 ? before : c.taken);
+        EXPECT_EQ(shown(), WholeNumberText(rate()));
+    }
+    EXPECT_NE(ui.Transcript().front().Find(refusal), -1);
+
+    // Picked from the list with the arrow key: the next rate, at once.
+    HWND edit = open();
+    ASSERT_NE(edit, nullptr);
+    ::SendMessageW(edit, WM_KEYDOWN, VK_DOWN, 1);
+    fwtest::PumpPending();
+    EXPECT_EQ(rate(), 20);
+    // Escape leaves the rate as it was.
+    edit = open();
+    ASSERT_NE(edit, nullptr);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    ::SendMessageW(edit, WM_CHAR, L'5', 1);
+    ::SendMessageW(edit, WM_KEYDOWN, VK_ESCAPE, 1);
+    fwtest::PumpPending();
+    EXPECT_EQ(row->GetInPlaceWnd(), nullptr);
+    EXPECT_EQ(rate(), 20);
+    EXPECT_EQ(shown(), CString(L"20"));
+}
+
 TEST_F(DocumentCommands, AfterAnEditorThePlayerShowsTheProjectsFrameAtTheUsersPosition)
 {
     CFakeServices services;

@@ -7,24 +7,29 @@
 
 #include "dlg_image_show.h"
 #include "media_editors_resource.h"
+#include "media_messages.h"
 #include "program_color_effect.h"
 #include "program_colorful_words.h"
 #include "program_image_show.h"
 #include "words_editor_resource.h"
 #include "show_messages.h"
 
+#include <functional>
+
 using namespace mediatest;
 
 namespace {
 
 struct ImageShow : MediaSession {
-    std::vector<CString> Images(int count) const
+    // Pictures pic01.png ... of 1080p, each of its own colour (smaller ones
+    // where a test chooses many).
+    std::vector<CString> Images(int count, int width = 1920, int height = 1080) const
     {
         std::vector<CString> paths;
         for (int i = 0; i < count; ++i) {
             CString name;
-            name.Format(L"%spic%02d.png", folder.Path().GetString(), i + 1);
-            paths.push_back(name);
+            name.Format(L"pic%02d.png", i + 1);
+            paths.push_back(WritePicture(name, RGB(40 * i % 256, 255 - 20 * i % 256, 90), width, height));
         }
         return paths;
     }
@@ -136,7 +141,7 @@ TEST_F(ImageShow, BackgroundControlsFollowTheBackgroundKind)
             EXPECT_EQ(Shown(*editor, id), c.image) << c.kind << " " << id;
     }
     Choose(*editor, IDC_IMS_BACKGROUND, 2);
-    ui.ExpectFileOpen({ folder.Path() + L"back.jpg" });
+    ui.ExpectFileOpen({ WritePicture(L"back.jpg", RGB(0, 90, 0)) });
     fwtest::ClickButton(*editor, IDC_IMS_CHOOSE_BACK_IMAGE);
     EXPECT_EQ(fwtest::GetItemText(*editor, IDC_IMS_BACK_IMAGE), CString(L"back.jpg"));
     EXPECT_EQ(editor->WorkingCopy()->m_backgroundImage, folder.Path() + L"back.jpg");
@@ -154,7 +159,7 @@ TEST_F(ImageShow, TwelveImagesShowTenNamesAndChoosingAgainReplacesThem)
     EXPECT_EQ(editor->WorkingCopy()->m_imagePaths.GetSize(), 12);
     EXPECT_EQ(editor->WorkingCopy()->m_orgFrames, 124 * 12);
 
-    ui.ExpectFileOpen({ folder.Path() + L"x.bmp", folder.Path() + L"y.jpg" });
+    ui.ExpectFileOpen({ WritePicture(L"x.bmp", RGB(200, 0, 0), 640, 480), WritePicture(L"y.jpg", RGB(0, 0, 200)) });
     fwtest::ClickButton(*editor, IDC_IMS_CHOOSE_FILES);
     EXPECT_EQ(fwtest::GetItemText(*editor, IDC_IMS_FILES), CString(L"x.bmp;y.jpg;"));
     ASSERT_EQ(editor->WorkingCopy()->m_imagePaths.GetSize(), 2);
@@ -217,6 +222,105 @@ TEST_F(ImageShow, EditingShowsTheProgramAndOkChangesItInPlace)
     Command(ID_DOC_STOP);
 }
 
+// A script host that looks at the program while each message is up.
+struct CWatchingUiHost : fwtest::CScriptedUiHost {
+    std::function<void()> whileShown;
+    int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) override
+    {
+        if (whileShown)
+            whileShown();
+        return CScriptedUiHost::MessageBox(owner, text, caption, type);
+    }
+};
+
+// Files named as pictures that are none, chosen among pictures for a new
+// show, for the show in the editor and as its background: each is refused
+// as it is chosen, in a message that names it, and the pictures chosen with
+// it are kept; choosing nothing but such files keeps what was there.
+TEST_F(ImageShow, FilesThatAreNoPicturesAreRefusedWhenChosenAndThePicturesWithThemKept)
+{
+    const CString left = WritePicture(L"stage left.jpg", RGB(200, 30, 30));
+    const CString text = WriteTextAsPicture();
+    const CString right = WritePicture(L"stage right.png", RGB(30, 30, 200));
+    const CString six = WriteSixBytesAsPicture();
+    const CString gone = folder.Path() + L"gone.bmp";
+    const CString folderNamedAsPicture = folder.Path() + L"album.jpg";
+    ASSERT_TRUE(::CreateDirectoryW(folderNamedAsPicture, nullptr));
+    auto refusal = [&](std::initializer_list<CString> files) {
+        CStringArray named;
+        for (const CString& file : files)
+            named.Add(file);
+        return PicturesNotTakenMessage(doc->Host().GetLangText(L"HINT", kHintPicturesNotTaken), named);
+    };
+
+    // A new show: the message comes before the editor opens, which then
+    // shows and plays the two pictures.
+    CWatchingUiHost watch;
+    bool editorOpenAtMessage = true;
+    watch.whileShown = [&] { editorOpenAtMessage = doc->m_pImageShowEditor != nullptr; };
+    watch.ExpectFileOpen({ left, text, right, six });
+    watch.ExpectMessageBox(IDOK, refusal({ text, six }));
+    Command(ID_DOC_ADD_IMAGE_SHOW);
+    EXPECT_EQ(watch.PendingCount(), 0u);
+    EXPECT_FALSE(editorOpenAtMessage);
+    EXPECT_EQ(watch.Transcript().back(), L"MessageBox: " + refusal({ text, six }));
+    EXPECT_NE(watch.Transcript().back().Find(L"notapic.jpg"), -1);
+    auto* editor = dynamic_cast<CDlgImageShow*>(doc->m_pImageShowEditor);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_IMS_FILES), CString(L"stage left.jpg;stage right.png;"));
+    ASSERT_EQ(editor->WorkingCopy()->m_imagePaths.GetSize(), 2);
+    EXPECT_EQ(editor->WorkingCopy()->m_imagePaths[1], right);
+    EXPECT_EQ(doc->m_previewSettings.m_playFrames, 2 * 124);
+    EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
+
+    // In the editor: the pictures chosen with the refused files replace the
+    // show's; only refused files leave the show as it was.
+    const CString third = WritePicture(L"curtain.bmp", RGB(0, 120, 0), 1280, 720);
+    CStringArray atMessage;
+    watch.whileShown = [&] { atMessage.Copy(editor->WorkingCopy()->m_imagePaths); };
+    watch.ExpectFileOpen({ gone, third, folderNamedAsPicture });
+    watch.ExpectMessageBox(IDOK, refusal({ gone, folderNamedAsPicture }));
+    fwtest::ClickButton(*editor, IDC_IMS_CHOOSE_FILES);
+    EXPECT_EQ(atMessage.GetSize(), 2) << "the show changed before the message";
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_IMS_FILES), CString(L"curtain.bmp;"));
+    ASSERT_EQ(editor->WorkingCopy()->m_imagePaths.GetSize(), 1);
+    watch.ExpectFileOpen({ text, six });
+    watch.ExpectMessageBox(IDOK, refusal({ text, six }));
+    fwtest::ClickButton(*editor, IDC_IMS_CHOOSE_FILES);
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_IMS_FILES), CString(L"curtain.bmp;"));
+    ASSERT_EQ(editor->WorkingCopy()->m_imagePaths.GetSize(), 1);
+    EXPECT_EQ(editor->WorkingCopy()->m_imagePaths[0], third);
+
+    // The background: a picture is taken, a file that is none is refused and
+    // the picture before stays.
+    Choose(*editor, IDC_IMS_BACKGROUND, 2);
+    watch.whileShown = nullptr;
+    watch.ExpectFileOpen({ left });
+    fwtest::ClickButton(*editor, IDC_IMS_CHOOSE_BACK_IMAGE);
+    watch.ExpectFileOpen({ six });
+    watch.ExpectMessageBox(IDOK, refusal({ six }));
+    fwtest::ClickButton(*editor, IDC_IMS_CHOOSE_BACK_IMAGE);
+    EXPECT_EQ(editor->WorkingCopy()->m_backgroundImage, left);
+    EXPECT_EQ(fwtest::GetItemText(*editor, IDC_IMS_BACK_IMAGE), CString(L"stage left.jpg"));
+    ASSERT_TRUE(CloseWith(doc->m_pImageShowEditor, IDOK));
+    auto* added = dynamic_cast<ProgramImageShow*>(ProjectProgram(1, 1, 1));
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->m_imagePaths.GetSize(), 1);
+    EXPECT_EQ(added->m_imagePaths[0], third);
+    EXPECT_EQ(added->m_backgroundImage, left);
+
+    // A new show of nothing but such files: no editor, no segment made for
+    // it, the project plays again.
+    const INT_PTR segments = doc->m_segments.GetSize();
+    watch.ExpectFileOpen({ text, gone });
+    watch.ExpectMessageBox(IDOK, refusal({ text, gone }));
+    Command(ID_DOC_ADD_IMAGE_SHOW);
+    EXPECT_EQ(doc->m_pImageShowEditor, nullptr);
+    EXPECT_EQ(doc->m_listSelector, 1);
+    EXPECT_EQ(doc->m_segments.GetSize(), segments);
+    EXPECT_EQ(watch.PendingCount(), 0u);
+}
+
 TEST(ImageShowValues, DurationsBecomeFramesAtTheRate)
 {
     struct Case {
@@ -237,11 +341,11 @@ TEST_F(ImageShow, ChoosingImagesRestartsNothingAndOkCountsThem)
     EXPECT_EQ(doc->m_playState, PLAY_PLAYING);
     Command(ID_DOC_PAUSE);
     const int paused = doc->m_playState;
-    ui.ExpectFileOpen({ folder.Path() + L"x.bmp" });
+    ui.ExpectFileOpen({ WritePicture(L"x.bmp", RGB(200, 0, 0), 640, 480) });
     fwtest::ClickButton(*editor, IDC_IMS_CHOOSE_FILES);
     EXPECT_EQ(doc->m_playState, paused);
     EXPECT_EQ(doc->m_previewSettings.m_playFrames, 372);
-    ui.ExpectFileOpen({ folder.Path() + L"back.bmp" });
+    ui.ExpectFileOpen({ WritePicture(L"back.bmp", RGB(0, 0, 90), 640, 480) });
     Choose(*editor, IDC_IMS_BACKGROUND, 2);
     Command(ID_DOC_PAUSE);
     fwtest::ClickButton(*editor, IDC_IMS_CHOOSE_BACK_IMAGE);
@@ -257,10 +361,14 @@ TEST_F(ImageShow, ChoosingImagesRestartsNothingAndOkCountsThem)
 TEST_F(ImageShow, ASelectionOfThousandsOfImagesFitsTheFileDialogs)
 {
     // Names of 60 characters: 3000 of them need about 180 000 characters.
+    // Each is read as a picture when chosen: links to one small picture keep
+    // the test short.
+    const CString still = WritePicture(L"still.png", RGB(30, 60, 90), 64, 36);
     std::vector<CString> many;
     for (int i = 0; i < 3000; ++i) {
         CString name;
         name.Format(L"%sharbour bridge rehearsal, camera two, still %05d.png", folder.Path().GetString(), i);
+        ASSERT_TRUE(::CreateHardLinkW(name, still, nullptr));
         many.push_back(name);
     }
     CDlgImageShow* editor = Open(many);
@@ -351,7 +459,7 @@ TEST_F(ImageShow, AShowLongerThanTheProjectHasRoomForIsRefusedAtOk)
 {
     // Forty images of a million frames at every step: 120,000,000 frames,
     // more than a project plays.
-    CDlgImageShow* editor = Open(Images(40));
+    CDlgImageShow* editor = Open(Images(40, 64, 36));
     ASSERT_NE(editor, nullptr);
     for (int id : { IDC_IMS_ENTER_TIME, IDC_IMS_STAY_TIME, IDC_IMS_LEAVE_TIME })
         Type(*editor, id, L"1e12", CBN_EDITCHANGE);

@@ -59,7 +59,7 @@ struct MediaGallery : MediaSession {
         look(L"video_import", video->m_hWnd);
         CloseWith(doc->m_pVideoEditor, IDCANCEL);
 
-        ui.ExpectFileOpen({ folder.Path() + L"a.png", folder.Path() + L"b.png" });
+        ui.ExpectFileOpen({ WritePicture(L"a.png", RGB(255, 128, 0)), WritePicture(L"b.png", RGB(0, 128, 255)) });
         Command(ID_DOC_ADD_IMAGE_SHOW);
         auto* show = dynamic_cast<CDlgImageShow*>(doc->m_pImageShowEditor);
         ASSERT_NE(show, nullptr);

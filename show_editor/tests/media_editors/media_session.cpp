@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "ClipWriters.h"
+#include "picture_files.h"
 #include "tree_panel.h"
 #include "vantrel_doc_host.h"
 #include "video_length_wait.h"
@@ -84,6 +85,33 @@ CString MediaSession::WriteJunk(LPCWSTR name) const
 {
     CString path = folder.Path() + name;
     EXPECT_TRUE(clipgen::WriteFileBytes(path.GetString(), { 'n', 'o', 't', ' ', 'a', ' ', 'c', 'l', 'i', 'p' }));
+    return path;
+}
+
+CString MediaSession::WritePicture(LPCWSTR name, COLORREF color, int width, int height) const
+{
+    CString path = folder.Path() + name;
+    const CString extension = CString(name).Mid(CString(name).ReverseFind(L'.') + 1).MakeLower();
+    const testpictures::Format format = extension == L"bmp" ? testpictures::Format::Bmp
+        : extension == L"png"                               ? testpictures::Format::Png
+        : extension == L"gif"                               ? testpictures::Format::Gif
+                                                            : testpictures::Format::Jpeg;
+    EXPECT_TRUE(testpictures::WriteFlatPicture(path.GetString(), width, height, format, color)) << CStringA(name);
+    return path;
+}
+
+CString MediaSession::WriteTextAsPicture() const
+{
+    CString path = folder.Path() + L"notapic.jpg";
+    const std::string text = "Running order for Saturday: fountain at 21:00, finale at 21:40.\r\n";
+    EXPECT_TRUE(clipgen::WriteFileBytes(path.GetString(), std::vector<uint8_t>(text.begin(), text.end())));
+    return path;
+}
+
+CString MediaSession::WriteSixBytesAsPicture() const
+{
+    CString path = folder.Path() + L"fake.png";
+    EXPECT_TRUE(clipgen::WriteFileBytes(path.GetString(), { 0x89, 'P', 'N', 'G', '\r', '\n' }));
     return path;
 }
 

@@ -31,6 +31,12 @@ struct MediaSession : shelltest::ProgramFixture {
     void CountSlowly(LPCWSTR ms) const;
     // A file that no decoder takes.
     CString WriteJunk(LPCWSTR name) const;
+    // A picture of one colour in the folder, 1080p unless told otherwise.
+    CString WritePicture(LPCWSTR name, COLORREF color, int width = 1920, int height = 1080) const;
+    // Files named as pictures that are none: a text named notapic.jpg and six
+    // bytes named fake.png.
+    CString WriteTextAsPicture() const;
+    CString WriteSixBytesAsPicture() const;
     // The animation browser previews the clip alone: the library the program
     // loaded is replaced by it.
     void PreviewOnlyInTheBrowser(const CString& clip) const;

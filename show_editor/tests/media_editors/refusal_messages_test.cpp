@@ -1,13 +1,15 @@
 // The messages of refused input in every language of the program, as the
-// user reads them: letters in a number row of the property panel, a repeat
-// count and a time of the colourful-text editor and an end frame of the video
-// editor past what they take, a layout editor that cannot be started, a
-// layout larger than a project can be, a layout file the controller library
-// cannot read or refuses or that cannot be copied, a layout file opened as a
-// project,
-// letters where the framework's number check wants a number and a project
-// that has gone. Each message is the language file's text with the field's
-// own name, and a language that is not Chinese shows no Chinese. With VANTREL_GALLERY set to a folder each message is
+// user reads them: letters in a number row of the property panel, a frame
+// rate its list does not offer, files that are no pictures chosen for an
+// image show, a repeat count and a time of the colourful-text editor and an
+// end frame of the video editor past what they take, a layout editor that
+// cannot be started, a layout larger than a project can be, a layout file the
+// controller library cannot read or refuses or that cannot be copied, a
+// layout file opened as a project, the files of an opened project that are
+// gone or no pictures any more, letters where the framework's number check
+// wants a number and a project that has gone. Each message is the language
+// file's text with the field's own name, and a language that is not Chinese
+// shows no Chinese. With VANTREL_GALLERY set to a folder each message is
 // also shown as the real message box and saved there as a picture.
 #include "media_session.h"
 
@@ -21,6 +23,9 @@
 #include "fw_message_picture.h"
 #include "fw_window_texts.h"
 #include "media_editors_resource.h"
+#include "media_messages.h"
+#include "program_image_show.h"
+#include "program_video.h"
 #include "property_panel.h"
 #include "resource.h"
 #include "show_messages.h"
@@ -83,6 +88,26 @@ TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguag
     ExpectShown(host, WholeNumberRangeMessage(Text(L"HINT", kHintWholeNumberRange), props->m_width->GetName(), 1, 4096),
         "width row");
     EXPECT_EQ(doc->m_projectSettings.m_width, 200);
+
+    // A frame rate its list does not offer, typed into the list.
+    const CString rates = L"\n1, 5, 10, 12, 15, 18, 20, 25,\n30, 35, 40, 45, 50, 55, 60";
+    host.ExpectMessageBox(IDOK);
+    shelltest::TypeIntoRow(props->GetGrid(), props->m_frameRate, L"24");
+    ExpectShown(host,
+        FillFieldMessage(Text(L"HINT", kHintRateOfList), FieldNameOfLabel(props->m_frameRate->GetName()), { rates }),
+        "frame rate");
+    EXPECT_EQ(doc->m_projectSettings.m_frameRate, 25);
+
+    // Files that are no pictures chosen with a picture for an image show.
+    const CString picture = WritePicture(L"stage.jpg", RGB(200, 0, 0));
+    CStringArray noPictures;
+    noPictures.Add(WriteTextAsPicture());
+    noPictures.Add(WriteSixBytesAsPicture());
+    host.ExpectFileOpen({ picture, noPictures[0], noPictures[1] });
+    host.ExpectMessageBox(IDOK);
+    Command(ID_DOC_ADD_IMAGE_SHOW);
+    ExpectShown(host, PicturesNotTakenMessage(Text(L"HINT", kHintPicturesNotTaken), noPictures), "no pictures");
+    ASSERT_TRUE(CloseWith(doc->m_pImageShowEditor, IDCANCEL));
 
     // The colourful-text editor's repeat count and show time.
     Command(ID_DOC_ADD_COLORFUL_WORDS);
@@ -164,6 +189,44 @@ TEST_P(RefusalMessageGallery, EveryRefusalSaysWhatTheFieldTakesInTheUsersLanguag
     CString expected = Text(L"HINT", 123);
     expected.Replace(L"%s", layout);
     ExpectShown(host, expected, "layout opened as a project");
+
+    // A project whose image show lists a picture that is gone and one that
+    // is no picture any more, beside a video that is gone: the open names them.
+    {
+        doc->SetModifiedFlag(FALSE);
+        Command(ID_FILE_NEW);
+        QvSegmentGourp* segment = doc->NewSegment(TRUE, FALSE);
+        auto* show = new ProgramImageShow;
+        show->m_programType = PROGRAM_TYPE_IMAGE_SHOW;
+        const CString gone = folder.Path() + L"curtain.png";
+        show->m_imagePaths.Add(picture);
+        show->m_imagePaths.Add(gone);
+        show->m_imagePaths.Add(noPictures[0]);
+        show->m_orgFrames = show->m_endFrame = 30;
+        doc->AddProgramToView(segment->m_views.GetAt(0)->m_pNode, show);
+        auto* video = new ProgramVideo;
+        video->m_programType = PROGRAM_TYPE_MEDIA;
+        video->m_filePath = folder.Path() + L"fountain.avi";
+        video->m_orgFrames = video->m_endFrame = 30;
+        doc->AddProgramToView(segment->m_views.GetAt(0)->m_pNode, video);
+        // Names the system's code page holds, so that the save asks nothing.
+        segment->m_pNode->m_name = L"Gala";
+        segment->m_views.GetAt(0)->m_pNode->m_name = L"Stage";
+        show->m_pNode->m_name = L"Stills";
+        video->m_pNode->m_name = L"Fountain";
+        const CString saved = folder.Path() + L"Gala.LEDX";
+        ASSERT_TRUE(doc->OnSaveDocument(saved));
+        CStringArray named;
+        named.Add(gone);
+        named.Add(noPictures[0]);
+        named.Add(video->m_filePath);
+        host.ExpectFileOpen({ saved });
+        host.ExpectMessageBox(IDOK);
+        Command(ID_FILE_OPEN);
+        ExpectShown(host, NamedFilesMessage(Text(L"HINT", 302), L"", named), "files gone at the open");
+        EXPECT_EQ(doc->m_projectPath, saved);
+        doc->SetModifiedFlag(FALSE);
+    }
 
     // The framework's own number check: letters as the white value of the
     // fixed-white colour mode.

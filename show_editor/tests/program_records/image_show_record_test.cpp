@@ -98,14 +98,19 @@ TEST(ImageShowRecord, MergedResourcesCopyPathsWithAFolderOnly)
     EXPECT_STREQ(element->FirstChildElement("Content")->GetText(), CStringA(resources + L"pic.png").GetString());
     EXPECT_STREQ(element->Attribute("PROP_PROG_BKIMG"), CStringA(resources + L"pic.png").GetString());
 
-    // Read back beside another resource folder copy: missing copies drop out.
+    // Read back where a copy is gone and another file lies in the resource
+    // folder: a picture found there is read from there, and one whose copy is
+    // gone keeps its stored path and its place in the show (the open names
+    // it, and the next save keeps it), as the background does.
     ::DeleteFileW(resources + L"pic.png");
     WriteFileBytes(resources + L"plain.png", "x");
     ProgramImageShow read;
     ReadImageShowProgram(element, &read, resources, true);
-    ASSERT_EQ(read.m_imagePaths.GetSize(), 1);
-    EXPECT_EQ(read.m_imagePaths[0], resources + L"plain.png");
-    EXPECT_TRUE(read.m_backgroundImage.IsEmpty());
+    ASSERT_EQ(read.m_imagePaths.GetSize(), 3);
+    EXPECT_EQ(read.m_imagePaths[0], resources + L"pic.png");
+    EXPECT_EQ(read.m_imagePaths[1], resources + L"plain.png");
+    EXPECT_EQ(read.m_imagePaths[2], L"\\root.png");
+    EXPECT_EQ(read.m_backgroundImage, resources + L"pic.png");
 }
 
 TEST(ImageShowRecord, OlderSingleImageIsKeptWhenItsFileExists)

@@ -68,6 +68,11 @@ CLEAN = {
     "mpeg1.m1v": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg1video"],
     "mpeg1.mpg": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg"],
     "msmpeg4.avi": ["-c:v", "msmpeg4", "-qscale:v", "3", "-g", "12"],
+    # Interlaced (field-coded) MPEG-4 part 2 with B pictures.
+    "mpeg4-interlaced.avi": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.mkv": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.mp4": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.m4v": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP + ["-f", "m4v"],
 }
 
 
@@ -84,6 +89,9 @@ KINDS = {
     "png.mkv": ["-c:v", "png"],
     "rawvideo.avi": ["-c:v", "rawvideo", "-pix_fmt", "bgr24"],
     "mpeg4.m4v": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP + ["-f", "m4v"],
+    # Grey raw pictures in MOV: kept as paletted pictures whose palette comes
+    # beside the first packet only.
+    "rawvideo-gray.mov": ["-c:v", "rawvideo", "-pix_fmt", "gray"],
 }
 
 
@@ -960,12 +968,79 @@ def mpeg4_b_late(data):
     data[b:b + 2] = ((int.from_bytes(data[b:b + 2], "big") & ~field) | taken).to_bytes(2, "big")
 
 
+# Copies whose picture headers the decoder refuses: the second group's first
+# P picture (picture header 13) given a forward motion vector range of 0,
+# the interlaced clip's B picture after it (header 14) a quantiser of 0, and
+# in the elementary stream the P picture cut to three bytes of its header
+# (fewer bits than half its macroblocks).
+def mpeg4_header_fields(data, at, interlaced):
+    """The bit places after the picture header at `at` of a P or B picture
+    (clock of 25, no whole seconds, coded): of the quantiser and of the
+    forward range."""
+    coding = data[at] >> 6
+    place = at * 8 + 2 + 1 + 1 + 5 + 1 + 1 + (1 if coding == 1 else 0) + 3 + (2 if interlaced else 0)
+    return place, place + 5
+
+
+def zero_bits(data, place, count):
+    for bit in range(place, place + count):
+        data[bit // 8] &= ~(0x80 >> (bit % 8)) & 0xFF
+
+
+def mpeg4_forward_range_zero(data):
+    p = mpeg4_vops(data)[13]
+    assert data[p] >> 6 == 1
+    zero_bits(data, mpeg4_header_fields(data, p, False)[1], 3)
+
+
+def mpeg4_quantiser_zero(data):
+    b = mpeg4_vops(data)[14]
+    assert data[b] >> 6 == 2
+    zero_bits(data, mpeg4_header_fields(data, b, True)[0], 5)
+
+
+def mpeg4_cut_short(data):
+    p = mpeg4_vops(data)[13]
+    assert data[p] >> 6 == 1
+    end = data.find(b"\x00\x00\x01", p)
+    del data[p + 3:end]
+
+
 def make_mpeg4():
-    for name in ("mpeg4.avi", "mpeg4.m4v"):
+    for name, out_name, change in (("mpeg4.avi", "mpeg4-b-late.avi", mpeg4_b_late),
+                                   ("mpeg4.m4v", "mpeg4-b-late.m4v", mpeg4_b_late),
+                                   ("mpeg4.avi", "mpeg4-forward-range-damaged.avi", mpeg4_forward_range_zero),
+                                   ("mpeg4-interlaced.mkv", "mpeg4-interlaced-quantiser-damaged.mkv",
+                                    mpeg4_quantiser_zero),
+                                   ("mpeg4.m4v", "mpeg4-cut-short.m4v", mpeg4_cut_short)):
         data = bytearray(open(os.path.join(HERE, name), "rb").read())
-        mpeg4_b_late(data)
-        with open(os.path.join(HERE, name.replace("mpeg4", "mpeg4-b-late")), "wb") as f:
+        change(data)
+        with open(os.path.join(HERE, out_name), "wb") as f:
             f.write(bytes(data))
+
+
+# MJPEG: a copy of the clean clip with a marker the decoder ends a scan at
+# (FF 01) a tenth into picture 14's scan: the decoder gives the picture from
+# a scan cut short (and leaves its registers as such an error path does).
+def mjpeg_scan_cut_short():
+    data = bytearray(open(os.path.join(HERE, "mjpeg.avi"), "rb").read())
+    at, picture = data.find(b"movi") + 4, -1
+    while at + 8 <= len(data):
+        tag, size = bytes(data[at:at + 4]), struct.unpack("<I", data[at + 4:at + 8])[0]
+        if tag == b"LIST":
+            at += 12
+            continue
+        if tag[2:] == b"dc":
+            picture += 1
+            if picture == 14:
+                scan = data.find(b"\xff\xda", at + 8)
+                begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
+                cut = begin + (at + 8 + size - begin) // 10
+                data[cut:cut + 2] = b"\xff\x01"
+                break
+        at += 8 + size + (size & 1)
+    with open(os.path.join(HERE, "mjpeg-scan-cut-short.avi"), "wb") as f:
+        f.write(bytes(data))
 
 
 def make_huge(raw):
@@ -1014,6 +1089,7 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-references-past-16.mkv", references_past_16)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     make_mpeg4()
+    mjpeg_scan_cut_short()
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)
