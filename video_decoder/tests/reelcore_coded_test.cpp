@@ -72,6 +72,13 @@ const SCodedClip kClips[] = {
         "mpeg2-coding-type-damaged.mpg" },
     { "mpeg2_dropped_ts", L"MPEG2_DROPPED_TS", L"clip.ts", false, "mpeg2-dropped.ts" },
     { "mpeg2_dropped_mpg", L"MPEG2_DROPPED_MPG", L"clip.mpg", false, "mpeg2-dropped.mpg" },
+    // The same picture's first slice given the start code of a row below
+    // the picture (the decoder refuses the picture).
+    { "mpeg2_slice_below_ts", L"MPEG2_SLICE_BELOW_TS", L"clip.ts", false, "mpeg2-slice-below.ts" },
+    { "mpeg2_slice_below_mpg", L"MPEG2_SLICE_BELOW_MPG", L"clip.mpg", false, "mpeg2-slice-below.mpg" },
+    // The closed-group clip cut 250 bytes into its last key's packet: that
+    // I picture is cut short, concealed from the picture before.
+    { "mpeg2_cut_ts", L"MPEG2_CUT_TS", L"clip.ts", false, "mpeg2-cut.ts" },
     { "mpeg4_avi", L"MPEG4_AVI", L"clip.avi", true, "mpeg4.avi" },
     { "mpeg4_mkv", L"MPEG4_MKV", L"clip.mkv", true, "mpeg4.mkv" },
     { "mpeg4_mp4", L"MPEG4_MP4", L"clip.mp4", true, "mpeg4.mp4" },

@@ -770,22 +770,23 @@ def vp8_dropped(blocks):
     cluster[1].remove(block)
 
 
-def make_vp8(raw):
+def encode_two_passes(raw, name, args):
+    """The clip of VP9_PICTURES pictures made in two passes of the encoder."""
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
-    log = os.path.join(os.path.dirname(raw), "vp8-passes")
+    log = os.path.join(os.path.dirname(raw), name + "-passes")
     for encoder_pass in ("1", "2"):
-        encode(raw, VP8_CLEAN, VP8_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+        encode(raw, name, args + ["-pass", encoder_pass, "-passlogfile", log])
+
+
+def make_vp8(raw):
+    encode_two_passes(raw, VP8_CLEAN, VP8_ARGS)
     rewrite_mkv(VP8_CLEAN, "vp8-header-damaged.webm", vp8_header_damaged)
     rewrite_mkv(VP8_CLEAN, "vp8-dropped.webm", vp8_dropped)
 
 
 def make_vp9(raw):
-    with open(raw, "wb") as f:
-        f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
-    log = os.path.join(os.path.dirname(raw), "vp9-passes")
-    for encoder_pass in ("1", "2"):
-        encode(raw, VP9_CLEAN, VP9_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+    encode_two_passes(raw, VP9_CLEAN, VP9_ARGS)
     rewrite_mkv(VP9_CLEAN, "vp9-header-damaged.webm", vp9_header_damaged)
     rewrite_mkv(VP9_CLEAN, "vp9-hidden-dropped.webm", vp9_hidden_dropped)
     clean, twice, _ = VP9_TWICE
@@ -897,9 +898,29 @@ def mpeg2_coding_type_damaged(blocks):
     block[1] = block[1][:at] + bytes([block[1][at] & 0xC7]) + block[1][at + 1:]
 
 
+def mpeg2_slice_below(blocks):
+    # The same picture's first slice given the start code of a row below the
+    # picture's three (the decoder refuses the picture).
+    block = blocks[mpeg2_first_p(blocks, 14)][1]
+    at = block[1].index(b"\x00\x00\x01\x01", mpeg2_picture(block))
+    block[1] = block[1][:at + 3] + b"\x10" + block[1][at + 4:]
+
+
 def mpeg2_dropped(blocks):
     cluster, block = blocks[mpeg2_first_p(blocks, 14)]
     cluster[1].remove(block)
+
+
+def cut_in_last_key(name, out_name, keep):
+    """The clip cut `keep` bytes into the last key packet the demuxer finds:
+    its picture is cut short (the decoder conceals the rest from the
+    picture before)."""
+    source = os.path.join(HERE, name)
+    packets = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pos,flags",
+                              "-of", "csv=p=0", source], check=True, capture_output=True, text=True).stdout
+    last = max(int(line.split(",")[0]) for line in packets.split() if "K" in line)
+    with open(os.path.join(HERE, out_name), "wb") as f:
+        f.write(open(source, "rb").read()[:last + keep])
 
 
 def make_mpeg2(raw):
@@ -909,7 +930,7 @@ def make_mpeg2(raw):
         encode(raw, name, MPEG2_ARGS + args)
     encode(raw, "mpeg2-open-gop.mkv", MPEG2_ARGS)
     for damaged, change in (("mpeg2-coding-type-damaged", mpeg2_coding_type_damaged),
-                            ("mpeg2-dropped", mpeg2_dropped)):
+                            ("mpeg2-dropped", mpeg2_dropped), ("mpeg2-slice-below", mpeg2_slice_below)):
         rewrite_mkv("mpeg2-open-gop.mkv", damaged + ".mkv", change)
         for copy, args in MPEG2_COPIES.items():
             subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c", "copy",
@@ -917,6 +938,7 @@ def make_mpeg2(raw):
                            check=True)
         os.remove(os.path.join(HERE, damaged + ".mkv"))
     os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
+    cut_in_last_key("mpeg2-closed-gop.ts", "mpeg2-cut.ts", 250)
     # MPEG-1 in a program stream, alike.
     encode(raw, "mpeg1-open-gop.mkv", ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP)
     rewrite_mkv("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv", mpeg2_coding_type_damaged)
