@@ -354,9 +354,15 @@ bool CFramePlayer::StopThread(std::chrono::steady_clock::time_point deadline)
     m_stopped = true;
     EndParkedThread(thread);
     // Only its exit is left. Under the loader lock a thread that has left
-    // cannot end (it needs that lock), so it is not waited for.
-    if (!s_loaderLockHeld)
-        WaitForSingleObject(thread, kExitWaitMs);
+    // cannot end (it needs that lock), so it is not waited for. The copy of
+    // the stopped event it parked on is closed only once it has ended: the
+    // system may set it again while the thread leaves its wait, and a wait
+    // on a closed handle would return into the library's code, gone by then
+    // at an unload (one handle is left to the process then).
+    const bool ended = !s_loaderLockHeld && WaitForSingleObject(thread, kExitWaitMs) == WAIT_OBJECT_0;
+    if (ended && m_threadStopped != nullptr)
+        CloseHandle(m_threadStopped);
+    m_threadStopped = nullptr;
     CloseHandle(thread);
     m_state->thread = nullptr;
     return true;
@@ -376,9 +382,6 @@ void CFramePlayer::EndParkedThread(HANDLE thread)
     // the one GCC takes between function types: ExitThread takes the one
     // argument an APC is given.
     QueueUserAPC(reinterpret_cast<PAPCFUNC>(reinterpret_cast<void (*)()>(&ExitThread)), thread, 0);
-    if (m_threadStopped != nullptr)
-        CloseHandle(m_threadStopped);
-    m_threadStopped = nullptr;
 }
 
 bool CFramePlayer::LeaveToThread()
