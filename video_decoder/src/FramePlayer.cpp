@@ -49,10 +49,10 @@ constexpr DWORD kExitWaitMs = 2000;
 // decoding thread holds only for short checks and hand-overs: a wait this
 // long means something is stuck, and the call answers as for a closed video.
 constexpr auto kCallerLockWait = std::chrono::milliseconds(1000);
-// Turns of the clip's scan (a few packets each, see ClipScan.cpp) an open
-// waits for the clip's first picture: a clip whose first thousands of
-// packets give none is refused.
-constexpr int kMaxTurnsBeforePicture = 1024;
+// Packets of the video stream an open reads for the clip's first picture (a
+// turn of the clip's scan more, see ClipScan.cpp): a clip whose first
+// thousands of packets give none is refused.
+constexpr int64_t kMaxPacketsBeforePicture = 4096;
 
 // Whether a video stream known so far claims a picture too large. A file
 // may claim any size in a few bytes of header, and the stream probe would
@@ -227,8 +227,8 @@ bool CFramePlayer::OpenFile(const wchar_t* path)
     // first picture (once per clip in the process), on the caller's thread,
     // so only so far: a file of packets the decoder refuses would otherwise
     // be read whole first (minutes for millions of them).
-    int turns = 0;
-    if (!s.clip->Cover(0, [&turns] { return ++turns > kMaxTurnsBeforePicture; })) {
+    const CClipScan& scan = *s.clip;
+    if (!s.clip->Cover(0, [&scan] { return scan.PacketsRead() > kMaxPacketsBeforePicture; })) {
         s.clip->Rest(); // a kept clip holds no file open
         return fail();
     }
