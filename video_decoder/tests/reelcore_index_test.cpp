@@ -533,7 +533,8 @@ TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
 
 // Pictures with a recovery point are keys too (an open group's I picture,
 // the start of each refresh of a clip refreshed bit by bit), their first
-// right picture at the recovery point; an I picture without one, a
+// right picture a refresh's span past the recovery point (at once for an
+// intra picture's); an I picture without one, a
 // recovery point that is not exact, and a picture before which the file
 // holds one shown after it are not.
 TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
@@ -565,8 +566,10 @@ TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
     const std::vector<SCase> cases {
         { "an open group", open(), { 0, 10 } },
         // The recovery point: the reference picture two frame numbers on,
-        // the P picture shown at 11.
-        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 11 } },
+        // the P picture shown at 11, five past the refresh's start at 6;
+        // right from another such span on (an encoder's refresh, decoded
+        // from its start, may differ that long past the point it names).
+        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 6 + 2 * 5 + 1 } },
         { "an I picture without a recovery point", Groups({ EUnit::Idr, EUnit::PlainI, EUnit::P }), { 0 } },
         { "a recovery point not exact", Groups({ EUnit::Idr, EUnit::InexactRefreshingP, EUnit::P }), { 0 } },
         { "a recovery point crossed", crossed(), { 0 } },
@@ -627,6 +630,53 @@ TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
 
 // Packets the demuxer marks dropped (before an edit list's start) or that
 // lack a shown time are doubted.
+// A stream with fields (frame_mbs_only off) whose sequence set turns direct
+// prediction by 8x8 blocks off: FFmpeg's decoder refuses its B slices (a
+// broken encoder's), so the count doubts them; with it on they read.
+TEST(PacketCountTest, BSlicesOfAStreamWithFieldsWithoutDirect8x8AreDoubted)
+{
+    auto sequenceSet = [](uint32_t direct8x8) {
+        return CBitWriter()
+            .Bits(8, 77)
+            .Bits(16, 0)
+            .Number(0)
+            .Number(0)
+            .Number(0)
+            .Number(2)
+            .Number(2)
+            .Bits(1, 0)
+            .Number(3)
+            .Number(2)
+            .Bits(1, 0) // fields
+            .Bits(1, 0) // no adaptive frame and field blocks
+            .Bits(1, direct8x8)
+            .Bits(2, 0)
+            .Unit(0x67);
+    };
+    auto slice = [](uint32_t type) {
+        CBitWriter bits;
+        bits.Number(0).Number(type).Number(0).Bits(4, 1).Bits(1, 0).Bits(6, 2);
+        if (type == 1)
+            bits.Bits(1, 1);
+        bits.Bits(1, 0).Bits(1, 0);
+        if (type == 1)
+            bits.Bits(1, 0);
+        return bits.Signed(0).Unit(0x01);
+    };
+    for (const uint32_t direct8x8 : { 0u, 1u }) {
+        CH264Sets sets;
+        const std::vector<uint8_t> sequence = sequenceSet(direct8x8);
+        const std::vector<uint8_t> picture = PictureSet();
+        ASSERT_TRUE(sets.ReadSequenceSet(sequence.data(), sequence.size()));
+        ASSERT_TRUE(sets.ReadPictureSet(picture.data(), picture.size()));
+        SSliceHeader header;
+        const std::vector<uint8_t> p = slice(0);
+        const std::vector<uint8_t> b = slice(1);
+        EXPECT_TRUE(sets.ReadSlice(p.data(), p.size(), header)) << direct8x8;
+        EXPECT_EQ(sets.ReadSlice(b.data(), b.size(), header), direct8x8 == 1) << direct8x8;
+    }
+}
+
 TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
 {
     const std::vector<uint8_t> bytes = UnitBytes(EUnit::Idr, 0, 0);
@@ -958,6 +1008,14 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(count.Add(Packet(2, 0, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_TRUE(count.Add(Packet(2, 2, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_EQ(count.Settled(), 3);
+    // At a known frame rate each packet's time is its picture's place: a
+    // packet left out before it, or its time moved, shows.
+    CVp9Count placed(64, 48, 1.0);
+    EXPECT_TRUE(placed.Add(Packet(0, 10, true), key.data(), key.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(1, 11, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(placed.Add(Packet(3, 13, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(2, 12, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(placed.Settled(), 3);
 }
 
 // One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a
