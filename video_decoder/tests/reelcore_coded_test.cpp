@@ -606,7 +606,7 @@ TEST_P(CodedClipTest, FarSeeksRightAfterTheOpenShowFfmpegsPictures)
             if (step <= count)
                 ShowsPicture(expected, size_t(step - 1), shown);
             else if (Shown() != kNothingDrawn)
-                shown += " " + Described(m_canvas.At(kWidth / 2, kHeight / 2)) + " past the end";
+                shown.append(" ").append(Described(m_canvas.At(kWidth / 2, kHeight / 2))).append(" past the end");
         }
         if (!shown.empty())
             differences += "\n  seek to " + std::to_string(target) + ":" + shown;

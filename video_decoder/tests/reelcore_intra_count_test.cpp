@@ -251,9 +251,8 @@ Bytes GifPacket(const SGifFrame& frame, int seed)
 {
     Bytes bytes;
     if (frame.key) {
-        const char* signature = "GIF89a";
-        bytes.insert(bytes.end(), signature, signature + 6);
-        bytes.insert(bytes.end(), { uint8_t(kGifWidth), 0, uint8_t(kGifHeight), 0, 0xF7, 0, 0 });
+        // The signature, then the screen's size and a global palette of 256.
+        bytes = { 'G', 'I', 'F', '8', '9', 'a', uint8_t(kGifWidth), 0, uint8_t(kGifHeight), 0, 0xF7, 0, 0 };
         for (int i = 0; i < 256; ++i)
             bytes.insert(bytes.end(), { uint8_t(i), uint8_t(255 - i), uint8_t(i * 5) });
     }
