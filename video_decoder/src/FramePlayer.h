@@ -190,7 +190,8 @@ private:
     // it has ended (or there is none), false when it still runs.
     bool StopThread(std::chrono::steady_clock::time_point deadline);
     // Ends a thread that has signalled its stop and waits, parked, to be
-    // ended (see ThreadEntry); frees its copy of the stopped event.
+    // ended (see ThreadEntry); its copy of the stopped event is closed once
+    // it has ended (see StopThread).
     void EndParkedThread(HANDLE thread);
     // Hands the rest of the close to a thread that did not stop in time,
     // with a reference to the library; false when it ended meanwhile.

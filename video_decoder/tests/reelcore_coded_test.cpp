@@ -243,14 +243,29 @@ const SCodedClip kClips[] = {
     // packet drew them without it). Grey: told apart by ffmpeg's pictures,
     // not by the pictures' colours.
     { "rawvideo_gray_mov", L"RAWVIDEO_GRAY_MOV", L"clip.mov", false, "rawvideo-gray.mov" },
+    // The kinds counted packet by packet, clean and damaged: MJPEG with a
+    // byte after each picture in its chunk, and in MOV with a frame
+    // header's marker inside picture 14's scan; a raw picture's chunk cut
+    // to half (picture 14); GIF pictures after the first drawn over it in
+    // part, and with pictures 14 and 20 refused (one off the screen, one of
+    // an LZW code size the decoder does not take).
+    { "mjpeg_padded_avi", L"MJPEG_PADDED_AVI", L"clip.avi", true, "mjpeg-padded.avi" },
+    { "mjpeg_mov", L"MJPEG_MOV", L"clip.mov", true, "mjpeg.mov" },
+    { "mjpeg_frame_in_scan_mov", L"MJPEG_FRAME_IN_SCAN_MOV", L"clip.mov", false, "mjpeg-frame-in-scan.mov" },
+    { "rawvideo_cut_short_avi", L"RAWVIDEO_CUT_SHORT_AVI", L"clip.avi", false, "rawvideo-cut-short.avi" },
+    // (Its pictures' colours, of 3, 3 and 2 bits, are not the colours they
+    // were made of: told apart by ffmpeg's pictures only.)
+    { "gif", L"GIF", L"clip.gif", false, "gif.gif" },
+    { "gif_pictures_damaged", L"GIF_PICTURES_DAMAGED", L"clip.gif", false, "gif-pictures-damaged.gif" },
     { "mpeg4_m4v", L"MPEG4_M4V", L"clip.m4v", true, "mpeg4.m4v" },
 };
 
 // The video decoders of the library's FFmpeg that no clip above is of: no
 // packaged encoder makes them (WMV3 and VC-1, VP6 and its Flash kind,
-// MS-MPEG-4 version 1), or not at these clips' size (H.263), or no clip of
-// theirs has been made yet (GIF, BMP).
-const char* const kKindsWithoutAClip[] = { "wmv3", "vc1", "vp6", "vp6f", "msmpeg4v1", "h263", "gif", "bmp" };
+// MS-MPEG-4 version 1), or not at these clips' size (H.263), or no
+// container the library opens carries them (BMP: ffmpeg's BMP pictures in
+// an AVI are stored, and read back, as raw pictures).
+const char* const kKindsWithoutAClip[] = { "wmv3", "vc1", "vp6", "vp6f", "msmpeg4v1", "h263", "bmp" };
 
 // The wait of the waiting calls for a picture: far longer than any picture
 // of these clips takes, even emulated beside busy processes.
@@ -598,7 +613,7 @@ TEST_P(CodedClipTest, FarSeeksRightAfterTheOpenShowFfmpegsPictures)
             if (step <= count)
                 ShowsPicture(expected, size_t(step - 1), shown);
             else if (Shown() != kNothingDrawn)
-                shown += " " + Described(m_canvas.At(kWidth / 2, kHeight / 2)) + " past the end";
+                shown.append(" ").append(Described(m_canvas.At(kWidth / 2, kHeight / 2))).append(" past the end");
         }
         if (!shown.empty())
             differences += "\n  seek to " + std::to_string(target) + ":" + shown;

@@ -92,6 +92,9 @@ KINDS = {
     # Grey raw pictures in MOV: kept as paletted pictures whose palette comes
     # beside the first packet only.
     "rawvideo-gray.mov": ["-c:v", "rawvideo", "-pix_fmt", "gray"],
+    # GIF (pictures after the first drawn over it in part); MJPEG in MOV.
+    "gif.gif": ["-c:v", "gif", "-pix_fmt", "rgb8"],
+    "mjpeg.mov": ["-c:v", "mjpeg", "-qscale:v", "3"],
 }
 
 
@@ -1022,24 +1025,119 @@ def make_mpeg4():
 # MJPEG: a copy of the clean clip with a marker the decoder ends a scan at
 # (FF 01) a tenth into picture 14's scan: the decoder gives the picture from
 # a scan cut short (and leaves its registers as such an error path does).
-def mjpeg_scan_cut_short():
-    data = bytearray(open(os.path.join(HERE, "mjpeg.avi"), "rb").read())
-    at, picture = data.find(b"movi") + 4, -1
+def avi_pictures(data):
+    """Where the data of each video chunk ("..dc") of an AVI's movi list
+    lies, and its size, in the file's order."""
+    at, found = data.find(b"movi") + 4, []
     while at + 8 <= len(data):
         tag, size = bytes(data[at:at + 4]), struct.unpack("<I", data[at + 4:at + 8])[0]
         if tag == b"LIST":
             at += 12
             continue
+        if tag == b"idx1":
+            break
         if tag[2:] == b"dc":
-            picture += 1
-            if picture == 14:
-                scan = data.find(b"\xff\xda", at + 8)
-                begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
-                cut = begin + (at + 8 + size - begin) // 10
-                data[cut:cut + 2] = b"\xff\x01"
-                break
+            found.append((at + 8, size))
         at += 8 + size + (size & 1)
+    return found
+
+
+def mjpeg_scan_cut_short():
+    data = bytearray(open(os.path.join(HERE, "mjpeg.avi"), "rb").read())
+    at, size = avi_pictures(data)[14]
+    scan = data.find(b"\xff\xda", at)
+    begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
+    cut = begin + (at + size - begin) // 10
+    data[cut:cut + 2] = b"\xff\x01"
     with open(os.path.join(HERE, "mjpeg-scan-cut-short.avi"), "wb") as f:
+        f.write(bytes(data))
+
+
+def mjpeg_padded():
+    """mjpeg.avi with one byte after each picture's end in its chunk, as
+    some recorders write them: copied through an MJPEG stream, whose parser
+    gives the byte between two pictures to the one before."""
+    stream = subprocess.run(["ffmpeg", "-v", "error", "-i", os.path.join(HERE, "mjpeg.avi"), "-c:v", "copy",
+                             "-f", "mjpeg", "-"], check=True, capture_output=True).stdout
+    padded = stream.replace(b"\xff\xd9\xff\xd8", b"\xff\xd9\x00\xff\xd8")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "mjpeg", "-r", str(FPS), "-i", "-", "-c:v", "copy",
+                    "-bitexact", "-map_metadata", "-1", os.path.join(HERE, "mjpeg-padded.avi")],
+                   input=padded, check=True)
+
+
+def mjpeg_frame_in_scan_mov():
+    """mjpeg.mov with a frame header's marker a tenth into picture 14's scan
+    (the decoder ends the scan there and gives the picture, which the count
+    reads as a doubt)."""
+    data = bytearray(open(os.path.join(HERE, "mjpeg.mov"), "rb").read())
+    at = -1
+    for _ in range(15):
+        at = data.find(b"\xff\xd8\xff", at + 1)
+    scan = data.find(b"\xff\xda", at)
+    begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
+    end = data.find(b"\xff\xd9", begin)
+    cut = begin + (end - begin) // 10
+    data[cut:cut + 5] = b"\xff\xc0\x00\x11\x00"
+    with open(os.path.join(HERE, "mjpeg-frame-in-scan.mov"), "wb") as f:
+        f.write(bytes(data))
+
+
+def rawvideo_cut_short():
+    """rawvideo.avi with picture 14's chunk cut to half its bytes (its
+    header and index entry say so, the chunks after moved up): the decoder
+    refuses it."""
+    data = bytearray(open(os.path.join(HERE, "rawvideo.avi"), "rb").read())
+    at, size = avi_pictures(data)[14]
+    kept = size // 2
+    removed = size + (size & 1) - (kept + (kept & 1))
+    movi = data.find(b"movi")
+    struct.pack_into("<I", data, at - 4, kept)
+    del data[at + kept:at + kept + removed]
+    idx1 = data.find(b"idx1", at)
+    count = struct.unpack_from("<I", data, idx1 + 4)[0] // 16
+    for entry in range(idx1 + 8, idx1 + 8 + 16 * count, 16):
+        offset = struct.unpack_from("<I", data, entry + 8)[0]
+        if movi + offset + 8 == at:
+            struct.pack_into("<I", data, entry + 12, kept)
+        elif movi + offset > at:
+            struct.pack_into("<I", data, entry + 8, offset - removed)
+    struct.pack_into("<I", data, 4, len(data) - 8)
+    movi_size = struct.unpack_from("<I", data, movi - 4)[0]
+    struct.pack_into("<I", data, movi - 4, movi_size - removed)
+    with open(os.path.join(HERE, "rawvideo-cut-short.avi"), "wb") as f:
+        f.write(bytes(data))
+
+
+def gif_pictures(data):
+    """Where each picture's image descriptor (its 0x2C) lies in a GIF."""
+    fields = data[10]
+    at, found = 13 + ((3 << ((fields & 7) + 1)) if fields & 0x80 else 0), []
+
+    def past_sub_blocks(at):
+        while data[at]:
+            at += data[at] + 1
+        return at + 1
+
+    while at < len(data) and data[at] != 0x3B:
+        if data[at] == 0x21:
+            at = past_sub_blocks(at + 2)
+        else:
+            found.append(at)
+            flags = data[at + 9]
+            at = past_sub_blocks(at + 11 + ((3 << ((flags & 7) + 1)) if flags & 0x80 else 0))
+    return found
+
+
+def gif_pictures_damaged():
+    """gif.gif with picture 14 moved off the screen and picture 20 given an
+    LZW code size of 12: the decoder refuses both, and draws the pictures
+    after over what it drew before."""
+    data = bytearray(open(os.path.join(HERE, "gif.gif"), "rb").read())
+    pictures = gif_pictures(data)
+    struct.pack_into("<H", data, pictures[14] + 1, WIDTH)
+    flags = data[pictures[20] + 9]
+    data[pictures[20] + 10 + ((3 << ((flags & 7) + 1)) if flags & 0x80 else 0)] = 12
+    with open(os.path.join(HERE, "gif-pictures-damaged.gif"), "wb") as f:
         f.write(bytes(data))
 
 
@@ -1090,6 +1188,10 @@ def main():
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     make_mpeg4()
     mjpeg_scan_cut_short()
+    mjpeg_padded()
+    mjpeg_frame_in_scan_mov()
+    rawvideo_cut_short()
+    gif_pictures_damaged()
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)
