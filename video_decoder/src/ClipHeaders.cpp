@@ -296,3 +296,18 @@ bool ReadRecoveryPoint(const uint8_t* nal, size_t length, SRecoveryPoint& point)
     }
     return false;
 }
+
+bool H264ParameterSetId(const uint8_t* nal, size_t length, uint32_t& id)
+{
+    if (length < 2)
+        return false;
+    CBits bits(nal + 1, length - 1);
+    switch (nal[0] & 0x1f) {
+    case 7: // profile, constraints and level first
+        return bits.Skip(24) && bits.Number(id, 31);
+    case 8:
+        return bits.Number(id, 255);
+    default:
+        return false;
+    }
+}

@@ -3,6 +3,7 @@
 #include "ClipCount.h"
 #include "ClipMpeg2.h"
 #include "ClipMpeg4.h"
+#include "ClipVp8.h"
 #include "ClipVp9.h"
 
 #include <algorithm>
@@ -56,10 +57,14 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
     case AV_CODEC_ID_H264:
     case AV_CODEC_ID_HEVC:
         return PacketCountOf(stream);
+    case AV_CODEC_ID_VP8:
+        return std::make_unique<CVp8Count>(parameters->width, parameters->height);
     case AV_CODEC_ID_VP9:
         return std::make_unique<CVp9Count>(parameters->width, parameters->height);
+    case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:
-        return std::make_unique<CMpeg2Count>(parameters->width, parameters->height);
+        return std::make_unique<CMpeg2Count>(
+            parameters->width, parameters->height, parameters->codec_id == AV_CODEC_ID_MPEG1VIDEO);
     case AV_CODEC_ID_MPEG4:
         return std::make_unique<CMpeg4Count>(parameters->width, parameters->height, parameters->extradata,
             size_t(std::max(parameters->extradata_size, 0)), parameters->codec_tag);
@@ -73,9 +78,16 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
     const int nalLengthSize = NalLengthSizeOf(parameters);
     if (nalLengthSize >= 0)
         return HoldsIdrSlice(data, size, nalLengthSize, parameters->codec_id == AV_CODEC_ID_HEVC);
-    if (parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
+    if (parameters->codec_id == AV_CODEC_ID_MPEG1VIDEO || parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
         return StartsWithMpeg2Group(data, size);
     if (parameters->codec_id == AV_CODEC_ID_MPEG4)
         return StartsWithMpeg4Key(data, size, parameters->extradata, size_t(std::max(parameters->extradata_size, 0)));
+    if (parameters->codec_id == AV_CODEC_ID_VP8)
+        return StartsWithVp8Key(data, size);
     return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
+}
+
+CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters)
+{
+    return CParameterTrail(NalLengthSizeOf(parameters), parameters->codec_id == AV_CODEC_ID_HEVC);
 }

@@ -62,6 +62,16 @@ bool ReadToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& m
         const SPacketMark read = MarkOf(packet);
         if (SamePacket(read, mark))
             return true;
+        // A program stream's parser may give the first picture after a seek
+        // with the tail of the picture before it in front: the packet's
+        // bytes end with the marked ones, which are kept.
+        const size_t size = size_t(std::max(packet->size, 0));
+        if (size > mark.size && mark.size > 0 && (read.pos == mark.pos || read.pos < 0)
+            && MarkHash(packet->data + (size - mark.size), packet->data + size, mark.size) == mark.hash) {
+            packet->data += size - mark.size;
+            packet->size = int(mark.size);
+            return true;
+        }
         av_packet_unref(packet);
         // Landed past it.
         if (read.pos >= 0 && mark.pos >= 0 && read.pos > mark.pos)
@@ -137,6 +147,7 @@ bool CClipScan::Start()
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
     m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
+    m_trail = ParameterTrailOf(m_format->streams[m_streamIndex]->codecpar);
     m_jpegCount = m_codec == AV_CODEC_ID_MJPEG;
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
@@ -152,6 +163,7 @@ bool CClipScan::Start()
         } else {
             SKeyPicture key;
             if (m_index.Last(key) && key.exact && SeekToPacket(m_format, m_streamIndex, key.mark, m_packet)) {
+                m_trail.Restart(key.sets, key.mark.pos);
                 m_count->StartAt(key.picture);
                 m_holding = true;
                 m_pictures = key.picture;
@@ -211,6 +223,8 @@ bool CClipScan::Resume()
     SKeyPicture key;
     if (!m_index.Last(key) || !SeekToPacket(m_format, m_streamIndex, key.mark, m_packet))
         return false;
+    m_trail.Restart(key.sets, key.mark.pos);
+    GiveSets(m_decoder, key.sets);
     m_holding = true;
     m_leading.Begin(m_codec == AV_CODEC_ID_MPEG4);
     // Counted on from the key's own picture, which is counted again.
@@ -237,6 +251,7 @@ bool CClipScan::Step()
     }
     m_holding = false;
     WaitTestDelay();
+    m_trail.Take(m_packet->data, size_t(std::max(m_packet->size, 0)), m_packet->pos);
     if (m_count) {
         if (!Count()) {
             const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
@@ -305,7 +320,7 @@ bool CClipScan::Count()
         return false;
     }
     for (const SKeyPicture& key : keys)
-        m_index.AddKey(key);
+        AddKey(key);
     m_pictures = m_count->Settled();
     return true;
 }
@@ -315,10 +330,17 @@ void CClipScan::CountJpeg(const SPacketMark& mark, const uint8_t* data, size_t s
     bool key = false;
     for (int pictures = m_jpeg->Count(data, size, damaged, key); pictures > 0; --pictures) {
         if (key)
-            m_index.AddKey(SKeyPicture { mark, m_pictures, true });
+            AddKey(SKeyPicture { mark, m_pictures, true });
         key = false;
         ++m_pictures;
     }
+}
+
+void CClipScan::AddKey(SKeyPicture key)
+{
+    if (!key.sets)
+        key.sets = m_trail.Before(key.mark.pos);
+    m_index.AddKey(key);
 }
 
 bool CClipScan::StepChunk()
@@ -426,7 +448,7 @@ void CClipScan::TakeDecoded()
             const bool concealed = m_frame->decode_error_flags != 0;
             if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed) {
                 const size_t keys = m_index.Count();
-                m_index.AddKey(SKeyPicture { key->mark, m_pictures, true });
+                AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when
                 // it is an IDR key (a count starts at one).
                 if (m_index.Count() > keys && key->idr && m_doubts > 0 && m_doubts < kMostDoubts && key->mark.pos >= 0
@@ -446,7 +468,7 @@ void CClipScan::Finish()
         std::vector<SKeyPicture> keys;
         m_count->Finish(keys);
         for (const SKeyPicture& key : keys)
-            m_index.AddKey(key);
+            AddKey(key);
         m_pictures = m_count->Settled();
         m_totalExact = true;
     } else if (m_decoder != nullptr) {
@@ -508,11 +530,15 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             return m_covered > picture || (m_totalExact && m_total > picture);
         if (stop && stop())
             return false;
-        // The others' turn (a seek of another player, a look-up of a key).
-        lock.unlock();
-        std::this_thread::yield();
-        if (!TakeTurn(lock, stop))
-            return false;
+        // The others' turn (a seek of another player, a look-up of a key),
+        // when one waits: a thread that gives its processor away for
+        // nothing may wait long to get it back on a busy machine.
+        if (m_lock.Waited()) {
+            lock.unlock();
+            std::this_thread::yield();
+            if (!TakeTurn(lock, stop))
+                return false;
+        }
     }
 }
 

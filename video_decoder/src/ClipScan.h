@@ -52,9 +52,10 @@ struct AVPacket;
 SPacketMark MarkOf(const AVPacket* packet);
 
 // Puts `format` at the packet `mark` of stream `streamIndex`: seeks before
-// it and reads on to it, leaving it in `packet`. False (and `packet` empty)
-// where the demuxer cannot get there: it lands past it, or the packet is not
-// found again.
+// it and reads on to it, leaving it in `packet` (a packet the demuxer gives
+// with other bytes in front of the marked ones is cut to them). False (and
+// `packet` empty) where the demuxer cannot get there: it lands past it, or
+// the packet is not found again.
 bool SeekToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& mark, AVPacket* packet);
 // Reads `format` on to the packet `mark` of stream `streamIndex` (see
 // SeekToPacket), without seeking first.
@@ -138,6 +139,8 @@ private:
     // Counts the pictures of the MJPEG packet `mark` (ClipJpegCount.h), its
     // bytes `data`; `damaged` where the demuxer marks it dropped or damaged.
     void CountJpeg(const SPacketMark& mark, const uint8_t* data, size_t size, bool damaged);
+    // Indexes a key, with the parameter sets in force at its packet.
+    void AddKey(SKeyPicture key);
     // The pictures counted so far are covered, for the waiting callers too.
     void NoteCovered();
     // A turn's delay that tests set (PlayerTestSettings.h).
@@ -163,6 +166,8 @@ private:
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     CClipIndex m_index;
+    // The parameter sets read so far by this pass (H.264 and HEVC).
+    CParameterTrail m_trail;
     CPictureCounter m_counter { m_index, 0 };
     // The count of the packets while they leave no doubt (see above); once
     // one did, the clip is decoded from there on. None for a clip whose

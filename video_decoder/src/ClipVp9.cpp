@@ -73,6 +73,7 @@ CVp9Count::CVp9Count(int width, int height)
 void CVp9Count::StartAt(int64_t picture)
 {
     m_pictures = picture;
+    m_lastStamp = SPacketMark::kNoStamp;
     m_held.fill(false);
 }
 
@@ -226,7 +227,9 @@ bool CVp9Count::Add(
     const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys)
 {
     std::vector<std::pair<size_t, size_t>> parts;
-    if (discarded || EarliestStamp(mark) == SPacketMark::kNoStamp || !SplitVp9Packet(data, size, parts))
+    const int64_t stamp = EarliestStamp(mark);
+    if (discarded || stamp == SPacketMark::kNoStamp || (m_lastStamp != SPacketMark::kNoStamp && stamp <= m_lastStamp)
+        || !SplitVp9Packet(data, size, parts))
         return false;
     // Read against the references as each frame before leaves them; taken
     // in only when the whole packet leaves no doubt.
@@ -252,6 +255,7 @@ bool CVp9Count::Add(
             ++shown;
     }
     m_held = held;
+    m_lastStamp = stamp;
     if (startsWithKey && shown > 0)
         keys.push_back(SKeyPicture { mark, m_pictures, true });
     m_pictures += shown;

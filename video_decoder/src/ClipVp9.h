@@ -10,9 +10,14 @@
 // the sync code, the stream's own picture size (a change of size is
 // decoded), references it names already decoded, a compressed header and
 // tiles whose sizes chain within the frame, each starting without its
-// marker bit set. Any other packet (damaged, dropped by the demuxer, lost so
-// that a reference is missing) ends the count: past it the pictures are
-// found by decoding, until a key that decoding found past it.
+// marker bit set; and its time must come after the packet's before (VP9
+// shows its frames in the order they come, a packet's frames at one time).
+// Any other packet (damaged, dropped by the demuxer, lost so that a
+// reference is missing, stored twice or re-timed) ends the count: past it
+// the pictures are found by decoding, until a key that decoding found past
+// it. A frame decoded twice is no picture twice: the probabilities the
+// first decode adapted make the decoder refuse the second, and often the
+// frames after it.
 //
 // Keys: a packet whose first frame is a key frame and that shows a picture.
 // A key frame refreshes every reference and resets every probability
@@ -69,6 +74,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     int64_t m_pictures = 0;
+    // The time of the last packet counted (none at a start).
+    int64_t m_lastStamp = SPacketMark::kNoStamp;
     // Which of the decoder's eight references hold a picture.
     std::array<bool, 8> m_held {};
 };

@@ -235,8 +235,11 @@ private:
     // Sends the caller of ShowFrame its notice once the picture it waits for
     // is there (queue lock held).
     void NoticeIfReady();
-    // Draws the picture drawn last again, counting nothing.
+    // Draws again the picture the last drawing put on the target (a kept
+    // one, or the one drawn last from the queue), counting nothing.
     void ShowLastDrawn();
+    // The same, the player lock held.
+    void ShowOnTargetAgain();
     // The decoding thread found the end of the input (or gave up on it).
     void MarkInputDone();
     void StartThread();
@@ -280,8 +283,8 @@ private:
     // frame (player lock not held).
     void KeepLastDrawn();
     // Draws the kept picture of `frame` onto the target; false when none is
-    // kept.
-    bool ShowRecent(int64_t frame);
+    // kept. With `lockHeld` the player lock is held.
+    bool ShowRecent(int64_t frame, bool lockHeld = false);
     void DropRecent();
     // Forgets the picture drawn last (the file is closed).
     void DropLastDrawn();
@@ -463,6 +466,12 @@ private:
     // Pictures drawn while the caller held still, or before it did, newest
     // last (player lock).
     std::deque<SRecentPicture> m_recent;
+    // The kept picture the last drawing put on the target, while it was one
+    // (player lock): a wait for another picture draws it again, not the
+    // one drawn last from the queue, which may be of another frame (a
+    // step back served from the kept pictures). Never let go of to make
+    // room for another.
+    int64_t m_onTargetRecent = 0;
     // The frame ShowFrame drew last from m_recent, the decoder being left
     // where it was (state lock); 0 for none. The counter reads as this
     // frame, and a step or play goes on from it.

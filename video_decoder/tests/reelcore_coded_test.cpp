@@ -133,6 +133,11 @@ const SCodedClip kClips[] = {
     // Open groups of 16 pictures, the last one of 4.
     { "h264_open_gop_mkv", L"H264_OPEN_GOP_MKV", L"clip.mkv", true, "h264-open-gop.mkv" },
     { "mpeg1_m1v", L"MPEG1_M1V", L"clip.m1v", true, "mpeg1.m1v" },
+    // MPEG-1 in a program stream, and a copy of it in open groups with
+    // packet 16 (a P picture) given coding type 0 (the decoder refuses it).
+    { "mpeg1_mpg", L"MPEG1_MPG", L"clip.mpg", true, "mpeg1.mpg" },
+    { "mpeg1_coding_type_damaged_mpg", L"MPEG1_CODING_TYPE_DAMAGED_MPG", L"clip.mpg", false,
+        "mpeg1-coding-type-damaged.mpg" },
     { "msmpeg4_avi", L"MSMPEG4_AVI", L"clip.avi", true, "msmpeg4.avi" },
     // The AVI's index cut off, as an interrupted recording leaves it.
     { "msmpeg4_no_index_avi", L"MSMPEG4_NO_INDEX_AVI", L"clip.avi", true, "msmpeg4-no-index.avi" },
@@ -182,12 +187,31 @@ const SCodedClip kClips[] = {
         "h264-gop50-slice-header-damaged.mp4" },
     { "h264_gop50_open_dropped_mkv", L"H264_GOP50_OPEN_DROPPED_MKV", L"clip.mkv", false,
         "h264-gop50-open-dropped.mkv" },
+    // Open groups, and a clip refreshed bit by bit, each with a P-frame's
+    // slice header refused past picture 150, in MPEG-TS with the parameter
+    // sets only before the first picture: a decode from a later key needs
+    // the sets read before it. Closed groups with three B-frames in MP4,
+    // five packets left out past picture 60.
+    { "h264_gop50_open_slice_header_damaged_ts", L"H264_GOP50_OPEN_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-open-slice-header-damaged.ts" },
+    { "h264_gop50_refresh_slice_header_damaged_ts", L"H264_GOP50_REFRESH_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-refresh-slice-header-damaged.ts" },
+    { "h264_gop50_b3_dropped_mp4", L"H264_GOP50_B3_DROPPED_MP4", L"clip.mp4", false, "h264-gop50-b3-dropped.mp4" },
     // VP9, 96 pictures, a key every 24, hidden alternate reference frames in
     // superframes; one inter frame's header overwritten with noise (the
     // decoder refuses it); a superframe's packet left out.
     { "vp9_altref_webm", L"VP9_ALTREF_WEBM", L"clip.webm", true, "vp9-altref.webm" },
     { "vp9_header_damaged_webm", L"VP9_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp9-header-damaged.webm" },
     { "vp9_hidden_dropped_webm", L"VP9_HIDDEN_DROPPED_WEBM", L"clip.webm", false, "vp9-hidden-dropped.webm" },
+    // VP9 of 320 x 240, an inter frame's packet stored twice: the decoder
+    // refuses the second copy and some frames after it.
+    { "vp9_block_twice_webm", L"VP9_BLOCK_TWICE_WEBM", L"clip.webm", false, "vp9-block-twice.webm" },
+    // VP8, 96 pictures, a key every 12, hidden alternate reference frames
+    // in packets of their own; one inter frame's first partition made
+    // larger than its packet (the decoder refuses it); that frame left out.
+    { "vp8_altref_webm", L"VP8_ALTREF_WEBM", L"clip.webm", true, "vp8-altref.webm" },
+    { "vp8_header_damaged_webm", L"VP8_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp8-header-damaged.webm" },
+    { "vp8_dropped_webm", L"VP8_DROPPED_WEBM", L"clip.webm", false, "vp8-dropped.webm" },
     // One clean clip of each further kind the library's FFmpeg decodes.
     { "vp8_webm", L"VP8_WEBM", L"clip.webm", true, "vp8.webm" },
     { "vp9_mkv", L"VP9_MKV", L"clip.mkv", true, "vp9.mkv" },
@@ -708,13 +732,14 @@ struct SCountedKinds {
 // Holds the count of each clip of the codec to ffmpeg's pictures: a clean
 // clip is counted from its packets to its end, without decoding: its length
 // ffmpeg's, a key at each packet the demuxer marks key (each group's I
-// picture). A damaged header leaves a doubt before the damage, past which
-// the library decodes (the tests above hold it to ffmpeg's pictures there),
-// but where the count reads the damage as the decoder does
-// (`damageCounted`: a header the decoder refuses, a B picture it drops for
-// its time), to the clip's end; a packet left out leaves every header
-// sound, and the decoder gives one picture fewer as the count does.
-SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = false)
+// picture; for VP8 the demuxer calls some hidden frames keys too). A
+// damaged header leaves a doubt before the damage, past which the library
+// decodes (the tests above hold it to ffmpeg's pictures there), but where
+// the count reads the damage as the decoder does (`damageCounted`: a header
+// the decoder refuses, a B picture it drops for its time), to the clip's
+// end; a packet left out leaves every header sound, and the decoder gives
+// one picture fewer as the count does.
+SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = false, bool keysAreKeyPackets = true)
 {
     SCountedKinds kinds;
     for (const auto& [of, found] : CountedClipsOf(codec)) {
@@ -724,7 +749,9 @@ SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = fal
             ++kinds.clean;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
-            EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
+            if (keysAreKeyPackets) {
+                EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
+            }
             EXPECT_GE(found.keys, size_t(pictures / 12)) << clip.name;
         } else if (std::string(clip.source).find("dropped") != std::string::npos || damageCounted) {
             ++kinds.dropped;
@@ -748,6 +775,28 @@ TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
     EXPECT_GE(kinds.clean, 4);
     EXPECT_GE(kinds.damaged, 2);
     EXPECT_GE(kinds.dropped, 2);
+}
+
+// MPEG-1 in a program stream and as an elementary stream (whose demuxer
+// stamps its packets by the frame rate): counted alike; a damaged coding
+// type.
+TEST(ClipKindsTest, Mpeg1ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG1VIDEO);
+    EXPECT_GE(kinds.clean, 2);
+    EXPECT_GE(kinds.damaged, 1);
+}
+
+// VP8: a clip with hidden alternate reference frames (no picture of their
+// own; the demuxer calls some of them keys, which a decode cannot start at)
+// and one without; a first partition larger than its packet, an inter frame
+// left out.
+TEST(ClipKindsTest, Vp8ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_VP8, false, false);
+    EXPECT_GE(kinds.clean, 2);
+    EXPECT_GE(kinds.damaged, 1);
+    EXPECT_GE(kinds.dropped, 1);
 }
 
 // MPEG-4 part 2: AVI, whose I and P pictures carry only their decode stamp,

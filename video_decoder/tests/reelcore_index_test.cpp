@@ -52,6 +52,68 @@ TEST(ClipIndexTest, ASeekStartsAtTheLastKeyAtOrBeforeItsTarget)
     }
 }
 
+// A packet read again after a seek is the one marked before: where the
+// demuxer places both, by place, size and bytes (its stamps may differ);
+// where it places one only (a program stream's parser gives the first whole
+// picture after a seek no place and stamps of its own), by size, bytes and
+// key flag; where it places neither, by size, bytes and stamps.
+TEST(ClipIndexTest, APacketReadAgainIsKnownByItsPlaceOrItsBytes)
+{
+    SPacketMark marked;
+    marked.pos = 1000;
+    marked.pts = 90;
+    marked.dts = 80;
+    marked.size = 500;
+    marked.hash = 77;
+    marked.key = true;
+    auto changed = [&marked](auto change) {
+        SPacketMark mark = marked;
+        change(mark);
+        return mark;
+    };
+    const struct {
+        const char* name;
+        SPacketMark read;
+        bool same;
+    } cases[] = {
+        { "the same", marked, true },
+        { "restamped", changed([](SPacketMark& m) {
+             m.pts = 100;
+             m.dts = SPacketMark::kNoStamp;
+         }),
+            true },
+        { "elsewhere", changed([](SPacketMark& m) { m.pos = 2000; }), false },
+        { "another size there", changed([](SPacketMark& m) { m.size = 590; }), false },
+        { "unplaced, restamped", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.pts = SPacketMark::kNoStamp;
+             m.dts = 90;
+         }),
+            true },
+        { "unplaced, other bytes", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.hash = 78;
+         }),
+            false },
+        { "unplaced, no key", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.key = false;
+         }),
+            false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SamePacket(c.read, marked), c.same) << c.name;
+        EXPECT_EQ(SamePacket(marked, c.read), c.same) << c.name;
+    }
+    SPacketMark unplaced = marked;
+    unplaced.pos = -1;
+    EXPECT_TRUE(SamePacket(unplaced, unplaced));
+    EXPECT_FALSE(SamePacket(unplaced, changed([](SPacketMark& m) {
+        m.pos = -1;
+        m.pts = 100;
+    })));
+}
+
 // A clip of more keys than the index holds keeps keys all through it, as
 // far apart as the ones left, and a seek anywhere finds one close before.
 TEST(ClipIndexTest, KeysPastTheBoundAreThinnedNotCut)
@@ -888,6 +950,14 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(count.Add(Packet(0, 0, true), key.data(), key.size(), true, keys));
     EXPECT_FALSE(count.Add(Packet(0, SPacketMark::kNoStamp, true), key.data(), key.size(), false, keys));
     EXPECT_TRUE(count.Add(Packet(0, 0, true), key.data(), key.size(), false, keys));
+    // A packet stored twice (its time again) or timed before the one before
+    // it: the decoder refuses a frame decoded again with the probabilities
+    // its first decode adapted.
+    EXPECT_TRUE(count.Add(Packet(1, 1, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(count.Add(Packet(2, 1, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(count.Add(Packet(2, 0, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(count.Add(Packet(2, 2, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(count.Settled(), 3);
 }
 
 // One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a

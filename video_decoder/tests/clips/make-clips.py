@@ -66,6 +66,7 @@ CLEAN = {
     "h264-open-gop.mkv": ["-c:v", "libx264", "-qp", "16", "-bf", "2",
                           "-x264-params", "b-adapt=0:scenecut=0:keyint=16:min-keyint=16:open-gop=1"],
     "mpeg1.m1v": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg1video"],
+    "mpeg1.mpg": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg"],
     "msmpeg4.avi": ["-c:v", "msmpeg4", "-qscale:v", "3", "-g", "12"],
     # Interlaced (field-coded) MPEG-4 part 2 with B pictures.
     "mpeg4-interlaced.avi": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
@@ -599,6 +600,8 @@ def middles(name):
                           if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
     if name in SIZED:
         width, height = SIZED[name][:2]
+    if name == VP9_TWICE[1]:
+        width, height = 320, 240
     size = width * height * 3
     middle = ((height // 2) * width + width // 2) * 3
     return [tuple(raw[i + middle:i + middle + 3]) for i in range(0, len(raw) - size + 1, size)]
@@ -608,11 +611,18 @@ def middles(name):
 # past its start: closed groups with one slice header the decoder refuses
 # (also copied into MPEG-TS and MP4 as they are), and open groups with one
 # packet dropped. (keyint parameters, damage, copies); the clean encodes are
-# only made to be damaged.
+# only made to be damaged. Open groups and a clip refreshed bit by bit with
+# one slice header refused, copied into MPEG-TS too: there the parameter
+# sets come only before the first picture (the one IDR picture), and a
+# decoder started at a later key must be given them.
 GOP50_PICTURES = 300
 GOP50 = {
     "h264-gop50.mkv": ("keyint=50:min-keyint=50", "h264-gop50-slice-header-damaged", (".mkv", ".ts", ".mp4")),
     "h264-gop50-open.mkv": ("keyint=50:min-keyint=50:open-gop=1", "h264-gop50-open-dropped", (".mkv",)),
+    "h264-gop50-open-refused.mkv": ("keyint=50:min-keyint=50:open-gop=1", "h264-gop50-open-slice-header-damaged",
+                                    (".ts",)),
+    "h264-gop50-refresh.mkv": ("keyint=50:min-keyint=50:intra-refresh=1", "h264-gop50-refresh-slice-header-damaged",
+                               (".ts",)),
 }
 
 
@@ -636,6 +646,20 @@ def gop50_open_dropped(blocks):
     cluster[1].remove(block)
 
 
+# 300 pictures in closed groups of 50 with three B-frames between references
+# in MP4, packets left out here and there (B and P pictures, some next to
+# each other), their time given to the packet before: the decoder gives a
+# picture fewer for each, and more are lost where a reference is missing.
+# The clean encode is only made to be damaged.
+GOP50_B3 = ("h264-gop50-b3.mp4", "h264-gop50-b3-dropped.mp4", (62, 63, 130, 171, 240))
+
+
+def gop50_b3_dropped(samples):
+    for index in sorted(GOP50_B3[2], reverse=True):
+        samples[index - 1]["duration"] += samples[index]["duration"]
+        del samples[index]
+
+
 def make_gop50(raw):
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, GOP50_PICTURES))
@@ -643,10 +667,19 @@ def make_gop50(raw):
         encode(raw, name, gop50_args(keyint))
         rewrite_mkv(name, damaged + ".mkv",
                     gop50_slice_header_damaged if "slice" in damaged else gop50_open_dropped)
-        for copy in copies[1:]:
-            subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c", "copy",
-                            "-bitexact", "-map_metadata", "-1", os.path.join(HERE, damaged + copy)], check=True)
+        for copy in copies:
+            if copy != ".mkv":
+                subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c",
+                                "copy", "-bitexact", "-map_metadata", "-1", os.path.join(HERE, damaged + copy)],
+                               check=True)
+        if ".mkv" not in copies:
+            os.remove(os.path.join(HERE, damaged + ".mkv"))
         os.remove(os.path.join(HERE, name))
+    clean, damaged, _ = GOP50_B3
+    encode(raw, clean, ["-c:v", "libx264", "-qp", "16", "-bf", "3", "-x264-params",
+                        "b-adapt=0:scenecut=0:keyint=50:min-keyint=50"])
+    rewrite_mp4(clean, damaged, gop50_b3_dropped)
+    os.remove(os.path.join(HERE, clean))
 
 
 # VP9 of 96 pictures, a key every 24, with hidden alternate reference frames
@@ -684,6 +717,55 @@ def vp9_hidden_dropped(blocks):
     cluster[1].remove(block)
 
 
+# VP9 of 320 x 240 (larger frames, whose data the decoder reads further),
+# 96 pictures, a key every 24: the first inter frame from block 36 on stored
+# twice (same bytes and time). The decoder refuses the second copy, decoded
+# with the probabilities the first adapted, and some of the frames after it.
+# The clean encode is only made to be damaged.
+VP9_TWICE = ("vp9-320x240.webm", "vp9-block-twice.webm", 36)
+
+
+def vp9_block_twice(blocks):
+    index = next(i for i in range(VP9_TWICE[2], len(blocks)) if not blocks[i][1][1][3] & 0x80)
+    cluster, block = blocks[index]
+    cluster[1].insert(next(i for i, e in enumerate(cluster[1]) if e is block) + 1, [block[0], block[1]])
+
+
+# VP8 of 96 pictures, a key every 12, made in two passes (libvpx) with
+# hidden alternate reference frames, each in a packet of its own; copies
+# with the first inter frame from packet 30 on given a first partition
+# larger than its packet (the decoder refuses it), and with it left out.
+VP8_CLEAN = "vp8-altref.webm"
+VP8_ARGS = ["-c:v", "libvpx", "-b:v", "1M", "-g", "12", "-keyint_min", "12", "-auto-alt-ref", "1",
+            "-lag-in-frames", "16"]
+
+
+def vp8_first_inter(blocks):
+    return next(i for i in range(30, len(blocks)) if blocks[i][1][1][4] & 1 and blocks[i][1][1][4] & 0x10)
+
+
+def vp8_header_damaged(blocks):
+    block = blocks[vp8_first_inter(blocks)][1]
+    data = bytearray(block[1])
+    data[6] = 0xFF  # the first partition's size's high bits
+    block[1] = bytes(data)
+
+
+def vp8_dropped(blocks):
+    cluster, block = blocks[vp8_first_inter(blocks)]
+    cluster[1].remove(block)
+
+
+def make_vp8(raw):
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
+    log = os.path.join(os.path.dirname(raw), "vp8-passes")
+    for encoder_pass in ("1", "2"):
+        encode(raw, VP8_CLEAN, VP8_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+    rewrite_mkv(VP8_CLEAN, "vp8-header-damaged.webm", vp8_header_damaged)
+    rewrite_mkv(VP8_CLEAN, "vp8-dropped.webm", vp8_dropped)
+
+
 def make_vp9(raw):
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
@@ -692,6 +774,12 @@ def make_vp9(raw):
         encode(raw, VP9_CLEAN, VP9_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
     rewrite_mkv(VP9_CLEAN, "vp9-header-damaged.webm", vp9_header_damaged)
     rewrite_mkv(VP9_CLEAN, "vp9-hidden-dropped.webm", vp9_hidden_dropped)
+    clean, twice, _ = VP9_TWICE
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(320, 240, VP9_PICTURES))
+    encode(raw, clean, ["-c:v", "libvpx-vp9", "-b:v", "1M", "-g", "24", "-keyint_min", "24"], 320, 240)
+    rewrite_mkv(clean, twice, vp9_block_twice)
+    os.remove(os.path.join(HERE, clean))
 
 
 # HEVC in each container (x265, closed and open groups, two B-frames): the
@@ -814,6 +902,14 @@ def make_mpeg2(raw):
                            check=True)
         os.remove(os.path.join(HERE, damaged + ".mkv"))
     os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
+    # MPEG-1 in a program stream, alike.
+    encode(raw, "mpeg1-open-gop.mkv", ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP)
+    rewrite_mkv("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv", mpeg2_coding_type_damaged)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, "mpeg1-coding-type-damaged.mkv"), "-c",
+                    "copy", "-bitexact", "-map_metadata", "-1", "-f", "mpeg",
+                    os.path.join(HERE, "mpeg1-coding-type-damaged.mpg")], check=True)
+    for name in ("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv"):
+        os.remove(os.path.join(HERE, name))
 
 
 # MPEG-4 part 2: copies of the clean clips (AVI, elementary stream) with the
@@ -939,6 +1035,7 @@ def main():
         make_huge(raw)
         make_gop50(raw)
         make_vp9(raw)
+        make_vp8(raw)
         make_hevc(raw)
         make_mpeg2(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
