@@ -26,6 +26,9 @@ struct SSequenceSet {
     int offsetToBottomField = 0;
     std::vector<int> referenceOffsets;
     bool frameBlocksOnly = true;
+    // B slices' direct prediction by 8x8 blocks: the decoder refuses a B
+    // slice of a stream with fields that has it off.
+    bool direct8x8 = true;
 };
 
 struct SPictureSet {

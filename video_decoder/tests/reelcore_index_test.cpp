@@ -627,6 +627,53 @@ TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
 
 // Packets the demuxer marks dropped (before an edit list's start) or that
 // lack a shown time are doubted.
+// A stream with fields (frame_mbs_only off) whose sequence set turns direct
+// prediction by 8x8 blocks off: FFmpeg's decoder refuses its B slices (a
+// broken encoder's), so the count doubts them; with it on they read.
+TEST(PacketCountTest, BSlicesOfAStreamWithFieldsWithoutDirect8x8AreDoubted)
+{
+    auto sequenceSet = [](uint32_t direct8x8) {
+        return CBitWriter()
+            .Bits(8, 77)
+            .Bits(16, 0)
+            .Number(0)
+            .Number(0)
+            .Number(0)
+            .Number(2)
+            .Number(2)
+            .Bits(1, 0)
+            .Number(3)
+            .Number(2)
+            .Bits(1, 0) // fields
+            .Bits(1, 0) // no adaptive frame and field blocks
+            .Bits(1, direct8x8)
+            .Bits(2, 0)
+            .Unit(0x67);
+    };
+    auto slice = [](uint32_t type) {
+        CBitWriter bits;
+        bits.Number(0).Number(type).Number(0).Bits(4, 1).Bits(1, 0).Bits(6, 2);
+        if (type == 1)
+            bits.Bits(1, 1);
+        bits.Bits(1, 0).Bits(1, 0);
+        if (type == 1)
+            bits.Bits(1, 0);
+        return bits.Signed(0).Unit(0x01);
+    };
+    for (const uint32_t direct8x8 : { 0u, 1u }) {
+        CH264Sets sets;
+        const std::vector<uint8_t> sequence = sequenceSet(direct8x8);
+        const std::vector<uint8_t> picture = PictureSet();
+        ASSERT_TRUE(sets.ReadSequenceSet(sequence.data(), sequence.size()));
+        ASSERT_TRUE(sets.ReadPictureSet(picture.data(), picture.size()));
+        SSliceHeader header;
+        const std::vector<uint8_t> p = slice(0);
+        const std::vector<uint8_t> b = slice(1);
+        EXPECT_TRUE(sets.ReadSlice(p.data(), p.size(), header)) << direct8x8;
+        EXPECT_EQ(sets.ReadSlice(b.data(), b.size(), header), direct8x8 == 1) << direct8x8;
+    }
+}
+
 TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
 {
     const std::vector<uint8_t> bytes = UnitBytes(EUnit::Idr, 0, 0);
