@@ -35,6 +35,16 @@ int NalLengthSizeOf(const AVCodecParameters* parameters)
     return (config[4] & 3) + 1;
 }
 
+// The frame rate times the stream's time base: a packet's place per unit of
+// its stamps; 0 when either is not known.
+double PicturesPerStampOf(const AVStream* stream)
+{
+    const AVRational rate = stream->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0 || stream->time_base.num <= 0 || stream->time_base.den <= 0)
+        return 0;
+    return av_q2d(rate) * av_q2d(stream->time_base);
+}
+
 // H.264 and HEVC are counted at a known frame rate only.
 std::unique_ptr<IPictureCount> PacketCountOf(const AVStream* stream)
 {
@@ -88,7 +98,7 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
     case AV_CODEC_ID_VP8:
         return std::make_unique<CVp8Count>(parameters->width, parameters->height);
     case AV_CODEC_ID_VP9:
-        return std::make_unique<CVp9Count>(parameters->width, parameters->height);
+        return std::make_unique<CVp9Count>(parameters->width, parameters->height, PicturesPerStampOf(stream));
     case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:
         return std::make_unique<CMpeg2Count>(

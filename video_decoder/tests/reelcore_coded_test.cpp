@@ -158,6 +158,9 @@ const SCodedClip kClips[] = {
     // Refreshed bit by bit, 320 x 240: one IDR picture, then a refresh
     // started every 12 pictures, right again from its recovery point on.
     { "h264_intra_refresh_mkv", L"H264_INTRA_REFRESH_MKV", L"clip.mkv", true, "h264-intra-refresh.mkv" },
+    // The same without B-frames, 120 pictures: a refresh decoded from its
+    // start still differs for a while past the recovery point it names.
+    { "h264_intra_refresh_b0_mkv", L"H264_INTRA_REFRESH_B0_MKV", L"clip.mkv", true, "h264-intra-refresh-b0.mkv" },
     // Headers that read whole but whose pictures the decoder drops: block
     // 7's order count moved (a flipped bit), block 19's reference list
     // changes past the list (a flipped bit), block 16 asking for 17
@@ -204,9 +207,11 @@ const SCodedClip kClips[] = {
     { "vp9_altref_webm", L"VP9_ALTREF_WEBM", L"clip.webm", true, "vp9-altref.webm" },
     { "vp9_header_damaged_webm", L"VP9_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp9-header-damaged.webm" },
     { "vp9_hidden_dropped_webm", L"VP9_HIDDEN_DROPPED_WEBM", L"clip.webm", false, "vp9-hidden-dropped.webm" },
-    // VP9 of 320 x 240, an inter frame's packet stored twice: the decoder
-    // refuses the second copy and some frames after it.
+    // VP9 of 320 x 240, an inter frame's packet stored twice, and left out:
+    // the decoder refuses the second copy and some frames after it, or
+    // frames after the one left out.
     { "vp9_block_twice_webm", L"VP9_BLOCK_TWICE_WEBM", L"clip.webm", false, "vp9-block-twice.webm" },
+    { "vp9_block_dropped_webm", L"VP9_BLOCK_DROPPED_WEBM", L"clip.webm", false, "vp9-block-dropped.webm" },
     // VP8, 96 pictures, a key every 12, hidden alternate reference frames
     // in packets of their own; one inter frame's first partition made
     // larger than its packet (the decoder refuses it); that frame left out.

@@ -533,7 +533,8 @@ TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
 
 // Pictures with a recovery point are keys too (an open group's I picture,
 // the start of each refresh of a clip refreshed bit by bit), their first
-// right picture at the recovery point; an I picture without one, a
+// right picture a refresh's span past the recovery point (at once for an
+// intra picture's); an I picture without one, a
 // recovery point that is not exact, and a picture before which the file
 // holds one shown after it are not.
 TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
@@ -565,8 +566,10 @@ TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
     const std::vector<SCase> cases {
         { "an open group", open(), { 0, 10 } },
         // The recovery point: the reference picture two frame numbers on,
-        // the P picture shown at 11.
-        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 11 } },
+        // the P picture shown at 11, five past the refresh's start at 6;
+        // right from another such span on (an encoder's refresh, decoded
+        // from its start, may differ that long past the point it names).
+        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 6 + 2 * 5 + 1 } },
         { "an I picture without a recovery point", Groups({ EUnit::Idr, EUnit::PlainI, EUnit::P }), { 0 } },
         { "a recovery point not exact", Groups({ EUnit::Idr, EUnit::InexactRefreshingP, EUnit::P }), { 0 } },
         { "a recovery point crossed", crossed(), { 0 } },
@@ -1005,6 +1008,14 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(count.Add(Packet(2, 0, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_TRUE(count.Add(Packet(2, 2, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_EQ(count.Settled(), 3);
+    // At a known frame rate each packet's time is its picture's place: a
+    // packet left out before it, or its time moved, shows.
+    CVp9Count placed(64, 48, 1.0);
+    EXPECT_TRUE(placed.Add(Packet(0, 10, true), key.data(), key.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(1, 11, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(placed.Add(Packet(3, 13, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(2, 12, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(placed.Settled(), 3);
 }
 
 // One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a

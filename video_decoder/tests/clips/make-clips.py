@@ -110,7 +110,13 @@ SIZED = {
                                           "b-adapt=0:scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
     # H.263 has sizes of its own: the smallest.
     "h263.avi": (128, 96, ["-c:v", "h263", "-qscale:v", "3", "-g", "12"]),
+    # Without B-frames, 120 pictures: x264's refreshes starting at pictures
+    # 48 and 96, decoded from their start, differ from the decode from the
+    # clip's start for a refresh's span past the recovery point they name.
+    "h264-intra-refresh-b0.mkv": (320, 240, ["-c:v", "libx264", "-qp", "16", "-bf", "0", "-x264-params",
+                                             "scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
 }
+SIZED_PICTURES = {"h264-intra-refresh-b0.mkv": 120}
 
 
 # Large pictures, longer, damaged past the first seconds: (width, height,
@@ -608,7 +614,7 @@ def middles(name):
                  None)
     if sized:
         width, height = sized
-    if name == VP9_TWICE[1]:
+    if name in (VP9_TWICE[1], VP9_LOST):
         width, height = 320, 240
     size = width * height * 3
     middle = ((height // 2) * width + width // 2) * 3
@@ -727,16 +733,24 @@ def vp9_hidden_dropped(blocks):
 
 # VP9 of 320 x 240 (larger frames, whose data the decoder reads further),
 # 96 pictures, a key every 24: the first inter frame from block 36 on stored
-# twice (same bytes and time). The decoder refuses the second copy, decoded
-# with the probabilities the first adapted, and some of the frames after it.
-# The clean encode is only made to be damaged.
+# twice (same bytes and time), and left out. The decoder refuses the second
+# copy, decoded with the probabilities the first adapted, and some of the
+# frames after it; after the frame left out, alike. The clean encode is only
+# made to be damaged.
 VP9_TWICE = ("vp9-320x240.webm", "vp9-block-twice.webm", 36)
+VP9_LOST = "vp9-block-dropped.webm"
 
 
 def vp9_block_twice(blocks):
     index = next(i for i in range(VP9_TWICE[2], len(blocks)) if not blocks[i][1][1][3] & 0x80)
     cluster, block = blocks[index]
     cluster[1].insert(next(i for i, e in enumerate(cluster[1]) if e is block) + 1, [block[0], block[1]])
+
+
+def vp9_block_dropped(blocks):
+    index = next(i for i in range(VP9_TWICE[2], len(blocks)) if not blocks[i][1][1][3] & 0x80)
+    cluster, block = blocks[index]
+    cluster[1].remove(block)
 
 
 # VP8 of 96 pictures, a key every 12, made in two passes (libvpx) with
@@ -787,6 +801,7 @@ def make_vp9(raw):
         f.write(raw_pictures(320, 240, VP9_PICTURES))
     encode(raw, clean, ["-c:v", "libvpx-vp9", "-b:v", "1M", "-g", "24", "-keyint_min", "24"], 320, 240)
     rewrite_mkv(clean, twice, vp9_block_twice)
+    rewrite_mkv(clean, VP9_LOST, vp9_block_dropped)
     os.remove(os.path.join(HERE, clean))
 
 
@@ -1172,7 +1187,7 @@ def main():
             encode(raw, name, args)
         for name, (width, height, args) in SIZED.items():
             with open(raw, "wb") as f:
-                f.write(raw_pictures(width, height))
+                f.write(raw_pictures(width, height, SIZED_PICTURES.get(name, PICTURES)))
             encode(raw, name, args, width, height)
         for name, (width, height, pictures) in LARGE.items():
             with open(raw, "wb") as f:

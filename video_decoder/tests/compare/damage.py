@@ -88,7 +88,10 @@ def apply(clip, path, folder):
         d["done"].append("no packets found: nothing done")
         return
     if kind == "flip-header":
-        return flip_headers(clip, path, rng, listed)
+        flip_headers(clip, path, rng, listed)
+        if d.get("sets"):
+            flip_configuration_set(clip, path, random.Random(d["sets"]))
+        return None
     if kind in ("noise", "zero-tail"):
         return in_place(path, rng, kind, listed, d)
     if kind == "avi-index":
@@ -155,6 +158,24 @@ def flip_headers(clip, path, rng, listed):
             d["done"].append("%s of %s, byte %d bit %d" % (what, "the extradata" if index < 0 else
                                                             "packet %d" % (index + 1), byte, bit))
             break
+    open(path, "wb").write(bytes(data))
+
+
+def flip_configuration_set(clip, path, rng):
+    """Flips one bit in a parameter set of the clip's decoder configuration
+    record, where the file holds the record whole."""
+    d = clip["damage"]
+    extra = packets.extradata(path)
+    spans = packets.configuration_sets(clip["codec"], extra)
+    data = bytearray(open(path, "rb").read())
+    place = data.find(extra) if len(extra) >= 8 else -1
+    if not spans or place < 0 or data.find(extra, place + 1) >= 0:
+        d["done"].append("no parameter set found in the configuration record")
+        return
+    at, n, what = rng.choice(spans)
+    byte, bit = at + rng.randrange(n), rng.randrange(8)
+    data[place + byte] ^= 0x80 >> bit
+    d["done"].append("%s, byte %d bit %d" % (what, byte, bit))
     open(path, "wb").write(bytes(data))
 
 

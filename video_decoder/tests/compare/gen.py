@@ -48,8 +48,14 @@ def spec(seed):
     clip["settings"] = said
     clip["damage"] = damage.choose(rng, clip) if rng.random() < DAMAGED_SHARE else None
     clip["plan_seed"] = rng.randrange(1 << 30)
-    # Ways of storing a clean clip that writers have, drawn apart so that
-    # the draws above stay what they were.
+    # Drawn apart, so that the draws above stay what they were: a bit
+    # flipped in a parameter set of the decoder configuration record too,
+    # where the clip's header damage may reach one.
+    sets = random.Random("sets %d" % seed)
+    if (clip["damage"] and clip["damage"]["kind"] == "flip-header" and codec in ("h264", "hevc")
+            and ext in damage.MKV + damage.MP4 and sets.random() < 0.4):
+        clip["damage"]["sets"] = sets.randrange(1 << 30)
+    # Ways of storing a clean clip that writers have, drawn apart too.
     variant = random.Random("variant %d" % seed)
     clip["padding"] = 0
     if encoder == "mjpeg" and ext in damage.AVI and not clip["damage"] and variant.random() < 0.8:

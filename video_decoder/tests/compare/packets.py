@@ -154,3 +154,36 @@ def headers(codec, data, size_of_length):
             if index <= len(data) and data[-index] == data[-1]:
                 spans.append((len(data) - index, index, "superframe index"))
     return spans
+
+
+def configuration_sets(codec, extra):
+    """(offset, length, what) of each parameter set in an H.264 or HEVC
+    decoder configuration record (the extradata of MP4 and Matroska)."""
+    spans = []
+    try:
+        if codec == "h264" and len(extra) > 6 and extra[0] == 1:
+            at = 5
+            for what, count in (("sequence parameter set", extra[5] & 0x1F), ("picture parameter set", None)):
+                if count is None:
+                    count = extra[at]
+                    at += 1
+                else:
+                    at = 6
+                for _ in range(count):
+                    n = int.from_bytes(extra[at:at + 2], "big")
+                    spans.append((at + 2, min(n, 64), what + " (in the configuration record)"))
+                    at += 2 + n
+        elif codec == "hevc" and len(extra) > 23 and extra[0] == 1:
+            at = 23
+            for _ in range(extra[22]):
+                kind = extra[at] & 0x3F
+                count = int.from_bytes(extra[at + 1:at + 3], "big")
+                at += 3
+                for _ in range(count):
+                    n = int.from_bytes(extra[at:at + 2], "big")
+                    what = HEVC_UNITS.get(kind, "unit %d" % kind)
+                    spans.append((at + 2, min(n, 64), what + " (in the configuration record)"))
+                    at += 2 + n
+    except IndexError:
+        pass
+    return [sp for sp in spans if sp[0] + sp[1] <= len(extra)]
