@@ -47,7 +47,6 @@ void CMpeg4Count::StartAt(int64_t picture)
     m_started = false;
     m_clock = CMpeg4Clock();
     m_candidates.clear();
-    m_kept.clear();
     m_packed = m_configPacked;
 }
 
@@ -56,25 +55,15 @@ bool CMpeg4Count::Add(
 {
     if (m_refused || discarded || EarliestStamp(mark) == SPacketMark::kNoStamp || data == nullptr)
         return false;
-    // Packed B pictures: what the decoder decodes for this packet, the rest
-    // it kept of the packet before, or the packet.
-    const bool kept = !m_kept.empty() && !(m_packed && BeginsMpeg4Stream(data, size));
-    const bool fromKept = kept && (m_packed || size <= kMostNotCodedBytes);
-    const uint8_t* input = fromKept ? m_kept.data() : data;
-    const size_t inputSize = fromKept ? m_kept.size() : size;
     SMpeg4Packet packet;
-    if (!ReadMpeg4Packet(input, inputSize, m_width, m_height, m_layer ? &*m_layer : nullptr, packet, true)
+    // Anything after the picture leaves a doubt: without packing a second
+    // picture is one the decoder leaves; with it, a B picture packed behind
+    // is kept for the next packet only where the picture's data before it
+    // decodes without an error, which no header shows.
+    if (!ReadMpeg4Packet(data, size, m_width, m_height, m_layer ? &*m_layer : nullptr, packet)
         || packet.vop.coding == EPictureCoding::None)
         return false;
-    // A kept rest holds the picture alone (no headers to read again, which
-    // could make the decoder start the packet over).
-    if (fromKept && (packet.vopAt != 0 || packet.layer || packet.groupSeconds || packet.packed))
-        return false;
     const bool packed = packet.packed.value_or(m_packed);
-    // Without packing, a second picture in a packet is one the decoder
-    // leaves.
-    if (!packed && packet.tailAt < inputSize)
-        return false;
     if (packet.layer && m_layer && packet.layer->bytes != m_layer->bytes)
         return false;
     const SMpeg4Layer& layer = m_layer ? *m_layer : *packet.layer;
@@ -82,41 +71,21 @@ bool CMpeg4Count::Add(
     if ((!m_started && coding != EPictureCoding::I) || packet.vop.increment >= int64_t(layer.resolution)
         || (coding == EPictureCoding::B && layer.lowDelay))
         return false;
-    // Packed interlaced pictures with B pictures: their runs from a key are
-    // not followed.
-    if (packed && layer.interlaced && !layer.lowDelay)
-        return false;
     // Taken on a copy: a doubt changes nothing.
     CMpeg4Clock clock = m_clock;
     const EVopFate fate = clock.Take(packet, layer, m_configured);
     if (!m_started && fate != EVopFate::Anchor)
         return false;
-    // The rest of the packet the decoder keeps, after a picture it decoded.
-    std::vector<uint8_t> rest;
-    if (packed && (fate == EVopFate::Anchor || fate == EVopFate::ShownB)) {
-        // After a kept rest it looks through the whole packet; else from
-        // where the picture's data ends, which ends before the next start
-        // code (as far as the data is sound), no earlier than its header.
-        const size_t from = fromKept ? 0 : packet.tailAt;
-        if (size - from > kMostUnkeptBytes && NextMpeg4Picture(data, size, from) < size) {
-            rest.assign(data + from, data + size);
-        } else if (!fromKept && NextMpeg4Picture(data, size, from) < size) {
-            // A rest of a few bytes: whether it is kept depends on where the
-            // picture's data ends.
-            return false;
-        }
-    }
     m_clock = clock;
     m_packed = packed;
-    m_kept = std::move(rest);
     FollowRuns(packet, fate);
     if (fate == EVopFate::ShownB) {
         m_order.ShowB();
     } else if (fate == EVopFate::Anchor) {
         // A key: a fresh decoder knows the layer (from the configuration or
         // the packet) and packs as the decode does (what the configuration
-        // and the packet say), and the decode takes the packet itself.
-        const bool key = coding == EPictureCoding::I && (m_configured || packet.layer) && !fromKept
+        // and the packet say).
+        const bool key = coding == EPictureCoding::I && (m_configured || packet.layer)
             && packet.packed.value_or(m_configPacked) == packed;
         std::vector<SKeyPicture> shown;
         m_order.Hold(key ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, shown);

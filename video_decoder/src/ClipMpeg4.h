@@ -19,30 +19,22 @@
 //
 // Packed B pictures (DivX's user data says so; XviD writes it too): a
 // packet may hold a B picture behind the I or P picture it decodes, which
-// the decoder keeps and decodes for the next packet (the packet itself,
-// then a picture not coded or the next B picture, lost or kept in turn;
-// see NextMpeg4Picture). The count follows what is kept where the headers
-// tell it: the kept rest begins at the next start code after the decoded
-// picture, where the picture's data ends when it is sound. Damaged data
-// that the decoder reads past that start code (or stops reading with an
-// error it cannot resynchronise from) loses the kept B picture, which no
-// header shows: that picture the count still counts. A rest of a few bytes
-// (whether the decoder keeps it depends on where the data ends), a kept rest
-// with headers of its own, and packed interlaced pictures with B pictures
-// leave a doubt.
+// the decoder keeps and decodes for the next packet, but only where the
+// data of the picture before it decodes without an error: damaged data
+// loses it, and no header shows that. Such a packet leaves a doubt; a
+// packed stream without B pictures is counted as any other.
 //
 // Keys: an I picture whose layer header a fresh decoder knows (from the
-// configuration or its own packet), decoded from its own packet, with the
-// packing a fresh decoder reads from the configuration and the packet;
-// its own picture's number known once the next I or P picture comes. A run
-// from a key leaves out the lone B pictures that follow it up to the next I
-// or P picture (a fresh decoder drops them; see IsLoneMpeg4BPicture). In a
-// layer of interlaced pictures with B pictures, the field times of such a
-// run are counted in steps its own first B picture sets: the key is one
-// only where the run then gives the same pictures as the decode from the
-// clip's start (the same step, times that agree or differ by whole steps),
-// which the count follows the run's own times to its first B picture to
-// tell.
+// configuration or its own packet), with the packing a fresh decoder reads
+// from the configuration and the packet; its own picture's number known
+// once the next I or P picture comes. A run from a key leaves out the lone
+// B pictures that follow it up to the next I or P picture (a fresh decoder
+// drops them; see IsLoneMpeg4BPicture). In a layer of interlaced pictures
+// with B pictures, the field times of such a run are counted in steps its
+// own first B picture sets: the key is one only where the run then gives
+// the same pictures as the decode from the clip's start (the same step,
+// times that agree or differ by whole steps), which the count follows the
+// run's own times to its first B picture to tell.
 #pragma once
 
 #include "ClipAnchors.h"
@@ -92,11 +84,10 @@ private:
     bool m_refused = false; // a configuration or tag the count does not read
     std::optional<SMpeg4Layer> m_layer;
     bool m_configured = false; // the layer header is in the configuration
-    // Packed B pictures: as the configuration says, as the decoder has it
-    // now, and the rest of a packet it keeps for the next (ClipMpeg4Headers.h).
+    // Packed B pictures: as the configuration says, and as the decoder has
+    // it now.
     bool m_configPacked = false;
     bool m_packed = false;
-    std::vector<uint8_t> m_kept;
     CAnchorOrder m_order;
     bool m_started = false;
     CMpeg4Clock m_clock;

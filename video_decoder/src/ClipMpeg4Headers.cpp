@@ -132,24 +132,6 @@ std::optional<bool> Mpeg4PackedBy(const uint8_t* data, size_t size)
     return packed;
 }
 
-size_t NextMpeg4Picture(const uint8_t* data, size_t size, size_t from)
-{
-    for (size_t at = from; at + 4 < size; ++at) {
-        if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1 && data[at + 3] == kMpeg4VopCode)
-            return (data[at + 4] & 0x40) == 0 ? at : size; // an I or B picture
-    }
-    return size;
-}
-
-bool BeginsMpeg4Stream(const uint8_t* data, size_t size)
-{
-    for (size_t at = 0; at + 3 < size; ++at) {
-        if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1)
-            return data[at + 3] == kVisualStreamCode;
-    }
-    return false;
-}
-
 bool ReadMpeg4Layer(const uint8_t* body, size_t size, int width, int height, SMpeg4Layer& layer)
 {
     CBitReader bits(body, size);
@@ -223,7 +205,7 @@ bool ReadMpeg4Layer(const uint8_t* body, size_t size, int width, int height, SMp
 }
 
 bool ReadMpeg4Packet(
-    const uint8_t* data, size_t size, int width, int height, const SMpeg4Layer* layer, SMpeg4Packet& packet, bool tail)
+    const uint8_t* data, size_t size, int width, int height, const SMpeg4Layer* layer, SMpeg4Packet& packet)
 {
     if (data == nullptr || NextStartCode(data, size, 0) != 0)
         return false;
@@ -233,16 +215,14 @@ bool ReadMpeg4Packet(
         const uint8_t code = data[at + 3];
         const uint8_t* body = data + at + 4;
         const size_t left = next - at - 4;
-        // Nothing after the picture, or left unread.
+        // Nothing after the picture.
         if (picture)
-            return tail;
+            return false;
         if (code == kMpeg4VopCode) {
             const SMpeg4Layer* known = packet.layer ? &*packet.layer : layer;
             if (known == nullptr || !ReadVop(body, left, *known, packet.vop))
                 return false;
             packet.lonePicture = at == 0 && next == size;
-            packet.vopAt = at;
-            packet.tailAt = next;
             picture = true;
         } else if (code >= kMpeg4FirstLayerCode && code <= kMpeg4LastLayerCode) {
             SMpeg4Layer read;

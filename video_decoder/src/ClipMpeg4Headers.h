@@ -65,39 +65,17 @@ struct SMpeg4Packet {
     std::optional<bool> packed;
     // Only the picture's start code: no header before it, nothing after.
     bool lonePicture = false;
-    // Where the picture's header starts (its start code), and where what
-    // follows the picture's data starts (the next start code, or the end).
-    size_t vopAt = 0;
-    size_t tailAt = 0;
     SMpeg4Vop vop;
 };
 
-// Reads the start codes of one packet of `size` bytes up to its first
-// picture; false when they leave a doubt. `layer` is the one known before
-// it (null for none). With `tail`, what follows the picture is left unread
-// (see tailAt); without, anything after it leaves a doubt.
-bool ReadMpeg4Packet(const uint8_t* data, size_t size, int width, int height, const SMpeg4Layer* layer,
-    SMpeg4Packet& packet, bool tail = false);
+// Reads the start codes of one packet of `size` bytes; false when they
+// leave a doubt. `layer` is the one known before it (null for none).
+bool ReadMpeg4Packet(
+    const uint8_t* data, size_t size, int width, int height, const SMpeg4Layer* layer, SMpeg4Packet& packet);
 
 // What the DivX user data before a packet's first picture says of packed B
 // pictures (the last such text read); none where it has none.
 std::optional<bool> Mpeg4PackedBy(const uint8_t* data, size_t size);
-
-// Packed B pictures (DivX's and XviD's in AVI): the decoder keeps the rest
-// of a packet after the picture it decoded from it, when a B or I picture's
-// header follows, and decodes that for the next packet instead (the packet
-// itself is then lost, but for the part of it it keeps in turn). A packet
-// that begins a stream's headers anew lets the kept rest go first.
-// Where such a picture's header starts in `data` at or after `from` (the
-// decoder looks no further than 4 bytes before the end), or `size`.
-size_t NextMpeg4Picture(const uint8_t* data, size_t size, size_t from);
-// Whether the packet's first start code begins a stream's headers.
-bool BeginsMpeg4Stream(const uint8_t* data, size_t size);
-// The decoder keeps a rest of no more than 7 bytes nowhere, and decodes a
-// kept rest for a packet of another stream only up to 19 bytes (a picture
-// not coded).
-constexpr size_t kMostUnkeptBytes = 7;
-constexpr size_t kMostNotCodedBytes = 19;
 
 // What the decoder does with a picture.
 enum class EVopFate {

@@ -8,7 +8,6 @@
 // it; a seek to any picture shows what stepping shows there. The clips and
 // the middle pixel of each picture ffmpeg decodes from them are made by
 // clips/make-clips.py and built into this program (reelcore_coded_test.rc).
-#include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 #include "Reelcore.h"
 #include "TestSupport.h"
@@ -228,8 +227,10 @@ const SCodedClip kClips[] = {
     // H.263 of the smallest size it has, 128 x 96.
     { "h263_avi", L"H263_AVI", L"clip.avi", true, "h263.avi" },
     // XviD in AVI with two B-frames: each P picture's packet holds the B
-    // picture after it too, which the decoder keeps for the next packet.
-    // Not damaged, but the encoder leaves the last picture out: 35.
+    // picture after it too, which the decoder keeps for the next packet
+    // where the P picture's data decodes without an error (found by
+    // decoding). Not damaged, but the encoder leaves the last picture out:
+    // 35.
     { "xvid_packed_avi", L"XVID_PACKED_AVI", L"clip.avi", false, "xvid-packed.avi" },
     // Picture headers the decoders refuse or skip, of the kinds whose
     // decoder gives each picture as it decodes its packet: H.263's identity
@@ -622,7 +623,7 @@ TEST_P(CodedClipTest, FarSeeksRightAfterTheOpenShowFfmpegsPictures)
             if (step <= count)
                 ShowsPicture(expected, size_t(step - 1), shown);
             else if (Shown() != kNothingDrawn)
-                shown += " " + Described(m_canvas.At(kWidth / 2, kHeight / 2)) + " past the end";
+                shown.append(" ").append(Described(m_canvas.At(kWidth / 2, kHeight / 2))).append(" past the end");
         }
         if (!shown.empty())
             differences += "\n  seek to " + std::to_string(target) + ":" + shown;
@@ -697,9 +698,7 @@ SPacketCountFound CountClipPackets(AVFormatContext* format, int streamIndex)
             mark.pts = packet->pts;
             mark.dts = packet->dts;
             mark.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
-            // (XviD's index calls the packet of a picture not coded after
-            // a packed I picture a key: no picture of its own.)
-            found.keyPackets += mark.key && size_t(packet->size) > kMostNotCodedBytes ? 1 : 0;
+            found.keyPackets += mark.key ? 1 : 0;
             found.stamped = found.stamped && packet->pts != AV_NOPTS_VALUE;
             found.doubt = !count->Add(mark, packet->data, size_t(std::max(packet->size, 0)),
                 (packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0, keys);
@@ -765,6 +764,7 @@ struct SCountedKinds {
     int clean = 0;
     int damaged = 0;
     int dropped = 0;
+    int packed = 0;
 };
 
 // Holds the count of each clip of the codec to ffmpeg's pictures: a clean
@@ -791,6 +791,12 @@ SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = fal
                 EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
             }
             EXPECT_GE(found.keys, size_t(pictures / 12)) << clip.name;
+        } else if (std::string(clip.source).find("packed") != std::string::npos) {
+            // Packed B pictures: whether the decoder keeps one depends on
+            // the data before it.
+            ++kinds.packed;
+            EXPECT_TRUE(found.doubt) << clip.name;
+            EXPECT_LT(found.settled, pictures) << clip.name;
         } else if (std::string(clip.source).find("dropped") != std::string::npos || damageCounted) {
             ++kinds.dropped;
             EXPECT_FALSE(found.doubt) << clip.name;
@@ -838,15 +844,16 @@ TEST(ClipKindsTest, Vp8ClipsAreCountedFromTheirPacketsUntilADoubt)
 }
 
 // MPEG-4 part 2: AVI, whose I and P pictures carry only their decode stamp,
-// Matroska, MP4 and an elementary stream, progressive and interlaced, and
-// XviD's packed B pictures; a B picture the decoder drops for its time and
-// headers it refuses (packed B pictures lost with them), each counted to
-// the clip's end as the decoder gives its pictures.
+// Matroska, MP4 and an elementary stream, progressive and interlaced; a B
+// picture the decoder drops for its time and headers it refuses, each
+// counted to the clip's end as the decoder gives its pictures. XviD's
+// packed B pictures leave a doubt at the first.
 TEST(ClipKindsTest, Mpeg4ClipsAreCountedFromTheirPacketsUntilADoubt)
 {
     const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG4, true);
     EXPECT_GE(kinds.clean, 8);
-    EXPECT_GE(kinds.dropped, 7);
+    EXPECT_GE(kinds.dropped, 5);
+    EXPECT_GE(kinds.packed, 2);
 }
 
 // The kinds whose decoder gives each picture as it decodes its packet

@@ -278,47 +278,29 @@ TEST(Mpeg4CountTest, InterlacedPicturesCountTheirFieldTimesInTheFirstBPicturesSt
 }
 
 // Packed B pictures (DivX's user data says so): a packet holds a B picture
-// behind its I or P picture, which the decoder keeps and decodes for the
-// next packet instead of that packet (a lone B picture, which it keeps in
-// turn, or a picture not coded of a few bytes, which it keeps nowhere).
-// What it refuses or drops it decodes no further, and loses what it would
-// have kept; a packet that begins a stream's headers lets the kept rest go;
-// a packet after a kept rest is lost unless a B or I picture of its own
-// comes first. A rest of a few bytes after a decoded picture leaves a doubt
-// (whether it is kept depends on where the picture's data ends). An I
-// picture is a key only where a fresh decoder started at its packet packs
-// too.
-TEST(Mpeg4CountTest, PackedBPicturesAreDecodedForThePacketAfterTheirOwn)
+// behind its I or P picture, which the decoder keeps for the next packet
+// only where the data before it decodes without an error: such a packet
+// leaves a doubt, whether the B picture is coded or not. A packed stream
+// without them is counted as any other. An I picture is a key only where a
+// fresh decoder started at its packet packs too.
+TEST(Mpeg4CountTest, PackedBPicturesLeaveADoubt)
 {
     const auto divx = [](SMpeg4Packet packet) { return With(packet, [](SMpeg4Packet& p) { p.divx = true; }); };
     const SMpeg4Packet I = divx(With(Picture('I', 0), [](SMpeg4Packet& p) { p.groupSeconds = 0; }));
     const auto packed = [](char coding, int increment, int b) {
         return With(Picture(coding, increment), [b](SMpeg4Packet& p) { p.packedB = b; });
     };
-    const auto notCoded
-        = [](int increment) { return With(Picture('P', increment), [](SMpeg4Packet& p) { p.coded = false; }); };
     const SCountCase<SMpeg4Packet> cases[] = {
-        { "a P picture with a B picture packed behind it, a lone B picture, a picture not coded",
-            { I, packed('P', 3, 1), Picture('B', 2), notCoded(3), packed('P', 6, 4), Picture('B', 5), notCoded(6) }, 7,
-            6, { 0 }, 7 },
-        { "the P picture refused: the B picture packed behind it lost",
-            { I, With(packed('P', 3, 1), [](SMpeg4Packet& p) { p.forward = 0; }), Picture('B', 2), notCoded(3),
-                packed('P', 6, 4), Picture('B', 5), notCoded(6) },
-            7, 3, { 0 }, 4 },
-        { "the packed B picture not coded (a rest of a few bytes)",
+        { "a packed stream without B pictures", { I, Picture('P', 3), Picture('P', 6) }, 3, 2, { 0 }, 3 },
+        { "a P picture with a B picture packed behind it", { I, packed('P', 3, 1), Picture('B', 2) }, 1, 0, {}, -1 },
+        { "the packed B picture not coded",
             { I, With(packed('P', 3, 1), [](SMpeg4Packet& p) { p.packedCoded = false; }) }, 1, 0, {}, -1 },
-        { "a stream's headers let the kept rest go", { I, packed('P', 3, 1), divx(Picture('I', 6)), Picture('P', 9) },
-            4, 3, { 0, 2 }, 4 },
-        { "a packet of a P picture after a kept rest is lost",
-            { I, packed('P', 3, 1), packed('P', 6, 4), Picture('B', 5), notCoded(6) }, 5, 2, { 0 }, 3 },
+        { "an I picture with a B picture packed behind it", { I, Picture('P', 3), packed('I', 6, 4) }, 2, 1, { 0 },
+            -1 },
         { "an I picture without the user data is no key (a fresh decoder would not pack)",
-            { I, packed('P', 3, 1), Picture('B', 2), notCoded(3), packed('I', 6, 4), Picture('B', 5), notCoded(6),
-                Picture('P', 9) },
-            8, 7, { 0 }, 8 },
-        { "an I picture with it is one",
-            { I, packed('P', 3, 1), Picture('B', 2), notCoded(3), divx(packed('I', 6, 4)), Picture('B', 5), notCoded(6),
-                Picture('P', 9) },
-            8, 7, { 0, 6 }, 8 },
+            { I, Picture('P', 3), Picture('I', 6), Picture('P', 9) }, 4, 3, { 0 }, 4 },
+        { "an I picture with it is one", { I, Picture('P', 3), divx(Picture('I', 6)), Picture('P', 9) }, 4, 3, { 0, 2 },
+            4 },
     };
     for (const auto& c : cases) {
         CMpeg4Count count(64, 48, nullptr, 0, 0);
