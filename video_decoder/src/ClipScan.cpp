@@ -150,6 +150,12 @@ bool CClipScan::Start()
     m_trail = ParameterTrailOf(m_format->streams[m_streamIndex]->codecpar);
     m_intra = MakeIntraCount(m_format->streams[m_streamIndex]->codecpar);
     m_intraCount = m_intra != nullptr && m_intra->Ready();
+    {
+        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+        m_configPacked = m_codec == AV_CODEC_ID_MPEG4
+            && Mpeg4PackedBy(parameters->extradata, size_t(std::max(parameters->extradata_size, 0))).value_or(false);
+        m_packed = m_configPacked;
+    }
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
     // on from an IDR key (a VP9 key frame) decoding found past the last doubt.
@@ -411,9 +417,17 @@ void CClipScan::Decode(AVPacket* packet)
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
         m_paletteSent = m_paletteSent || av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr) != nullptr;
+        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+        const size_t size = size_t(std::max(packet->size, 0));
+        // Packed B pictures, as the packets' user data turn them on or off.
+        const std::optional<bool> packs
+            = m_codec == AV_CODEC_ID_MPEG4 ? Mpeg4PackedBy(packet->data, size) : std::nullopt;
+        m_packed = packs.value_or(m_packed);
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
-            const size_t size = size_t(std::max(packet->size, 0));
-            const bool idr = CountStartsAt(m_format->streams[m_streamIndex]->codecpar, packet->data, size);
+            // A fresh decoder started at an MPEG-4 part 2 key packs as the
+            // stream's configuration and the key's packet say.
+            const bool packedAlike = packs.value_or(m_configPacked) == m_packed;
+            const bool idr = CountStartsAt(parameters, packet->data, size) && packedAlike;
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
@@ -462,7 +476,12 @@ void CClipScan::TakeDecoded()
             // A key the decoder concealed damage in shows there what a
             // decode from the start had before it.
             const bool concealed = m_frame->decode_error_flags != 0;
-            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed) {
+            // Where the count reads keys from the picture headers, only a
+            // key they show starts a decode as the decode from the start
+            // goes (a fresh decoder takes on nothing else the headers before
+            // it left; for H.263 and FLV no key does).
+            const bool read = key->idr || !KeysReadFromHeaders(m_codec);
+            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed && read) {
                 const size_t keys = m_index.Count();
                 AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when

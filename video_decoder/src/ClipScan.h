@@ -211,6 +211,10 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
+    // MPEG-4 part 2's packed B pictures, as the stream's configuration
+    // says and as the packets decoded so far have it.
+    bool m_configPacked = false;
+    bool m_packed = false;
     // A packet of the stream carried a palette beside its picture (a
     // stream of paletted raw pictures in MOV): the decoder keeps it for the
     // packets after, and the demuxer gives it only with the first packet

@@ -81,8 +81,7 @@ double RateOf(const AVStream* stream)
 
 bool CFramePlayer::PictureFits(int width, int height)
 {
-    return width <= kMaxPictureSide && height <= kMaxPictureSide
-        && int64_t { width } * int64_t { height } <= kMaxPicturePixels;
+    return PictureWithinLimits(width, height);
 }
 
 std::shared_ptr<CFramePlayer> CFramePlayer::Create()

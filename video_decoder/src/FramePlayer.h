@@ -7,6 +7,7 @@
 #include "KeptScaler.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipScan.h"
+#include "PictureLimits.h"
 #include "PlayerSync.h"
 
 #include <windows.h>
@@ -45,12 +46,6 @@ struct CFrameRecord {
     // the step shows the picture drawn before again.
     int64_t slot = 0;
 };
-
-// The largest pictures the library scales and queues: at most 16384 pixels
-// a side and as many pixels as 8192 x 4320 (a 32-bit process holds the few
-// pictures in flight in BGRA).
-constexpr int kMaxPictureSide = 16384;
-constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
 // A picture shown at rest, kept at the target's size so that a step back
 // to it draws it again without a decode (from the key, often).

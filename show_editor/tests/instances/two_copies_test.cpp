@@ -54,7 +54,7 @@ BOOL CALLBACK ListVisibleWindow(HWND window, LPARAM parameter)
     DWORD process = 0;
     ::GetWindowThreadProcessId(window, &process);
     if (process == windows->process && ::IsWindowVisible(window))
-        windows->list += " " + Describe(window) + ";";
+        windows->list.append(" ").append(Describe(window)).append(";");
     return TRUE;
 }
 

@@ -11,6 +11,7 @@ that a pixel in the middle tells which picture is shown. The encoders are run
 with -bitexact and fixed settings; the damage uses no randomness but a fixed
 seed, so the same encoder makes the same bytes.
 """
+import json
 import os
 import random
 import re
@@ -95,6 +96,9 @@ KINDS = {
     # GIF (pictures after the first drawn over it in part); MJPEG in MOV.
     "gif.gif": ["-c:v", "gif", "-pix_fmt", "rgb8"],
     "mjpeg.mov": ["-c:v", "mjpeg", "-qscale:v", "3"],
+    # XviD in AVI with two B-frames: packed, each P picture's packet holding
+    # the B picture after it too (libxvid on one thread).
+    "xvid-packed.avi": ["-c:v", "libxvid", "-qscale:v", "3", "-g", "12", "-bf", "2", "-threads", "1"],
 }
 
 
@@ -107,6 +111,8 @@ KINDS = {
 SIZED = {
     "h264-intra-refresh.mkv": (320, 240, ["-c:v", "libx264", "-qp", "16", "-bf", "2", "-x264-params",
                                           "b-adapt=0:scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
+    # H.263 has sizes of its own: the smallest.
+    "h263.avi": (128, 96, ["-c:v", "h263", "-qscale:v", "3", "-g", "12"]),
     # Without B-frames, 120 pictures: x264's refreshes starting at pictures
     # 48 and 96, decoded from their start, differ from the decode from the
     # clip's start for a refresh's span past the recovery point they name.
@@ -607,8 +613,10 @@ def middles(name):
                          check=True, capture_output=True).stdout
     width, height = next(((w, h) for clean, (w, h, _) in LARGE.items()
                           if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
-    if name in SIZED:
-        width, height = SIZED[name][:2]
+    sized = next((size[:2] for clean, size in SIZED.items() if name == clean or name.startswith(clean[:-4] + "-")),
+                 None)
+    if sized:
+        width, height = sized
     if name in (VP9_TWICE[1], VP9_LOST):
         width, height = 320, 240
     size = width * height * 3
@@ -1141,6 +1149,148 @@ def gif_pictures_damaged():
         f.write(bytes(data))
 
 
+# The kinds whose decoder gives each picture as it decodes its packet (H.263,
+# FLV, MS-MPEG-4, WMV 7 and 8), and XviD's packed B pictures: copies with
+# picture headers the decoder refuses or skips, each bit changed in place.
+# How far past the demuxer's place for it (an ASF packet's start) a packet's
+# bytes may lie.
+PACKET_NEAR = 1 << 16
+
+
+def packet_places(name):
+    """Where each video packet's bytes lie in the file (as the demuxer gives
+    them, found by their bytes after the packet before, at or past its
+    place), and the file's bytes."""
+    path = os.path.join(HERE, name)
+    listed = json.loads(subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                        "packet=pos,size", "-of", "json", path], check=True, capture_output=True,
+                                       text=True).stdout)["packets"]
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:v:0", "-c", "copy", "-f", "rawvideo", "-"],
+                         check=True, capture_output=True).stdout
+    data = bytearray(open(path, "rb").read())
+    places = []
+    after = 0
+    at = 0
+    for listing in listed:
+        pos, size = int(listing["pos"]), int(listing["size"])
+        packet = raw[at:at + size]
+        at += size
+        # In file order, each after the one before; None for one not whole
+        # in the file (split over the container's packets).
+        place = data.find(packet, after)
+        places.append(place if 0 <= place - pos < PACKET_NEAR else None)
+        after = place + 1 if places[-1] is not None else after
+    return places, data
+
+
+def set_bits(data, place, first, count, value):
+    """Bits first .. first + count - 1 of the bytes at place set to value."""
+    for i in range(count):
+        bit = first + i
+        mask = 0x80 >> (bit % 8)
+        if (value >> (count - 1 - i)) & 1:
+            data[place + bit // 8] |= mask
+        else:
+            data[place + bit // 8] &= ~mask & 0xFF
+
+
+def bits_at(data, place, first, count):
+    value = 0
+    for bit in range(first, first + count):
+        value = value << 1 | (data[place + bit // 8] >> (7 - bit % 8)) & 1
+    return value
+
+
+def h263_refused(places, data):
+    # Packets 14 (a P picture) and 24 (an I picture): H.263's identity bit
+    # after the marker set.
+    for packet in (14, 24):
+        assert bits_at(data, places[packet], 0, 22) == 0x20 and bits_at(data, places[packet], 30, 2) == 0b10
+        set_bits(data, places[packet], 31, 1, 1)
+
+
+def flv1_refused_and_disposable(places, data):
+    # Packet 14 of format 2 (refused); packets 1 and 25, the P pictures
+    # right after the first and the third I picture, made disposable: the
+    # first is skipped (no picture before it to predict from), the other
+    # decoded, but a decoder started at its key would skip it. 64 x 48: the
+    # size in two bytes, the type 49 bits in.
+    for packet in (1, 14, 25):
+        assert bits_at(data, places[packet], 0, 17) == 1 and bits_at(data, places[packet], 30, 3) == 0
+        assert bits_at(data, places[packet], 49, 2) == 1
+    set_bits(data, places[14], 17, 5, 2)
+    for packet in (1, 25):
+        set_bits(data, places[packet], 49, 2, 2)
+
+
+def msmpeg4_refused(places, data):
+    # Packet 14 (a P picture) with a quantiser of 0; packet 24 (an I
+    # picture) with a slice code below one slice.
+    assert bits_at(data, places[14], 0, 2) == 1 and bits_at(data, places[24], 0, 2) == 0
+    set_bits(data, places[14], 2, 5, 0)
+    set_bits(data, places[24], 7, 5, 0x10)
+
+
+def msmpeg4v2_refused(places, data):
+    # Packet 14 given coding type B, which the decoder refuses.
+    assert bits_at(data, places[14], 0, 2) == 1
+    set_bits(data, places[14], 0, 2, 2)
+
+
+def wmv1_refused(places, data):
+    # Packet 14 (a P picture) with a quantiser of 0.
+    assert bits_at(data, places[14], 0, 2) == 1
+    set_bits(data, places[14], 2, 5, 0)
+
+
+def wmv2_skipped_and_refused(places, data):
+    # Packet 14 (a P picture) with a map that skips its three rows of
+    # macroblocks whole (the decoder skips the picture); packet 24 (an I
+    # picture) with a quantiser of 0.
+    assert bits_at(data, places[14], 0, 1) == 1 and bits_at(data, places[24], 0, 1) == 0
+    set_bits(data, places[14], 6, 2 + 3, 0b10111)
+    set_bits(data, places[24], 8, 5, 0)
+
+
+def xvid_packed_refused(places, data):
+    # XviD's packets: [P picture, B picture], [B picture], [a picture not
+    # coded], ... The second group's first packet of a P picture with the B
+    # picture packed behind it: the P picture given a forward range of 0
+    # (refused, and the B picture the decoder would have kept with it is
+    # lost); the third group's: the packed B picture given a quantiser of 0
+    # (refused when its turn comes, and the lone B picture of the next
+    # packet, which the decoder would have kept then, lost with it).
+    def packed(first):
+        for packet in range(first, len(places) - 1):
+            vops = [m.start() + 4 for m in re.finditer(b"\x00\x00\x01\xb6", data[places[packet]:places[packet + 1]])]
+            if len(vops) == 2 and data[places[packet] + vops[0]] >> 6 == 1:
+                return [places[packet] + v for v in vops]
+        raise AssertionError("no packed packet")
+
+    p, _ = packed(13)
+    zero_bits(data, mpeg4_header_fields(data, p, False)[1], 3)
+    _, b = packed(25)
+    assert data[b] >> 6 == 2
+    zero_bits(data, mpeg4_header_fields(data, b, False)[0], 5)
+
+
+LOW_DELAY = (("h263.avi", "h263-headers-damaged.avi", h263_refused),
+             ("flv1.flv", "flv1-headers-damaged.flv", flv1_refused_and_disposable),
+             ("msmpeg4.avi", "msmpeg4-headers-damaged.avi", msmpeg4_refused),
+             ("msmpeg4v2.avi", "msmpeg4v2-coding-type-damaged.avi", msmpeg4v2_refused),
+             ("wmv1.asf", "wmv1-quantiser-damaged.asf", wmv1_refused),
+             ("wmv2.wmv", "wmv2-skipped-and-damaged.wmv", wmv2_skipped_and_refused),
+             ("xvid-packed.avi", "xvid-packed-damaged.avi", xvid_packed_refused))
+
+
+def make_low_delay():
+    for name, out_name, change in LOW_DELAY:
+        places, data = packet_places(name)
+        change(places, data)
+        with open(os.path.join(HERE, out_name), "wb") as f:
+            f.write(bytes(data))
+
+
 def make_huge(raw):
     for name, (width, height, pictures, rate) in HUGE.items():
         with open(raw, "wb") as f:
@@ -1187,6 +1337,7 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-references-past-16.mkv", references_past_16)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     make_mpeg4()
+    make_low_delay()
     mjpeg_scan_cut_short()
     mjpeg_padded()
     mjpeg_frame_in_scan_mov()
