@@ -1,8 +1,11 @@
 // MakePictureCount, CountStartsAt: see ClipPictureCount.h.
 #include "ClipPictureCount.h"
 #include "ClipCount.h"
+#include "ClipH263.h"
 #include "ClipMpeg2.h"
 #include "ClipMpeg4.h"
+#include "ClipMsmpeg4.h"
+#include "ClipVp8.h"
 #include "ClipVp9.h"
 
 #include <algorithm>
@@ -32,6 +35,16 @@ int NalLengthSizeOf(const AVCodecParameters* parameters)
     return (config[4] & 3) + 1;
 }
 
+// The frame rate times the stream's time base: a packet's place per unit of
+// its stamps; 0 when either is not known.
+double PicturesPerStampOf(const AVStream* stream)
+{
+    const AVRational rate = stream->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0 || stream->time_base.num <= 0 || stream->time_base.den <= 0)
+        return 0;
+    return av_q2d(rate) * av_q2d(stream->time_base);
+}
+
 // H.264 and HEVC are counted at a known frame rate only.
 std::unique_ptr<IPictureCount> PacketCountOf(const AVStream* stream)
 {
@@ -47,6 +60,32 @@ std::unique_ptr<IPictureCount> PacketCountOf(const AVStream* stream)
         return nullptr;
     return count;
 }
+
+// The MS-MPEG-4 version (4: WMV 7, 5: WMV 8) of a stream of that family,
+// else 0.
+int Msmpeg4VersionOf(const AVCodecParameters* parameters)
+{
+    switch (parameters->codec_id) {
+    case AV_CODEC_ID_MSMPEG4V1:
+        return 1;
+    case AV_CODEC_ID_MSMPEG4V2:
+        return 2;
+    case AV_CODEC_ID_MSMPEG4V3:
+        return 3;
+    case AV_CODEC_ID_WMV1:
+        return 4;
+    case AV_CODEC_ID_WMV2:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+CMsmpeg4Headers Msmpeg4HeadersOf(const AVCodecParameters* parameters)
+{
+    return CMsmpeg4Headers(Msmpeg4VersionOf(parameters), parameters->width, parameters->height, parameters->extradata,
+        size_t(std::max(parameters->extradata_size, 0)));
+}
 } // namespace
 
 std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
@@ -56,13 +95,30 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
     case AV_CODEC_ID_H264:
     case AV_CODEC_ID_HEVC:
         return PacketCountOf(stream);
+    case AV_CODEC_ID_VP8:
+        return std::make_unique<CVp8Count>(parameters->width, parameters->height);
     case AV_CODEC_ID_VP9:
-        return std::make_unique<CVp9Count>(parameters->width, parameters->height);
+        return std::make_unique<CVp9Count>(parameters->width, parameters->height, PicturesPerStampOf(stream));
+    case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:
-        return std::make_unique<CMpeg2Count>(parameters->width, parameters->height);
+        return std::make_unique<CMpeg2Count>(
+            parameters->width, parameters->height, parameters->codec_id == AV_CODEC_ID_MPEG1VIDEO);
     case AV_CODEC_ID_MPEG4:
         return std::make_unique<CMpeg4Count>(parameters->width, parameters->height, parameters->extradata,
             size_t(std::max(parameters->extradata_size, 0)), parameters->codec_tag);
+    case AV_CODEC_ID_H263:
+        return std::make_unique<CLowDelayCount<CH263Headers>>(CH263Headers(parameters->width, parameters->height));
+    case AV_CODEC_ID_FLV1:
+        return std::make_unique<CLowDelayCount<CFlvHeaders>>(CFlvHeaders(parameters->width, parameters->height));
+    case AV_CODEC_ID_MSMPEG4V1:
+    case AV_CODEC_ID_MSMPEG4V2:
+    case AV_CODEC_ID_MSMPEG4V3:
+    case AV_CODEC_ID_WMV1:
+    case AV_CODEC_ID_WMV2:
+        // The size the decoder is made with: without one it takes none.
+        if (parameters->width <= 0 || parameters->height <= 0)
+            return nullptr;
+        return std::make_unique<CLowDelayCount<CMsmpeg4Headers>>(Msmpeg4HeadersOf(parameters));
     default:
         return nullptr;
     }
@@ -73,9 +129,38 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
     const int nalLengthSize = NalLengthSizeOf(parameters);
     if (nalLengthSize >= 0)
         return HoldsIdrSlice(data, size, nalLengthSize, parameters->codec_id == AV_CODEC_ID_HEVC);
-    if (parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
+    if (parameters->codec_id == AV_CODEC_ID_MPEG1VIDEO || parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
         return StartsWithMpeg2Group(data, size);
     if (parameters->codec_id == AV_CODEC_ID_MPEG4)
         return StartsWithMpeg4Key(data, size, parameters->extradata, size_t(std::max(parameters->extradata_size, 0)));
+    if (Msmpeg4VersionOf(parameters) != 0 && data != nullptr) {
+        // Nothing a header leaves stays past an I picture.
+        const SLowDelayPacket packet = Msmpeg4HeadersOf(parameters).Take(data, size);
+        return packet.fate == ELowDelayFate::Picture && packet.intra;
+    }
+    if (parameters->codec_id == AV_CODEC_ID_VP8)
+        return StartsWithVp8Key(data, size);
     return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
+}
+
+CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters)
+{
+    return CParameterTrail(NalLengthSizeOf(parameters), parameters->codec_id == AV_CODEC_ID_HEVC);
+}
+
+bool KeysReadFromHeaders(int codec)
+{
+    switch (codec) {
+    case AV_CODEC_ID_MPEG4:
+    case AV_CODEC_ID_MSMPEG4V1:
+    case AV_CODEC_ID_MSMPEG4V2:
+    case AV_CODEC_ID_MSMPEG4V3:
+    case AV_CODEC_ID_WMV1:
+    case AV_CODEC_ID_WMV2:
+    case AV_CODEC_ID_H263:
+    case AV_CODEC_ID_FLV1:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -7,6 +7,7 @@
 #include "KeptScaler.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipScan.h"
+#include "PictureLimits.h"
 #include "PlayerSync.h"
 
 #include <windows.h>
@@ -45,12 +46,6 @@ struct CFrameRecord {
     // the step shows the picture drawn before again.
     int64_t slot = 0;
 };
-
-// The largest pictures the library scales and queues: at most 16384 pixels
-// a side and as many pixels as 8192 x 4320 (a 32-bit process holds the few
-// pictures in flight in BGRA).
-constexpr int kMaxPictureSide = 16384;
-constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
 // A picture shown at rest, kept at the target's size so that a step back
 // to it draws it again without a decode (from the key, often).
@@ -190,11 +185,9 @@ private:
     // it has ended (or there is none), false when it still runs.
     bool StopThread(std::chrono::steady_clock::time_point deadline);
     // Ends a thread that has signalled its stop and waits, parked, to be
-    // ended (see ThreadEntry).
+    // ended (see ThreadEntry); its copy of the stopped event is closed once
+    // it has ended (see StopThread).
     void EndParkedThread(HANDLE thread);
-    // Lets go of the thread's copy of the stopped event once the thread has
-    // stopped: closed when it has ended, else left open.
-    void ReleaseThreadStopped(bool threadEnded);
     // Hands the rest of the close to a thread that did not stop in time,
     // with a reference to the library; false when it ended meanwhile.
     bool LeaveToThread();
@@ -238,8 +231,11 @@ private:
     // Sends the caller of ShowFrame its notice once the picture it waits for
     // is there (queue lock held).
     void NoticeIfReady();
-    // Draws the picture drawn last again, counting nothing.
+    // Draws again the picture the last drawing put on the target (a kept
+    // one, or the one drawn last from the queue), counting nothing.
     void ShowLastDrawn();
+    // The same, the player lock held.
+    void ShowOnTargetAgain();
     // The decoding thread found the end of the input (or gave up on it).
     void MarkInputDone();
     void StartThread();
@@ -283,8 +279,8 @@ private:
     // frame (player lock not held).
     void KeepLastDrawn();
     // Draws the kept picture of `frame` onto the target; false when none is
-    // kept.
-    bool ShowRecent(int64_t frame);
+    // kept. With `lockHeld` the player lock is held.
+    bool ShowRecent(int64_t frame, bool lockHeld = false);
     void DropRecent();
     // Forgets the picture drawn last (the file is closed).
     void DropLastDrawn();
@@ -364,8 +360,7 @@ private:
     // let go of the player: whoever waits for it to stop may free the
     // player's state as soon as it is set.
     HANDLE m_stoppedEvent = nullptr;
-    // The thread's own copy of it, which a parked thread cannot close (see
-    // ReleaseThreadStopped).
+    // The thread's own copy of it, which a parked thread cannot close.
     HANDLE m_threadStopped = nullptr;
     DWORD m_threadId = 0;
     // Who frees the player's state after the thread: the close, or (a close
@@ -467,6 +462,12 @@ private:
     // Pictures drawn while the caller held still, or before it did, newest
     // last (player lock).
     std::deque<SRecentPicture> m_recent;
+    // The kept picture the last drawing put on the target, while it was one
+    // (player lock): a wait for another picture draws it again, not the
+    // one drawn last from the queue, which may be of another frame (a
+    // step back served from the kept pictures). Never let go of to make
+    // room for another.
+    int64_t m_onTargetRecent = 0;
     // The frame ShowFrame drew last from m_recent, the decoder being left
     // where it was (state lock); 0 for none. The counter reads as this
     // frame, and a step or play goes on from it.

@@ -330,6 +330,10 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     // A decoder of its own for each run: from the start it decodes as a
     // fresh open does.
     RenewDecoder(key != nullptr);
+    // From a key, the parameter sets a decode from the start has read by
+    // then.
+    if (key != nullptr)
+        GiveSets(m_state->codecContext, key->sets);
     av_packet_unref(m_held);
     m_holding = false;
     m_inputMoved = false;

@@ -45,6 +45,12 @@ public:
     void Put(int x, int y, Rgb colour);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // The pixels, 0x00RRGGBB top-down, once GDI has finished drawing.
+    const uint32_t* Bits() const
+    {
+        GdiFlush();
+        return m_bits;
+    }
 
 private:
     HDC m_dc = nullptr;

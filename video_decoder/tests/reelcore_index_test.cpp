@@ -52,6 +52,68 @@ TEST(ClipIndexTest, ASeekStartsAtTheLastKeyAtOrBeforeItsTarget)
     }
 }
 
+// A packet read again after a seek is the one marked before: where the
+// demuxer places both, by place, size and bytes (its stamps may differ);
+// where it places one only (a program stream's parser gives the first whole
+// picture after a seek no place and stamps of its own), by size, bytes and
+// key flag; where it places neither, by size, bytes and stamps.
+TEST(ClipIndexTest, APacketReadAgainIsKnownByItsPlaceOrItsBytes)
+{
+    SPacketMark marked;
+    marked.pos = 1000;
+    marked.pts = 90;
+    marked.dts = 80;
+    marked.size = 500;
+    marked.hash = 77;
+    marked.key = true;
+    auto changed = [&marked](auto change) {
+        SPacketMark mark = marked;
+        change(mark);
+        return mark;
+    };
+    const struct {
+        const char* name;
+        SPacketMark read;
+        bool same;
+    } cases[] = {
+        { "the same", marked, true },
+        { "restamped", changed([](SPacketMark& m) {
+             m.pts = 100;
+             m.dts = SPacketMark::kNoStamp;
+         }),
+            true },
+        { "elsewhere", changed([](SPacketMark& m) { m.pos = 2000; }), false },
+        { "another size there", changed([](SPacketMark& m) { m.size = 590; }), false },
+        { "unplaced, restamped", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.pts = SPacketMark::kNoStamp;
+             m.dts = 90;
+         }),
+            true },
+        { "unplaced, other bytes", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.hash = 78;
+         }),
+            false },
+        { "unplaced, no key", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.key = false;
+         }),
+            false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SamePacket(c.read, marked), c.same) << c.name;
+        EXPECT_EQ(SamePacket(marked, c.read), c.same) << c.name;
+    }
+    SPacketMark unplaced = marked;
+    unplaced.pos = -1;
+    EXPECT_TRUE(SamePacket(unplaced, unplaced));
+    EXPECT_FALSE(SamePacket(unplaced, changed([](SPacketMark& m) {
+        m.pos = -1;
+        m.pts = 100;
+    })));
+}
+
 // A clip of more keys than the index holds keeps keys all through it, as
 // far apart as the ones left, and a seek anywhere finds one close before.
 TEST(ClipIndexTest, KeysPastTheBoundAreThinnedNotCut)
@@ -109,22 +171,19 @@ std::vector<uint8_t> Prefixed(const std::vector<uint8_t>& unit)
 }
 
 // A baseline sequence set of 64 x 48 (4-bit frame numbers, 6-bit order
-// counts) and picture set 0.
-std::vector<uint8_t> SequenceSet()
+// counts) and picture set 0; with `fields`, a main profile set of a stream
+// with fields (no adaptive frame and field blocks), direct prediction by
+// 8x8 blocks as `direct8x8` says.
+std::vector<uint8_t> SequenceSet(bool fields = false, uint32_t direct8x8 = 0)
 {
-    return CBitWriter()
-        .Bits(8, 66)
-        .Bits(16, 0)
-        .Number(0)
-        .Number(0)
-        .Number(0)
-        .Number(2)
-        .Number(2)
-        .Bits(1, 0)
-        .Number(3)
-        .Number(2)
-        .Bits(4, 0b1000)
-        .Unit(0x67);
+    CBitWriter bits;
+    bits.Bits(8, fields ? 77 : 66).Bits(16, 0).Number(0).Number(0).Number(0).Number(2).Number(2).Bits(1, 0);
+    bits.Number(3).Number(2);
+    if (fields)
+        bits.Bits(1, 0).Bits(1, 0);
+    else
+        bits.Bits(1, 1);
+    return bits.Bits(1, direct8x8).Bits(2, 0).Unit(0x67);
 }
 
 std::vector<uint8_t> PictureSet()
@@ -471,7 +530,8 @@ TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
 
 // Pictures with a recovery point are keys too (an open group's I picture,
 // the start of each refresh of a clip refreshed bit by bit), their first
-// right picture at the recovery point; an I picture without one, a
+// right picture a refresh's span past the recovery point (at once for an
+// intra picture's); an I picture without one, a
 // recovery point that is not exact, and a picture before which the file
 // holds one shown after it are not.
 TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
@@ -503,8 +563,10 @@ TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
     const std::vector<SCase> cases {
         { "an open group", open(), { 0, 10 } },
         // The recovery point: the reference picture two frame numbers on,
-        // the P picture shown at 11.
-        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 11 } },
+        // the P picture shown at 11, five past the refresh's start at 6;
+        // right from another such span on (an encoder's refresh, decoded
+        // from its start, may differ that long past the point it names).
+        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 6 + 2 * 5 + 1 } },
         { "an I picture without a recovery point", Groups({ EUnit::Idr, EUnit::PlainI, EUnit::P }), { 0 } },
         { "a recovery point not exact", Groups({ EUnit::Idr, EUnit::InexactRefreshingP, EUnit::P }), { 0 } },
         { "a recovery point crossed", crossed(), { 0 } },
@@ -565,6 +627,35 @@ TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
 
 // Packets the demuxer marks dropped (before an edit list's start) or that
 // lack a shown time are doubted.
+// A stream with fields (frame_mbs_only off) whose sequence set turns direct
+// prediction by 8x8 blocks off: FFmpeg's decoder refuses its B slices (a
+// broken encoder's), so the count doubts them; with it on they read.
+TEST(PacketCountTest, BSlicesOfAStreamWithFieldsWithoutDirect8x8AreDoubted)
+{
+    auto slice = [](uint32_t type) {
+        CBitWriter bits;
+        bits.Number(0).Number(type).Number(0).Bits(4, 1).Bits(1, 0).Bits(6, 2);
+        if (type == 1)
+            bits.Bits(1, 1);
+        bits.Bits(1, 0).Bits(1, 0);
+        if (type == 1)
+            bits.Bits(1, 0);
+        return bits.Signed(0).Unit(0x01);
+    };
+    for (const uint32_t direct8x8 : { 0u, 1u }) {
+        CH264Sets sets;
+        const std::vector<uint8_t> sequence = SequenceSet(true, direct8x8);
+        const std::vector<uint8_t> picture = PictureSet();
+        ASSERT_TRUE(sets.ReadSequenceSet(sequence.data(), sequence.size()));
+        ASSERT_TRUE(sets.ReadPictureSet(picture.data(), picture.size()));
+        SSliceHeader header;
+        const std::vector<uint8_t> p = slice(0);
+        const std::vector<uint8_t> b = slice(1);
+        EXPECT_TRUE(sets.ReadSlice(p.data(), p.size(), header)) << direct8x8;
+        EXPECT_EQ(sets.ReadSlice(b.data(), b.size(), header), direct8x8 == 1) << direct8x8;
+    }
+}
+
 TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
 {
     const std::vector<uint8_t> bytes = UnitBytes(EUnit::Idr, 0, 0);
@@ -888,6 +979,22 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(count.Add(Packet(0, 0, true), key.data(), key.size(), true, keys));
     EXPECT_FALSE(count.Add(Packet(0, SPacketMark::kNoStamp, true), key.data(), key.size(), false, keys));
     EXPECT_TRUE(count.Add(Packet(0, 0, true), key.data(), key.size(), false, keys));
+    // A packet stored twice (its time again) or timed before the one before
+    // it: the decoder refuses a frame decoded again with the probabilities
+    // its first decode adapted.
+    EXPECT_TRUE(count.Add(Packet(1, 1, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(count.Add(Packet(2, 1, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(count.Add(Packet(2, 0, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(count.Add(Packet(2, 2, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(count.Settled(), 3);
+    // At a known frame rate each packet's time is its picture's place: a
+    // packet left out before it, or its time moved, shows.
+    CVp9Count placed(64, 48, 1.0);
+    EXPECT_TRUE(placed.Add(Packet(0, 10, true), key.data(), key.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(1, 11, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(placed.Add(Packet(3, 13, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(2, 12, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(placed.Settled(), 3);
 }
 
 // One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a
@@ -908,6 +1015,7 @@ struct SMpeg2Packet {
     bool twice = false; // a second picture in the packet
     bool ended = false; // a sequence end after it
     bool junk = false; // bytes before its first start code
+    int sliceRows = 3; // a slice on each row of blocks from the first (the picture has 3)
 };
 
 std::vector<uint8_t> Mpeg2Bytes(const SMpeg2Packet& p)
@@ -934,12 +1042,17 @@ std::vector<uint8_t> Mpeg2Bytes(const SMpeg2Packet& p)
                                          : uint8_t((p.coding - '0') & 7);
     for (int picture = 0; picture < (p.twice ? 2 : 1); ++picture) {
         unit(0x00, { 0x00, uint8_t(type << 3), 0xFF, 0xF8 });
+        auto slices = [&] {
+            // A slice's start code is its row of blocks, from 1.
+            for (int row = 0; row < p.sliceRows; ++row)
+                unit(uint8_t(0x01 + row), { 0x12, 0x34, 0x56 });
+        };
         if (p.slices && p.slicesFirst)
-            unit(0x01, { 0x12, 0x34, 0x56 });
+            slices();
         if (p.extension)
             unit(0xB5, { 0x8F, 0xFF, uint8_t(0xF0 | p.structure), 0x80, 0x80 });
         if (p.slices && !p.slicesFirst)
-            unit(0x01, { 0x12, 0x34, 0x56 });
+            slices();
     }
     if (p.ended)
         unit(0xB7, {});
@@ -987,6 +1100,10 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
         { "two pictures in a packet", { closed, with(B, [](SMpeg2Packet& p) { p.twice = true; }) }, 1, 0, {}, -1 },
         { "no coding extension", { closed, with(P, [](SMpeg2Packet& p) { p.extension = false; }) }, 1, 0, {}, -1 },
         { "no slices", { closed, with(P, [](SMpeg2Packet& p) { p.slices = false; }) }, 1, 0, {}, -1 },
+        { "a slice below the picture (the decoder refuses it)",
+            { closed, with(P, [](SMpeg2Packet& p) { p.sliceRows = 4; }) }, 1, 0, {}, -1 },
+        { "no slice on the last row (cut short, concealed)",
+            { closed, with(P, [](SMpeg2Packet& p) { p.sliceRows = 2; }) }, 1, 0, {}, -1 },
         { "slices before the coding extension", { closed, with(P, [](SMpeg2Packet& p) { p.slicesFirst = true; }) }, 1,
             0, {}, -1 },
         { "bytes before the first start code", { closed, with(P, [](SMpeg2Packet& p) { p.junk = true; }) }, 1, 0, {},
