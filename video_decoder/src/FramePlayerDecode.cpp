@@ -100,7 +100,13 @@ unsigned __stdcall CFramePlayer::ThreadEntry(void* argument)
     // it. Whoever took the stop ends the thread from there (see
     // EndParkedThread).
     SignalObjectAndWait(stopped, GetCurrentThread(), INFINITE, TRUE);
-    // Only a wait that could not be made comes back here.
+    // Only a wait that could not be made comes back here, into code that an
+    // unload may have taken away meanwhile. The tests' build stops on it at
+    // once, on any close, rather than on the odd unload that is quicker
+    // than the thread.
+#ifdef LEDSUITE_TEST_SETTINGS
+    __builtin_trap();
+#endif
     ExitThread(0);
 }
 

@@ -34,6 +34,16 @@ struct CLibrary {
     CloseFn close = BindExport<CloseFn>(module, "FFmpegFileClose");
 };
 
+// A clip of ten pictures and a canvas to play it on.
+class UnloadClipTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WriteFileBytes(m_path, FlatRawAvi(32, 32, 10, 25))); }
+
+    CTempFolder m_folder;
+    const std::wstring m_path = m_folder.File(L"clip.avi");
+    CCanvas m_canvas { 32, 32 };
+};
+
 TEST(ReelcoreUnload, UnloadingWithOpenVideosClosesThemAndTheLibraryLoadsAgain)
 {
     CTempFolder folder;
@@ -97,6 +107,33 @@ TEST(ReelcoreUnload, TheUnloadWaitsUntilNoThreadRunsTheLibrarysCode)
     }
 }
 
+// A decoding thread that has handed its stop over ends where it waits for
+// that, in the system's code: one whose wait came back into the library's
+// code would, after an unload, run code that is gone (the debug library
+// stops the process on any that comes back, also on a plain close). Videos
+// closed one after another and the library unloaded with videos open,
+// round after round: every thread is ended so, and the process goes on.
+TEST_F(UnloadClipTest, EveryDecodingThreadEndsWhereItHandedItsStopOver)
+{
+    constexpr int kRounds = 8;
+    constexpr int kVideos = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        CLibrary lib;
+        ASSERT_NE(lib.open, nullptr);
+        int handles[kVideos] = {};
+        for (int& handle : handles) {
+            handle = lib.open(m_path.c_str(), m_canvas.DC(), 0, 0, 32, 32, 0, 0, 0, 0);
+            ASSERT_GT(handle, 0);
+            lib.forward(handle, kPictureWaitMs);
+        }
+        // Half are closed, the rest go with the library.
+        for (int video = 0; video < kVideos / 2; ++video)
+            lib.close(handles[video]);
+        EXPECT_TRUE(FreeLibrary(lib.module));
+        EXPECT_EQ(GetModuleHandleW(L"Reelcore.dll"), nullptr) << "round " << round;
+    }
+}
+
 // The debug library's setting that holds a decoding thread's first read of
 // a packet for so many milliseconds, as a file that does not answer would.
 class CHeldRead {
@@ -147,15 +184,8 @@ void ExpectPlays(const CLibrary& lib, const std::wstring& path, const CCanvas& c
     lib.close(handle);
 }
 
-// A clip for the tests whose decoding thread hangs in a read.
-class HeldReadTest : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(WriteFileBytes(m_path, FlatRawAvi(32, 32, 10, 25))); }
-
-    CTempFolder m_folder;
-    const std::wstring m_path = m_folder.File(L"clip.avi");
-    CCanvas m_canvas { 32, 32 };
-};
+// The clip, for the tests whose decoding thread hangs in a read.
+class HeldReadTest : public UnloadClipTest { };
 
 // A close waits its 250 ms for the decoding thread and then leaves a thread
 // that hangs in a read to end on its own: it takes that wait, and returns
