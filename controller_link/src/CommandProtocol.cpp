@@ -9,10 +9,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 std::uint16_t g_testPort = 0;
+
+std::function<void()>& QuerySentHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 constexpr int kReplyWaits = 13;
 constexpr int kFirstPortWaits = 5;
@@ -101,6 +108,8 @@ int SendQueryPacket(const std::uint8_t replyTemplate[42], LocalSender& sender, c
         LogLevel(LOG_ERROR, L"read send失败 %d", result);
         return kSendFailed;
     }
+    if (QuerySentHook())
+        QuerySentHook()();
     return 0;
 }
 
@@ -211,6 +220,11 @@ void CheckMulticast(CLEDScreen& screen, LocalSender& sender)
 void SetControllerPortForTest(std::uint16_t port)
 {
     g_testPort = port;
+}
+
+void SetQuerySentHookForTest(std::function<void()> hook)
+{
+    QuerySentHook() = std::move(hook);
 }
 
 std::uint16_t ControllerDataPort()

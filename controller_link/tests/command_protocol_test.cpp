@@ -204,16 +204,22 @@ public:
             bytes[1] = std::uint8_t(port >> 8);
         return bytes;
     }
-    // Sends replies claiming `port` without pause until stopped.
+    // Sends replies claiming `port` without pause until stopped. The first
+    // burst is queued before this returns, however late the machine runs
+    // the thread that sends the rest.
     void Flood(std::uint16_t port)
     {
+        const auto reply = Reply(port);
+        auto burst = [this, reply] {
+            for (int i = 0; i < 20; ++i)
+                Send(reply);
+        };
+        burst();
         m_flooding = true;
-        m_thread = std::thread([this, port] {
-            const auto reply = Reply(port);
+        m_thread = std::thread([this, burst] {
             while (m_flooding) {
-                for (int i = 0; i < 20; ++i)
-                    Send(reply);
                 Sleep(1);
+                burst();
             }
         });
     }
