@@ -56,24 +56,49 @@ int ReceiveReply(LocalSender& sender)
     return n < 2 ? kNotAReply : n;
 }
 
-// A time limit on the checks as a whole: GetTickCount-based, 0 = none.
-bool PastDeadline(DWORD deadline)
-{
-    return deadline != 0 && LONG(GetTickCount() - deadline) >= 0;
-}
+// What a multicast check may spend collecting replies: each 1 ms wait and
+// each datagram read costs one. Counted rather than timed, so that a machine
+// too busy to keep the waits short never cuts a check short while it still
+// hears replies, and a sender that never stops still cannot hold the caller
+// past it. Unlimited unless given a size.
+class CReplyBudget {
+public:
+    CReplyBudget() = default;
+    explicit CReplyBudget(long units)
+        : m_left(units)
+    {
+    }
+    // False once nothing is left.
+    bool Spend()
+    {
+        if (m_left < 0)
+            return true;
+        if (m_left == 0)
+            return false;
+        --m_left;
+        return true;
+    }
+    bool Spent() const { return m_left == 0; }
+
+private:
+    long m_left = -1;
+};
 
 // Waits up to `waits` x 1 ms for one reply; datagrams that are no reply are
 // dropped on the way and do not end the wait early.
-int WaitReply(LocalSender& sender, int waits, DWORD deadline = 0)
+int WaitReply(LocalSender& sender, int waits, CReplyBudget& budget)
 {
-    for (int i = 0; i < waits && !PastDeadline(deadline); ++i) {
+    for (int i = 0; i < waits && budget.Spend(); ++i) {
         Sleep(1);
         for (;;) {
             const int n = ReceiveReply(sender);
+            if (n == kNothingWaiting)
+                break;
+            const bool more = budget.Spend();
             if (n >= 0)
                 return n;
-            if (n == kNothingWaiting || PastDeadline(deadline))
-                break;
+            if (!more)
+                return kNothingWaiting;
         }
     }
     return kNothingWaiting;
@@ -130,11 +155,11 @@ void Record(ControllerEntry& entry, const LocalSender& sender, int length, int f
 }
 
 // Receives and records until a 13 x 1 ms wait gets nothing or the check's
-// deadline has passed.
-void DrainInto(ControllerEntry& entry, LocalSender& sender, int first, int last, DWORD deadline)
+// budget is spent.
+void DrainInto(ControllerEntry& entry, LocalSender& sender, int first, int last, CReplyBudget& budget)
 {
-    while (!PastDeadline(deadline)) {
-        const int n = WaitReply(sender, kReplyWaits, deadline);
+    while (!budget.Spent()) {
+        const int n = WaitReply(sender, kReplyWaits, budget);
         if (n < 0)
             return;
         Record(entry, sender, n, first, last);
@@ -173,14 +198,15 @@ void CheckMulticast(CLEDScreen& screen, LocalSender& sender)
     const int high = number(entry.lastPort);
     // The silence rule ends the collection once the replies stop; a sender
     // that never stops cannot hold the caller past the waits the check
-    // documents for its ports (a query and a resend each) and a second.
-    const DWORD deadline = GetTickCount() + DWORD(std::max(count, 0)) * DWORD(2 * kReplyWaits) + kFirstPortWaits + 1000;
+    // documents for its ports (a query and a resend each) and a second's
+    // worth more.
+    CReplyBudget budget(long(std::max(count, 0)) * 2 * kReplyWaits + kFirstPortWaits + 1000);
     int index = entry.firstPort;
     for (int batch = 0; batch < count / kQueryBatch; ++batch) {
         for (int i = 0; i < kQueryBatch; ++i)
             SendQuery(tmpl, sender, entry.ipText, number(index++));
         for (int i = 0; i < kQueryBatch; ++i) {
-            const int n = WaitReply(sender, kReplyWaits, deadline);
+            const int n = WaitReply(sender, kReplyWaits, budget);
             if (n < 0)
                 break;
             Record(entry, sender, n, low, high);
@@ -190,16 +216,16 @@ void CheckMulticast(CLEDScreen& screen, LocalSender& sender)
     for (int i = 0; i < rest; ++i)
         SendQuery(tmpl, sender, entry.ipText, number(index++));
     for (int i = 0; i < rest; ++i) {
-        const int n = WaitReply(sender, kReplyWaits, deadline);
+        const int n = WaitReply(sender, kReplyWaits, budget);
         if (n < 0)
             break;
         Record(entry, sender, n, low, high);
     }
-    DrainInto(entry, sender, low, high, deadline);
+    DrainInto(entry, sender, low, high, budget);
 
     if (count > 0 && !Listed(entry, number(entry.firstPort))) {
         SendQuery(tmpl, sender, entry.ipText, number(entry.firstPort));
-        const int n = WaitReply(sender, kFirstPortWaits, deadline);
+        const int n = WaitReply(sender, kFirstPortWaits, budget);
         if (n >= 0)
             Record(entry, sender, n, low, high);
     }
@@ -211,7 +237,7 @@ void CheckMulticast(CLEDScreen& screen, LocalSender& sender)
         }
     }
     if (asked)
-        DrainInto(entry, sender, low, high, deadline);
+        DrainInto(entry, sender, low, high, budget);
     entry.onlineCount = int(entry.online.size());
 }
 
@@ -277,7 +303,8 @@ int SendQueryWait(const std::uint8_t replyTemplate[42], std::uint8_t reply[kQuer
     const int sent = SendQueryPacket(replyTemplate, sender, controllerIp, code, port, value);
     if (sent != 0)
         return sent;
-    const int n = WaitReply(sender, kReplyWaits);
+    CReplyBudget unlimited;
+    const int n = WaitReply(sender, kReplyWaits, unlimited);
     if (n < 0)
         return kNoReply;
     std::memcpy(reply, sender.receiveBuffer.data(), std::size_t(std::min(n, kQueryReplySize)));

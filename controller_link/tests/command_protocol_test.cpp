@@ -169,6 +169,26 @@ TEST_F(CommandProtocol, MulticastCheckRecordsEveryReplyAndAsksAgainForMissingPor
         EXPECT_EQ(p.to, "127.1.1.1");
 }
 
+TEST_F(CommandProtocol, ACheckTheMachineHoldsUpStillCountsEveryReply)
+{
+    MakeScreens(1, 3, 0, 5);
+    // The first query holds the library's thread for longer than the waits of
+    // a whole three-port check and a second, as a busy machine may: the
+    // replies wait in the socket, and the check still takes every one.
+    bool held = false;
+    m_answer = [&held](const std::string&, std::uint16_t asked) -> std::optional<std::uint16_t> {
+        if (!held) {
+            held = true;
+            Sleep(3 * 2 * 13 + 5 + 1000 + 500);
+        }
+        return asked;
+    };
+    CWordArray ports;
+    EXPECT_EQ(LEDCheckSysNum(1, &ports), 3);
+    EXPECT_EQ(Screen(1).m_onlinePorts, 3);
+    EXPECT_TRUE(held);
+}
+
 // Hostile datagrams sent on loopback to the library's reply socket.
 class CHostileSender {
 public:
