@@ -3,6 +3,7 @@
 #include "NetScreenFixture.h"
 
 #include "Send_Udp.h"
+#include "fw_testing.h"
 
 #include <algorithm>
 #include <atomic>
@@ -175,16 +176,19 @@ TEST_F(CommandProtocol, ACheckTheMachineHoldsUpStillCountsEveryReply)
     // The first query holds the library's thread for longer than the waits of
     // a whole three-port check and a second, as a busy machine may: the
     // replies wait in the socket, and the check still takes every one.
+    constexpr DWORD kHoldMs = 3 * 2 * 13 + 5 + 1000 + 500;
     bool held = false;
     m_answer = [&held](const std::string&, std::uint16_t asked) -> std::optional<std::uint16_t> {
         if (!held) {
             held = true;
-            Sleep(3 * 2 * 13 + 5 + 1000 + 500);
+            Sleep(kHoldMs);
         }
         return asked;
     };
+    const auto start = std::chrono::steady_clock::now();
     CWordArray ports;
     EXPECT_EQ(LEDCheckSysNum(1, &ports), 3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHoldMs));
     EXPECT_EQ(Screen(1).m_onlinePorts, 3);
     EXPECT_TRUE(held);
 }
@@ -318,9 +322,14 @@ TEST_F(CommandProtocol, AFloodOfRepliesCannotHoldTheMulticastCheck)
     CHostileSender hostile(Sender().replySocket);
     hostile.Flood(6);
     // The flood goes on until it is stopped: a check that each reply held
-    // would never return (and the test's time limit would end it).
+    // would never return. It returns by its deadline, the waits of its three
+    // ports (a query and a resend each) and a second, and a few reads more.
+    constexpr auto kDeadline = std::chrono::milliseconds(3 * 2 * 13 + 5 + 1000);
+    const auto start = std::chrono::steady_clock::now();
     CWordArray ports;
     EXPECT_EQ(LEDCheckSysNum(1, &ports), 1); // the flood's port, once
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+        std::chrono::milliseconds(fwtest::TestTimeLimit(DWORD(kDeadline.count()) + 1000)));
     hostile.Stop();
 }
 
