@@ -13,7 +13,7 @@ PKGS=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nas
       fonts-liberation fonts-wqy-microhei libxrender1:i386 libxcursor1:i386 libxrandr2:i386
       libxi6:i386 libxinerama1:i386 libxcomposite1:i386 libxfixes3:i386 xvfb xauth x11-apps x11-utils
       xdotool imagemagick cmake ninja-build dpkg-dev make locales git iproute2 util-linux
-      clang-format pkg-config python3)
+      clang-format pkg-config python3 ffmpeg)
 
 for p in "${PKGS[@]}"; do have_pkg "$p" || need+=("$p"); done
 # Set-ups at the same moment install one after the other (apt refuses a

@@ -91,7 +91,9 @@ bool ControllersFitSuite(const CLayoutProjectSettings& settings)
     return NewControllersFitSuite(settings);
 }
 
-int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int c, int count)
+namespace {
+
+int InsertControllersKeeping(CLayoutData& model, CLayoutProjectSettings& settings, int c, int count, bool keepHistory)
 {
     if (count < 1 || c < 0 || c > ControllerCount(settings) || !ControllersMatchModel(settings, model)
         || !NewControllersFitSuite(settings))
@@ -99,7 +101,7 @@ int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int 
     const int first = c == ControllerCount(settings) ? model.GetPortCount() : FirstPortOfController(settings, c);
     const int perController = settings.m_portsPerController;
     if (!model.InsertPorts(c, count, perController, settings.m_lampsPerPort, kPortModeControllers,
-            settings.m_controllers, kNewPortFormat, 0))
+            settings.m_controllers, kNewPortFormat, 0, keepHistory))
         return -1;
     KeepCountInStep(settings);
     if (settings.m_randomColours)
@@ -107,29 +109,34 @@ int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int 
     return first;
 }
 
-int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int count)
+} // namespace
+
+int InsertControllers(CLayoutData& model, CLayoutProjectSettings& settings, int c, int count)
 {
-    return InsertControllers(model, settings, ControllerCount(settings), count);
+    return InsertControllersKeeping(model, settings, c, count, false);
+}
+
+int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int count, bool keepHistory)
+{
+    return InsertControllersKeeping(model, settings, ControllerCount(settings), count, keepHistory);
 }
 
 ControllersBefore NoteControllers(const CLayoutData& model, const CLayoutProjectSettings& settings)
 {
-    return { model.GetPortCount(), settings.m_controllers.GetSize(), settings.m_controllerCount, model.IsModified() };
+    return { model.GetPortCount(), settings.m_controllers.GetSize(), settings.m_controllerCount,
+        model.HasChangeOutsideHistory() };
 }
 
 void TakeBackAppendedControllers(CLayoutData& model, CLayoutProjectSettings& settings, const ControllersBefore& before)
 {
-    // Removing ports and shortening the list take no memory.
-    const int added = model.GetPortCount() - before.ports;
-    if (added > 0)
-        model.RemovePorts(before.ports, added, kPortModeRange, settings.m_controllers);
+    // Removing ports and shortening the list take no memory; no step of
+    // the history names the ports that go.
+    model.DropPortsFrom(before.ports);
     const INT_PTR extra = settings.m_controllers.GetSize() - before.controllers;
     if (extra > 0)
         settings.m_controllers.RemoveAt(before.controllers, extra);
     settings.m_controllerCount = before.controllerCount;
-    model.ClearUndoHistory();
-    if (!before.modified)
-        model.SetModified(false);
+    model.RestoreOutsideChange(before.outsideHistory);
 }
 
 bool DeleteController(CLayoutData& model, CLayoutProjectSettings& settings, int c)
@@ -170,18 +177,52 @@ bool InsertPortAt(CLayoutData& model, CLayoutProjectSettings& settings, int p)
     if (!model.IsValidPort(p))
         return false;
     const int last = model.GetPortCount() - 1;
+    const ControllersBefore before = NoteControllers(model, settings);
     if (model.GetPort(last).GetCount() > 0) {
         // The last port's lamps would be pushed out of the layout: give them
-        // a controller to move into first.
-        if (AppendControllers(model, settings, 1) < 0)
+        // a controller to move into first (taken back should the insert
+        // find no memory; the insert ends the history).
+        if (AppendControllers(model, settings, 1, true) < 0)
             return false;
     }
-    if (!model.InsertPorts(p, 1, settings.m_portsPerController, model.GetPort(p).GetCapacity(), kPortModeShiftOne,
-            settings.m_controllers, kNewPortFormat, 0))
+    bool inserted = false;
+    try {
+        inserted = model.InsertPorts(p, 1, settings.m_portsPerController, model.GetPort(p).GetCapacity(),
+            kPortModeShiftOne, settings.m_controllers, kNewPortFormat, 0);
+    } catch (...) {
+        TakeBackAppendedControllers(model, settings, before);
+        throw;
+    }
+    if (!inserted) {
+        TakeBackAppendedControllers(model, settings, before);
         return false;
+    }
     if (settings.m_randomColours)
         model.GetPort(p).m_colour = RandomPortColour();
     KeepCountInStep(settings);
+    return true;
+}
+
+namespace {
+
+// Whether two ports are alike in what moves with a port's contents and the
+// file holds: lamps, capacity, colour and tables.
+bool SameMovingContents(const LayoutPort& a, const LayoutPort& b)
+{
+    return a.GetCount() == 0 && b.GetCount() == 0 && a.GetCapacity() == b.GetCapacity() && a.m_colour == b.m_colour
+        && a.m_brightness == b.m_brightness && a.m_gamma == b.m_gamma;
+}
+
+} // namespace
+
+bool PortShiftChangesNothing(const CLayoutData& model, const CLayoutProjectSettings& settings, int p, bool insert)
+{
+    if (!model.IsValidPort(p) || (insert && settings.m_randomColours))
+        return false;
+    const LayoutPort& first = model.GetPort(p);
+    for (int q = p; q < model.GetPortCount(); ++q)
+        if (!SameMovingContents(first, model.GetPort(q)))
+            return false;
     return true;
 }
 
@@ -339,9 +380,15 @@ bool SetControllerColour(CLayoutData& model, const CLayoutProjectSettings& setti
     int count = 0;
     if (!PortRange(model, settings, c, first, count))
         return false;
-    for (int p = first; p < first + count; ++p)
-        model.GetPort(p).m_colour = colour;
-    model.SetModified(true);
+    bool changed = false;
+    for (int p = first; p < first + count; ++p) {
+        COLORREF& current = model.GetPort(p).m_colour;
+        changed = changed || current != colour;
+        current = colour;
+    }
+    // A port's own colour again changes nothing the file holds.
+    if (changed)
+        model.SetModified(true);
     return true;
 }
 
@@ -350,8 +397,11 @@ bool SetPortLampType(CLayoutData& model, int p, int index)
     if (!model.IsValidPort(p) || index < 0 || index >= LampTypeList.GetSize())
         return false;
     LayoutPort& port = model.GetPort(p);
+    const CString& format = LampTypeList.GetAt(index);
+    if (port.m_lampFormatIndex == index && port.m_lampFormat == format)
+        return true;
+    port.m_lampFormat = format;
     port.m_lampFormatIndex = index;
-    port.m_lampFormat = LampTypeList.GetAt(index);
     model.SetModified(true);
     return true;
 }

@@ -58,22 +58,25 @@ bool ControllersFitSuite(const CLayoutProjectSettings& settings);
 
 // Appends `count` controllers of the settings' ports per controller, with
 // the settings' lamps per port as capacity and "RGB". With random colours
-// on, every new port gets one. Drops the history, marks the layout modified
-// and keeps the controller count in step. Returns the first new port, -1
-// when refused.
-int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int count);
+// on, every new port gets one. Drops the history (unless keepHistory, see
+// CLayoutData::InsertPorts), marks the layout modified and keeps the
+// controller count in step. Returns the first new port, -1 when refused.
+// A memory failure changes nothing.
+int AppendControllers(CLayoutData& model, CLayoutProjectSettings& settings, int count, bool keepHistory = false);
 // The ports and controllers before an edit that may append controllers
-// (a paste, fast wiring): what TakeBackAppendedControllers restores.
+// with the history kept (a paste, fast wiring): what
+// TakeBackAppendedControllers restores.
 struct ControllersBefore {
     int ports = 0;
     INT_PTR controllers = 0;
     int controllerCount = 0;
-    bool modified = false;
+    bool outsideHistory = false; // CLayoutData::HasChangeOutsideHistory
 };
 ControllersBefore NoteControllers(const CLayoutData& model, const CLayoutProjectSettings& settings);
 // Removes the ports and controllers appended since `before` (whose lamps
 // the caller has taken back), gives the controller list its old length
-// and the mark its old state. The history ends, as when they came.
+// and the mark its old state; the history stays as it was. Allocates
+// nothing.
 void TakeBackAppendedControllers(CLayoutData& model, CLayoutProjectSettings& settings, const ControllersBefore& before);
 // Inserts `count` controllers before controller c (c = count of
 // controllers appends); refused unless NewControllersFitSuite. With random colours on, every port of the inserted
@@ -95,11 +98,17 @@ int MostControllersToInsert(const CLayoutData& model, const CLayoutProjectSettin
 // ports from p on move down one place. When the last port of the layout has
 // lamps a controller is appended first, so no lamp is pushed out. With
 // random colours on, the new ports of an appended controller and port p get
-// random colours. Drops the history; marks the layout modified.
+// random colours. Drops the history; marks the layout modified. A memory
+// failure changes nothing.
 bool InsertPortAt(CLayoutData& model, CLayoutProjectSettings& settings, int p);
 // Removes port p's lamps by moving every later port up one place; the last
 // port becomes empty and the port count stays.
 bool DeletePortAt(CLayoutData& model, CLayoutProjectSettings& settings, int p);
+// Whether inserting or deleting port p changes nothing a save writes: the
+// ports from p on hold no lamps and are alike in all the file holds of
+// them that moves with their contents (with random colours on, an
+// inserted port gets a colour of its own: a change).
+bool PortShiftChangesNothing(const CLayoutData& model, const CLayoutProjectSettings& settings, int p, bool insert);
 
 // Interval clear of the tree item with this data: thins out every port
 // (root), the ports of a controller or one port, keeping one lamp and
@@ -148,13 +157,14 @@ SwapResult SwapControllerPorts(
     CLayoutData& model, const CLayoutProjectSettings& settings, int ca, int pa, int cb, int pb);
 
 // Every port of controller c (c < 0: every port of the layout) gets the
-// colour; marks the layout modified.
+// colour; marks the layout modified when a port had another one.
 bool SetControllerColour(CLayoutData& model, const CLayoutProjectSettings& settings, int c, COLORREF colour);
 // Lamp format entry `index` of the project list for every port of
 // controller c (c < 0: the whole layout). Refused for an index outside the
-// list. Marks the layout modified.
+// list. Marks the layout modified when a port had another format.
 bool SetControllerLampType(CLayoutData& model, const CLayoutProjectSettings& settings, int c, int index);
-// Lamp format entry `index` for port p.
+// Lamp format entry `index` for port p; marks the layout modified when
+// the port had another format.
 bool SetPortLampType(CLayoutData& model, int p, int index);
 // Reverses every port of controller c whole, as one undo step.
 bool ReverseControllerPorts(CLayoutData& model, const CLayoutProjectSettings& settings, int c);

@@ -42,6 +42,10 @@ public:
     void Redo() override { Exchange(); }
     void Undo() override { Exchange(); }
     void Release() override { }
+    size_t HeldBytes() const override
+    {
+        return ICLCommand::HeldBytes() + m_indexes.capacity() * sizeof(int) + m_values.capacity();
+    }
 
 private:
     void Exchange()

@@ -18,14 +18,6 @@ int FreeRoom(const CLayoutData& layout, int port)
     return layout.IsValidPort(port) ? std::max(layout.GetPort(port).GetFreeRoom(), 0) : 0;
 }
 
-long long TotalLamps(const CLayoutData& layout)
-{
-    long long total = 0;
-    for (int p = 0; p < layout.GetPortCount(); ++p)
-        total += layout.GetPort(p).GetCount();
-    return total;
-}
-
 // The port's last lamp, or the target when the port has none.
 CLPoint LineStart(const CLayoutData& layout, int port, const CLPoint& target)
 {
@@ -145,10 +137,10 @@ int BeginPointStroke(CLayoutData& layout, int port, bool allowOverlap, const CLP
     if (!allowOverlap && layout.IsPointUsed(point))
         return -2;
     // The port's room for its lamp and its place in the used list come
-    // before the lamp: memory that runs out opens no stroke.
+    // before the lamp: memory that runs out opens no stroke. What could be
+    // redone goes when the stroke's step is recorded (EndPointStroke); a
+    // stroke taken back leaves it (Undo and Redo end a stroke first).
     CheckEditMemory();
-    // The stroke's first lamp is a change: what could be redone goes.
-    layout.DropRedoTail(layout.m_currentStep);
     layout.MakeRoom(port, 1);
     layout.MarkPortUsed(port);
     layout.m_strokeStart = target.GetCount();
@@ -222,7 +214,7 @@ int AddLineOfPoints(CLayoutData& layout, int port, bool allowOverlap, int dropCo
     // cell per step), so skipped candidates are lamps of the layout: the
     // search never needs more candidates than the room plus every lamp.
     const int room = FreeRoom(layout, port);
-    const long long limit = std::min(n - 1, room + TotalLamps(layout));
+    const long long limit = std::min(n - 1, room + layout.CountLamps());
     std::vector<CLPoint> points;
     for (long long k = 1; k <= limit && static_cast<int>(points.size()) < room; ++k) {
         CLPoint p;
@@ -286,7 +278,7 @@ int AddPointsAlongLine(CLayoutData& layout, int port, bool allowOverlap, int cou
 
     // Each candidate is a cell of its own, so at most every lamp of the
     // layout can be skipped before the wanted number is found.
-    const long long limit = wanted + TotalLamps(layout);
+    const long long limit = wanted + layout.CountLamps();
     std::vector<CLPoint> points;
     for (long long k = 1; k <= limit && static_cast<int>(points.size()) < wanted; ++k) {
         const double f = static_cast<double>(k);

@@ -3,6 +3,8 @@
 // reset's stretches record the rows of every lamp and the grid's size.
 #pragma once
 
+#include <cstddef>
+
 class ICLCommand {
 public:
     virtual ~ICLCommand() = default;
@@ -13,4 +15,11 @@ public:
     // Frees what the command owns, or hands its buffers to the layout for
     // later edits; called right before the command is deleted.
     virtual void Release() = 0;
+    // The memory the command keeps while the history holds it (the history
+    // is bounded by it as well as by its number of steps).
+    virtual size_t HeldBytes() const { return kSmallCommandBytes; }
+
+protected:
+    // What a command of a few fields costs, with its block's overhead.
+    static constexpr size_t kSmallCommandBytes = 64;
 };

@@ -125,12 +125,17 @@ void CLayoutData::ClearSelection()
     m_selectionBits.clear();
 }
 
+long long CLayoutData::CountLamps() const
+{
+    long long lamps = 0;
+    for (const LayoutPort& port : m_ports)
+        lamps += port.GetCount();
+    return lamps;
+}
+
 void CLayoutData::FitSparesToLayout()
 {
-    size_t lamps = 0;
-    for (const LayoutPort& port : m_ports)
-        lamps += static_cast<size_t>(port.GetCount());
-    m_spares.SetLimit(std::max(kSpareFloorLamps, lamps));
+    m_spares.SetLimit(std::max(kSpareFloorLamps, static_cast<size_t>(CountLamps())));
 }
 
 void CLayoutData::ReserveForEdits()
@@ -199,6 +204,8 @@ void CLayoutData::TakeLoaded(CLayoutData& loaded) noexcept
     m_commands.swap(loaded.m_commands);
     std::swap(m_commandCursor, loaded.m_commandCursor);
     m_stepSizes.swap(loaded.m_stepSizes);
+    m_stepBytes.swap(loaded.m_stepBytes);
+    std::swap(m_historyBytes, loaded.m_historyBytes);
     std::swap(m_currentStep, loaded.m_currentStep);
     m_ports.swap(loaded.m_ports);
     std::swap(m_pointsPerPort, loaded.m_pointsPerPort);
@@ -231,6 +238,16 @@ void CLayoutData::MakeRoom(int port, int n)
 void CLayoutData::DropRedoTail(int from)
 {
     from = std::max(from, 0);
+    // The first change inside an edit scope sets the steps that could be
+    // redone aside instead: a take-back of the scope's changes gives them
+    // back.
+    if (m_scopeDepth > 0 && m_aside.room && !m_aside.held && from == m_scopeFrom && from == m_currentStep
+        && GetStepCount() > from
+        && m_aside.commands.capacity() >= static_cast<size_t>(GetCommandCount() - m_commandCursor)
+        && m_aside.sizes.capacity() >= static_cast<size_t>(GetStepCount() - from)) {
+        SetStepsAside();
+        return;
+    }
     if (GetStepCount() > from)
         FitSparesToLayout();
     // Dropping steps that are applied (the whole history) leaves the layout
@@ -253,6 +270,10 @@ void CLayoutData::DropRedoTail(int from)
         }
         m_stepSizes.pop_back();
         m_stepStates.pop_back();
+        if (!m_stepBytes.empty()) {
+            m_historyBytes -= std::min(m_stepBytes.back(), m_historyBytes);
+            m_stepBytes.pop_back();
+        }
     }
     // Keep the cursors inside what is left.
     m_currentStep = std::min(m_currentStep, GetStepCount());
@@ -261,6 +282,7 @@ void CLayoutData::DropRedoTail(int from)
 
 void CLayoutData::ClearUndoHistory()
 {
+    ForgetStepsAside();
     DropRedoTail(0);
     // Commands outside any step cannot stay either.
     for (ICLCommand* command : m_commands) {
@@ -272,10 +294,17 @@ void CLayoutData::ClearUndoHistory()
     m_commands.clear();
     m_stepSizes.clear();
     m_stepStates.clear();
+    m_stepBytes.clear();
+    m_historyBytes = 0;
+    // The next history is told about again when its oldest steps go for
+    // want of memory.
+    m_trimmedTold = false;
     // A joined step that lost its first steps would undo to a layout the
     // user never had: the history stays empty until the join ends.
     if (m_joinFrom >= 0)
         m_joinBroken = true;
+    if (m_scopeFrom >= 0)
+        m_scopeFrom = 0;
     m_currentStep = 0;
     m_commandCursor = 0;
     m_spares.Clear();

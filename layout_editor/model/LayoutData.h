@@ -9,6 +9,7 @@
 #include <afx.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,14 +50,25 @@ public:
     // Grows every port below n (capped at 3072) to n; capacities never shrink.
     void SetPortCapacity(int n);
     // Inserts whole controllers (mode 0), one port in place (mode 1) or a run
-    // of ports (mode 2). Refused (false, nothing changed) for positions or
-    // counts that do not exist, and when the layout would pass 5120 ports.
+    // of ports (mode 2), ending the history. Refused (false, nothing
+    // changed) for positions or counts that do not exist, and when the
+    // layout would pass 5120 ports. Memory is had before anything changes:
+    // when it cannot be, a memory failure (std::bad_alloc, or the
+    // framework's CMemoryException from the controller list) with nothing
+    // changed, the history kept. With keepHistory, for ports appended after the last one only
+    // (refused elsewhere): the history stays, since none of its steps names
+    // them, for an edit that goes on and may take them back again
+    // (DropPortsFrom) or end the history itself.
     bool InsertPorts(int at, int number, int portsPerController, int capacity, int mode, CControllerList& controllers,
-        const CString& lampFormat, int formatIndex);
+        const CString& lampFormat, int formatIndex, bool keepHistory = false);
     // Removes whole controllers (mode 0), one port in place (mode 1) or a run
-    // of ports (mode 2). Refused (false, nothing changed) for positions or
-    // counts that do not exist.
+    // of ports (mode 2), ending the history. Refused (false, nothing
+    // changed) for positions or counts that do not exist. Allocates nothing.
     bool RemovePorts(int at, int number, int mode, CControllerList& controllers);
+    // Removes the ports from `first` on that an edit appended with
+    // keepHistory, leaving the history as it is; the caller shortens its
+    // controller list. Allocates nothing.
+    void DropPortsFrom(int first);
     // Exchanges two ports' points and settings; the adjustment tables and
     // flags stay with the slots. Records nothing (SwapPortPairs makes it
     // an undo step).
@@ -68,6 +80,8 @@ public:
     void ThinOutAllPorts(int n);
 
     int GetPortCount() const { return static_cast<int>(m_ports.size()); }
+    // The lamps of every port.
+    long long CountLamps() const;
     // The smallest grid that holds every lamp of the ports (0 x 0 without
     // lamps); a layout cannot be made smaller without moving them.
     CSize GetLampsExtent() const;
@@ -122,8 +136,9 @@ public:
     void ReserveStep(int k);
     // Stores the commands of one edit (already applied, built in full) as one
     // step and makes every step current. Callers drop the redo tail before
-    // their change. The history takes ownership; when it is full the oldest
-    // steps go. No commands: no step.
+    // their change. The history takes ownership; when it is full (by steps,
+    // commands or memory, HistoryBudget.h) the oldest steps go. No
+    // commands: no step, and the steps that could be redone stay.
     void RecordStep(std::vector<ICLCommand*> commands);
     // Applies the commands, made in full beforehand, and records them as
     // one step; marks the layout modified. Throws std::bad_alloc, with
@@ -133,18 +148,36 @@ public:
     // Steps recorded between these two calls become one step: a command
     // that records a step per port (the fast-wiring rectangle) is undone
     // whole. Should the history lose any of them meanwhile (emptied, or its
-    // oldest steps dropped for room), it is emptied at the end instead.
+    // oldest steps dropped for room), it is emptied at the end instead. A
+    // joined step is an edit scope (below).
     void BeginJoinedStep();
     void EndJoinedStep();
     // Undoes and forgets the steps recorded since BeginJoinedStep: a command
-    // that fails part way leaves the layout as it found it.
+    // that fails part way leaves the layout as it found it, and the steps
+    // that could be redone before it can be redone again.
     void TakeBackJoinedStep();
     // A mark of the history as it stands, and the undo and loss of every
     // step recorded after it (steps older than the mark stay as they are):
     // an input whose memory ran out part way leaves the layout as it found
-    // it.
+    // it. Inside an edit scope that began at the mark, the steps that could
+    // be redone come back with it.
     std::uint64_t HistoryMark() const { return m_nextState; }
     void TakeBackSince(std::uint64_t mark);
+    // An edit scope: the steps that could be redone when it begins are set
+    // aside, not dropped, by the first change inside it that records a step
+    // (room for them is had at the beginning; without it they are dropped
+    // as before), so that taking back everything recorded inside the scope
+    // gives them back; the scope's end lets them go for good. A change
+    // outside the history inside the scope lets them go at once. Scopes
+    // nest; only the outermost one sets steps aside.
+    void BeginEditScope() noexcept;
+    void EndEditScope() noexcept;
+    // The memory the held steps keep (see ICLCommand::HeldBytes).
+    size_t GetHistoryBytes() const { return m_historyBytes; }
+    // Called, once until the history is next emptied, when the oldest steps
+    // went for want of memory (the budget of HistoryBudget.h): the user is
+    // told that they can no longer be undone.
+    void SetTrimmedHandler(std::function<void()> handler) { m_onTrimmed = std::move(handler); }
     // Buffers of dropped steps, for the copies of the next ones. They hold
     // room for at most as many lamps and indexes as the layout has lamps
     // (65,536 for a smaller layout); emptying the history frees them.
@@ -264,14 +297,20 @@ public:
     // file's now (saved, opened, or a new one not worth a question); the
     // history's current step is the one Undo and Redo come back to.
     void SetModified(bool modified);
+    // Whether the layout holds a change the history does not (SetModified
+    // true), and that state given back by an edit that took its own change
+    // back exactly (ports it appended at the end).
+    bool HasChangeOutsideHistory() const { return m_changedOutsideHistory; }
+    void RestoreOutsideChange(bool before) { m_changedOutsideHistory = before; }
 
 private:
     // Checks the new port count against the limit.
     static bool FitsPortLimit(long long ports) { return ports >= 0 && ports <= kMaxLayoutPorts; }
     // Ports of controllers first..first+count-1; -1 when the list lacks them.
     static long long SumControllers(const CControllerList& controllers, int first, int count);
-    // Common end of InsertPorts and RemovePorts.
-    void PortsRestructured();
+    // Common end of InsertPorts and RemovePorts; historyKept for ports
+    // appended with the history kept.
+    void PortsRestructured(bool historyKept);
     // Sets the spare buffers' limit from the lamps in the layout.
     void FitSparesToLayout();
 
@@ -299,6 +338,36 @@ private:
     LampPlacement m_editRefusal = LampPlacement::Ok;
     int m_joinFrom = -1; // first step of an open joined step; -1 none
     bool m_joinBroken = false;
+
+    // Memory kept by each step (with m_stepSizes) and by all of them.
+    std::vector<size_t> m_stepBytes;
+    size_t m_historyBytes = 0;
+    std::function<void()> m_onTrimmed;
+    bool m_trimmedTold = false;
+
+    // The edit scopes: how many are open, the step the outermost began at,
+    // and the steps it set aside (commands, sizes, numbers and memory of
+    // the steps that could be redone then), with room had for them.
+    struct AsideSteps {
+        std::vector<ICLCommand*> commands;
+        std::vector<int> sizes;
+        std::vector<std::uint64_t> states;
+        std::vector<size_t> bytes;
+        bool held = false; // the steps are set aside
+        bool room = false; // room for them was had when the scope began
+    };
+    // Moves the steps from the current one on aside (room had before).
+    void SetStepsAside();
+    // Puts the set-aside steps back after the current one, which must be
+    // the last step held and the one the scope began at.
+    void PutStepsBack();
+    // Releases and deletes the set-aside steps.
+    void ForgetStepsAside();
+    // Drops the oldest `steps` steps (and their commands) for room.
+    void DropOldestSteps(int steps);
+    int m_scopeDepth = 0;
+    int m_scopeFrom = -1;
+    AsideSteps m_aside;
     int m_reserveNext = -1; // next port ReserveForEditsStep sets room aside for; -1 none
 };
 
@@ -318,4 +387,26 @@ public:
 
 private:
     CLayoutData& m_model;
+};
+
+// An edit scope for its life (CLayoutData::BeginEditScope and EndEditScope);
+// nothing without a model.
+class CEditScope {
+public:
+    explicit CEditScope(CLayoutData* model)
+        : m_model(model)
+    {
+        if (m_model != nullptr)
+            m_model->BeginEditScope();
+    }
+    ~CEditScope()
+    {
+        if (m_model != nullptr)
+            m_model->EndEditScope();
+    }
+    CEditScope(const CEditScope&) = delete;
+    CEditScope& operator=(const CEditScope&) = delete;
+
+private:
+    CLayoutData* m_model;
 };

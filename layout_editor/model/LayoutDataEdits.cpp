@@ -51,6 +51,15 @@ struct PortDelete {
     std::unique_ptr<CDelCommand> command; // made before any point goes
 };
 
+// Whether offsets move no lamp at all (cells and normalised positions):
+// applying them would only realign the lamps by the grid setting, which
+// no one asked for.
+bool AllZero(const std::vector<CLPoint>& offsets)
+{
+    return std::all_of(offsets.begin(), offsets.end(),
+        [](const CLPoint& d) { return d.x == 0 && d.y == 0 && d.m_normX == 0.0 && d.m_normY == 0.0; });
+}
+
 // A delete refused for want of memory lets go of the commands it had
 // prepared (no lamp has gone yet); its result.
 int ReleasePreparedDeletes(std::span<PortDelete> parts)
@@ -269,21 +278,23 @@ int CLayoutData::DeletePointsInRect(int left, int top, int right, int bottom)
         return candidates;
     };
 
-    // The redo tail goes first: its buffers take the copies. Everything
-    // else the undo step keeps is had before a lamp goes, so a delete whose
-    // step cannot be kept leaves every lamp.
-    DropRedoTail(m_currentStep);
+    // Everything the undo step keeps is had before a lamp goes, so a delete
+    // whose step cannot be kept leaves every lamp; the steps that could be
+    // redone go only with a delete that takes a lamp.
     int candidates = 0;
+    std::vector<ICLCommand*> commands;
     try {
         candidates = prepare();
         ReserveStep(static_cast<int>(parts.size()));
-    } catch (const std::bad_alloc&) {
+        commands.reserve(parts.size());
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         return ReleasePreparedDeletes(parts);
     }
     if (parts.empty())
         return candidates;
-    std::vector<ICLCommand*> commands;
-    commands.reserve(parts.size());
+    DropRedoTail(m_currentStep);
     for (PortDelete& part : parts)
         commands.push_back(ApplyDelete(part));
     // Point indexes have moved: the selection would name other lamps.
@@ -307,7 +318,9 @@ int CLayoutData::ClearPortPoints(int port)
             all.push_back(i);
         part = PrepareDelete(*this, port, std::move(all));
         ReserveStep(1);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         return ReleasePreparedDeletes(std::span<PortDelete>(&part, 1));
     }
     DropRedoTail(m_currentStep);
@@ -353,7 +366,9 @@ int CLayoutData::DeleteSelection()
         }
         commands.reserve(parts.size());
         ReserveStep(static_cast<int>(parts.size()));
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         return ReleasePreparedDeletes(parts);
     }
     if (n == 0)
@@ -506,14 +521,20 @@ bool CLayoutData::RotateSelection(std::vector<CLPoint>* preview, double angle, c
             m_editRefusal = check.verdict;
         return preview != nullptr;
     }
+    // A turn that moves no lamp (0 degrees) records no step.
+    for (size_t k = 0; k < ports.size(); ++k) {
+        if (AllZero(turns[k])) {
+            m_spares.Give(std::move(turns[k]));
+            chosen[k].clear();
+        }
+    }
     CheckEditMemory();
     std::vector<std::unique_ptr<ICLCommand>> made;
     for (size_t k = 0; k < ports.size(); ++k) {
         if (!chosen[k].empty())
             made.push_back(std::make_unique<CMoveCommand3>(*this, ports[k], std::move(turns[k]), std::move(chosen[k])));
     }
-    ApplyAsStep(std::move(made));
-    return true;
+    return ApplyAsStep(std::move(made)) > 0;
 }
 
 bool CLayoutData::StraightenPointRange(int port, const CPoint& first, const CPoint& second)
@@ -554,6 +575,9 @@ bool CLayoutData::StraightenPointRange(int port, const CPoint& first, const CPoi
         m_editRefusal = check.verdict;
         return false;
     }
+    // A run already straight records no step.
+    if (AllZero(differences))
+        return false;
     CheckEditMemory();
     std::vector<std::unique_ptr<ICLCommand>> made;
     made.push_back(std::make_unique<CMoveCommand3>(*this, port, std::move(differences), std::move(indexes)));

@@ -3,6 +3,9 @@
 #include "LayoutData.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "LayoutEditCommands.h"
 
 namespace {
 
@@ -24,15 +27,6 @@ void SwapContents(LayoutPort& a, LayoutPort& b)
     std::swap(a.m_colour, b.m_colour);
     a.m_brightness.swap(b.m_brightness);
     a.m_gamma.swap(b.m_gamma);
-}
-
-// Gives `to` an empty point array with the capacity, colour and tables of `from`.
-void EmptyLike(LayoutPort& to, const LayoutPort& from)
-{
-    to.Allocate(from.GetCapacity());
-    to.m_colour = from.m_colour;
-    to.m_brightness = from.m_brightness;
-    to.m_gamma = from.m_gamma;
 }
 
 } // namespace
@@ -81,7 +75,7 @@ long long CLayoutData::SumControllers(const CControllerList& controllers, int fi
     return sum;
 }
 
-void CLayoutData::PortsRestructured()
+void CLayoutData::PortsRestructured(bool historyKept)
 {
     // Port numbers have moved: a selection or hit state that names ports
     // would now point at other ports (or past the array).
@@ -89,11 +83,31 @@ void CLayoutData::PortsRestructured()
     std::fill(m_blockSelected.begin(), m_blockSelected.end(), 0);
     RebuildUsedPorts();
     m_activePort = -1;
-    SetModified(true);
+    // Ports appended for an edit that may take them back keep the steps it
+    // set aside (none of them names the new ports).
+    if (historyKept)
+        m_changedOutsideHistory = true;
+    else
+        SetModified(true);
 }
 
+namespace {
+
+// Room for the list to grow to n entries without allocating (the
+// framework's arrays keep their room when they shrink).
+void ReserveControllers(CControllerList& controllers, INT_PTR n)
+{
+    const INT_PTR size = controllers.GetSize();
+    if (size > 0 && n > size) {
+        controllers.SetSize(n);
+        controllers.SetSize(size);
+    }
+}
+
+} // namespace
+
 bool CLayoutData::InsertPorts(int at, int number, int portsPerController, int capacity, int mode,
-    CControllerList& controllers, const CString& lampFormat, int formatIndex)
+    CControllerList& controllers, const CString& lampFormat, int formatIndex, bool keepHistory)
 {
     if (at < 0)
         return false;
@@ -101,22 +115,29 @@ bool CLayoutData::InsertPorts(int at, int number, int portsPerController, int ca
     const long long portCount = GetPortCount();
 
     if (mode == kPortModeShiftOne) {
-        if (at >= portCount)
+        if (at >= portCount || keepHistory)
             return false;
+        // Everything that takes memory comes first: the new port's tables
+        // (those of the port now at `at`) and the room of the used list.
+        CheckEditMemory();
+        const bool above = at + 1 < portCount;
+        const COLORREF colour = m_ports[static_cast<size_t>(at)].m_colour;
+        std::vector<BYTE> brightness = above ? m_ports[static_cast<size_t>(at)].m_brightness : std::vector<BYTE>();
+        std::vector<BYTE> gamma = above ? m_ports[static_cast<size_t>(at)].m_gamma : std::vector<BYTE>();
+        m_usedPorts.reserve(static_cast<size_t>(portCount));
         ClearUndoHistory();
         // Every port from at on takes the contents of the one below it; the
         // last port's contents end up in slot at and are dropped there.
         for (long long p = portCount - 1; p > at; --p)
             SwapContents(m_ports[static_cast<size_t>(p)], m_ports[static_cast<size_t>(p - 1)]);
         LayoutPort& slot = m_ports[static_cast<size_t>(at)];
-        if (at + 1 < portCount) {
-            const LayoutPort& above = m_ports[static_cast<size_t>(at) + 1];
-            slot.m_colour = above.m_colour;
-            slot.m_brightness = above.m_brightness;
-            slot.m_gamma = above.m_gamma;
+        if (above) {
+            slot.m_colour = colour;
+            slot.m_brightness.swap(brightness);
+            slot.m_gamma.swap(gamma);
         }
         slot.Allocate(capacity);
-        PortsRestructured();
+        PortsRestructured(false);
         return true;
     }
 
@@ -137,16 +158,27 @@ bool CLayoutData::InsertPorts(int at, int number, int portsPerController, int ca
     } else {
         return false;
     }
-    if (!FitsPortLimit(portCount + added))
+    if (!FitsPortLimit(portCount + added) || (keepHistory && first != portCount))
         return false;
 
-    ClearUndoHistory();
-    const LayoutPort fresh
-        = mode == kPortModeRange ? NewPort(capacity, lampFormat, formatIndex) : NewPort(capacity, CString(L"RGB"), 0);
-    m_ports.insert(m_ports.begin() + static_cast<std::ptrdiff_t>(first), static_cast<size_t>(added), fresh);
+    // The new ports, the room for them and the room of the lists are had
+    // before the history ends and before anything changes.
+    CheckEditMemory();
+    std::vector<LayoutPort> fresh(static_cast<size_t>(added),
+        mode == kPortModeRange ? NewPort(capacity, lampFormat, formatIndex) : NewPort(capacity, CString(L"RGB"), 0));
+    m_ports.reserve(static_cast<size_t>(portCount + added));
+    m_usedPorts.reserve(static_cast<size_t>(portCount + added));
+    CheckEditMemory();
+    if (mode == kPortModeControllers)
+        ReserveControllers(controllers, controllers.GetSize() + number);
+
+    if (!keepHistory)
+        ClearUndoHistory();
+    m_ports.insert(m_ports.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(fresh.begin()),
+        std::make_move_iterator(fresh.end()));
     if (mode == kPortModeControllers)
         controllers.InsertAt(at, static_cast<WORD>(portsPerController), number);
-    PortsRestructured();
+    PortsRestructured(keepHistory);
     return true;
 }
 
@@ -159,18 +191,30 @@ bool CLayoutData::RemovePorts(int at, int number, int mode, CControllerList& con
     if (mode == kPortModeShiftOne) {
         if (at >= portCount)
             return false;
+        // The emptied last slot keeps what the last port has now (its
+        // capacity, colour and tables): copied before anything changes.
+        CheckEditMemory();
+        const LayoutPort& last = m_ports[static_cast<size_t>(portCount - 1)];
+        const bool shifts = portCount >= 2 && at < portCount - 1;
+        const int lastCapacity = last.GetCapacity();
+        const COLORREF lastColour = last.m_colour;
+        std::vector<BYTE> brightness = shifts ? last.m_brightness : std::vector<BYTE>();
+        std::vector<BYTE> gamma = shifts ? last.m_gamma : std::vector<BYTE>();
         ClearUndoHistory();
         // Ports after at move down one place; at's contents bubble to the
-        // last slot, which is left empty with the capacity, colour and tables
-        // that moved down from it.
+        // last slot, which is left empty.
         for (long long p = at; p + 1 < portCount; ++p)
             SwapContents(m_ports[static_cast<size_t>(p)], m_ports[static_cast<size_t>(p) + 1]);
-        LayoutPort& last = m_ports[static_cast<size_t>(portCount - 1)];
-        if (portCount >= 2 && at < portCount - 1)
-            EmptyLike(last, m_ports[static_cast<size_t>(portCount - 2)]);
-        else
-            last.ClearPoints();
-        PortsRestructured();
+        LayoutPort& emptied = m_ports[static_cast<size_t>(portCount - 1)];
+        if (shifts) {
+            emptied.Allocate(lastCapacity);
+            emptied.m_colour = lastColour;
+            emptied.m_brightness.swap(brightness);
+            emptied.m_gamma.swap(gamma);
+        } else {
+            emptied.ClearPoints();
+        }
+        PortsRestructured(false);
         return true;
     }
 
@@ -197,8 +241,20 @@ bool CLayoutData::RemovePorts(int at, int number, int mode, CControllerList& con
         m_ports.begin() + static_cast<std::ptrdiff_t>(first + removed));
     if (mode == kPortModeControllers)
         controllers.RemoveAt(at, number);
-    PortsRestructured();
+    PortsRestructured(false);
     return true;
+}
+
+void CLayoutData::DropPortsFrom(int first)
+{
+    if (first < 0 || first >= GetPortCount())
+        return;
+    m_ports.erase(m_ports.begin() + first, m_ports.end());
+    ClearSelection();
+    std::fill(m_blockSelected.begin(), m_blockSelected.end(), 0);
+    RebuildUsedPorts();
+    if (m_activePort >= first)
+        m_activePort = -1;
 }
 
 bool CLayoutData::SwapPorts(int i, int j)

@@ -49,6 +49,11 @@ LayoutPort* PortOf(CLayoutData& layout, int port)
     return layout.IsValidPort(port) ? &layout.GetPort(port) : nullptr;
 }
 
+template <typename T> size_t BytesOf(const std::vector<T>& buffer)
+{
+    return buffer.capacity() * sizeof(T);
+}
+
 } // namespace
 
 bool RemovePointsAtPositions(LayoutPort& port, const CLPoint* points, int n, const int* positions)
@@ -131,6 +136,11 @@ void CAddCommand::Undo()
         port->RemovePoints(m_points.data(), n, m_indexes.empty() ? nullptr : m_indexes.data());
 }
 
+size_t CAddCommand::HeldBytes() const
+{
+    return ICLCommand::HeldBytes() + BytesOf(m_points) + BytesOf(m_indexes);
+}
+
 void CAddCommand::Release()
 {
     m_layout.Spares().Give(std::move(m_points));
@@ -206,6 +216,13 @@ void CDelCommand::Undo()
         port->InsertPoints(m_points.data(), static_cast<int>(m_points.size()), m_indexes.data());
 }
 
+size_t CDelCommand::HeldBytes() const
+{
+    // Points the port holds for the step are the step's all the same.
+    const size_t points = std::max(m_points.capacity(), m_indexes.size());
+    return ICLCommand::HeldBytes() + points * sizeof(CLPoint) + BytesOf(m_indexes);
+}
+
 void CDelCommand::Release()
 {
     if (m_loan) {
@@ -278,6 +295,11 @@ void CKeptPlaces::Apply(LayoutPort& port, const std::vector<int>& indexes, const
     port.SetPlaces(indexes, forward ? m_after : m_before);
 }
 
+size_t CKeptPlaces::HeldBytes() const
+{
+    return BytesOf(m_before) + BytesOf(m_after);
+}
+
 void CKeptPlaces::Clear()
 {
     m_before.clear();
@@ -295,6 +317,11 @@ void CMoveCommand2::Redo()
 void CMoveCommand2::Undo()
 {
     Redo();
+}
+
+size_t CMoveCommand2::HeldBytes() const
+{
+    return ICLCommand::HeldBytes() + BytesOf(m_indexes) + m_places.HeldBytes();
 }
 
 void CMoveCommand2::Release()
@@ -326,6 +353,11 @@ void CMoveCommand3::Redo()
 void CMoveCommand3::Undo()
 {
     Redo();
+}
+
+size_t CMoveCommand3::HeldBytes() const
+{
+    return ICLCommand::HeldBytes() + BytesOf(m_indexes) + BytesOf(m_differences) + m_places.HeldBytes();
 }
 
 void CMoveCommand3::Release()

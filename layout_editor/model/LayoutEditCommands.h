@@ -27,6 +27,7 @@ public:
     void Redo() override;
     void Undo() override;
     void Release() override;
+    size_t HeldBytes() const override;
 
     int GetPort() const { return m_port; }
     const std::vector<CLPoint>& GetPoints() const { return m_points; }
@@ -54,6 +55,7 @@ public:
     void Redo() override;
     void Undo() override;
     void Release() override;
+    size_t HeldBytes() const override;
 
     int GetPort() const { return m_port; }
     // Empty while the port holds them.
@@ -104,6 +106,7 @@ public:
     // Around one application of the offset (apply), in whichever direction.
     void Apply(LayoutPort& port, const std::vector<int>& indexes, const std::function<void()>& apply);
     void Clear();
+    size_t HeldBytes() const;
 
 private:
     std::vector<LampPlace> m_before;
@@ -120,6 +123,7 @@ public:
     void Redo() override;
     void Undo() override;
     void Release() override;
+    size_t HeldBytes() const override;
 
 private:
     CLayoutData& m_layout;
@@ -136,6 +140,7 @@ public:
     void Redo() override;
     void Undo() override;
     void Release() override;
+    size_t HeldBytes() const override;
 
 private:
     CLayoutData& m_layout;
@@ -151,9 +156,20 @@ void SetEditMemoryFailureForTests(bool fail);
 // Test hook: the memory is there for the next `checks` edit checks and
 // then no more (-1: always there).
 void SetEditMemoryFailureAfterForTests(int checks);
+// The kind of memory failure the test hooks make: the standard library's
+// (std::bad_alloc, the default) or the framework's (CMemoryException, as
+// its strings and collections throw).
+enum class EditMemoryFailure { Standard, Framework };
+void SetEditMemoryFailureKindForTests(EditMemoryFailure kind);
 // Called by those edits before they take the buffers of each part of
-// their step: throws std::bad_alloc while a test asks for it.
+// their step: throws a memory failure while a test asks for it.
 void CheckEditMemory();
+
+// Inside a catch (...) handler: whether the exception being handled is a
+// memory failure of either kind (a framework exception object is deleted
+// here). The edits take back what they changed on either, and let any
+// other exception go on (catch (...) { if (!IsMemoryFailure()) throw; }).
+bool IsMemoryFailure() noexcept;
 
 // Removes exactly the given points: point k at positions[k], taken from the
 // last point to the first (the positions RemovePoints records). Refuses

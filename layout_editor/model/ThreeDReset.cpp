@@ -114,6 +114,7 @@ public:
     }
     void Undo() override { Redo(); }
     void Release() override { m_rows.clear(); }
+    size_t HeldBytes() const override { return ICLCommand::HeldBytes() + m_rows.capacity() * sizeof(LONG); }
 
 private:
     CLayoutData& m_layout;
@@ -134,7 +135,9 @@ std::vector<LONG> RowsForUndo(CLayoutData& model)
         CheckEditMemory();
         rows.reserve(lamps);
         model.ReserveStep(1);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         return {};
     }
     ForEachLamp(model, [&](CLPoint& lamp) { rows.push_back(lamp.y); });
@@ -159,6 +162,16 @@ template <class Move> int VerticalStretch(CLayoutData& model, int width, int hei
     const long long newHeight = largest - smallest + 1;
     if (!IsSuiteGrid(width, newHeight))
         return kStretchGridTooLarge;
+    // A stretch that leaves every lamp on its row and the grid its size
+    // changes nothing, and records no step.
+    bool moves = newHeight != model.m_height || width != model.m_width;
+    size_t at = 0;
+    ForEachUsedLamp(model, [&](CLPoint& lamp) {
+        moves = moves || lamp.y != static_cast<long long>(newHeight - (rows[at] - smallest) - 1);
+        ++at;
+    });
+    if (!moves)
+        return static_cast<int>(newHeight);
     std::vector<LONG> before = RowsForUndo(model);
     const bool undoable = !before.empty();
     std::unique_ptr<ICLCommand> command;

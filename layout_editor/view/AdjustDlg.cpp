@@ -192,14 +192,27 @@ void CAdjustDlg::CheckRange(int from, int to)
     CheckRowRange(m_listChannels, from, to);
 }
 
-void CAdjustDlg::PortChanged(int index)
+namespace {
+
+// Sets the entry; true when it held another value.
+bool Assign(BYTE& entry, BYTE value)
+{
+    const bool changed = entry != value;
+    entry = value;
+    return changed;
+}
+
+} // namespace
+
+void CAdjustDlg::PortChanged(int index, bool changed)
 {
     LayoutPort* port = ResolvePort(index);
     if (port == nullptr)
         return;
     UpdateAdjustedFlag(*port);
-    // The tables are stored with the layout.
-    if (CLayoutData* model = ActiveLayoutModel())
+    // The tables are stored with the layout: values they held already
+    // change nothing a save writes.
+    if (CLayoutData* model = ActiveLayoutModel(); model != nullptr && changed)
         model->SetModified(true);
     if (m_onPortChanged) {
         m_onPortChanged(index);
@@ -220,13 +233,14 @@ void CAdjustDlg::SetBrightnessOfChecked(int percent)
     // The table holds one byte per channel.
     const BYTE value = static_cast<BYTE>(std::clamp(percent, 0, 255));
     const int rows = UsableRows(*port);
+    bool changed = false;
     for (int row = 0; row < rows; ++row) {
         if (m_listChannels.GetCheck(row)) {
-            port->m_brightness[static_cast<size_t>(row)] = value;
+            changed = Assign(port->m_brightness[static_cast<size_t>(row)], value) || changed;
             WriteRow(row, *port);
         }
     }
-    PortChanged(m_nPort);
+    PortChanged(m_nPort, changed);
 }
 
 void CAdjustDlg::SetCurveOfChecked(int curve)
@@ -235,13 +249,14 @@ void CAdjustDlg::SetCurveOfChecked(int curve)
     if (port == nullptr || curve < 0 || curve > kMaxUserCurves)
         return;
     const int rows = UsableRows(*port);
+    bool changed = false;
     for (int row = 0; row < rows; ++row) {
         if (m_listChannels.GetCheck(row)) {
-            port->m_gamma[static_cast<size_t>(row)] = static_cast<BYTE>(curve);
+            changed = Assign(port->m_gamma[static_cast<size_t>(row)], static_cast<BYTE>(curve)) || changed;
             WriteRow(row, *port);
         }
     }
-    PortChanged(m_nPort);
+    PortChanged(m_nPort, changed);
 }
 
 void CAdjustDlg::SelectSetChannels()
@@ -269,12 +284,13 @@ bool CAdjustDlg::PastePort()
         return false;
     if (AfxGetUiHost().MessageBox(GetSafeHwnd(), LangTextOr(L"LAYOUT", 2669, L"确定粘贴?"), L"Tip", MB_YESNO) != IDYES)
         return false;
+    const bool changed = target->m_brightness != source->m_brightness || target->m_gamma != source->m_gamma;
     target->m_brightness = source->m_brightness;
     target->m_gamma = source->m_gamma;
     const int rows = UsableRows(*target);
     for (int row = 0; row < rows; ++row)
         WriteRow(row, *target);
-    PortChanged(m_nPort);
+    PortChanged(m_nPort, changed);
     return true;
 }
 
@@ -288,15 +304,17 @@ void CAdjustDlg::ApplyToPorts(const std::vector<int>& ports)
         LayoutPort* other = ResolvePort(index);
         if (other == nullptr || other == shown)
             continue;
+        bool changed = false;
         for (int row = 0; row < rows; ++row) {
             if (m_listChannels.GetCheck(row)) {
-                other->m_brightness[static_cast<size_t>(row)] = shown->m_brightness[static_cast<size_t>(row)];
-                other->m_gamma[static_cast<size_t>(row)] = shown->m_gamma[static_cast<size_t>(row)];
+                const size_t r = static_cast<size_t>(row);
+                changed = Assign(other->m_brightness[r], shown->m_brightness[r]) || changed;
+                changed = Assign(other->m_gamma[r], shown->m_gamma[r]) || changed;
             }
         }
-        PortChanged(index);
+        PortChanged(index, changed);
     }
-    PortChanged(m_nPort);
+    PortChanged(m_nPort, false);
 }
 
 void CAdjustDlg::OnSelectAll()
@@ -381,12 +399,17 @@ void CAdjustDlg::OnEditCurve()
     const int curve = m_cbCurve.GetCurSel();
     if (curve <= 0)
         return;
+    // The curves are stored with the layout: the same curve again changes
+    // nothing a save writes.
+    const std::vector<BYTE> before(
+        GammaCurveTables.m_curves[curve - 1], GammaCurveTables.m_curves[curve - 1] + kCurveEntries);
     CGammaDlg dlg(this);
     dlg.m_curveNumber = curve;
-    if (dlg.DoModal() == IDOK) {
-        if (CLayoutData* model = ActiveLayoutModel())
-            model->SetModified(true);
-    }
+    if (dlg.DoModal() != IDOK)
+        return;
+    const BYTE* after = GammaCurveTables.m_curves[curve - 1];
+    if (CLayoutData* model = ActiveLayoutModel(); model != nullptr && !std::equal(before.begin(), before.end(), after))
+        model->SetModified(true);
 }
 
 void CAdjustDlg::OnApplyOthers()

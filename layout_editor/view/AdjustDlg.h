@@ -97,7 +97,9 @@ private:
     void WriteRow(int row, const LayoutPort& port);
     // Rows that exist both in the list and in the port's tables now.
     int UsableRows(const LayoutPort& port) const;
-    void PortChanged(int index);
+    // After the port's tables changed; `changed` when a value is another
+    // than before (the layout is then marked).
+    void PortChanged(int index, bool changed);
 
     int m_nPort = -1;
     int m_nCopyPort = -1;

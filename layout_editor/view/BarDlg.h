@@ -11,6 +11,8 @@
 #include <afxcmn.h>
 #include <afxwin.h>
 
+#include <functional>
+
 #include "AdjustDlg.h"
 #include "BatchCardDlg.h"
 #include "ControllerEdits.h"
@@ -115,6 +117,10 @@ public:
     // The layout changed structurally: overlap cells, controller count,
     // tree and edit mode 0, as every structural command ends.
     void AfterStructureChange();
+    // Runs a change of controllers or ports; one that found no memory (of
+    // either kind) changed nothing, which the user is told. The edit's
+    // result, false after a memory failure.
+    bool RunStructureEdit(const std::function<bool()>& edit);
     // Says so in a box of `owner` (the window whose command it refuses),
     // and true, when deleting `deleted` controllers would leave the layout
     // none.

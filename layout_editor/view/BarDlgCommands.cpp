@@ -11,6 +11,7 @@
 #include "CleanCardSelDlg.h"
 #include "FormatCheck.h"
 #include "InputDlg.h"
+#include "LayoutEditCommands.h"
 #include "LampSelectDlgs.h"
 #include "LayoutLangText.h"
 #include "PannexLabels.h"
@@ -33,6 +34,8 @@ constexpr int kAddControllersQuestion = 1114;
 constexpr int kLowerCountQuestion = 1115;
 // A layout keeps one controller at least: one without ports cannot be saved.
 constexpr int kLastControllerRefusal = 1116;
+// A change of controllers or ports that found no memory changed nothing.
+constexpr int kStructureNoMemoryKey = 1122;
 
 // The port (or controller) the command concerns; -1 for an item of another kind.
 int PortOfItem(int itemData)
@@ -112,10 +115,32 @@ void CBarDlg::AfterStructureChange()
     if (view == nullptr)
         return;
     view->KeepCurrentPortInLayout();
-    view->FindOverlapCells();
     view->m_settings.m_controllerCount = ControllerCount(view->m_settings);
-    BuildCardTree();
     view->SetEditMode(0);
+    // The layout has changed whatever follows: with the memory short, the
+    // picture and the tree follow at the next edit.
+    try {
+        view->FindOverlapCells();
+        BuildCardTree();
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
+        view->Redraw();
+    }
+}
+
+bool CBarDlg::RunStructureEdit(const std::function<bool()>& edit)
+{
+    try {
+        return edit();
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
+    }
+    // The model's edits have their memory before they change anything.
+    AfxGetUiHost().MessageBox(
+        GetSafeHwnd(), GetLangText(L"LAYOUT", kStructureNoMemoryKey), GetLangText(L"LAYOUT", 162), MB_OK);
+    return false;
 }
 
 void CBarDlg::SetPortColour(const Target& target, COLORREF colour)
@@ -294,6 +319,11 @@ void CBarDlg::OnPortClearWiring()
 
 void CBarDlg::OnPortInsert()
 {
+    // Among ports alike and without lamps an inserted port changes nothing:
+    // nothing is asked, and the history stays.
+    if (const Target target = PortTarget();
+        !target || PortShiftChangesNothing(*target.model, target.view->m_settings, target.index, true))
+        return;
     const Target target = PortTarget(166);
     if (!target)
         return;
@@ -301,17 +331,20 @@ void CBarDlg::OnPortInsert()
     const int last = target.model->GetPortCount() - 1;
     if (last >= 0 && target.model->GetPort(last).GetCount() > 0 && RefuseNewControllers(*this, target.view->m_settings))
         return;
-    InsertPortAt(*target.model, target.view->m_settings, target.index);
-    AfterStructureChange();
+    if (RunStructureEdit([&] { return InsertPortAt(*target.model, target.view->m_settings, target.index); }))
+        AfterStructureChange();
 }
 
 void CBarDlg::OnPortDelete()
 {
+    if (const Target target = PortTarget();
+        !target || PortShiftChangesNothing(*target.model, target.view->m_settings, target.index, false))
+        return;
     const Target target = PortTarget(167);
     if (!target)
         return;
-    DeletePortAt(*target.model, target.view->m_settings, target.index);
-    AfterStructureChange();
+    if (RunStructureEdit([&] { return DeletePortAt(*target.model, target.view->m_settings, target.index); }))
+        AfterStructureChange();
 }
 
 void CBarDlg::OnPortUnmask()
@@ -424,10 +457,14 @@ void CBarDlg::OnCardInsert()
     }
     if (!AgreeToEndHistory(*target.model, kAddControllersQuestion))
         return;
-    const int first = InsertControllers(*target.model, target.view->m_settings, target.index, n);
+    int first = -1;
+    if (!RunStructureEdit([&] {
+            first = InsertControllers(*target.model, target.view->m_settings, target.index, n);
+            return first >= 0;
+        }))
+        return;
     AfterStructureChange();
-    if (first >= 0)
-        SelectBarInTree(first);
+    SelectBarInTree(first);
 }
 
 void CBarDlg::OnCardColour()
@@ -471,8 +508,8 @@ void CBarDlg::OnCardDelete()
     const Target target = ControllerTarget(165);
     if (!target)
         return;
-    DeleteController(*target.model, target.view->m_settings, target.index);
-    AfterStructureChange();
+    if (RunStructureEdit([&] { return DeleteController(*target.model, target.view->m_settings, target.index); }))
+        AfterStructureChange();
 }
 
 void CBarDlg::OnCardSwap()
@@ -531,10 +568,14 @@ void CBarDlg::OnAddController()
     }
     if (!AgreeToEndHistory(*target.model, kAddControllersQuestion))
         return;
-    const int first = AppendControllers(*target.model, target.view->m_settings, 1);
+    int first = -1;
+    if (!RunStructureEdit([&] {
+            first = AppendControllers(*target.model, target.view->m_settings, 1);
+            return first >= 0;
+        }))
+        return;
     AfterStructureChange();
-    if (first >= 0)
-        SelectBarInTree(first);
+    SelectBarInTree(first);
 }
 
 void CBarDlg::OnSetControllerCount()
@@ -566,8 +607,8 @@ void CBarDlg::OnSetControllerCount()
         if ((lamps || target.model->GetStepCount() > 0) && !AskLayoutQuestion(kLowerCountQuestion))
             return;
     }
-    SetControllerCount(*target.model, target.view->m_settings, dlg.m_nCount);
-    AfterStructureChange();
+    if (RunStructureEdit([&] { return SetControllerCount(*target.model, target.view->m_settings, dlg.m_nCount); }))
+        AfterStructureChange();
 }
 
 void CBarDlg::OnReverseUsedPorts()

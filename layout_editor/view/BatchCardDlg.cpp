@@ -191,7 +191,6 @@ void CBatchCardDlg::OnSetColour()
         return;
     for (int c : CheckedFromLast())
         SetControllerColour(doc->GetLayout(), view->m_settings, c, colour);
-    doc->GetLayout().SetModified(true);
     view->Redraw();
 }
 

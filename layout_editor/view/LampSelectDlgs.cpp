@@ -63,16 +63,15 @@ void CSelectLightBarDlg::OnDblClk()
 
 void CSelectLightBarDlg::OnOK()
 {
-    // The choice changes the layout: without a layout there is nothing to
-    // choose for.
-    CPannexDoc* doc = ActiveLayoutDoc();
-    if (doc == nullptr)
+    // The choice is for the layout: without a layout there is nothing to
+    // choose for. The command that applies it marks the layout when a lamp
+    // or port gets another format.
+    if (ActiveLayoutDoc() == nullptr)
         return;
     if (m_list.GetCurSel() >= 0)
         m_nSelected = m_list.GetCurSel();
     if (m_nSelected < 0 || m_nSelected >= LampTypeList.GetSize())
         return;
-    doc->SetModifiedFlag(TRUE);
     EndDialog(IDOK);
 }
 

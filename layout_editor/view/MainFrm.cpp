@@ -8,11 +8,14 @@
 #include "ControllerEdits.h"
 #include "EditorSettings.h"
 #include "FileScrambler.h"
+#include "FormatCheck.h"
+#include "HistoryBudget.h"
 #include "GammaCurveTables.h"
 #include "IniFile.h"
 #include "LayoutFile.h"
 #include "LayoutFolders.h"
 #include "LayoutLangText.h"
+#include "OpenLayoutGuard.h"
 #include "PannexApp.h"
 #include "LShowStatic.h"
 #include "PannexDoc.h"
@@ -33,6 +36,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_TIMER()
 ON_MESSAGE(WM_STARTUP_COMMAND, OnStartupCommand)
+ON_MESSAGE(WM_HISTORY_TRIMMED, OnHistoryTrimmed)
 ON_COMMAND_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_WINDOWS_7, OnApplicationLook)
 ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_APPLOOK_WIN_2000, ID_VIEW_APPLOOK_WINDOWS_7, OnUpdateApplicationLook)
 ON_COMMAND(ID_VIEW_ZOOM_IN, OnZoomIn)
@@ -51,6 +55,10 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr UINT_PTR kAutoSaveTimer = 1;
+// "The layout already fits its lamps: there is nothing to crop."
+constexpr int kNothingToCropKey = 1124;
+// The undo history dropped its oldest steps for want of memory.
+constexpr int kHistoryTrimmedKey = 1123;
 constexpr LPCWSTR kLayoutSection = L"Layout";
 
 CString AbtLgoPath()
@@ -401,6 +409,13 @@ bool CMainFrame::AutoSaveTick()
     if (view != nullptr && view->IsStartSetupOpen())
         return false;
     const CString target = AutoSaveTarget();
+    if (IsSameFile(doc->GetPathName(), target)) {
+        bool written = false;
+        if (!LayoutAutoSave(*doc, written))
+            return false;
+        m_lastAutoSaveTime = NowSeconds();
+        return written;
+    }
     if (m_nAutoSaveFlag != 1 || m_strAutoSaveFile.IsEmpty())
         ::CreateDirectoryW(GetAppFolder() + L"Files", nullptr);
     m_bInAutoSave = true;
@@ -410,6 +425,19 @@ bool CMainFrame::AutoSaveTick()
     m_bInAutoSave = false;
     m_lastAutoSaveTime = NowSeconds();
     return result == LayoutWriteResult::Ok;
+}
+
+bool CMainFrame::LayoutAutoSave(CPannexDoc& doc, bool& written)
+{
+    written = false;
+    if (doc.GetLayout().m_strokeStart >= 0)
+        return false;
+    if (!doc.IsModified())
+        return true;
+    m_bInAutoSave = true;
+    written = doc.OnSaveDocument(doc.GetPathName()) != FALSE;
+    m_bInAutoSave = false;
+    return true;
 }
 
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
@@ -456,6 +484,19 @@ LRESULT CMainFrame::OnStartupCommand(WPARAM wParam, LPARAM)
     model.RebuildUsedPorts();
     SendMessage(WM_COMMAND, ID_FILE_SAVE);
     OnClose();
+    return 0;
+}
+
+LRESULT CMainFrame::OnHistoryTrimmed(WPARAM, LPARAM)
+{
+    const CPannexDoc* doc = GetPannexDoc();
+    const int megabytes = static_cast<int>(HistoryBudget(doc != nullptr ? doc->GetLayout().CountLamps() : 0) >> 20);
+    AfxGetUiHost().MessageBox(GetSafeHwnd(),
+        FormatCheckedText(GetLangText(L"LAYOUT", kHistoryTrimmedKey),
+            L"Undo keeps at most %d MB of steps: its oldest steps were dropped so that editing can go on, and can no "
+            L"longer be undone.",
+            "d", megabytes),
+        L"Solvane", MB_OK);
     return 0;
 }
 
@@ -537,6 +578,11 @@ void CMainFrame::OnCropBorder()
     CPannexDoc* doc = GetPannexDoc();
     if (view == nullptr || doc == nullptr)
         return;
+    // Nothing to crop: the history stays, and the user is told so.
+    if (!CropChangesLayout(doc->GetLayout())) {
+        AfxGetUiHost().MessageBox(GetSafeHwnd(), GetLangText(L"LAYOUT", kNothingToCropKey), L"Solvane", MB_OK);
+        return;
+    }
     if (AfxGetUiHost().MessageBox(
             GetSafeHwnd(), LangTextOr(L"LAYOUT", 1010, L"确定裁剪布灯区域边框?"), L"Tip", MB_YESNO)
         != IDYES)

@@ -18,6 +18,9 @@ class CPannexDoc;
 
 // Posted by the frame to itself once it exists (first parameter 1).
 constexpr UINT WM_STARTUP_COMMAND = WM_USER + 0x2000;
+// Posted to the frame when the undo history first dropped its oldest steps
+// for want of memory: the user is told once the edit is over.
+constexpr UINT WM_HISTORY_TRIMMED = WM_USER + 0x2001;
 
 // Editor-wide flags set at frame creation from "abt.lgo".
 extern int ExportDxfEnabled;
@@ -66,6 +69,8 @@ public:
 
     // One auto-save check, as every timer tick runs it: saves when the
     // interval has passed since the last auto-save. True when it wrote.
+    // When the target is the open layout's own file the auto-save is a save
+    // of the document (LayoutAutoSave below).
     bool AutoSaveTick();
     // Where the auto-save writes now.
     CString AutoSaveTarget() const;
@@ -89,6 +94,7 @@ protected:
     void OnClose();
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnStartupCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHistoryTrimmed(WPARAM wParam, LPARAM lParam);
     void OnApplicationLook(UINT id);
     void OnUpdateApplicationLook(CCmdUI* pCmdUI);
     void OnZoomIn();
@@ -115,6 +121,12 @@ private:
     void ZoomAboutCentre(bool zoomIn);
     void ReadAutoSaveSettings();
     void WriteAutoSaveSettings();
+    // The auto-save onto the open layout's file: the document's save (the
+    // mark cleared, the history's saved step moved, the caller told), so
+    // that the mark goes on saying whether the file holds the layout; an
+    // unchanged layout is not written, and a stroke still drawn waits for
+    // its step (false: try again at the next tick).
+    bool LayoutAutoSave(CPannexDoc& doc, bool& written);
 
     DWORD m_lastTick = 0;
     ULONGLONG m_clockMillis = 0;

@@ -9,6 +9,7 @@
 #include "LayoutLangText.h"
 #include "LayoutMessageBoxes.h"
 #include "LayoutReadMessages.h"
+#include "MainFrm.h"
 #include "PannexResource.h"
 #include "PannexSession.h"
 
@@ -32,6 +33,12 @@ CPannexDoc::CPannexDoc()
 {
     // A failed save tells the user through the layout file code's messages.
     InstallLayoutMessageBoxes();
+    // The user hears of the oldest undo steps dropped for want of memory
+    // once the edit that dropped them is over.
+    m_layout.SetTrimmedHandler([] {
+        if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->GetSafeHwnd() != nullptr)
+            main->PostMessage(WM_HISTORY_TRIMMED);
+    });
 }
 
 CPannexDoc::~CPannexDoc() = default;

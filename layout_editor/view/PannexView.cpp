@@ -7,6 +7,7 @@
 #include "ControllerType.h"
 #include "EditorSettings.h"
 #include "LampTypeList.h"
+#include "LayoutFileFormat.h"
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
 #include "MainFrm.h"
@@ -563,23 +564,72 @@ bool CPannexView::SetBackgroundImage(HBITMAP bitmap)
     return true;
 }
 
-bool CropLayoutToLamps(CPannexView& view, CLayoutData& model)
-{
-    const int w = LayoutWidth;
-    const int h = LayoutHeight;
+namespace {
+
+// Where the crop puts each lamp: moved by the smallest normalised x and y
+// over all lamps to the grid's first cell, its cell following.
+struct CropPlan {
     double minX = 100000.0;
     double minY = 100000.0;
+    double w = 1;
+    double h = 1;
+
+    explicit CropPlan(const CLayoutData& model)
+        : w(LayoutWidth)
+        , h(LayoutHeight)
+    {
+        for (int p = 0; p < model.GetPortCount(); ++p) {
+            const LayoutPort& port = model.GetPort(p);
+            for (int i = 0; i < port.GetCount(); ++i) {
+                minX = std::min(minX, port.GetPoint(i).m_normX);
+                minY = std::min(minY, port.GetPoint(i).m_normY);
+            }
+        }
+    }
+    double X(const CLPoint& lamp) const { return lamp.m_normX - minX + 0.5 / w; }
+    double Y(const CLPoint& lamp) const { return lamp.m_normY - minY + 0.5 / h; }
+};
+
+} // namespace
+
+bool CropChangesLayout(const CLayoutData& model)
+{
+    const CropPlan plan(model);
+    int maxX = 0;
+    int maxY = 0;
     for (int p = 0; p < model.GetPortCount(); ++p) {
         const LayoutPort& port = model.GetPort(p);
         for (int i = 0; i < port.GetCount(); ++i) {
-            minX = std::min(minX, port.GetPoint(i).m_normX);
-            minY = std::min(minY, port.GetPoint(i).m_normY);
+            const CLPoint& lamp = port.GetPoint(i);
+            const double fx = plan.X(lamp);
+            const double fy = plan.Y(lamp);
+            const int x = static_cast<int>(fx * plan.w);
+            const int y = static_cast<int>(fy * plan.h);
+            // What a save writes of the lamp: its cell and its normalised
+            // position as stored.
+            if (x != lamp.x || y != lamp.y || EncodeNormalised(fx) != EncodeNormalised(lamp.m_normX)
+                || EncodeNormalised(fy) != EncodeNormalised(lamp.m_normY))
+                return true;
+            maxX = std::max(maxX, x);
+            maxY = std::max(maxY, y);
         }
     }
+    return maxX + 1 != model.m_width || maxY + 1 != model.m_height || maxX + 1 != LayoutWidth
+        || maxY + 1 != LayoutHeight;
+}
+
+bool CropLayoutToLamps(CPannexView& view, CLayoutData& model)
+{
+    // A layout already cropped keeps its history and its mark.
+    if (!CropChangesLayout(model))
+        return true;
+    const CropPlan plan(model);
+    const double w = plan.w;
+    const double h = plan.h;
     // Lamps far off the grid would give a grid the show editor and the
     // preview cannot load: every new cell is checked before any lamp moves.
-    auto croppedX = [&](const CLPoint& lamp) { return lamp.m_normX - minX + 0.5 / w; };
-    auto croppedY = [&](const CLPoint& lamp) { return lamp.m_normY - minY + 0.5 / h; };
+    auto croppedX = [&](const CLPoint& lamp) { return plan.X(lamp); };
+    auto croppedY = [&](const CLPoint& lamp) { return plan.Y(lamp); };
     auto onSuiteGrid = [](double cell) { return cell >= 0.0 && cell < kMaxSuiteGridSide; };
     for (int p = 0; p < model.GetPortCount(); ++p) {
         const LayoutPort& port = model.GetPort(p);

@@ -501,3 +501,7 @@ bool RefuseNewControllers(const CWnd& owner, const CLayoutProjectSettings& setti
 // emptied. Marks the layout modified. False, with nothing changed, when the lamps lie
 // too far apart for a grid of the suite (IsSuiteGrid).
 bool CropLayoutToLamps(CPannexView& view, CLayoutData& model);
+// Whether the crop would change what a save writes (a lamp's cell or
+// stored position, or the grid's size): a layout already cropped to its
+// lamps has nothing to crop.
+bool CropChangesLayout(const CLayoutData& model);

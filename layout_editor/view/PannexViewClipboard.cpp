@@ -11,6 +11,7 @@
 #include "EditorSettings.h"
 #include "FormatCheck.h"
 #include "LayoutAddPoints.h"
+#include "LayoutEditCommands.h"
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
 #include "MainFrm.h"
@@ -165,39 +166,36 @@ void CPannexView::PasteBars(int first, int mode)
         return PasteEnd::Done;
     };
 
-    // Whatever stops the paste for want of memory takes back all it did:
-    // the lamps, and the controllers it added.
-    const std::uint64_t mark = model->HistoryMark();
+    // Whatever stops the paste for want of memory (of either kind) takes
+    // back all it did: the lamps, and the controllers it added; the history
+    // is as it was, the steps that could be redone included.
     const ControllersBefore before = NoteControllers(*model, m_settings);
-    bool joined = false;
     bool noMemory = false;
     PasteEnd end = PasteEnd::Done;
+    // Emptying the target ports and filling them is undone as one step.
+    model->BeginJoinedStep();
     try {
         if (addsControllers) {
-            // Added controllers are no undo step, so the history ends before
-            // them, and the paste is no step either: its undo would give the
-            // new controllers empty, a layout the user never had.
-            model->ClearUndoHistory();
+            // The controllers come with the history kept until the paste is
+            // whole.
             const int perController = std::max(m_settings.m_portsPerController, 1);
             const int needed = span - std::max(n - first, 0);
-            AppendControllers(*model, m_settings, (needed + perController - 1) / perController);
+            AppendControllers(*model, m_settings, (needed + perController - 1) / perController, true);
             m_settings.m_controllerCount = static_cast<int>(m_settings.m_controllers.GetSize());
             n = model->GetPortCount();
         }
-        if (first < n) {
-            // Emptying the target ports and filling them is undone as one
-            // step.
-            model->BeginJoinedStep();
-            joined = true;
+        if (first < n)
             end = fill();
+    } catch (...) {
+        if (!IsMemoryFailure()) {
+            model->EndJoinedStep();
+            throw;
         }
-    } catch (const std::bad_alloc&) {
         noMemory = true;
     }
-    if (joined)
-        model->EndJoinedStep();
     if (noMemory || end == PasteEnd::ClearRefused) {
-        model->TakeBackSince(mark);
+        model->TakeBackJoinedStep();
+        model->EndJoinedStep();
         if (addsControllers)
             TakeBackAppendedControllers(*model, m_settings, before);
         if (noMemory)
@@ -208,11 +206,17 @@ void CPannexView::PasteBars(int first, int mode)
         // short, at the next edit.
         try {
             UpdateAfterEdit();
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
+            if (!IsMemoryFailure())
+                throw;
             Redraw();
         }
         return;
     }
+    model->EndJoinedStep();
+    // Added controllers are no undo step, so the history ends with them, and
+    // the paste is no step either: its undo would give the new controllers
+    // empty, a layout the user never had.
     if (addsControllers)
         model->ClearUndoHistory();
     if (first >= n)

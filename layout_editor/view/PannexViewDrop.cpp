@@ -9,6 +9,7 @@
 #include "EditorSettings.h"
 #include "FormatCheck.h"
 #include "LayoutAddPoints.h"
+#include "LayoutEditCommands.h"
 #include "LayoutLangText.h"
 
 namespace {
@@ -139,7 +140,9 @@ int CPannexView::DropTemplate(bool messages, const CPoint& cell, const GridDropO
             tell();
             return 1;
         }
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         step.TakeBack();
         if (messages)
             ShowAddRefusal();

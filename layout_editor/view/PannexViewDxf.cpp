@@ -16,6 +16,7 @@
 #include "EditorSettings.h"
 #include "ExportDxfDlg.h"
 #include "FormatCheck.h"
+#include "LayoutEditCommands.h"
 #include "LayoutLangText.h"
 #include "MainFrm.h"
 #include "OpenLayoutGuard.h"
@@ -122,7 +123,9 @@ int CPannexView::ImportDxf(const CString& path)
             drawing.ResetPorts(1, model.GetPort(0).GetCapacity(), L"RGB", 0);
         result = reader.Parse(
             path, drawing, counts, mode, progress != nullptr ? progress->GetBar() : nullptr, options.factor);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         result = -1;
     }
     if (progress != nullptr)

@@ -10,6 +10,7 @@
 
 #include "ControllerEdits.h"
 #include "LayoutAddPoints.h"
+#include "LayoutEditCommands.h"
 #include "LayoutLangText.h"
 
 int CPannexView::FillFastRectangle(const CLPoint& at)
@@ -57,11 +58,6 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
     }
     const bool addsControllers = model->IsValidPort(m_currentPort) && beyond > 0;
     const int firstPort = m_currentPort;
-    // What a fill that adds controllers had before, for taking it back: it
-    // only appends lamps to the ports from the current one on, and ports at
-    // the end.
-    ControllersBefore before;
-    std::vector<int> counts;
     if (addsControllers) {
         if (RefuseNewControllers(*this, m_settings)) {
             SetEditMode(0);
@@ -71,35 +67,25 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
             SetEditMode(0);
             return 0;
         }
-        try {
-            before = NoteControllers(*model, m_settings);
-            for (int p = firstPort; p < model->GetPortCount(); ++p)
-                counts.push_back(model->GetPort(p).GetCount());
-        } catch (const std::bad_alloc&) {
-            SetEditMode(0);
-            ShowAddRefusal();
-            return 0;
-        }
-        model->ClearUndoHistory();
-    } else {
-        model->BeginJoinedStep();
     }
+    // What the fill had before, for taking it back: it appends lamps to the
+    // ports from the current one on, and ports at the end with the history
+    // kept until the fill is whole. Memory that runs out at a later port
+    // (of either kind) takes back the earlier ones and the controllers
+    // added meanwhile, and leaves the history as it was.
+    const ControllersBefore before = NoteControllers(*model, m_settings);
+    model->BeginJoinedStep();
     int total = 0;
     try {
         total = FillFastPorts(model, area, toWire, direction, alternation, corner);
-    } catch (const std::bad_alloc&) {
-        // Memory that runs out at a later port takes back the earlier ones,
-        // and the controllers added meanwhile.
-        if (addsControllers) {
-            for (size_t i = 0; i < counts.size(); ++i) {
-                LayoutPort& port = model->GetPort(firstPort + static_cast<int>(i));
-                port.DropLast(port.GetCount() - counts[i]);
-            }
-            TakeBackAppendedControllers(*model, m_settings, before);
-        } else {
-            model->TakeBackJoinedStep();
+    } catch (...) {
+        if (!IsMemoryFailure()) {
             model->EndJoinedStep();
+            throw;
         }
+        model->TakeBackJoinedStep();
+        model->EndJoinedStep();
+        TakeBackAppendedControllers(*model, m_settings, before);
         m_currentPort = firstPort;
         SetEditMode(0);
         ShowAddRefusal();
@@ -107,15 +93,19 @@ int CPannexView::FillFastRectangle(const CLPoint& at)
         // short, at the next edit.
         try {
             UpdateAfterEdit();
-        } catch (const std::bad_alloc&) {
+        } catch (...) {
+            if (!IsMemoryFailure())
+                throw;
             Redraw();
         }
         return 0;
     }
-    if (addsControllers)
+    model->EndJoinedStep();
+    // Added controllers are no undo step: the history ends with them, and
+    // the wiring is no step either, or its undo would leave the added
+    // controllers empty.
+    if (model->GetPortCount() > before.ports)
         model->ClearUndoHistory();
-    else
-        model->EndJoinedStep();
     SetEditMode(0);
     if (total > 0)
         UpdateAfterEdit();
@@ -158,11 +148,11 @@ int CPannexView::FillFastPorts(
         // controller list and the ports disagree.
         if (listed == model->GetPortCount()) {
             if (!model->InsertPorts(static_cast<int>(controllers.GetSize()), 1, perController,
-                    std::max(m_settings.m_lampsPerPort, 1), kPortModeControllers, controllers, L"RGB", 0))
+                    std::max(m_settings.m_lampsPerPort, 1), kPortModeControllers, controllers, L"RGB", 0, true))
                 break;
         } else {
             if (!model->InsertPorts(model->GetPortCount(), perController, perController,
-                    std::max(m_settings.m_lampsPerPort, 1), kPortModeRange, controllers, L"RGB", 0))
+                    std::max(m_settings.m_lampsPerPort, 1), kPortModeRange, controllers, L"RGB", 0, true))
                 break;
             controllers.Add(static_cast<WORD>(perController));
         }

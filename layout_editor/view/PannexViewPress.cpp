@@ -18,6 +18,7 @@
 #include <new>
 
 #include "LayoutAddPoints.h"
+#include "LayoutEditCommands.h"
 #include "XorPainter.h"
 
 namespace {
@@ -94,7 +95,9 @@ bool CPannexView::EndTracingStroke()
     const std::uint64_t mark = model->HistoryMark();
     try {
         ended = EndPointStroke(*model, m_currentCell, port);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         // The stroke is still open: it is taken back whole.
         TakeBackMouseEdit(mark, true);
         return false;
@@ -109,14 +112,19 @@ BOOL CPannexView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 {
     if (!IsInputMessage(message))
         return CView::OnWndMsg(message, wParam, lParam, pResult);
-    const CLayoutData* model = GetModel();
+    CLayoutData* model = GetModel();
     const std::uint64_t mark = model != nullptr ? model->HistoryMark() : 0;
     // What the user was doing decides the words (lamps to add, or to move),
     // as the view stood when the message came.
     const bool adding = GestureAddsLamps();
+    // The message is an edit scope: what it takes back leaves the steps
+    // that could be redone.
+    const CEditScope scope(model);
     try {
         return CView::OnWndMsg(message, wParam, lParam, pResult);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         TakeBackMouseEdit(mark, adding);
         if (pResult != nullptr)
             *pResult = 0;
@@ -153,7 +161,9 @@ void CPannexView::TakeBackMouseEdit(std::uint64_t mark, bool adding)
     // memory still short they follow at the next edit.
     try {
         UpdateAfterEdit();
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         if (GetSafeHwnd() != nullptr)
             Invalidate(FALSE);
     }

@@ -87,6 +87,20 @@ void CPannexView::PlaceTemplateReference(int r, int X, int Y)
     copy.m_leastNormY = (copy.m_top + 0.5) / std::max(LayoutHeight, 1);
 }
 
+namespace {
+
+bool SameRulers(const CArray<WORD, WORD>& a, const CArray<WORD, WORD>& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        if (a.GetAt(i) != b.GetAt(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
 void CPannexView::OnRulers()
 {
     // The rulers are saved with the layout: a locked layout keeps them.
@@ -98,10 +112,13 @@ void CPannexView::OnRulers()
     dlg.m_vRulers.Copy(m_settings.m_vRulers);
     if (dlg.DoModal() != IDOK)
         return;
+    // The rulers are saved with the layout: other rulers mark it, the same
+    // ones again do not.
+    const bool changed
+        = !SameRulers(m_settings.m_hRulers, dlg.m_hRulers) || !SameRulers(m_settings.m_vRulers, dlg.m_vRulers);
     m_settings.m_hRulers.Copy(dlg.m_hRulers);
     m_settings.m_vRulers.Copy(dlg.m_vRulers);
-    // The rulers are saved with the layout.
-    if (model != nullptr)
+    if (model != nullptr && changed)
         model->SetModified(true);
     Redraw();
 }

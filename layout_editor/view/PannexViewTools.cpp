@@ -11,6 +11,7 @@
 
 #include "EditorSettings.h"
 #include "LayoutAddPoints.h"
+#include "LayoutEditCommands.h"
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
 #include "LampSelectDlgs.h"
@@ -138,7 +139,9 @@ void CPannexView::OnOverlapPoints()
         return;
     try {
         DuplicateSelectedLamps(_wtoi(text));
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        if (!IsMemoryFailure())
+            throw;
         // Nothing was copied: the lamps stay selected.
         ShowAddRefusal();
         return;

@@ -1,9 +1,12 @@
 // The 3-D reset dialog (see ThreeDResetDlg.h).
 #include "ThreeDResetDlg.h"
 
+#include <cstdint>
+
 #include <fw_uihost.h>
 
 #include "EditorSettings.h"
+#include "LayoutFile.h"
 #include "MainFrm.h"
 #include "PannexDoc.h"
 #include "DialogLabels.h"
@@ -72,6 +75,13 @@ void C3DResetDlg::OnButton(UINT id)
     CLayoutData* model = ActiveModel();
     if (model == nullptr || !UpdateData(TRUE))
         return;
+    CMainFrame* frame = Frame();
+    CPannexView* view = frame != nullptr ? frame->GetPannexView() : nullptr;
+    // The band corrections are no undo step: they mark the layout when what
+    // a save writes changed (a shift by 0 changes nothing).
+    const bool compare = view != nullptr && !model->HasChangeOutsideHistory();
+    const std::uint64_t before = compare ? LayoutFileDigest(*model, view->m_settings) : 0;
+    bool stretched = false;
     ThreeDReferenceLists& lists = ThreeDReferences;
     switch (id) {
     case 1056:
@@ -113,15 +123,17 @@ void C3DResetDlg::OnButton(UINT id)
         }
         if (height > 0)
             LayoutHeight = height;
+        // The stretch is an undo step of its own (or marks the layout
+        // itself when its step found no memory).
+        stretched = true;
         break;
     }
     default:
         return;
     }
-    // The corrections change what is saved.
-    model->SetModified(true);
-    CMainFrame* frame = Frame();
-    if (CPannexView* view = frame != nullptr ? frame->GetPannexView() : nullptr)
+    if (!stretched && (before == 0 || LayoutFileDigest(*model, view->m_settings) != before))
+        model->SetModified(true);
+    if (view != nullptr)
         view->Redraw();
 }
 

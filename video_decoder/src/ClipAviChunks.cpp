@@ -1,6 +1,5 @@
 // CAviChunks: see ClipAviChunks.h.
 #include "ClipAviChunks.h"
-#include "ClipJpeg.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -11,9 +10,9 @@ extern "C" {
 
 namespace {
 constexpr int kHeaderBytes = 8; // a chunk's name and size
-// A chunk's first bytes read: an encoder's marker segments up to the start
-// of the scan fit (a chunk whose do not is read whole).
-constexpr int kHeadBytes = 1024;
+// Bytes read in one go: many chunks of large pictures (each read costs far
+// more than its bytes), few enough for a 32-bit process.
+constexpr size_t kReadBytes = size_t { 4 } << 20;
 
 bool Digit(uint8_t byte)
 {
@@ -72,8 +71,6 @@ CAviChunks::CAviChunks(AVIOContext* file, int streamIndex, int64_t fileSize, std
     , m_streamIndex(streamIndex)
     , m_fileSize(fileSize)
     , m_chunks(std::move(chunks))
-    , m_head(kHeaderBytes + kHeadBytes)
-    , m_ahead(kMarkEnds + 1 + kHeaderBytes + kHeadBytes)
 {
 }
 
@@ -87,27 +84,31 @@ bool CAviChunks::ReadAt(int64_t pos, uint8_t* to, int count)
     return avio_seek(m_file, pos, SEEK_SET) == pos && avio_read(m_file, to, count) == count;
 }
 
-bool CAviChunks::Fetch(int64_t pos, uint8_t* to, int count)
+const uint8_t* CAviChunks::Fetch(int64_t pos, size_t count)
 {
-    if (m_aheadPos >= 0 && pos >= m_aheadPos && pos - m_aheadPos + count <= int64_t(m_aheadBytes)) {
-        std::memcpy(to, m_ahead.data() + (pos - m_aheadPos), size_t(count));
-        return true;
+    if (m_readPos >= 0 && pos >= m_readPos && size_t(pos - m_readPos) + count <= m_readBytes)
+        return m_read.data() + (pos - m_readPos);
+    m_readPos = -1;
+    const size_t wanted = std::max(count, kReadBytes);
+    if (count > size_t(INT32_MAX) || pos < 0 || pos >= m_fileSize || avio_seek(m_file, pos, SEEK_SET) != pos)
+        return nullptr;
+    const auto left = size_t(std::min<int64_t>(int64_t(wanted), m_fileSize - pos));
+    if (left < count)
+        return nullptr;
+    if (m_read.size() < left)
+        m_read.resize(left);
+    size_t read = 0;
+    while (read < left) {
+        const int got = avio_read(m_file, m_read.data() + read, int(std::min<size_t>(left - read, INT32_MAX)));
+        if (got <= 0)
+            break;
+        read += size_t(got);
     }
-    return ReadAt(pos, to, count);
-}
-
-bool CAviChunks::ReadAhead(int64_t pos, int count, int more)
-{
-    m_aheadPos = -1;
-    const int wanted = std::min(count + more, int(m_ahead.size()));
-    if (avio_seek(m_file, pos, SEEK_SET) != pos)
-        return false;
-    const int read = avio_read(m_file, m_ahead.data(), wanted);
     if (read < count)
-        return false;
-    m_aheadPos = pos;
-    m_aheadBytes = size_t(read);
-    return true;
+        return nullptr;
+    m_readPos = pos;
+    m_readBytes = read;
+    return m_read.data();
 }
 
 bool CAviChunks::Named(const SChunk& chunk, const uint8_t* header) const
@@ -160,53 +161,24 @@ bool CAviChunks::Follow(const AVPacket* packet)
     return true;
 }
 
-CAviChunks::EChunk CAviChunks::Next(int width, int height, SPacketMark& mark, AVPacket* packet)
+CAviChunks::EChunk CAviChunks::Next(SPacketMark& mark, const uint8_t*& data)
 {
     for (; m_next >= 0 && size_t(m_next) < m_chunks.size(); ++m_next) {
         const SChunk& chunk = m_chunks[size_t(m_next)];
         if (chunk.pos != m_expected)
             return EChunk::Lost;
         const bool own = chunk.stream == m_streamIndex;
-        const int head = own ? int(std::min<uint32_t>(chunk.size, kHeadBytes)) : 0;
-        uint8_t* bytes = m_head.data();
-        if (!Fetch(chunk.pos, bytes, kHeaderBytes + head) || !Named(chunk, bytes))
+        const uint8_t* bytes = Fetch(chunk.pos, kHeaderBytes + (own ? size_t(chunk.size) : 0));
+        if (bytes == nullptr || !Named(chunk, bytes))
             return EChunk::Lost;
         m_expected = After(chunk.pos, chunk.size);
         if (!own)
             continue;
         ++m_next;
         mark = MarkOfChunk(chunk);
-        const uint8_t* data = bytes + kHeaderBytes;
-        if (chunk.size > uint32_t(head)) {
-            // With the next chunk's header and first bytes.
-            const int more = int(chunk.size & 1) + kHeaderBytes + kHeadBytes;
-            if (!ReadAhead(mark.pos + chunk.size - kMarkEnds, int(kMarkEnds), more))
-                return EChunk::Lost;
-            const uint8_t* tail = m_ahead.data();
-            mark.hash = MarkHash(data, tail + kMarkEnds, chunk.size);
-            if (tail[kMarkEnds - 2] == 0xFF && tail[kMarkEnds - 1] == 0xD9
-                && ReadJpegHead(data, size_t(head), chunk.size, width, height) == EJpegHead::Sure)
-                return EChunk::Sure;
-        }
-        // A doubt, or a chunk read whole already: the packet the demuxer
-        // gives for it.
-        av_packet_unref(packet);
-        if (av_new_packet(packet, int(chunk.size)) < 0)
-            return EChunk::Lost;
-        if (chunk.size > uint32_t(head)) {
-            if (!ReadAt(mark.pos, packet->data, int(chunk.size))) {
-                av_packet_unref(packet);
-                return EChunk::Lost;
-            }
-        } else {
-            std::memcpy(packet->data, data, chunk.size);
-        }
-        packet->pos = mark.pos;
-        packet->pts = chunk.timestamp;
-        packet->dts = chunk.timestamp;
-        packet->stream_index = m_streamIndex;
-        packet->flags = chunk.key ? AV_PKT_FLAG_KEY : 0;
-        return EChunk::Whole;
+        data = bytes + kHeaderBytes;
+        mark.hash = MarkHash(data, data + chunk.size, chunk.size);
+        return EChunk::Read;
     }
     return m_next >= 0 ? EChunk::End : EChunk::Lost;
 }

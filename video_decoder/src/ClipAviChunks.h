@@ -1,7 +1,7 @@
 // CAviChunks: the chunks of an MJPEG stream in an AVI, found through the
-// index the demuxer read at open and read a few bytes each: a chunk's first
-// bytes up to the start of its scan and its last ones tell whether it is
-// one sure picture (ClipJpeg.h) without reading the ~200 KB between.
+// index the demuxer read at open and read whole, in large reads straight
+// from the file (each chunk a picture's bytes, read as the demuxer would give
+// them, without its work per packet).
 //
 // Only chunks that lie where the demuxer's own read would find them are
 // taken: from a packet the demuxer read, each chunk of the file's index
@@ -39,13 +39,13 @@ public:
     void Leave() { m_next = -1; }
 
     enum class EChunk {
-        Sure, // one sure picture of `width` x `height`: `mark` is its packet's
-        Whole, // a doubt: `packet` holds the chunk as the demuxer gives it
+        Read, // the stream's chunk: `mark` is its packet's, `data` its bytes
         Lost, // not where the demuxer would find it, or not read
         End, // the index ends
     };
-    // The stream's next chunk in the file.
-    EChunk Next(int width, int height, SPacketMark& mark, AVPacket* packet);
+    // The stream's next chunk in the file; its bytes stay until the next
+    // call.
+    EChunk Next(SPacketMark& mark, const uint8_t*& data);
     // Where the stream's chunk `ahead` chunks after its next one lies, if
     // the chunks up to it follow each other as the index says (not read):
     // the mark of its packet, without the hash of its bytes. False past the
@@ -65,11 +65,9 @@ private:
     CAviChunks(AVIOContext* file, int streamIndex, int64_t fileSize, std::vector<SChunk> chunks);
     // Reads `count` bytes at `pos`; false when the file has fewer.
     bool ReadAt(int64_t pos, uint8_t* to, int count);
-    // The same, from the bytes read ahead where they hold them.
-    bool Fetch(int64_t pos, uint8_t* to, int count);
-    // Reads the `count` bytes at `pos`, and up to `more` after them, into
-    // the bytes read ahead; false when the file has fewer than `count`.
-    bool ReadAhead(int64_t pos, int count, int more);
+    // The `count` bytes at `pos`, from the bytes read last where they hold
+    // them, else read with those after them; null when the file has fewer.
+    const uint8_t* Fetch(int64_t pos, size_t count);
     // The mark of the packet the demuxer gives for the chunk, but the hash
     // of its bytes.
     static SPacketMark MarkOfChunk(const SChunk& chunk);
@@ -87,11 +85,8 @@ private:
     int64_t m_next = -1;
     int64_t m_expected = 0;
     uint8_t m_kind[2] = {};
-    std::vector<uint8_t> m_head;
-    // A chunk's last bytes are read in one go with the next chunk's header
-    // and first bytes (each read costs far more than its bytes): those
-    // bytes, from m_aheadPos on (-1: none).
-    std::vector<uint8_t> m_ahead;
-    int64_t m_aheadPos = -1;
-    size_t m_aheadBytes = 0;
+    // The bytes read last, from m_readPos on.
+    std::vector<uint8_t> m_read;
+    int64_t m_readPos = -1;
+    size_t m_readBytes = 0;
 };

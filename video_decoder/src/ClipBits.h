@@ -40,6 +40,8 @@ public:
     bool Spent() const { return m_spent; }
     // Bytes up to the next whole one.
     size_t BytesRead() const { return (m_at + 7) / 8; }
+    size_t BitsRead() const { return m_at; }
+    size_t BitsLeft() const { return m_bits - m_at; }
 
 private:
     const uint8_t* m_data;

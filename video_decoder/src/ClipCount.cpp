@@ -267,7 +267,14 @@ void CPacketCount::Recover(const SAccessUnit& unit, int64_t slot)
     while (!m_pending.empty()) {
         SPendingKey& first = m_pending.front();
         if (unit.slice.reference && unit.slice.frameNum == first.frameNum) {
-            first.key.recovery = std::max<int64_t>(slot - first.key.picture, 0);
+            // A refresh bit by bit is right from its recovery point on only as
+            // far as the encoder got it right: x264's refreshes, decoded from
+            // their start, still differ for up to another refresh's span
+            // past the point they name (FFmpeg's decode from the clip's start
+            // is the measure). A point at the key's own picture is sound (an
+            // intra picture).
+            const int64_t named = std::max<int64_t>(slot - first.key.picture, 0);
+            first.key.recovery = named > 0 ? 2 * named + 1 : 0;
             m_confirming.push_back(first.key);
         } else if (++first.waited <= kMostRecoveryWait) {
             break;

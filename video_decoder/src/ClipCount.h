@@ -23,7 +23,10 @@
 // has the number of the packets before it; a picture with a recovery point
 // (the I pictures of open groups, the start of each refresh of a clip
 // refreshed bit by bit) gives every picture from the recovery point's on,
-// when no picture before it in the file is shown after its own.
+// when no picture before it in the file is shown after its own: an I
+// picture's at once, a refresh's from as far again past the point it names
+// (x264's refreshes, decoded from their start, still differ from the decode
+// from the clip's start up to there).
 //
 // The first packet that leaves a doubt (a damaged, refused, repeated, lost
 // or restamped one, an edit list's dropped packets, fields in packets of

@@ -113,7 +113,7 @@ bool CH264Sets::ReadSequenceSet(const uint8_t* nal, size_t length)
     uint32_t refs = 0;
     uint32_t size = 0;
     if (!bits.Number(refs, 16) || !bits.Skip(1) || !bits.Number(size) || !bits.Number(size)
-        || !bits.Flag(set.frameBlocksOnly))
+        || !bits.Flag(set.frameBlocksOnly) || (!set.frameBlocksOnly && !bits.Skip(1)) || !bits.Flag(set.direct8x8))
         return false;
     set.known = true;
     m_sequence[id] = set;
@@ -176,6 +176,10 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
     if (sequence.separatePlanes && !bits.Skip(2))
         return false;
     if (!bits.Bits(sequence.frameNumBits, slice.frameNum))
+        return false;
+    // A B slice of a stream with fields and without direct prediction by 8x8
+    // blocks: the decoder takes it for a broken encoder's and refuses it.
+    if (!sequence.frameBlocksOnly && !sequence.direct8x8 && b)
         return false;
     bool field = false;
     if (!sequence.frameBlocksOnly && !bits.Flag(field))
@@ -295,4 +299,19 @@ bool ReadRecoveryPoint(const uint8_t* nal, size_t length, SRecoveryPoint& point)
             return false;
     }
     return false;
+}
+
+bool H264ParameterSetId(const uint8_t* nal, size_t length, uint32_t& id)
+{
+    if (length < 2)
+        return false;
+    CBits bits(nal + 1, length - 1);
+    switch (nal[0] & 0x1f) {
+    case 7: // profile, constraints and level first
+        return bits.Skip(24) && bits.Number(id, 31);
+    case 8:
+        return bits.Number(id, 255);
+    default:
+        return false;
+    }
 }

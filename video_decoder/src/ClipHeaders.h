@@ -26,6 +26,9 @@ struct SSequenceSet {
     int offsetToBottomField = 0;
     std::vector<int> referenceOffsets;
     bool frameBlocksOnly = true;
+    // B slices' direct prediction by 8x8 blocks: the decoder refuses a B
+    // slice of a stream with fields that has it off.
+    bool direct8x8 = true;
 };
 
 struct SPictureSet {
@@ -93,3 +96,8 @@ struct SRecoveryPoint {
 // Looks for a recovery point among the messages of a supplemental
 // information NAL unit (its header byte first).
 bool ReadRecoveryPoint(const uint8_t* nal, size_t length, SRecoveryPoint& point);
+
+// The number of an H.264 sequence or picture parameter set NAL unit (its
+// header byte first, of type 7 or 8): the one a later unit of the same
+// number replaces. False when it cannot be read.
+bool H264ParameterSetId(const uint8_t* nal, size_t length, uint32_t& id);

@@ -190,6 +190,25 @@ int SHevcReferenceSet::Used() const
         std::count(beforeUsed.begin(), beforeUsed.end(), true) + std::count(afterUsed.begin(), afterUsed.end(), true));
 }
 
+bool HevcParameterSetId(const uint8_t* nal, size_t length, uint32_t& id)
+{
+    if (length < 3)
+        return false;
+    CBits bits(nal + 2, length - 2);
+    uint32_t subLayersMinus1 = 0;
+    switch ((nal[0] >> 1) & 0x3f) {
+    case 32: // video set
+        return bits.Bits(4, id);
+    case 33: // sequence set: its video set, sub-layers and profile first
+        return bits.Skip(4) && bits.Bits(3, subLayersMinus1) && subLayersMinus1 < kSubLayers && bits.Skip(1)
+            && SkipProfile(bits, subLayersMinus1 + 1) && bits.Number(id, 15);
+    case 34:
+        return bits.Number(id, 63);
+    default:
+        return false;
+    }
+}
+
 bool CHevcSets::ReadSequenceSet(const uint8_t* nal, size_t length)
 {
     if (length < 3)

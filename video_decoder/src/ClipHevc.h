@@ -105,6 +105,11 @@ private:
     SHevcPictureSet m_picture[kPictureSets];
 };
 
+// The number of an HEVC video, sequence or picture parameter set NAL unit
+// (its two header bytes first): the one a later unit of the same type and
+// number replaces. False when it cannot be read.
+bool HevcParameterSetId(const uint8_t* nal, size_t length, uint32_t& id);
+
 // The order counts of an HEVC stream's pictures in decoding order, as
 // FFmpeg's decoder derives them from the last picture of the lowest
 // temporal layer, and the leading pictures it skips: those of the clip's

@@ -29,8 +29,13 @@ bool SamePacket(const SPacketMark& a, const SPacketMark& b)
 {
     // Where the demuxer says where a packet is, its stamps are not compared:
     // some demuxers stamp a packet read after a seek otherwise.
-    const bool placed = a.pos >= 0 && b.pos >= 0;
-    return a.pos == b.pos && a.size == b.size && a.hash == b.hash && (placed || (a.pts == b.pts && a.dts == b.dts));
+    if (a.pos >= 0 && b.pos >= 0)
+        return a.pos == b.pos && a.size == b.size && a.hash == b.hash;
+    // A program stream's parser gives the first whole picture after a seek
+    // no place in the file and stamps of its own: the packet's bytes tell.
+    if (a.pos >= 0 || b.pos >= 0)
+        return a.size == b.size && a.hash == b.hash && a.key == b.key;
+    return a.size == b.size && a.hash == b.hash && a.pts == b.pts && a.dts == b.dts;
 }
 
 int64_t EarliestStamp(const SPacketMark& mark)

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct SPacketMark {
@@ -51,6 +52,10 @@ struct SKeyPicture {
     int64_t recovery = 0;
     // The first picture a decode from the key gives right.
     int64_t FirstRight() const { return picture + recovery; }
+    // The parameter sets a decoder from the clip's start has read before
+    // the key's packet, which a decoder started at the key is given first
+    // (ClipSets.h); null where the stream's configuration holds them all.
+    std::shared_ptr<const std::vector<uint8_t>> sets = nullptr;
 };
 
 class CClipIndex {

@@ -29,7 +29,7 @@ struct SPacketHeaders {
 };
 
 // Reads the start codes of one packet; false when they leave a doubt.
-bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, SPacketHeaders& headers)
+bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool mpeg1, SPacketHeaders& headers)
 {
     // The packet starts with a start code: nothing before it.
     if (NextStartCode(data, size, 0) != 0)
@@ -70,8 +70,10 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, SPacke
             default:
                 return false;
             }
+            // An MPEG-1 picture's slices follow its header.
+            headers.coded = mpeg1;
         } else if (code == kExtensionCode) {
-            if (left < 3)
+            if (left < 3 || mpeg1)
                 return false;
             const int id = body[0] >> 4;
             if (id == kSequenceExtension) {
@@ -99,9 +101,10 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, SPacke
 
 } // namespace
 
-CMpeg2Count::CMpeg2Count(int width, int height)
+CMpeg2Count::CMpeg2Count(int width, int height, bool mpeg1)
     : m_width(width)
     , m_height(height)
+    , m_mpeg1(mpeg1)
 {
 }
 
@@ -119,7 +122,7 @@ bool CMpeg2Count::Add(
 {
     SPacketHeaders headers;
     if (discarded || m_ended || data == nullptr || EarliestStamp(mark) == SPacketMark::kNoStamp
-        || !ReadHeaders(data, size, m_width, m_height, headers))
+        || !ReadHeaders(data, size, m_width, m_height, m_mpeg1, headers))
         return false;
     if (!headers.sequence.empty() && !m_sequence.empty() && headers.sequence != m_sequence)
         return false;

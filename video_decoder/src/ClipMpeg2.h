@@ -17,6 +17,9 @@
 // ends the count: past it the pictures are found by decoding, until a key
 // decoding found past it.
 //
+// An MPEG-1 clip is read alike: its pictures carry no extensions (a packet
+// with one, or with a picture of another coding type, leaves a doubt).
+//
 // Damage the count does not see: slices damaged past their headers (the
 // decoder conceals them and still gives the picture).
 #pragma once
@@ -31,8 +34,9 @@
 
 class CMpeg2Count final : public IPictureCount {
 public:
-    // The count of a stream of pictures `width` x `height`.
-    CMpeg2Count(int width, int height);
+    // The count of a stream of pictures `width` x `height`, of MPEG-1 with
+    // `mpeg1`.
+    CMpeg2Count(int width, int height, bool mpeg1 = false);
 
     void StartAt(int64_t picture) override;
     bool Add(const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded,
@@ -46,6 +50,7 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
+    bool m_mpeg1 = false;
     CAnchorOrder m_order;
     bool m_started = false;
     // Counted on from a key (StartAt): the pictures shown before it are.
@@ -56,6 +61,6 @@ private:
     std::vector<uint8_t> m_sequence;
 };
 
-// Whether an MPEG-2 packet holds an I picture with a group header before
+// Whether an MPEG-1 or MPEG-2 packet holds an I picture with a group header before
 // it: where a count may start again (see above).
 bool StartsWithMpeg2Group(const uint8_t* data, size_t size);

@@ -2,29 +2,37 @@
 // without decoding them, as long as they leave no doubt of what the decoder
 // gives. As with MPEG-2 (ClipMpeg2.h) the decoder shows a B picture at once
 // and holds an I or P picture until the next I or P comes (or the clip
-// ends); a fresh decoder drops the B pictures that follow its first I
-// picture in the file, whatever the group header says. The decoder also
-// drops a B picture whose time is not between those of the I or P pictures
-// around it: the times are followed as the decoder keeps them (a group
-// header sets their seconds), and such a B picture ends the count.
+// ends). Which pictures it gives follows from the headers and the times it
+// keeps (ClipMpeg4Headers.h): a picture it refuses or drops is none, and a
+// fresh decoder drops the B pictures until its second I or P picture.
 //
 // The stream's layer header (in the stream's configuration or before the
-// first picture) must be one the count reads whole: rectangular, progressive,
-// without sprites, 4:2:0, the picture's size, with the decoder's delay
-// written in it and no B pictures when it says there is none; every later
-// one must repeat it. Each packet must hold one coded picture (I, P or B)
-// whose time fields are sound, and before it only the headers of a stream's
-// start (no studio profile, no DivX user data, whose packed B pictures the
-// decoder unpacks); the packet must carry a stamp. Keys: an I picture whose
-// layer header a fresh decoder knows (from the configuration or its own
-// packet); its own picture's number is known once the next I or P picture
-// comes. Anything else (a picture not coded, a sprite picture, several
-// pictures or none in a packet, a dropped or damaged packet, a changed layer)
-// ends the count: past it the pictures are found by decoding.
+// first picture) must be one the count reads whole (ReadMpeg4Layer), of the
+// picture's size, with the decoder's delay written in it and no B pictures
+// when it says there is none; every later one must repeat it. Each packet
+// must hold one picture (I, P or B) whose time fields are sound, and before
+// it only the headers of a stream's start (no studio profile, no DivX user
+// data, whose packed B pictures the decoder unpacks); the packet must carry
+// a stamp, and the clip start with an I picture the decoder takes. Anything
+// else (a sprite picture, several pictures or none in a packet, a dropped
+// packet, a changed layer) ends the count: past it the pictures are found
+// by decoding.
+//
+// Keys: an I picture whose layer header a fresh decoder knows (from the
+// configuration or its own packet), its own picture's number known once the
+// next I or P picture comes. A run from a key leaves out the lone B
+// pictures that follow it up to the next I or P picture (a fresh decoder
+// drops them; see IsLoneMpeg4BPicture). In a layer of interlaced pictures
+// with B pictures, the field times of such a run are counted in steps its
+// own first B picture sets: the key is one only where the run then gives
+// the same pictures as the decode from the clip's start (the same step,
+// times that agree or differ by whole steps), which the count follows the
+// run's own times to its first B picture to tell.
 #pragma once
 
 #include "ClipAnchors.h"
 #include "ClipIndex.h"
+#include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 
 #include <cstddef>
@@ -47,32 +55,37 @@ public:
     // Every picture is counted by the packets up to it and the end.
     bool Whole() const override { return true; }
 
-    // The layer header read: what the count needs of it.
-    struct SLayer {
-        std::vector<uint8_t> bytes;
-        uint32_t resolution = 0; // of the pictures' clock, ticks a second
-        int timeBits = 0; // of a picture's time increment
-        bool lowDelay = false;
-    };
-
 private:
+    // A key whose run from it is followed until it is known to give the
+    // decode's pictures.
+    struct SCandidate {
+        SPacketMark mark;
+        std::optional<int64_t> picture; // once shown
+        bool sure = false;
+        CMpeg4Clock run; // the times of a decode from the key
+        bool pastLeading = false; // the run has taken the next I or P picture
+    };
+    // Follows the candidates' runs over the packet read, whose picture the
+    // decode from the start takes as `fate`; drops those whose run does not
+    // give the same picture.
+    void FollowRuns(const SMpeg4Packet& packet, EVopFate fate);
+    // Hands on the keys of the first candidates that are sure and shown.
+    void Release(std::vector<SKeyPicture>& keys);
+
     int m_width = 0;
     int m_height = 0;
     bool m_refused = false; // a configuration or tag the count does not read
-    std::optional<SLayer> m_layer;
+    std::optional<SMpeg4Layer> m_layer;
     bool m_configured = false; // the layer header is in the configuration
     CAnchorOrder m_order;
     bool m_started = false;
-    // Since the first I picture: the B pictures a fresh decoder drops.
-    bool m_dropLeading = false;
-    // The times as the decoder keeps them, in units of the layer's clock.
-    int64_t m_seconds = 0; // of the last I or P picture
-    int64_t m_lastSeconds = 0; // of the one before it
-    int64_t m_anchorTime = 0;
-    int64_t m_anchorGap = 0; // between the last two I or P pictures
+    CMpeg4Clock m_clock;
+    std::vector<SCandidate> m_candidates; // in file order
 };
 
 // Whether an MPEG-4 part 2 packet holds an I picture whose layer header a
 // fresh decoder knows (from the stream's configuration `config` or the
-// packet): where a count may start again.
+// packet), in a layer whose pictures a count from it numbers as the decode
+// from the start does (not interlaced with B pictures): where a count may
+// start again.
 bool StartsWithMpeg4Key(const uint8_t* data, size_t size, const uint8_t* config, size_t configSize);

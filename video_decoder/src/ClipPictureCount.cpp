@@ -3,6 +3,7 @@
 #include "ClipCount.h"
 #include "ClipMpeg2.h"
 #include "ClipMpeg4.h"
+#include "ClipVp8.h"
 #include "ClipVp9.h"
 
 #include <algorithm>
@@ -32,6 +33,16 @@ int NalLengthSizeOf(const AVCodecParameters* parameters)
     return (config[4] & 3) + 1;
 }
 
+// The frame rate times the stream's time base: a packet's place per unit of
+// its stamps; 0 when either is not known.
+double PicturesPerStampOf(const AVStream* stream)
+{
+    const AVRational rate = stream->avg_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0 || stream->time_base.num <= 0 || stream->time_base.den <= 0)
+        return 0;
+    return av_q2d(rate) * av_q2d(stream->time_base);
+}
+
 // H.264 and HEVC are counted at a known frame rate only.
 std::unique_ptr<IPictureCount> PacketCountOf(const AVStream* stream)
 {
@@ -56,10 +67,14 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
     case AV_CODEC_ID_H264:
     case AV_CODEC_ID_HEVC:
         return PacketCountOf(stream);
+    case AV_CODEC_ID_VP8:
+        return std::make_unique<CVp8Count>(parameters->width, parameters->height);
     case AV_CODEC_ID_VP9:
-        return std::make_unique<CVp9Count>(parameters->width, parameters->height);
+        return std::make_unique<CVp9Count>(parameters->width, parameters->height, PicturesPerStampOf(stream));
+    case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:
-        return std::make_unique<CMpeg2Count>(parameters->width, parameters->height);
+        return std::make_unique<CMpeg2Count>(
+            parameters->width, parameters->height, parameters->codec_id == AV_CODEC_ID_MPEG1VIDEO);
     case AV_CODEC_ID_MPEG4:
         return std::make_unique<CMpeg4Count>(parameters->width, parameters->height, parameters->extradata,
             size_t(std::max(parameters->extradata_size, 0)), parameters->codec_tag);
@@ -73,9 +88,16 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
     const int nalLengthSize = NalLengthSizeOf(parameters);
     if (nalLengthSize >= 0)
         return HoldsIdrSlice(data, size, nalLengthSize, parameters->codec_id == AV_CODEC_ID_HEVC);
-    if (parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
+    if (parameters->codec_id == AV_CODEC_ID_MPEG1VIDEO || parameters->codec_id == AV_CODEC_ID_MPEG2VIDEO)
         return StartsWithMpeg2Group(data, size);
     if (parameters->codec_id == AV_CODEC_ID_MPEG4)
         return StartsWithMpeg4Key(data, size, parameters->extradata, size_t(std::max(parameters->extradata_size, 0)));
+    if (parameters->codec_id == AV_CODEC_ID_VP8)
+        return StartsWithVp8Key(data, size);
     return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
+}
+
+CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters)
+{
+    return CParameterTrail(NalLengthSizeOf(parameters), parameters->codec_id == AV_CODEC_ID_HEVC);
 }

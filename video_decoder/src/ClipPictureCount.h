@@ -1,10 +1,11 @@
 // IPictureCount: numbers a clip's pictures from its packets without
 // decoding them, as long as the packets leave no doubt that the decoder
 // gives the same pictures in the same places (one kind per codec:
-// ClipCount.h, ClipVp9.h, ClipMpeg2.h, ClipMpeg4.h). The scan (ClipScan.h) knows only this.
+// ClipCount.h, ClipVp8.h, ClipVp9.h, ClipMpeg2.h, ClipMpeg4.h). The scan (ClipScan.h) knows only this.
 #pragma once
 
 #include "ClipIndex.h"
+#include "ClipSets.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,9 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream);
 // Whether a count may start again at the key packet `data` of a stream of
 // `parameters` (an H.264 or HEVC IDR picture, a VP9 key frame, an MPEG-2
 // I picture after a group header, an MPEG-4 part 2 I picture whose layer
-// header a fresh decoder knows): a decode
+// header a fresh decoder knows, a VP8 key frame): a decode
 // from it gives what a decode from the clip's start gives.
 bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, size_t size);
+// The trail of the parameter sets in the packets of a stream of
+// `parameters` (H.264 and HEVC; for another codec one that follows nothing).
+CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters);

@@ -1,6 +1,6 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
-#include "ClipJpeg.h"
+#include "MmxState.h"
 #include "ClipPictureCount.h"
 #include "PlayerTestSettings.h"
 
@@ -62,6 +62,16 @@ bool ReadToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& m
         const SPacketMark read = MarkOf(packet);
         if (SamePacket(read, mark))
             return true;
+        // A program stream's parser may give the first picture after a seek
+        // with the tail of the picture before it in front: the packet's
+        // bytes end with the marked ones, which are kept.
+        const size_t size = size_t(std::max(packet->size, 0));
+        if (size > mark.size && mark.size > 0 && (read.pos == mark.pos || read.pos < 0)
+            && MarkHash(packet->data + (size - mark.size), packet->data + size, mark.size) == mark.hash) {
+            packet->data += size - mark.size;
+            packet->size = int(mark.size);
+            return true;
+        }
         av_packet_unref(packet);
         // Landed past it.
         if (read.pos >= 0 && mark.pos >= 0 && read.pos > mark.pos)
@@ -83,7 +93,9 @@ AVFormatContext* OpenClipFile(const std::string& path, int streamIndex, int code
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0)
         return nullptr;
-    if (avformat_find_stream_info(format, nullptr) >= 0 && unsigned(streamIndex) < format->nb_streams
+    const bool probed = avformat_find_stream_info(format, nullptr) >= 0;
+    HandBackMmxRegisters(); // the probe decodes pictures
+    if (probed && unsigned(streamIndex) < format->nb_streams
         && format->streams[streamIndex]->codecpar->codec_id == codec)
         return format;
     avformat_close_input(&format);
@@ -105,6 +117,8 @@ CClipScan::~CClipScan()
 void CClipScan::Release()
 {
     m_chunks.reset();
+    // It reads the stream's parameters, which go with the file.
+    m_jpeg.reset();
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_decoder);
@@ -117,9 +131,11 @@ bool CClipScan::Start()
     m_packets = 0;
     m_pictures = 0;
     m_keysSent.clear();
+    m_paletteSent = false;
     m_holding = false;
     m_awaitingKey = false;
     m_droppedBeforeKey = 0;
+    m_leading.Begin(false);
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_count.reset();
@@ -131,6 +147,7 @@ bool CClipScan::Start()
     if (m_format == nullptr || m_packet == nullptr || m_frame == nullptr)
         return false;
     m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
+    m_trail = ParameterTrailOf(m_format->streams[m_streamIndex]->codecpar);
     m_jpegCount = m_codec == AV_CODEC_ID_MJPEG;
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
@@ -146,6 +163,7 @@ bool CClipScan::Start()
         } else {
             SKeyPicture key;
             if (m_index.Last(key) && key.exact && SeekToPacket(m_format, m_streamIndex, key.mark, m_packet)) {
+                m_trail.Restart(key.sets, key.mark.pos);
                 m_count->StartAt(key.picture);
                 m_holding = true;
                 m_pictures = key.picture;
@@ -182,7 +200,9 @@ bool CClipScan::Start()
             avcodec_free_context(&m_decoder);
     }
     // Without a decoder no packet that leaves a doubt could be told.
-    m_jpegCount = m_jpegCount && m_decoder != nullptr;
+    if (m_jpegCount)
+        m_jpeg = std::make_unique<CJpegCount>(stream->codecpar);
+    m_jpegCount = m_jpegCount && m_jpeg->Ready();
     m_chunkCounted = false;
     m_chunkLeaves = 0;
     if (m_jpegCount && !m_chunksOff)
@@ -203,7 +223,10 @@ bool CClipScan::Resume()
     SKeyPicture key;
     if (!m_index.Last(key) || !SeekToPacket(m_format, m_streamIndex, key.mark, m_packet))
         return false;
+    m_trail.Restart(key.sets, key.mark.pos);
+    GiveSets(m_decoder, key.sets);
     m_holding = true;
+    m_leading.Begin(m_codec == AV_CODEC_ID_MPEG4);
     // Counted on from the key's own picture, which is counted again.
     m_awaitingKey = !m_jpegCount;
     m_pictures = key.picture;
@@ -214,6 +237,7 @@ bool CClipScan::Step()
 {
     if (m_chunks && m_chunks->Following() && !m_holding)
         return StepChunk();
+    const bool held = m_holding;
     for (; !m_holding;) {
         if (av_read_frame(m_format, m_packet) < 0)
             return m_count && !m_count->Whole() ? StopCounting(INT64_MAX) : false;
@@ -227,6 +251,7 @@ bool CClipScan::Step()
     }
     m_holding = false;
     WaitTestDelay();
+    m_trail.Take(m_packet->data, size_t(std::max(m_packet->size, 0)), m_packet->pos);
     if (m_count) {
         if (!Count()) {
             const int64_t pos = m_packet->pos >= 0 ? m_packet->pos : INT64_MAX;
@@ -234,10 +259,15 @@ bool CClipScan::Step()
             return StopCounting(pos);
         }
     } else if (m_jpegCount) {
-        CountJpeg();
+        CountJpeg(MarkOf(m_packet), m_packet->data, size_t(std::max(m_packet->size, 0)),
+            (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0);
         if (m_chunks && m_chunkLeaves < kMostDoubts && m_chunks->Follow(m_packet))
             m_chunkCounted = false;
     } else if (m_decoder != nullptr) {
+        if (!held && m_leading.Withholds(m_packet->data, size_t(std::max(m_packet->size, 0)))) {
+            av_packet_unref(m_packet);
+            return true;
+        }
         Decode(m_packet);
         if (m_resumeFailed) {
             // The key gave no picture of its own: from the start.
@@ -290,57 +320,36 @@ bool CClipScan::Count()
         return false;
     }
     for (const SKeyPicture& key : keys)
-        m_index.AddKey(key);
+        AddKey(key);
     m_pictures = m_count->Settled();
     return true;
 }
 
-SPacketMark CClipScan::CountJpeg()
+void CClipScan::CountJpeg(const SPacketMark& mark, const uint8_t* data, size_t size, bool damaged)
 {
-    const SPacketMark mark = MarkOf(m_packet);
-    const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
-    if ((m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) == 0
-        && SureJpegPicture(
-            m_packet->data, size_t(std::max(m_packet->size, 0)), parameters->width, parameters->height)) {
-        AddStandingPicture(mark);
-        return mark;
+    bool key = false;
+    for (int pictures = m_jpeg->Count(data, size, damaged, key); pictures > 0; --pictures) {
+        if (key)
+            AddKey(SKeyPicture { mark, m_pictures, true });
+        key = false;
+        ++m_pictures;
     }
-    // A doubt: the decoder tells, from this packet alone, as each picture
-    // stands on its own.
-    for (int refused = 0; refused < kMaxRefusedSends; ++refused) {
-        const int sent = avcodec_send_packet(m_decoder, m_packet);
-        while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
-            AddStandingPicture(mark);
-            av_frame_unref(m_frame);
-        }
-        if (sent != AVERROR(EAGAIN))
-            break;
-    }
-    return mark;
 }
 
-void CClipScan::AddStandingPicture(const SPacketMark& mark)
+void CClipScan::AddKey(SKeyPicture key)
 {
-    m_index.AddKey(SKeyPicture { mark, m_pictures, true });
-    ++m_pictures;
+    if (!key.sets)
+        key.sets = m_trail.Before(key.mark.pos);
+    m_index.AddKey(key);
 }
 
 bool CClipScan::StepChunk()
 {
-    const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
     SPacketMark mark;
-    switch (m_chunks->Next(parameters->width, parameters->height, mark, m_packet)) {
-    case CAviChunks::EChunk::Sure:
-        AddStandingPicture(mark);
-        break;
-    case CAviChunks::EChunk::Whole:
-        mark = CountJpeg();
-        av_packet_unref(m_packet);
-        break;
-    case CAviChunks::EChunk::Lost:
-    case CAviChunks::EChunk::End:
+    const uint8_t* data = nullptr;
+    if (m_chunks->Next(mark, data) != CAviChunks::EChunk::Read)
         return LeaveChunks();
-    }
+    CountJpeg(mark, data, mark.size, false);
     m_lastChunk = mark;
     m_chunkCounted = true;
     m_readBytes = std::max<int64_t>(m_readBytes, m_chunks->ReadTo());
@@ -385,6 +394,7 @@ void CClipScan::Decode(AVPacket* packet)
     if (packet != nullptr) {
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
+        m_paletteSent = m_paletteSent || av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr) != nullptr;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
             const size_t size = size_t(std::max(packet->size, 0));
             const bool idr = CountStartsAt(m_format->streams[m_streamIndex]->codecpar, packet->data, size);
@@ -400,8 +410,9 @@ void CClipScan::Decode(AVPacket* packet)
         const int sent = avcodec_send_packet(m_decoder, packet);
         TakeDecoded();
         if (sent != AVERROR(EAGAIN))
-            return;
+            break;
     }
+    HandBackMmxRegisters();
 }
 
 void CClipScan::TakeDecoded()
@@ -428,9 +439,16 @@ void CClipScan::TakeDecoded()
             // decoder calls it a key then): the pictures after others may
             // still refer to pictures before it.
             const bool intra = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264;
-            if (m_frame->key_frame || intra) {
+            // A run from an MPEG-4 part 2 key of interlaced pictures may
+            // count its field times otherwise than the decode (ClipMpeg4.h):
+            // no place to start from, where decoding found it.
+            const bool fieldTimes = m_codec == AV_CODEC_ID_MPEG4 && m_frame->interlaced_frame;
+            // A key the decoder concealed damage in shows there what a
+            // decode from the start had before it.
+            const bool concealed = m_frame->decode_error_flags != 0;
+            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed) {
                 const size_t keys = m_index.Count();
-                m_index.AddKey(SKeyPicture { key->mark, m_pictures, true });
+                AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when
                 // it is an IDR key (a count starts at one).
                 if (m_index.Count() > keys && key->idr && m_doubts > 0 && m_doubts < kMostDoubts && key->mark.pos >= 0
@@ -450,7 +468,7 @@ void CClipScan::Finish()
         std::vector<SKeyPicture> keys;
         m_count->Finish(keys);
         for (const SKeyPicture& key : keys)
-            m_index.AddKey(key);
+            AddKey(key);
         m_pictures = m_count->Settled();
         m_totalExact = true;
     } else if (m_decoder != nullptr) {
@@ -512,11 +530,15 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             return m_covered > picture || (m_totalExact && m_total > picture);
         if (stop && stop())
             return false;
-        // The others' turn (a seek of another player, a look-up of a key).
-        lock.unlock();
-        std::this_thread::yield();
-        if (!TakeTurn(lock, stop))
-            return false;
+        // The others' turn (a seek of another player, a look-up of a key),
+        // when one waits: a thread that gives its processor away for
+        // nothing may wait long to get it back on a busy machine.
+        if (m_lock.Waited()) {
+            lock.unlock();
+            std::this_thread::yield();
+            if (!TakeTurn(lock, stop))
+                return false;
+        }
     }
 }
 

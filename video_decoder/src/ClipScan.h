@@ -28,6 +28,8 @@
 
 #include "ClipAviChunks.h"
 #include "ClipIndex.h"
+#include "ClipJpegCount.h"
+#include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 #include "PlayerSync.h"
 
@@ -50,9 +52,10 @@ struct AVPacket;
 SPacketMark MarkOf(const AVPacket* packet);
 
 // Puts `format` at the packet `mark` of stream `streamIndex`: seeks before
-// it and reads on to it, leaving it in `packet`. False (and `packet` empty)
-// where the demuxer cannot get there: it lands past it, or the packet is not
-// found again.
+// it and reads on to it, leaving it in `packet` (a packet the demuxer gives
+// with other bytes in front of the marked ones is cut to them). False (and
+// `packet` empty) where the demuxer cannot get there: it lands past it, or
+// the packet is not found again.
 bool SeekToPacket(AVFormatContext* format, int streamIndex, const SPacketMark& mark, AVPacket* packet);
 // Reads `format` on to the packet `mark` of stream `streamIndex` (see
 // SeekToPacket), without seeking first.
@@ -133,12 +136,11 @@ private:
     bool StopCounting(int64_t pos);
     // Starts the pass again (see Start).
     bool Restart();
-    // Counts the MJPEG packet read: a picture where its headers leave no
-    // doubt (ClipJpeg.h), else the pictures the decoder gives for it. The
-    // packet's mark.
-    SPacketMark CountJpeg();
-    // Counts a picture that stands on its own (a key) of the packet `mark`.
-    void AddStandingPicture(const SPacketMark& mark);
+    // Counts the pictures of the MJPEG packet `mark` (ClipJpegCount.h), its
+    // bytes `data`; `damaged` where the demuxer marks it dropped or damaged.
+    void CountJpeg(const SPacketMark& mark, const uint8_t* data, size_t size, bool damaged);
+    // Indexes a key, with the parameter sets in force at its packet.
+    void AddKey(SKeyPicture key);
     // The pictures counted so far are covered, for the waiting callers too.
     void NoteCovered();
     // A turn's delay that tests set (PlayerTestSettings.h).
@@ -164,6 +166,8 @@ private:
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     CClipIndex m_index;
+    // The parameter sets read so far by this pass (H.264 and HEVC).
+    CParameterTrail m_trail;
     CPictureCounter m_counter { m_index, 0 };
     // The count of the packets while they leave no doubt (see above); once
     // one did, the clip is decoded from there on. None for a clip whose
@@ -186,6 +190,9 @@ private:
     bool m_holding = false;
     bool m_awaitingKey = false;
     int m_droppedBeforeKey = 0;
+    // A pass resumed at an MPEG-4 part 2 key leaves out the lone B
+    // pictures after it, as a player's run does (FramePlayerInput.cpp).
+    CMpeg4Leading m_leading;
     bool m_resumeFailed = false;
     // Key packets sent to the decoder whose picture has not come yet: the
     // stamp each was sent with, and whether it holds an IDR picture (starts
@@ -196,14 +203,22 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
-    // An MJPEG clip, counted from its packets' headers (see CountJpeg).
+    // A packet of the stream carried a palette beside its picture (a
+    // stream of paletted raw pictures in MOV): the decoder keeps it for the
+    // packets after, and the demuxer gives it only with the first packet
+    // read from the clip's start, never after its seek. No key is then a
+    // place to start from: the pictures are decoded from the start.
+    bool m_paletteSent = false;
+    // An MJPEG clip, counted from its packets' markers and scans (see
+    // CountJpeg).
     bool m_jpegCount = false;
+    std::unique_ptr<CJpegCount> m_jpeg;
     // An MJPEG clip in an AVI with an index: after a packet the demuxer read,
-    // counted from its chunks' first and last bytes while they lie where
-    // the demuxer would read them; the demuxer reads on (a few times, then
-    // to the end) where they do not. The last chunk counted, and whether
-    // the demuxer stands before it. After the demuxer could not be put back
-    // where the index left it, the clip is read without the index.
+    // counted from its chunks, read whole straight from the file, while they
+    // lie where the demuxer would read them; the demuxer reads on (a few
+    // times, then to the end) where they do not. The last chunk counted, and
+    // whether the demuxer stands before it. After the demuxer could not be
+    // put back where the index left it, the clip is read without the index.
     std::unique_ptr<CAviChunks> m_chunks;
     SPacketMark m_lastChunk;
     bool m_chunkCounted = false;

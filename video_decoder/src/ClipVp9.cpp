@@ -2,6 +2,7 @@
 #include "ClipVp9.h"
 #include "ClipBits.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -9,6 +10,9 @@ namespace {
 constexpr uint32_t kSyncCode = 0x498342;
 constexpr int kRgb = 7; // the colour space profile 0 cannot carry
 constexpr size_t kTileSizeBytes = 4;
+// How far a packet's time may lie from its picture's place, in places (a
+// time base that cannot hold the frame rate exactly rounds).
+constexpr double kFrameStampSlack = 0.25;
 
 // Whether a range coder's data of `size` bytes is one the decoder starts:
 // not empty, its first bool (the marker, at even odds) clear.
@@ -64,15 +68,18 @@ bool StartsWithVp9Key(const uint8_t* data, size_t size)
     return key && bits.Read(24) == kSyncCode && !bits.Spent();
 }
 
-CVp9Count::CVp9Count(int width, int height)
+CVp9Count::CVp9Count(int width, int height, double picturesPerStamp)
     : m_width(width)
     , m_height(height)
+    , m_picturesPerStamp(picturesPerStamp > 0 ? picturesPerStamp : 0)
 {
 }
 
 void CVp9Count::StartAt(int64_t picture)
 {
     m_pictures = picture;
+    m_lastStamp = SPacketMark::kNoStamp;
+    m_firstStamp = SPacketMark::kNoStamp;
     m_held.fill(false);
 }
 
@@ -226,8 +233,15 @@ bool CVp9Count::Add(
     const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys)
 {
     std::vector<std::pair<size_t, size_t>> parts;
-    if (discarded || EarliestStamp(mark) == SPacketMark::kNoStamp || !SplitVp9Packet(data, size, parts))
+    const int64_t stamp = EarliestStamp(mark);
+    if (discarded || stamp == SPacketMark::kNoStamp || (m_lastStamp != SPacketMark::kNoStamp && stamp <= m_lastStamp)
+        || !SplitVp9Packet(data, size, parts))
         return false;
+    if (m_picturesPerStamp > 0 && m_firstStamp != SPacketMark::kNoStamp) {
+        const double place = double(stamp - m_firstStamp) * m_picturesPerStamp;
+        if (!(std::fabs(place - double(m_pictures - m_firstPicture)) <= kFrameStampSlack))
+            return false;
+    }
     // Read against the references as each frame before leaves them; taken
     // in only when the whole packet leaves no doubt.
     std::array<bool, 8> held = m_held;
@@ -252,6 +266,11 @@ bool CVp9Count::Add(
             ++shown;
     }
     m_held = held;
+    m_lastStamp = stamp;
+    if (m_firstStamp == SPacketMark::kNoStamp) {
+        m_firstStamp = stamp;
+        m_firstPicture = m_pictures;
+    }
     if (startsWithKey && shown > 0)
         keys.push_back(SKeyPicture { mark, m_pictures, true });
     m_pictures += shown;

@@ -10,9 +10,15 @@
 // the sync code, the stream's own picture size (a change of size is
 // decoded), references it names already decoded, a compressed header and
 // tiles whose sizes chain within the frame, each starting without its
-// marker bit set. Any other packet (damaged, dropped by the demuxer, lost so
-// that a reference is missing) ends the count: past it the pictures are
-// found by decoding, until a key that decoding found past it.
+// marker bit set; and its time must be its first picture's place at the
+// stream's frame rate (VP9 shows its frames in the order they come, a
+// packet's frames at one time; without a known rate, after the packet's
+// before). Any other packet (damaged, dropped by the demuxer, lost, stored
+// twice or re-timed) ends the count: past it the pictures are found by
+// decoding, until a key that decoding found past it. A frame decoded twice,
+// or after one lost, is often no picture: decoded with other probabilities
+// than the encoder's, its data runs out and the decoder refuses it, and the
+// frames after it, up to the next key.
 //
 // Keys: a packet whose first frame is a key frame and that shows a picture.
 // A key frame refreshes every reference and resets every probability
@@ -35,8 +41,9 @@
 
 class CVp9Count final : public IPictureCount {
 public:
-    // The count of a stream of pictures `width` x `height`.
-    CVp9Count(int width, int height);
+    // The count of a stream of pictures `width` x `height`, `picturesPerStamp`
+    // the frame rate times the stream's time base (0 when not known).
+    CVp9Count(int width, int height, double picturesPerStamp = 0);
 
     // The next packet of the stream in file order, `discarded` where the
     // demuxer marks it dropped or damaged. False when it leaves a doubt (the
@@ -69,6 +76,12 @@ private:
     int m_width = 0;
     int m_height = 0;
     int64_t m_pictures = 0;
+    double m_picturesPerStamp = 0;
+    // The time of the last packet counted (none at a start), and of the
+    // first with the number of its picture.
+    int64_t m_lastStamp = SPacketMark::kNoStamp;
+    int64_t m_firstStamp = SPacketMark::kNoStamp;
+    int64_t m_firstPicture = 0;
     // Which of the decoder's eight references hold a picture.
     std::array<bool, 8> m_held {};
 };

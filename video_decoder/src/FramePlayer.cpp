@@ -3,6 +3,7 @@
 // drawing in FramePlayerDraw.cpp.
 #include "FramePlayer.h"
 #include "ClipCache.h"
+#include "MmxState.h"
 #include "PathText.h"
 #include "PictureBuffers.h"
 #include "PlayerTestSettings.h"
@@ -173,7 +174,9 @@ bool CFramePlayer::OpenFile(const wchar_t* path)
         m_pictureTooLarge = true;
         return fail();
     }
-    if (avformat_find_stream_info(s.formatContext, nullptr) < 0 || s.formatContext->nb_streams == 0)
+    const bool probed = avformat_find_stream_info(s.formatContext, nullptr) >= 0;
+    HandBackMmxRegisters(); // the probe decodes pictures
+    if (!probed || s.formatContext->nb_streams == 0)
         return fail();
     if (ClaimsTooLargePicture(s.formatContext)) {
         m_pictureTooLarge = true;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KeptScaler.h"
+#include "ClipMpeg4Headers.h"
 #include "ClipScan.h"
 #include "PlayerSync.h"
 
@@ -234,8 +235,11 @@ private:
     // Sends the caller of ShowFrame its notice once the picture it waits for
     // is there (queue lock held).
     void NoticeIfReady();
-    // Draws the picture drawn last again, counting nothing.
+    // Draws again the picture the last drawing put on the target (a kept
+    // one, or the one drawn last from the queue), counting nothing.
     void ShowLastDrawn();
+    // The same, the player lock held.
+    void ShowOnTargetAgain();
     // The decoding thread found the end of the input (or gave up on it).
     void MarkInputDone();
     void StartThread();
@@ -279,8 +283,8 @@ private:
     // frame (player lock not held).
     void KeepLastDrawn();
     // Draws the kept picture of `frame` onto the target; false when none is
-    // kept.
-    bool ShowRecent(int64_t frame);
+    // kept. With `lockHeld` the player lock is held.
+    bool ShowRecent(int64_t frame, bool lockHeld = false);
     void DropRecent();
     // Forgets the picture drawn last (the file is closed).
     void DropLastDrawn();
@@ -406,6 +410,9 @@ private:
     // leading pictures, which need the group before).
     bool m_awaitingKey = false;
     int m_droppedBeforeKey = 0;
+    // A run from an MPEG-4 part 2 key leaves out the lone B pictures after
+    // it that a fresh decoder drops (see IsLoneMpeg4BPicture).
+    CMpeg4Leading m_leading;
     int m_fallBacks = 0;
     bool m_positionWanted = false;
     int64_t m_nextStamp = 0; // the run's next packet's number
@@ -415,6 +422,9 @@ private:
     bool m_seeking = false;
     int64_t m_seekTarget = 0;
     AVFrame* m_before = nullptr;
+    // The seek's target may lie past the clip's end (not scanned as far):
+    // the picture before it is kept.
+    bool m_keepBefore = true;
     // The number of the picture the next step shows: the frame counter, or
     // one more after a seek asked to draw its picture (drawn or not, so that
     // the steps after it show the same pictures however fast the picture
@@ -456,6 +466,12 @@ private:
     // Pictures drawn while the caller held still, or before it did, newest
     // last (player lock).
     std::deque<SRecentPicture> m_recent;
+    // The kept picture the last drawing put on the target, while it was one
+    // (player lock): a wait for another picture draws it again, not the
+    // one drawn last from the queue, which may be of another frame (a
+    // step back served from the kept pictures). Never let go of to make
+    // room for another.
+    int64_t m_onTargetRecent = 0;
     // The frame ShowFrame drew last from m_recent, the decoder being left
     // where it was (state lock); 0 for none. The counter reads as this
     // frame, and a step or play goes on from it.

@@ -17,6 +17,7 @@
 // of the seek request and for queueing; decoding itself does not block the
 // caller's Forward and counting.
 #include "FramePlayer.h"
+#include "MmxState.h"
 #include "PictureBuffers.h"
 #include "PlayerTestSettings.h"
 
@@ -222,6 +223,7 @@ void CFramePlayer::SeekDecoder(int64_t target, const std::optional<SPacketMark>&
         return false;
     });
     m_longScan = false;
+    m_keepBefore = !covered;
     if (haveGuess && covered && !m_seekAsked)
         QueueGuess(target, guessed, guess.get());
     if (!covered) {
@@ -322,6 +324,10 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     // A decoder of its own for each run: from the start it decodes as a
     // fresh open does.
     RenewDecoder(key != nullptr);
+    // From a key, the parameter sets a decode from the start has read by
+    // then.
+    if (key != nullptr)
+        GiveSets(m_state->codecContext, key->sets);
     av_packet_unref(m_held);
     m_holding = false;
     m_inputMoved = false;
@@ -331,6 +337,7 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     m_runExact = key == nullptr || key->exact;
     m_awaitingKey = key != nullptr;
     m_droppedBeforeKey = 0;
+    m_leading.Begin(key != nullptr && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MPEG4);
     m_positionWanted = true;
     m_nextStamp = 0;
     m_nextSlot = 0;
@@ -382,6 +389,7 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
         }
 
         const int received = avcodec_receive_frame(s.codecContext, decoded);
+        HandBackMmxRegisters();
         if (received == 0) {
             m_stalls = 0;
             const bool queued = Place(decoded);
@@ -407,7 +415,9 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             continue;
         }
         DelayForTests();
-        if (avcodec_send_packet(s.codecContext, packet) != AVERROR(EAGAIN))
+        const int sent = avcodec_send_packet(s.codecContext, packet);
+        HandBackMmxRegisters();
+        if (sent != AVERROR(EAGAIN))
             m_stalls = 0;
         av_packet_unref(packet);
     }
@@ -451,9 +461,16 @@ bool CFramePlayer::Place(AVFrame* picture)
         return false;
     }
     if (m_seeking && slot < m_seekTarget) {
-        // Kept: the last picture is the one shown at a target past the end.
+        // Kept where the target may lie past the end, whose picture is then
+        // the last one. Else let go at once: a decoder that hands out its
+        // picture buffers again gives the next picture in the same one, and
+        // a picture its packet fills only in part (a damaged one) shows
+        // there what the one before left, as in the decode from the start.
         av_frame_unref(m_before);
-        av_frame_move_ref(m_before, picture);
+        if (m_keepBefore)
+            av_frame_move_ref(m_before, picture);
+        else
+            av_frame_unref(picture);
         return false;
     }
     m_seeking = false;

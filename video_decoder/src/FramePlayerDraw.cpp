@@ -155,9 +155,16 @@ void CFramePlayer::KeepRecent(int64_t frame, const CFrameRecord& record)
     size_t total = bytes;
     for (const SRecentPicture& kept : m_recent)
         total += kept.bytes;
-    while (!m_recent.empty() && (m_recent.size() >= kRecentPictures || total > kRecentBytes)) {
-        total -= m_recent.front().bytes;
-        m_recent.pop_front();
+    // The oldest go first, but not the one on the target (which may then
+    // hold the kept pictures one over their bounds).
+    for (auto oldest = m_recent.begin();
+         oldest != m_recent.end() && (m_recent.size() >= kRecentPictures || total > kRecentBytes);) {
+        if (oldest->frame == m_onTargetRecent) {
+            ++oldest;
+            continue;
+        }
+        total -= oldest->bytes;
+        oldest = m_recent.erase(oldest);
     }
     BITMAPINFO info {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -182,9 +189,11 @@ void CFramePlayer::KeepRecent(int64_t frame, const CFrameRecord& record)
     m_recent.push_back(std::move(kept));
 }
 
-bool CFramePlayer::ShowRecent(int64_t frame)
+bool CFramePlayer::ShowRecent(int64_t frame, bool lockHeld)
 {
-    std::lock_guard<std::mutex> lock(m_playerLock);
+    std::unique_lock<std::mutex> lock(m_playerLock, std::defer_lock);
+    if (!lockHeld)
+        lock.lock();
     const auto kept = std::find_if(
         m_recent.begin(), m_recent.end(), [frame](const SRecentPicture& picture) { return picture.frame == frame; });
     if (kept == m_recent.end() || m_targetDC == nullptr)
@@ -192,9 +201,12 @@ bool CFramePlayer::ShowRecent(int64_t frame)
     const CSelectedBitmap memory(m_targetDC, kept->bitmap);
     if (memory.Dc() == nullptr)
         return false;
-    return BitBlt(m_targetDC, m_targetRect.left, m_targetRect.top, m_targetRect.right - m_targetRect.left,
-               m_targetRect.bottom - m_targetRect.top, memory.Dc(), 0, 0, SRCCOPY)
+    const bool drawn = BitBlt(m_targetDC, m_targetRect.left, m_targetRect.top, m_targetRect.right - m_targetRect.left,
+                           m_targetRect.bottom - m_targetRect.top, memory.Dc(), 0, 0, SRCCOPY)
         != FALSE;
+    if (drawn)
+        m_onTargetRecent = frame;
+    return drawn;
 }
 
 void CFramePlayer::DropRecent()
@@ -202,6 +214,7 @@ void CFramePlayer::DropRecent()
     std::deque<SRecentPicture> recent;
     std::lock_guard<std::mutex> lock(m_playerLock);
     recent.swap(m_recent);
+    m_onTargetRecent = 0;
 }
 
 void CFramePlayer::DropLastDrawn()
@@ -221,6 +234,14 @@ void CFramePlayer::DropLastDrawn()
 void CFramePlayer::ShowLastDrawn()
 {
     std::lock_guard<std::mutex> lock(m_playerLock);
+    ShowOnTargetAgain();
+}
+
+void CFramePlayer::ShowOnTargetAgain()
+{
+    if (m_onTargetRecent != 0 && ShowRecent(m_onTargetRecent, true))
+        return;
+    m_onTargetRecent = 0;
     const size_t pictureSize = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
     if (m_drawingReady && m_lastDrawn.pixels && m_lastDrawn.size == pictureSize)
         Show(m_lastDrawn);
@@ -275,12 +296,13 @@ void CFramePlayer::DrawNext(bool count)
         std::lock_guard<std::mutex> lock(m_playerLock);
         const size_t pictureSize
             = size_t(m_pictureInfo.bmiHeader.biWidth) * 4 * size_t(-m_pictureInfo.bmiHeader.biHeight);
-        if (taken && record.size == pictureSize)
+        if (taken && record.size == pictureSize) {
             std::swap(record, m_lastDrawn);
+            m_onTargetRecent = 0;
+        }
         // Where no picture before is known (the clip's first pictures lost,
         // or none since a seek), the step draws nothing.
-        if (m_drawingReady && m_lastDrawn.pixels && m_lastDrawn.size == pictureSize)
-            Show(m_lastDrawn);
+        ShowOnTargetAgain();
     }
     if (record.pixels) {
         std::lock_guard<CTimedLock> queueLock(s.queueLock);

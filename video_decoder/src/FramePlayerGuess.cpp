@@ -9,6 +9,7 @@
 // two) drops it. Either way the seek then starts its run afresh from the
 // target's key, as without a guess.
 #include "FramePlayer.h"
+#include "MmxState.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -50,13 +51,15 @@ bool CFramePlayer::DecodeGuess(const SPacketMark& at, SPacketMark& mark, AVFrame
     // A fresh decoder, as the run from the target's key would have: a
     // picture without tables of its own takes the decoder's first ones.
     RenewDecoder(true);
-    if (avcodec_send_packet(s.codecContext, packet.get()) < 0)
-        return false;
-    if (avcodec_receive_frame(s.codecContext, picture) == 0)
-        return true;
-    // A decoder that holds the picture back gives it at the input's end.
-    avcodec_send_packet(s.codecContext, nullptr);
-    return avcodec_receive_frame(s.codecContext, picture) == 0;
+    const int sent = avcodec_send_packet(s.codecContext, packet.get());
+    bool decoded = sent >= 0 && avcodec_receive_frame(s.codecContext, picture) == 0;
+    if (sent >= 0 && !decoded) {
+        // A decoder that holds the picture back gives it at the input's end.
+        avcodec_send_packet(s.codecContext, nullptr);
+        decoded = avcodec_receive_frame(s.codecContext, picture) == 0;
+    }
+    HandBackMmxRegisters();
+    return decoded;
 }
 
 bool CFramePlayer::QueueGuess(int64_t target, const SPacketMark& mark, AVFrame* picture)

@@ -2,7 +2,8 @@
 // or from a key. The demuxer is put before the key by its own seek and read
 // on to it; where it cannot get there (it lands past it, or the key is not
 // found again) the input goes back to the clip's start, opened again, and is
-// read on to the key.
+// read on to the key. A run from an MPEG-4 part 2 key leaves out the lone
+// B pictures right after it (see IsLoneMpeg4BPicture).
 #include "FramePlayer.h"
 
 extern "C" {
@@ -10,6 +11,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <string>
 
 bool CFramePlayer::Reopen()
@@ -60,7 +62,8 @@ bool CFramePlayer::NextPacket(AVPacket* packet)
         for (;;) {
             if (av_read_frame(s.formatContext, packet) < 0)
                 return false;
-            if (packet->stream_index == s.videoStreamIndex)
+            if (packet->stream_index == s.videoStreamIndex
+                && !m_leading.Withholds(packet->data, size_t(std::max(packet->size, 0))))
                 break;
             av_packet_unref(packet);
         }

@@ -88,6 +88,16 @@ public:
         return taken;
     }
 
+    // Whether another thread waits for the lock now (the holder's hint to
+    // give it a turn).
+    bool Waited()
+    {
+        AcquireSRWLockShared(&m_lock);
+        const bool waited = m_waiting > 0;
+        ReleaseSRWLockShared(&m_lock);
+        return waited;
+    }
+
     void unlock()
     {
         AcquireSRWLockExclusive(&m_lock);

@@ -94,6 +94,16 @@ bool ReadWhole(const std::wstring& path)
     return ok;
 }
 
+bool ClipSize(const std::wstring& path, int& width, int& height)
+{
+    const plainclip::CPlainClip plain(plainclip::Utf8(path));
+    if (!plain.Open())
+        return false;
+    width = plain.context->width;
+    height = plain.context->height;
+    return width > 0 && height > 0;
+}
+
 int FarTarget(const SBenchClip& clip)
 {
     constexpr int kKeyEvery = 250;

@@ -45,6 +45,10 @@ std::wstring FreshName(const std::wstring& clip, const std::wstring& suffix);
 // False when it cannot be read.
 bool ReadWhole(const std::wstring& path);
 
+// The size of the clip's pictures, as plain FFmpeg opens it (untimed);
+// false when it does not open.
+bool ClipSize(const std::wstring& path, int& width, int& height);
+
 // The far seek's target (from 0): `pastKey` pictures past a key (one every
 // ten seconds), three quarters into the clip.
 int FarTarget(const SBenchClip& clip);

@@ -1,8 +1,23 @@
 #include "PlainClip.h"
 
+#include <mmintrin.h>
+
 #include <algorithm>
 
 namespace plainclip {
+
+namespace {
+// FFmpeg's decoders leave the MMX registers (the x87 floating point ones) in
+// use on some error paths, and the system's drawing on the same thread then
+// draws nothing: handed back as each of these calls returns, as the library
+// does after its own decodes.
+struct SMmxHandBack {
+    SMmxHandBack() = default;
+    SMmxHandBack(const SMmxHandBack&) = delete;
+    SMmxHandBack& operator=(const SMmxHandBack&) = delete;
+    ~SMmxHandBack() { _mm_empty(); }
+};
+} // namespace
 
 std::string Utf8(const std::wstring& text)
 {
@@ -33,6 +48,7 @@ void ConvertToBgra(const AVFrame* frame, SwsContext*& scaler, std::vector<uint8_
 
 CPlainClip::CPlainClip(const std::string& path)
 {
+    const SMmxHandBack handBack;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) != 0
         || avformat_find_stream_info(format, nullptr) < 0)
         return;
@@ -56,6 +72,7 @@ CPlainClip::~CPlainClip()
 
 bool CPlainClip::SeekTo(int64_t picture, int64_t pastKey, std::vector<uint8_t>& bgra)
 {
+    const SMmxHandBack handBack;
     const AVStream* stream = format->streams[index];
     const int64_t start = firstStamp != AV_NOPTS_VALUE ? firstStamp
         : stream->start_time != AV_NOPTS_VALUE         ? stream->start_time
@@ -112,6 +129,7 @@ bool CPlainClip::SeekTo(int64_t picture, int64_t pastKey, std::vector<uint8_t>& 
 
 bool CPlainClip::FindFirstPicture()
 {
+    const SMmxHandBack handBack;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     bool found = false;
@@ -141,6 +159,7 @@ bool CPlainClip::FindFirstPicture()
 
 int64_t CPlainClip::DecodeFromStart(int64_t pictures)
 {
+    const SMmxHandBack handBack;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     int64_t decoded = 0;
@@ -165,6 +184,7 @@ int64_t CPlainClip::DecodeFromStart(int64_t pictures)
 bool PlainNextPicture(
     CPlainClip& clip, AVPacket* packet, AVFrame* frame, SwsContext*& scaler, std::vector<uint8_t>& bgra)
 {
+    const SMmxHandBack handBack;
     for (;;) {
         if (avcodec_receive_frame(clip.context, frame) == 0) {
             ConvertToBgra(frame, scaler, bgra);

@@ -45,6 +45,12 @@ public:
     void Put(int x, int y, Rgb colour);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
+    // The pixels, 0x00RRGGBB top-down, once GDI has finished drawing.
+    const uint32_t* Bits() const
+    {
+        GdiFlush();
+        return m_bits;
+    }
 
 private:
     HDC m_dc = nullptr;
@@ -72,6 +78,10 @@ private:
 };
 
 bool Near(Rgb a, Rgb b, int tolerance = 12);
+
+// Where the segment of `marker` lies in a JPEG (its marker's first byte),
+// the segments walked from the start of image up to the scan; 0 for none.
+size_t JpegSegmentAt(const std::vector<uint8_t>& jpeg, uint8_t marker);
 
 // The value a new kernel handle gets. Handle tables hand out the lowest free
 // slot, so a handle leaked in between shows as a different value; this works

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,12 @@ size_t ChunkAt(const std::vector<uint8_t>& file, const char* kind, int n)
         at += 8 + size + (size & 1);
     }
     return 0;
+}
+
+// Bytes written over the middle of a JPEG, in its scan.
+void OverMiddle(std::vector<uint8_t>& jpeg, std::initializer_list<uint8_t> bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), jpeg.begin() + std::ptrdiff_t(jpeg.size() / 2));
 }
 
 // The frame index of each picture FFmpeg's decoder gives for the file, in
@@ -145,6 +153,67 @@ TEST_F(AviChunksTest, DamageInTheMiddleOfAnMjpegAviNumbersThePicturesAsFfmpegsDe
             [](std::vector<uint8_t>& jpeg) {
                 jpeg[jpeg.size() - 2] = 0;
                 jpeg[jpeg.size() - 1] = 0;
+            },
+            nullptr },
+        // Tables and markers the decoder refuses the picture for.
+        { "a quantisation table of precision 2", false,
+            [](std::vector<uint8_t>& jpeg) {
+                uint8_t& table = jpeg[clipgen::JpegSegmentAt(jpeg, 0xDB) + 4];
+                table = uint8_t(0x20 | (table & 15));
+            },
+            nullptr },
+        { "a Huffman table of class 3", false,
+            [](std::vector<uint8_t>& jpeg) {
+                uint8_t& table = jpeg[clipgen::JpegSegmentAt(jpeg, 0xC4) + 4];
+                table = uint8_t(0x30 | (table & 15));
+            },
+            nullptr },
+        { "a Huffman table of more codes than their lengths hold", false,
+            [](std::vector<uint8_t>& jpeg) {
+                // Three codes of 1 bit, as many fewer of a longer length: as
+                // many codes, which no longer fit.
+                const size_t counts = clipgen::JpegSegmentAt(jpeg, 0xC4) + 5;
+                const int more = 3 - jpeg[counts];
+                size_t longer = counts + 1;
+                while (jpeg[longer] < more)
+                    ++longer;
+                jpeg[counts] = 3;
+                jpeg[longer] = uint8_t(jpeg[longer] - more);
+            },
+            nullptr },
+        { "a frame marker inside the scan", false,
+            [](std::vector<uint8_t>& jpeg) {
+                OverMiddle(jpeg, { 0xFF, 0xC0, 0x00, 0x11, 0x00 });
+            },
+            nullptr },
+        { "a restart interval of 6 bytes", false,
+            [](std::vector<uint8_t>& jpeg) {
+                const uint8_t interval[] = { 0xFF, 0xDD, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00 };
+                jpeg.insert(jpeg.begin() + std::ptrdiff_t(clipgen::JpegSegmentAt(jpeg, 0xDA)), std::begin(interval),
+                    std::end(interval));
+            },
+            nullptr },
+        // A marker the decoder ends the scan at and walks past: the picture
+        // comes, from a scan cut short (its decoder's registers left in use).
+        { "a marker inside the scan that cuts it short", false,
+            [](std::vector<uint8_t>& jpeg) {
+                const size_t scan = clipgen::JpegSegmentAt(jpeg, 0xDA);
+                const size_t data = scan + 2 + ((size_t(jpeg[scan + 2]) << 8) | jpeg[scan + 3]);
+                jpeg[data + 16] = 0xFF;
+                jpeg[data + 17] = 0x01;
+            },
+            nullptr },
+        // Bytes after the picture's end, and a second picture after it,
+        // which the decoder leaves.
+        { "two bytes after the picture's end", false,
+            [](std::vector<uint8_t>& jpeg) {
+                jpeg.insert(jpeg.end(), { 0, 0 });
+            },
+            nullptr },
+        { "a second picture after the first", false,
+            [](std::vector<uint8_t>& jpeg) {
+                const std::vector<uint8_t> first = jpeg;
+                jpeg.insert(jpeg.end(), first.begin(), first.end());
             },
             nullptr },
         { "a chunk's name damaged", false, nullptr,

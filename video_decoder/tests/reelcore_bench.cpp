@@ -1,6 +1,8 @@
-// Decoding speed of the library against a plain FFmpeg decode-and-convert
-// loop in the same process, on a generated 1920x1080 MJPEG AVI. The library
-// run opens the clip, forwards every frame and draws into a 1920x1080 DC.
+// Decoding speed of the library against a plain FFmpeg loop in the same
+// process doing the library's work (decode, convert to BGRA, draw each
+// picture into a 1920x1080 DC as the library draws it), on a generated
+// 1920x1080 MJPEG AVI. The library run opens the clip, forwards every frame
+// and draws into a 1920x1080 DC.
 // The time of one Forward at 50 pictures a second with every processor busy,
 // beside plain FFmpeg decoding and converting one picture at that pace.
 // (The seeks and steps in long clips of every kind: reelcore_seek_bench.cpp.)
@@ -30,9 +32,29 @@ constexpr int kFrames = 300;
 // every picture: they wait for each one, as an export does.
 constexpr int kEveryPictureWaitMs = 10000;
 
+// Draws a BGRA picture (rows top-down) of the canvas's size onto it, as the
+// library draws a picture at its own size: a plain copy.
+void DrawAsTheLibraryDoes(const CCanvas& canvas, const std::vector<uint8_t>& bgra)
+{
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = canvas.Width();
+    info.bmiHeader.biHeight = -canvas.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const HDC dc = canvas.DC();
+    const int saved = SaveDC(dc);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 0, 0, canvas.Width(), canvas.Height(), 0, 0, canvas.Width(), canvas.Height(), bgra.data(), &info,
+        DIB_RGB_COLORS, SRCCOPY);
+    RestoreDC(dc, saved);
+}
+
 // Decodes and converts every frame to BGRA, as an application would without
-// the library. Returns the frames converted.
-int PlainLoop(const std::string& path, std::vector<uint8_t>& bgra)
+// the library, and with a canvas draws each onto it as the library does.
+// Returns the frames converted.
+int PlainLoop(const std::string& path, std::vector<uint8_t>& bgra, const CCanvas* canvas = nullptr)
 {
     plainclip::CPlainClip clip(path);
     if (!clip.Open())
@@ -44,6 +66,8 @@ int PlainLoop(const std::string& path, std::vector<uint8_t>& bgra)
     auto drain = [&] {
         while (avcodec_receive_frame(clip.context, frame) == 0) {
             plainclip::ConvertToBgra(frame, scaler, bgra);
+            if (canvas != nullptr)
+                DrawAsTheLibraryDoes(*canvas, bgra);
             ++converted;
         }
     };
@@ -83,6 +107,9 @@ LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
     WriteTexturedMjpeg(path, kFrames, 25);
 
     CCanvas canvas(kWidth, kHeight);
+    // The plain loop draws into a canvas of the same size, as the library
+    // draws each picture into its caller's.
+    CCanvas plainCanvas(kWidth, kHeight);
     const std::string utf8 = plainclip::Utf8(path);
     std::vector<uint8_t> bgra;
     int drawn = 0;
@@ -114,17 +141,18 @@ LS_BENCHMARK(reelcore_vs_plain_ffmpeg_1080p_mjpeg)
             library = libraryRun;
 
         const bench::Stopwatch plainWatch;
-        const int converted = PlainLoop(utf8, bgra);
+        const int converted = PlainLoop(utf8, bgra, &plainCanvas);
         const bench::Times plainRun = plainWatch.Elapsed() / kFrames;
         if (run == 0 || plainRun.wall < plain.wall)
             plain = plainRun;
-        everyFrame = everyFrame && drawn == kFrames && counted == kFrames && converted == kFrames;
+        everyFrame = everyFrame && drawn == kFrames && counted == kFrames && converted == kFrames
+            && FrameIndexOf(plainCanvas.At(16, 16)) == (kFrames - 1) % 512;
     }
 
     bench::Report("frames counted by the library", counted, "frames");
     bench::Report("frames drawn by the library", drawn, "frames");
     bench::Report("library: open, forward all, draw 1920x1080", 1 / library.wall, "fps");
-    bench::Report("plain FFmpeg decode + convert to BGRA", 1 / plain.wall, "fps");
+    bench::Report("plain FFmpeg decode + convert to BGRA + draw 1920x1080", 1 / plain.wall, "fps");
     // Frames per second of the library over the plain loop's: the plain
     // loop's time per frame over the library's.
     bench::ReportRatio("library / plain", plain, library, "x");

@@ -80,6 +80,22 @@ const SCodedClip kClips[] = {
     // picture's time (the decoder drops it).
     { "mpeg4_b_late_avi", L"MPEG4_B_LATE_AVI", L"clip.avi", false, "mpeg4-b-late.avi" },
     { "mpeg4_b_late_m4v", L"MPEG4_B_LATE_M4V", L"clip.m4v", false, "mpeg4-b-late.m4v" },
+    // Interlaced (field-coded) with B pictures: a run from a later key counts
+    // the field times in other steps unless it leaves out the B pictures
+    // right after the key, which a fresh decoder drops.
+    { "mpeg4_interlaced_avi", L"MPEG4_INTERLACED_AVI", L"clip.avi", true, "mpeg4-interlaced.avi" },
+    { "mpeg4_interlaced_mkv", L"MPEG4_INTERLACED_MKV", L"clip.mkv", true, "mpeg4-interlaced.mkv" },
+    { "mpeg4_interlaced_mp4", L"MPEG4_INTERLACED_MP4", L"clip.mp4", true, "mpeg4-interlaced.mp4" },
+    { "mpeg4_interlaced_m4v", L"MPEG4_INTERLACED_M4V", L"clip.m4v", true, "mpeg4-interlaced.m4v" },
+    // Picture headers the decoder refuses: the second group's first P
+    // picture with a forward motion vector range of 0; the interlaced clip's
+    // B picture after it with a quantiser of 0; that P picture cut to three
+    // bytes of its header, fewer bits than half its macroblocks.
+    { "mpeg4_forward_range_damaged_avi", L"MPEG4_FORWARD_RANGE_DAMAGED_AVI", L"clip.avi", false,
+        "mpeg4-forward-range-damaged.avi" },
+    { "mpeg4_interlaced_quantiser_damaged_mkv", L"MPEG4_INTERLACED_QUANTISER_DAMAGED_MKV", L"clip.mkv", false,
+        "mpeg4-interlaced-quantiser-damaged.mkv" },
+    { "mpeg4_cut_short_m4v", L"MPEG4_CUT_SHORT_M4V", L"clip.m4v", false, "mpeg4-cut-short.m4v" },
     // Block 14 (in the file's order) stored twice, same bytes and time code.
     { "h264_block_twice_mkv", L"H264_BLOCK_TWICE_MKV", L"clip.mkv", false, "h264-block-twice.mkv" },
     // Packet 13 (a P-frame) shown two pictures later than encoded.
@@ -117,6 +133,11 @@ const SCodedClip kClips[] = {
     // Open groups of 16 pictures, the last one of 4.
     { "h264_open_gop_mkv", L"H264_OPEN_GOP_MKV", L"clip.mkv", true, "h264-open-gop.mkv" },
     { "mpeg1_m1v", L"MPEG1_M1V", L"clip.m1v", true, "mpeg1.m1v" },
+    // MPEG-1 in a program stream, and a copy of it in open groups with
+    // packet 16 (a P picture) given coding type 0 (the decoder refuses it).
+    { "mpeg1_mpg", L"MPEG1_MPG", L"clip.mpg", true, "mpeg1.mpg" },
+    { "mpeg1_coding_type_damaged_mpg", L"MPEG1_CODING_TYPE_DAMAGED_MPG", L"clip.mpg", false,
+        "mpeg1-coding-type-damaged.mpg" },
     { "msmpeg4_avi", L"MSMPEG4_AVI", L"clip.avi", true, "msmpeg4.avi" },
     // The AVI's index cut off, as an interrupted recording leaves it.
     { "msmpeg4_no_index_avi", L"MSMPEG4_NO_INDEX_AVI", L"clip.avi", true, "msmpeg4-no-index.avi" },
@@ -136,6 +157,9 @@ const SCodedClip kClips[] = {
     // Refreshed bit by bit, 320 x 240: one IDR picture, then a refresh
     // started every 12 pictures, right again from its recovery point on.
     { "h264_intra_refresh_mkv", L"H264_INTRA_REFRESH_MKV", L"clip.mkv", true, "h264-intra-refresh.mkv" },
+    // The same without B-frames, 120 pictures: a refresh decoded from its
+    // start still differs for a while past the recovery point it names.
+    { "h264_intra_refresh_b0_mkv", L"H264_INTRA_REFRESH_B0_MKV", L"clip.mkv", true, "h264-intra-refresh-b0.mkv" },
     // Headers that read whole but whose pictures the decoder drops: block
     // 7's order count moved (a flipped bit), block 19's reference list
     // changes past the list (a flipped bit), block 16 asking for 17
@@ -166,12 +190,33 @@ const SCodedClip kClips[] = {
         "h264-gop50-slice-header-damaged.mp4" },
     { "h264_gop50_open_dropped_mkv", L"H264_GOP50_OPEN_DROPPED_MKV", L"clip.mkv", false,
         "h264-gop50-open-dropped.mkv" },
+    // Open groups, and a clip refreshed bit by bit, each with a P-frame's
+    // slice header refused past picture 150, in MPEG-TS with the parameter
+    // sets only before the first picture: a decode from a later key needs
+    // the sets read before it. Closed groups with three B-frames in MP4,
+    // five packets left out past picture 60.
+    { "h264_gop50_open_slice_header_damaged_ts", L"H264_GOP50_OPEN_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-open-slice-header-damaged.ts" },
+    { "h264_gop50_refresh_slice_header_damaged_ts", L"H264_GOP50_REFRESH_SLICE_HEADER_DAMAGED_TS", L"clip.ts", false,
+        "h264-gop50-refresh-slice-header-damaged.ts" },
+    { "h264_gop50_b3_dropped_mp4", L"H264_GOP50_B3_DROPPED_MP4", L"clip.mp4", false, "h264-gop50-b3-dropped.mp4" },
     // VP9, 96 pictures, a key every 24, hidden alternate reference frames in
     // superframes; one inter frame's header overwritten with noise (the
     // decoder refuses it); a superframe's packet left out.
     { "vp9_altref_webm", L"VP9_ALTREF_WEBM", L"clip.webm", true, "vp9-altref.webm" },
     { "vp9_header_damaged_webm", L"VP9_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp9-header-damaged.webm" },
     { "vp9_hidden_dropped_webm", L"VP9_HIDDEN_DROPPED_WEBM", L"clip.webm", false, "vp9-hidden-dropped.webm" },
+    // VP9 of 320 x 240, an inter frame's packet stored twice, and left out:
+    // the decoder refuses the second copy and some frames after it, or
+    // frames after the one left out.
+    { "vp9_block_twice_webm", L"VP9_BLOCK_TWICE_WEBM", L"clip.webm", false, "vp9-block-twice.webm" },
+    { "vp9_block_dropped_webm", L"VP9_BLOCK_DROPPED_WEBM", L"clip.webm", false, "vp9-block-dropped.webm" },
+    // VP8, 96 pictures, a key every 12, hidden alternate reference frames
+    // in packets of their own; one inter frame's first partition made
+    // larger than its packet (the decoder refuses it); that frame left out.
+    { "vp8_altref_webm", L"VP8_ALTREF_WEBM", L"clip.webm", true, "vp8-altref.webm" },
+    { "vp8_header_damaged_webm", L"VP8_HEADER_DAMAGED_WEBM", L"clip.webm", false, "vp8-header-damaged.webm" },
+    { "vp8_dropped_webm", L"VP8_DROPPED_WEBM", L"clip.webm", false, "vp8-dropped.webm" },
     // One clean clip of each further kind the library's FFmpeg decodes.
     { "vp8_webm", L"VP8_WEBM", L"clip.webm", true, "vp8.webm" },
     { "vp9_mkv", L"VP9_MKV", L"clip.mkv", true, "vp9.mkv" },
@@ -180,8 +225,17 @@ const SCodedClip kClips[] = {
     { "flv1_flv", L"FLV1_FLV", L"clip.flv", true, "flv1.flv" },
     { "msmpeg4v2_avi", L"MSMPEG4V2_AVI", L"clip.avi", true, "msmpeg4v2.avi" },
     { "mjpeg_avi", L"MJPEG_AVI", L"clip.avi", true, "mjpeg.avi" },
+    // A marker a tenth into picture 14's scan that ends it there: the
+    // decoder gives the picture from the scan cut short, and leaves its
+    // floating point registers in use (a step drew nothing after it).
+    { "mjpeg_scan_cut_short_avi", L"MJPEG_SCAN_CUT_SHORT_AVI", L"clip.avi", false, "mjpeg-scan-cut-short.avi" },
     { "png_mkv", L"PNG_MKV", L"clip.mkv", true, "png.mkv" },
     { "rawvideo_avi", L"RAWVIDEO_AVI", L"clip.avi", true, "rawvideo.avi" },
+    // Grey raw pictures in MOV, kept as paletted pictures whose palette
+    // comes beside the first packet only (a seek's decode from a later
+    // packet drew them without it). Grey: told apart by ffmpeg's pictures,
+    // not by the pictures' colours.
+    { "rawvideo_gray_mov", L"RAWVIDEO_GRAY_MOV", L"clip.mov", false, "rawvideo-gray.mov" },
     { "mpeg4_m4v", L"MPEG4_M4V", L"clip.m4v", true, "mpeg4.m4v" },
 };
 
@@ -683,11 +737,14 @@ struct SCountedKinds {
 // Holds the count of each clip of the codec to ffmpeg's pictures: a clean
 // clip is counted from its packets to its end, without decoding: its length
 // ffmpeg's, a key at each packet the demuxer marks key (each group's I
-// picture). A damaged header leaves a doubt before the damage, past which
-// the library decodes (the tests above hold it to ffmpeg's pictures there);
-// a packet left out leaves every header sound, and the decoder gives one
-// picture fewer as the count does.
-SCountedKinds ExpectCountedFromHeaders(AVCodecID codec)
+// picture; for VP8 the demuxer calls some hidden frames keys too). A
+// damaged header leaves a doubt before the damage, past which the library
+// decodes (the tests above hold it to ffmpeg's pictures there), but where
+// the count reads the damage as the decoder does (`damageCounted`: a header
+// the decoder refuses, a B picture it drops for its time), to the clip's
+// end; a packet left out leaves every header sound, and the decoder gives
+// one picture fewer as the count does.
+SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = false, bool keysAreKeyPackets = true)
 {
     SCountedKinds kinds;
     for (const auto& [of, found] : CountedClipsOf(codec)) {
@@ -697,9 +754,11 @@ SCountedKinds ExpectCountedFromHeaders(AVCodecID codec)
             ++kinds.clean;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
-            EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
+            if (keysAreKeyPackets) {
+                EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
+            }
             EXPECT_GE(found.keys, size_t(pictures / 12)) << clip.name;
-        } else if (std::string(clip.source).find("dropped") != std::string::npos) {
+        } else if (std::string(clip.source).find("dropped") != std::string::npos || damageCounted) {
             ++kinds.dropped;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
@@ -723,14 +782,37 @@ TEST(ClipKindsTest, Mpeg2ClipsAreCountedFromTheirPacketsUntilADoubt)
     EXPECT_GE(kinds.dropped, 2);
 }
 
+// MPEG-1 in a program stream and as an elementary stream (whose demuxer
+// stamps its packets by the frame rate): counted alike; a damaged coding
+// type.
+TEST(ClipKindsTest, Mpeg1ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG1VIDEO);
+    EXPECT_GE(kinds.clean, 2);
+    EXPECT_GE(kinds.damaged, 1);
+}
+
+// VP8: a clip with hidden alternate reference frames (no picture of their
+// own; the demuxer calls some of them keys, which a decode cannot start at)
+// and one without; a first partition larger than its packet, an inter frame
+// left out.
+TEST(ClipKindsTest, Vp8ClipsAreCountedFromTheirPacketsUntilADoubt)
+{
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_VP8, false, false);
+    EXPECT_GE(kinds.clean, 2);
+    EXPECT_GE(kinds.damaged, 1);
+    EXPECT_GE(kinds.dropped, 1);
+}
+
 // MPEG-4 part 2: AVI, whose I and P pictures carry only their decode stamp,
-// and an elementary stream; in each a B picture the decoder drops for its
-// time.
+// Matroska, MP4 and an elementary stream, progressive and interlaced; a B
+// picture the decoder drops for its time and headers it refuses, each
+// counted to the clip's end as the decoder gives its pictures.
 TEST(ClipKindsTest, Mpeg4ClipsAreCountedFromTheirPacketsUntilADoubt)
 {
-    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG4);
-    EXPECT_GE(kinds.clean, 2);
-    EXPECT_GE(kinds.damaged, 2);
+    const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG4, true);
+    EXPECT_GE(kinds.clean, 8);
+    EXPECT_GE(kinds.dropped, 5);
 }
 
 // Every kind of video the library's FFmpeg decodes has a clip in the table

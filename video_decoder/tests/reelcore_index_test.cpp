@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,68 @@ TEST(ClipIndexTest, ASeekStartsAtTheLastKeyAtOrBeforeItsTarget)
             EXPECT_EQ(key.picture, c.picture) << c.target << " below " << c.below;
         }
     }
+}
+
+// A packet read again after a seek is the one marked before: where the
+// demuxer places both, by place, size and bytes (its stamps may differ);
+// where it places one only (a program stream's parser gives the first whole
+// picture after a seek no place and stamps of its own), by size, bytes and
+// key flag; where it places neither, by size, bytes and stamps.
+TEST(ClipIndexTest, APacketReadAgainIsKnownByItsPlaceOrItsBytes)
+{
+    SPacketMark marked;
+    marked.pos = 1000;
+    marked.pts = 90;
+    marked.dts = 80;
+    marked.size = 500;
+    marked.hash = 77;
+    marked.key = true;
+    auto changed = [&marked](auto change) {
+        SPacketMark mark = marked;
+        change(mark);
+        return mark;
+    };
+    const struct {
+        const char* name;
+        SPacketMark read;
+        bool same;
+    } cases[] = {
+        { "the same", marked, true },
+        { "restamped", changed([](SPacketMark& m) {
+             m.pts = 100;
+             m.dts = SPacketMark::kNoStamp;
+         }),
+            true },
+        { "elsewhere", changed([](SPacketMark& m) { m.pos = 2000; }), false },
+        { "another size there", changed([](SPacketMark& m) { m.size = 590; }), false },
+        { "unplaced, restamped", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.pts = SPacketMark::kNoStamp;
+             m.dts = 90;
+         }),
+            true },
+        { "unplaced, other bytes", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.hash = 78;
+         }),
+            false },
+        { "unplaced, no key", changed([](SPacketMark& m) {
+             m.pos = -1;
+             m.key = false;
+         }),
+            false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SamePacket(c.read, marked), c.same) << c.name;
+        EXPECT_EQ(SamePacket(marked, c.read), c.same) << c.name;
+    }
+    SPacketMark unplaced = marked;
+    unplaced.pos = -1;
+    EXPECT_TRUE(SamePacket(unplaced, unplaced));
+    EXPECT_FALSE(SamePacket(unplaced, changed([](SPacketMark& m) {
+        m.pos = -1;
+        m.pts = 100;
+    })));
 }
 
 // A clip of more keys than the index holds keeps keys all through it, as
@@ -470,7 +533,8 @@ TEST(PacketCountTest, CountsPacketsUntilTheFirstThatLeavesADoubt)
 
 // Pictures with a recovery point are keys too (an open group's I picture,
 // the start of each refresh of a clip refreshed bit by bit), their first
-// right picture at the recovery point; an I picture without one, a
+// right picture a refresh's span past the recovery point (at once for an
+// intra picture's); an I picture without one, a
 // recovery point that is not exact, and a picture before which the file
 // holds one shown after it are not.
 TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
@@ -502,8 +566,10 @@ TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
     const std::vector<SCase> cases {
         { "an open group", open(), { 0, 10 } },
         // The recovery point: the reference picture two frame numbers on,
-        // the P picture shown at 11.
-        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 11 } },
+        // the P picture shown at 11, five past the refresh's start at 6;
+        // right from another such span on (an encoder's refresh, decoded
+        // from its start, may differ that long past the point it names).
+        { "refreshed bit by bit", Groups({ EUnit::Idr, EUnit::RefreshingP, EUnit::P }), { 0, 6 + 2 * 5 + 1 } },
         { "an I picture without a recovery point", Groups({ EUnit::Idr, EUnit::PlainI, EUnit::P }), { 0 } },
         { "a recovery point not exact", Groups({ EUnit::Idr, EUnit::InexactRefreshingP, EUnit::P }), { 0 } },
         { "a recovery point crossed", crossed(), { 0 } },
@@ -564,6 +630,53 @@ TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
 
 // Packets the demuxer marks dropped (before an edit list's start) or that
 // lack a shown time are doubted.
+// A stream with fields (frame_mbs_only off) whose sequence set turns direct
+// prediction by 8x8 blocks off: FFmpeg's decoder refuses its B slices (a
+// broken encoder's), so the count doubts them; with it on they read.
+TEST(PacketCountTest, BSlicesOfAStreamWithFieldsWithoutDirect8x8AreDoubted)
+{
+    auto sequenceSet = [](uint32_t direct8x8) {
+        return CBitWriter()
+            .Bits(8, 77)
+            .Bits(16, 0)
+            .Number(0)
+            .Number(0)
+            .Number(0)
+            .Number(2)
+            .Number(2)
+            .Bits(1, 0)
+            .Number(3)
+            .Number(2)
+            .Bits(1, 0) // fields
+            .Bits(1, 0) // no adaptive frame and field blocks
+            .Bits(1, direct8x8)
+            .Bits(2, 0)
+            .Unit(0x67);
+    };
+    auto slice = [](uint32_t type) {
+        CBitWriter bits;
+        bits.Number(0).Number(type).Number(0).Bits(4, 1).Bits(1, 0).Bits(6, 2);
+        if (type == 1)
+            bits.Bits(1, 1);
+        bits.Bits(1, 0).Bits(1, 0);
+        if (type == 1)
+            bits.Bits(1, 0);
+        return bits.Signed(0).Unit(0x01);
+    };
+    for (const uint32_t direct8x8 : { 0u, 1u }) {
+        CH264Sets sets;
+        const std::vector<uint8_t> sequence = sequenceSet(direct8x8);
+        const std::vector<uint8_t> picture = PictureSet();
+        ASSERT_TRUE(sets.ReadSequenceSet(sequence.data(), sequence.size()));
+        ASSERT_TRUE(sets.ReadPictureSet(picture.data(), picture.size()));
+        SSliceHeader header;
+        const std::vector<uint8_t> p = slice(0);
+        const std::vector<uint8_t> b = slice(1);
+        EXPECT_TRUE(sets.ReadSlice(p.data(), p.size(), header)) << direct8x8;
+        EXPECT_EQ(sets.ReadSlice(b.data(), b.size(), header), direct8x8 == 1) << direct8x8;
+    }
+}
+
 TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
 {
     const std::vector<uint8_t> bytes = UnitBytes(EUnit::Idr, 0, 0);
@@ -576,80 +689,103 @@ TEST(PacketCountTest, DroppedOrUnstampedPacketsAreDoubted)
     }
 }
 
-// An MJPEG packet surely gives a picture only where it is one whole JPEG
-// image of the stream's size from its first byte to its last; every other
-// packet is decoded.
-TEST(JpegCountTest, OnlyAWholeJpegOfTheStreamsSizeIsSurelyAPicture)
+// A JPEG without the segment at `at`.
+std::vector<uint8_t> WithoutSegment(const std::vector<uint8_t>& jpeg, size_t at)
+{
+    std::vector<uint8_t> bytes = jpeg;
+    const size_t length = 2 + ((size_t(jpeg[at + 2]) << 8) | jpeg[at + 3]);
+    bytes.erase(bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(at + length));
+    return bytes;
+}
+
+// An MJPEG packet surely gives a picture where the count reads it to its end
+// as FFmpeg's decoder does: its segments up to the scan, each of a kind and
+// with values the decoder takes, and the scan's end; every other packet is
+// decoded.
+TEST(JpegCountTest, APictureIsSureWhereItsSegmentsAndScanAreReadAsTheDecoderReadsThem)
 {
     const std::vector<uint8_t> jpeg = clipgen::FlatJpegs(64, 48, 1).front();
     ASSERT_GT(jpeg.size(), 200u);
-    // The frame header's place, to damage it.
-    size_t frame = 2;
-    while (frame + 4 < jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0))
-        frame += 2 + ((size_t(jpeg[frame + 2]) << 8) | jpeg[frame + 3]);
-    ASSERT_LT(frame + 4, jpeg.size());
-    auto changed = [&jpeg](size_t at, uint8_t value) {
+    const size_t frame = clipgen::JpegSegmentAt(jpeg, 0xC0);
+    const size_t quantisation = clipgen::JpegSegmentAt(jpeg, 0xDB);
+    const size_t huffman = clipgen::JpegSegmentAt(jpeg, 0xC4);
+    const size_t scan = clipgen::JpegSegmentAt(jpeg, 0xDA);
+    ASSERT_TRUE(frame != 0 && quantisation != 0 && huffman != 0 && scan != 0);
+    const size_t middle = scan + (jpeg.size() - scan) / 2;
+    auto changed = [&jpeg](size_t at, std::initializer_list<uint8_t> values) {
         std::vector<uint8_t> bytes = jpeg;
-        bytes[at] = value;
+        std::copy(values.begin(), values.end(), bytes.begin() + ptrdiff_t(at));
+        return bytes;
+    };
+    auto added = [&jpeg](size_t at, std::initializer_list<uint8_t> values) {
+        std::vector<uint8_t> bytes = jpeg;
+        bytes.insert(bytes.begin() + ptrdiff_t(at), values.begin(), values.end());
         return bytes;
     };
     std::vector<uint8_t> scrambled = jpeg;
     clipgen::Scramble(scrambled);
-    std::vector<uint8_t> padded = jpeg;
-    padded.push_back(0);
-    const std::vector<uint8_t> cut(jpeg.begin(), jpeg.end() - 40);
-    const std::vector<uint8_t> headerOnly(jpeg.begin(), jpeg.begin() + ptrdiff_t(frame + 4));
     const struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-        int width;
         int height;
         bool sure;
     } cases[] = {
-        { "whole", jpeg, 64, 48, true },
-        { "of another size", jpeg, 64, 24, false },
-        { "scrambled", scrambled, 64, 48, false },
-        { "cut short", cut, 64, 48, false },
-        { "a byte after its end", padded, 64, 48, false },
-        { "cut in its frame header", headerOnly, 64, 48, false },
-        { "frame header longer than it is", changed(frame + 3, uint8_t(jpeg[frame + 3] + 1)), 64, 48, false },
-        { "frame header of 12 bits", changed(frame + 4, 12), 64, 48, false },
-        { "frame header of arithmetic coding", changed(frame + 1, 0xC9), 64, 48, false },
-        { "start of image lost", changed(1, 0x00), 64, 48, false },
+        { "whole", jpeg, 48, true },
+        { "of another size", jpeg, 24, false },
+        { "scrambled", scrambled, 48, false },
+        { "start of image lost", changed(1, { 0x00 }), 48, false },
+        { "cut in its frame header", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + ptrdiff_t(frame + 4)), 48,
+            false },
+        { "frame header longer than it is", changed(frame + 3, { uint8_t(jpeg[frame + 3] + 1) }), 48, false },
+        { "frame header of 12 bits", changed(frame + 4, { 12 }), 48, false },
+        { "frame header of arithmetic coding", changed(frame + 1, { 0xC9 }), 48, false },
+        { "quantisation table of precision 2",
+            changed(quantisation + 4, { uint8_t(0x20 | (jpeg[quantisation + 4] & 15)) }), 48, false },
+        { "Huffman table of class 3", changed(huffman + 4, { uint8_t(0x30 | (jpeg[huffman + 4] & 15)) }), 48, false },
+        { "a restart interval of 6 bytes", added(scan, { 0xFF, 0xDD, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00 }), 48, false },
+        { "a restart interval of 4 bytes", added(scan, { 0xFF, 0xDD, 0x00, 0x04, 0x00, 0x00 }), 48, true },
+        { "an application segment the decoder acts on",
+            added(scan, { 0xFF, 0xEE, 0x00, 0x08, 'A', 'd', 'o', 'b', 'e', 0 }), 48, false },
+        { "a comment", added(scan, { 0xFF, 0xFE, 0x00, 0x06, 'a', 'b', 'c', 'd' }), 48, true },
+        { "a frame marker inside the scan", changed(middle, { 0xFF, 0xC0, 0x00, 0x11, 0x00 }), 48, false },
+        { "a marker inside the scan that cuts it short", changed(middle, { 0xFF, 0x01 }), 48, false },
+        { "a restart marker inside the scan", changed(middle, { 0xFF, 0xD3 }), 48, true },
+        { "cut short (the decoder ends the picture at the packet's end)",
+            std::vector<uint8_t>(jpeg.begin(), jpeg.end() - 40), 48, true },
+        { "bytes after its end", added(jpeg.size(), { 0, 0, 0 }), 48, true },
+        { "a marker byte after its end", added(jpeg.size(), { 0, 0xFF, 0xC4 }), 48, false },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SureJpegPicture(c.bytes.data(), c.bytes.size(), c.width, c.height), c.sure) << c.name;
-        // Its first bytes read alone, its end aside: the same verdict where
-        // the end is whole.
-        if (c.bytes.size() >= 2 && c.bytes[c.bytes.size() - 2] == 0xFF && c.bytes[c.bytes.size() - 1] == 0xD9) {
-            EXPECT_EQ(
-                ReadJpegHead(c.bytes.data(), c.bytes.size(), c.bytes.size(), c.width, c.height) == EJpegHead::Sure,
-                c.sure)
-                << c.name;
-        }
+        const SJpegPicture read = ReadJpegPicture(c.bytes.data(), c.bytes.size(), 64, c.height, {});
+        EXPECT_EQ(read.sure, c.sure) << c.name;
     }
-    EXPECT_FALSE(SureJpegPicture(nullptr, 0, 64, 48));
+    EXPECT_FALSE(ReadJpegPicture(nullptr, 0, 64, 48, {}).sure);
 }
 
-// A packet's first bytes tell whether it is one sure picture once they reach
-// past its scan header; fewer are too few to tell, never sure.
-TEST(JpegCountTest, APacketsFirstBytesUpToItsScanHeaderAreEnoughToTell)
+// A sure picture stands on its own (a key) where a fresh decoder is left
+// with the tables the decode from the start has: it defines again every
+// table the packets before defined.
+TEST(JpegCountTest, APictureStandsAloneWhereItDefinesEveryTableDefinedBefore)
 {
     const std::vector<uint8_t> jpeg = clipgen::FlatJpegs(64, 48, 1).front();
-    // The end of the scan header.
-    size_t scan = 2;
-    while (scan + 4 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA))
-        scan += 2 + ((size_t(jpeg[scan + 2]) << 8) | jpeg[scan + 3]);
-    ASSERT_LT(scan + 4, jpeg.size());
-    const size_t scanEnd = scan + 2 + ((size_t(jpeg[scan + 2]) << 8) | jpeg[scan + 3]);
-    for (size_t available = 0; available <= jpeg.size(); ++available) {
-        const EJpegHead head = ReadJpegHead(jpeg.data(), available, jpeg.size(), 64, 48);
-        EXPECT_EQ(head, available >= scanEnd ? EJpegHead::Sure : EJpegHead::Short) << available;
-    }
-    // A doubt in the bytes read is told as soon as it is read.
-    std::vector<uint8_t> lost = jpeg;
-    lost[1] = 0;
-    EXPECT_EQ(ReadJpegHead(lost.data(), 16, lost.size(), 64, 48), EJpegHead::Doubt);
+    const SJpegPicture whole = ReadJpegPicture(jpeg.data(), jpeg.size(), 64, 48, {});
+    ASSERT_TRUE(whole.sure);
+    EXPECT_TRUE(whole.standsAlone);
+    EXPECT_NE(whole.defines.quantisation, 0);
+    const std::vector<uint8_t> bare = WithoutSegment(jpeg, clipgen::JpegSegmentAt(jpeg, 0xC4));
+    const SJpegPicture first = ReadJpegPicture(bare.data(), bare.size(), 64, 48, {});
+    const SJpegPicture after = ReadJpegPicture(bare.data(), bare.size(), 64, 48, whole.defines);
+    EXPECT_TRUE(first.sure && first.standsAlone) << "no table before it";
+    EXPECT_TRUE(after.sure) << "after a picture with Huffman tables";
+    EXPECT_FALSE(after.standsAlone) << "after a picture with Huffman tables";
+    EXPECT_TRUE(ReadJpegPicture(jpeg.data(), jpeg.size(), 64, 48, whole.defines).standsAlone);
+    // A doubt names the tables the decoder may take from it.
+    std::vector<uint8_t> noise = jpeg;
+    noise[clipgen::JpegSegmentAt(jpeg, 0xC0) + 4] = 12;
+    const SJpegPicture doubt = ReadJpegPicture(noise.data(), noise.size(), 64, 48, {});
+    EXPECT_FALSE(doubt.sure);
+    EXPECT_TRUE(whole.defines.Covers(doubt.defines));
+    EXPECT_TRUE(doubt.defines.Covers(whole.defines));
 }
 
 // A VP9 frame of 64 x 48 (one tile) as an encoder writes it, or changed.
@@ -864,6 +1000,22 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(count.Add(Packet(0, 0, true), key.data(), key.size(), true, keys));
     EXPECT_FALSE(count.Add(Packet(0, SPacketMark::kNoStamp, true), key.data(), key.size(), false, keys));
     EXPECT_TRUE(count.Add(Packet(0, 0, true), key.data(), key.size(), false, keys));
+    // A packet stored twice (its time again) or timed before the one before
+    // it: the decoder refuses a frame decoded again with the probabilities
+    // its first decode adapted.
+    EXPECT_TRUE(count.Add(Packet(1, 1, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(count.Add(Packet(2, 1, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(count.Add(Packet(2, 0, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(count.Add(Packet(2, 2, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(count.Settled(), 3);
+    // At a known frame rate each packet's time is its picture's place: a
+    // packet left out before it, or its time moved, shows.
+    CVp9Count placed(64, 48, 1.0);
+    EXPECT_TRUE(placed.Add(Packet(0, 10, true), key.data(), key.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(1, 11, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_FALSE(placed.Add(Packet(3, 13, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(placed.Add(Packet(2, 12, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(placed.Settled(), 3);
 }
 
 // One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a

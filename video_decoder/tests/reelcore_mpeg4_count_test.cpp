@@ -29,6 +29,10 @@ struct SMpeg4Packet {
     bool marker = true; // after the time
     bool coded = true;
     bool twice = false; // a second picture in the packet
+    int quantiser = 26;
+    int forward = 1; // the motion vectors' range codes
+    int backward = 1;
+    int dataBytes = 8; // of the picture's data after its header
 };
 
 void AddUnit(std::vector<uint8_t>& bytes, uint8_t code, const std::vector<uint8_t>& body)
@@ -67,7 +71,16 @@ std::vector<uint8_t> LayerBytes(const SMpeg4Packet& p)
     layer.Bits(1, p.interlaced ? 1 : 0);
     layer.Bits(1, 1); // no overlapped motion
     layer.Bits(2, 0); // no sprites
-    layer.Bits(8, 0x2A);
+    layer.Bits(1, 0); // 8 bits
+    layer.Bits(1, 0); // no quantiser matrices
+    layer.Bits(1, 0); // half samples
+    layer.Bits(1, 1); // no complexity estimation
+    layer.Bits(1, 1); // no resynchronisation markers
+    layer.Bits(1, 0); // not partitioned
+    layer.Bits(1, 0); // no new prediction
+    layer.Bits(1, 0); // full resolution
+    layer.Bits(1, 0); // no scalability
+    layer.Bits(8, 0x7F); // stuffing
     AddUnit(bytes, 0x20, layer.Bytes());
     return bytes;
 }
@@ -97,7 +110,18 @@ std::vector<uint8_t> Mpeg4Bytes(const SMpeg4Packet& p)
         header.Bits(5, uint32_t(p.increment));
         header.Bits(1, p.marker ? 1 : 0);
         header.Bits(1, p.coded ? 1 : 0);
-        header.Bits(16, 0x5A5A);
+        if (p.coding == 'P')
+            header.Bits(1, 0); // rounding
+        header.Bits(3, 0); // intra DC threshold
+        if (p.interlaced)
+            header.Bits(2, 0);
+        header.Bits(5, uint32_t(p.quantiser));
+        if (p.coding != 'I')
+            header.Bits(3, uint32_t(p.forward));
+        if (p.coding == 'B')
+            header.Bits(3, uint32_t(p.backward));
+        for (int i = 0; i < p.dataBytes; ++i)
+            header.Bits(8, 0x5A);
         AddUnit(bytes, 0xB6, header.Bytes());
     }
     return bytes;
@@ -136,14 +160,18 @@ size_t AddAll(
 // doubt, as FFmpeg's decoder gives its pictures: a B picture is shown at
 // once, an I or P picture when the next I or P comes (or at the end); a
 // fresh decoder drops the B pictures after its first I; a B picture whose
-// time is not between those of the pictures around it is dropped too (the
-// count doubts), its time counted from the whole seconds of the picture
-// before the later one, a group header setting them. An I picture is a
-// key, its number known once it is shown. Anything the decoder would guess
-// at or that may give other pictures ends the count.
+// time is not between those of the pictures around it is dropped, its time
+// counted from the whole seconds of the picture before the later one, a
+// group header setting them; so is a picture not coded, and a picture whose
+// header the decoder refuses (a quantiser or a motion vector range of 0) or
+// an I or P picture of fewer bits than half its macroblocks is none. An I
+// picture is a key, its number known once it is shown. Anything the decoder
+// would guess at or that may give other pictures ends the count.
 TEST(Mpeg4CountTest, CountsByTheAnchorRuleAndTheTimesUpToTheFirstDoubt)
 {
     const SMpeg4Packet I = With(Picture('I', 0), [](SMpeg4Packet& p) { p.groupSeconds = 0; });
+    const auto refused
+        = [](char coding, int increment, auto change) { return With(Picture(coding, increment), change); };
     const SCountCase<SMpeg4Packet> cases[] = {
         { "I and P pictures held, B pictures shown at once",
             { I, Picture('P', 3), Picture('B', 1), Picture('B', 2), Picture('P', 6), Picture('B', 4), Picture('B', 5) },
@@ -155,16 +183,30 @@ TEST(Mpeg4CountTest, CountsByTheAnchorRuleAndTheTimesUpToTheFirstDoubt)
                 Picture('P', 9) },
             8, 7, { 0, 6 }, 8 },
         { "a B picture at the later picture's time (the decoder drops it)",
-            { I, Picture('P', 3), Picture('B', 1), Picture('B', 3) }, 3, 2, { 0 }, -1 },
-        { "a B picture at the earlier picture's time", { I, Picture('P', 3), Picture('B', 0) }, 2, 1, { 0 }, -1 },
+            { I, Picture('P', 3), Picture('B', 1), Picture('B', 3) }, 4, 2, { 0 }, 3 },
+        { "a B picture at the earlier picture's time", { I, Picture('P', 3), Picture('B', 0) }, 3, 1, { 0 }, 2 },
         { "whole seconds: a B picture's counted from the earlier picture's",
             { Picture('I', 24), Picture('P', 2, 1), Picture('B', 0, 1), Picture('B', 1, 1) }, 4, 3, { 0 }, 4 },
         { "whole seconds: a B picture read from the later picture's",
-            { Picture('I', 24), Picture('P', 2, 1), Picture('B', 1) }, 2, 1, { 0 }, -1 },
+            { Picture('I', 24), Picture('P', 2, 1), Picture('B', 1) }, 3, 1, { 0 }, 2 },
         { "a group header sets the seconds",
             { I, Picture('P', 3), With(Picture('I', 6), [](SMpeg4Packet& p) { p.groupSeconds = 1; }), Picture('B', 2) },
             4, 3, { 0 }, 4 },
-        { "a picture not coded", { I, With(Picture('P', 3), [](SMpeg4Packet& p) { p.coded = false; }) }, 1, 0, {}, -1 },
+        { "a picture not coded", { I, With(Picture('P', 3), [](SMpeg4Packet& p) { p.coded = false; }) }, 2, 0, {}, 1 },
+        { "a P picture's motion vector range 0 (the decoder refuses it)",
+            { I, Picture('P', 3), refused('P', 6, [](SMpeg4Packet& p) { p.forward = 0; }), Picture('B', 4),
+                Picture('P', 9) },
+            5, 3, { 0 }, 4 },
+        { "a B picture's backward range 0",
+            { I, Picture('P', 3), Picture('B', 1), refused('B', 2, [](SMpeg4Packet& p) { p.backward = 0; }) }, 4, 2,
+            { 0 }, 3 },
+        { "a later I picture's quantiser 0",
+            { I, Picture('P', 3), refused('I', 6, [](SMpeg4Packet& p) { p.quantiser = 0; }), Picture('P', 9) }, 4, 2,
+            { 0 }, 3 },
+        { "a P picture of fewer bits than half its macroblocks",
+            { I, Picture('P', 3), refused('P', 6, [](SMpeg4Packet& p) { p.dataBytes = 0; }), Picture('P', 9) }, 4, 2,
+            { 0 }, 3 },
+        { "the first I picture refused", { With(I, [](SMpeg4Packet& p) { p.quantiser = 0; }) }, 0, 0, {}, -1 },
         { "a sprite picture", { I, Picture('S', 3) }, 1, 0, {}, -1 },
         { "two pictures in a packet (packed B pictures)",
             { I, With(Picture('P', 3), [](SMpeg4Packet& p) { p.twice = true; }) }, 1, 0, {}, -1 },
@@ -174,12 +216,47 @@ TEST(Mpeg4CountTest, CountsByTheAnchorRuleAndTheTimesUpToTheFirstDoubt)
         { "no layer header before the first picture",
             { With(I, [](SMpeg4Packet& p) { p.layer = false; }), Picture('P', 3) }, 0, 0, {}, -1 },
         { "a P picture first", { Picture('P', 3), I }, 0, 0, {}, -1 },
-        { "an interlaced layer", { With(I, [](SMpeg4Packet& p) { p.interlaced = true; }) }, 0, 0, {}, -1 },
         { "another picture size", { I, Picture('P', 3), With(Picture('I', 6), [](SMpeg4Packet& p) { p.width = 32; }) },
             2, 1, { 0 }, -1 },
         { "B pictures in a layer of low delay",
             { With(I, [](SMpeg4Packet& p) { p.lowDelay = true; }), Picture('P', 3), Picture('B', 1) }, 2, 1, { 0 },
             -1 },
+    };
+    for (const auto& c : cases) {
+        CMpeg4Count count(64, 48, nullptr, 0, 0);
+        std::vector<SKeyPicture> keys;
+        ExpectCountOf(count, keys, AddAll(count, c.packets, keys), c);
+    }
+}
+
+// In a layer of interlaced pictures the decoder also drops a B picture
+// whose field times, counted in steps of the distance of the first B
+// picture after the layer header, are not between those around it; and a
+// key is one only where a run from it, leaving out the lone B pictures
+// right after it, counts its field times in the same steps. Where the first
+// B picture lies two pictures after an I or P picture, a B picture one
+// picture before the next is dropped, and a run from the second key, whose
+// first B picture lies one picture after its P picture, would count in
+// steps of one.
+TEST(Mpeg4CountTest, InterlacedPicturesCountTheirFieldTimesInTheFirstBPicturesSteps)
+{
+    const auto field = [](char coding, int increment, int groupSeconds = -1) {
+        return With(Picture(coding, increment), [groupSeconds](SMpeg4Packet& p) {
+            p.interlaced = true;
+            p.groupSeconds = groupSeconds;
+        });
+    };
+    const SCountCase<SMpeg4Packet> cases[] = {
+        { "a key whose run's first B picture takes the same step",
+            { field('I', 0, 0), field('P', 3), field('B', 1), field('B', 2), field('I', 6, 0), field('B', 4),
+                field('B', 5), field('P', 9), field('B', 7), field('B', 8) },
+            10, 9, { 0, 6 }, 10 },
+        { "a key whose run's first B picture takes another step",
+            { field('I', 0, 0), field('P', 4), field('B', 2), field('B', 3), field('I', 8, 0), field('B', 6),
+                field('B', 7), field('P', 12), field('B', 9) },
+            9, 6, { 0 }, 7 },
+        { "a B picture between its anchors in picture times but not in the first one's steps",
+            { field('I', 0, 0), field('P', 4), field('B', 2), field('P', 8), field('B', 7) }, 5, 3, { 0 }, 4 },
     };
     for (const auto& c : cases) {
         CMpeg4Count count(64, 48, nullptr, 0, 0);
@@ -237,6 +314,13 @@ TEST(Mpeg4CountTest, StartsAtAKeyAndReadsTheLayerFromTheConfiguration)
     EXPECT_FALSE(StartsWithMpeg4Key(bareKey.data(), bareKey.size(), nullptr, 0));
     EXPECT_TRUE(StartsWithMpeg4Key(bareKey.data(), bareKey.size(), config.data(), config.size()));
     EXPECT_FALSE(StartsWithMpeg4Key(inter.data(), inter.size(), config.data(), config.size()));
+    // A count from a key of interlaced pictures with B pictures would not
+    // know the step of their field times.
+    const std::vector<uint8_t> fields = Mpeg4Bytes(With(I, [](SMpeg4Packet& p) { p.interlaced = true; }));
+    const std::vector<uint8_t> fieldsAtOnce
+        = Mpeg4Bytes(With(I, [](SMpeg4Packet& p) { p.interlaced = p.lowDelay = true; }));
+    EXPECT_FALSE(StartsWithMpeg4Key(fields.data(), fields.size(), nullptr, 0));
+    EXPECT_TRUE(StartsWithMpeg4Key(fieldsAtOnce.data(), fieldsAtOnce.size(), nullptr, 0));
     EXPECT_FALSE(StartsWithMpeg4Key(nullptr, 0, nullptr, 0));
 
     CMpeg4Count count(64, 48, nullptr, 0, 0);

@@ -1,7 +1,6 @@
-// Seeks and steps in long 1080p clips of every kind FFmpeg decodes here
-// (bench-clips.txt: H.264 in MP4 with groups of pictures closed, open and
-// refreshed bit by bit, H.264 in MPEG-TS, HEVC, MPEG-2, MPEG-4 part 2, VP9,
-// MJPEG), made by tools/bench.sh with the packaged encoder: the first far
+// Seeks and steps in long clips of every kind FFmpeg decodes here that a
+// packaged encoder makes (bench-clips.txt: 3,000 pictures and more, most of
+// 1920x1080), made by tools/bench.sh with that encoder: the first far
 // seek of each, fresh open, against FFmpeg's own seek, decode and conversion
 // of the same picture, and a one-frame step back at rest against FFmpeg's
 // decode of one picture; in the first clip the length and a step of one frame
@@ -97,8 +96,14 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
     const std::string utf8 = plainclip::Utf8(original);
     const std::string prefix = clip.kind + ": ";
     auto name = [&prefix](const char* text) { return prefix + text; };
-    clipgen::CCanvas canvas(benchclips::kWidth, benchclips::kHeight);
-    clipgen::CCanvas kept(benchclips::kWidth, benchclips::kHeight);
+    // Drawn at the clip's own size (most are 1920x1080).
+    int width = 0;
+    int height = 0;
+    if (!bench::Check(
+            benchclips::ClipSize(original, width, height), (prefix + "plain FFmpeg did not open the clip").c_str()))
+        return false;
+    clipgen::CCanvas canvas(width, height);
+    clipgen::CCanvas kept(width, height);
     const benchclips::CNoticeWindow notices;
     std::vector<uint8_t> bgra;
     const int target = benchclips::FarTarget(clip);
@@ -114,8 +119,7 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
     bool stepped = true;
     for (int run = 0; run < kRuns; ++run) {
         bench::Stopwatch watch;
-        const int handle
-            = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, benchclips::kWidth, benchclips::kHeight, 0, 0, 0, 0);
+        const int handle = FFmpegFileOpen(path.c_str(), canvas.DC(), 0, 0, width, height, 0, 0, 0, 0);
         const bench::Times opened = watch.Elapsed();
         if (!bench::Check(handle > 0, (prefix + "the library did not open the clip").c_str()))
             break;
@@ -144,7 +148,7 @@ bool OpenAndSeek(const benchclips::SBenchClip& clip, SSeekRow& row)
         if (run == 0) {
             // The picture the seek drew, kept for the comparison below while
             // the steps draw others.
-            BitBlt(kept.DC(), 0, 0, benchclips::kWidth, benchclips::kHeight, canvas.DC(), 0, 0, SRCCOPY);
+            BitBlt(kept.DC(), 0, 0, width, height, canvas.DC(), 0, 0, SRCCOPY);
             for (int step = 1; step <= kStepsAtRest && stepped; ++step)
                 stepped = benchclips::HoldUntilDrawn(handle, target + 1 + step, notices);
             for (int step = kStepsAtRest - 1; step >= 0 && stepped; --step) {
@@ -218,14 +222,14 @@ LS_BENCHMARK(reelcore_first_far_seek_of_every_clip_kind_vs_plain_ffmpeg_1080p)
     }
     std::printf("\nfirst far seek, fresh open, against FFmpeg's own seek, decode and conversion of the same picture;\n"
                 "one step back at rest against FFmpeg's decode and conversion of one picture:\n");
-    std::printf("  %-34s %12s %10s %7s  %14s %10s %7s\n", "kind", "first seek", "FFmpeg", "ratio", "step back",
+    std::printf("  %-40s %12s %10s %7s  %14s %10s %7s\n", "kind", "first seek", "FFmpeg", "ratio", "step back",
         "FFmpeg", "ratio");
     std::string flagged;
     for (const SSeekRow& row : rows) {
         const double ratio = row.plainSeekMs > 0 ? row.firstSeekMs / row.plainSeekMs : 0;
         const double backRatio = row.plainPictureMs > 0 ? row.stepBackMs / row.plainPictureMs : 0;
         const bool above = !row.drawn || ratio > kFlaggedRatio;
-        std::printf("  %-34s %9.0f ms %7.0f ms %6.1fx  %11.1f ms %7.1f ms %6.1fx%s\n", row.kind.c_str(),
+        std::printf("  %-40s %9.0f ms %7.0f ms %6.1fx  %11.1f ms %7.1f ms %6.1fx%s\n", row.kind.c_str(),
             row.firstSeekMs, row.plainSeekMs, ratio, row.stepBackMs, row.plainPictureMs, backRatio,
             !row.drawn  ? "  not drawn within the limit"
                 : above ? "  above 2x"

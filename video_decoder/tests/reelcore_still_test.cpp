@@ -235,6 +235,50 @@ TEST_F(StillFrameTest, AStepBackToAPictureJustShownDrawsItWithoutADecode)
     EXPECT_EQ(FFmpegFileGetFrame(m_handle), 33);
 }
 
+// A step back at rest drawn from the pictures kept, then a call whose
+// picture is still being decoded (the decoder held up for a minute per
+// packet): a frame held still at, a seek that draws, a forward; twice. Each
+// draws again the picture the step back drew, or its position's own
+// picture (an MJPEG seek may guess it at once), never the newer one decoded
+// last (of the frame the steps came back from).
+TEST_F(StillFrameTest, ACallWaitingAfterAStepBackFromTheKeptPicturesDrawsThePictureThatStepDrew)
+{
+    const struct {
+        const char* call;
+        void (*make)(int handle);
+        int own[2]; // the picture of the position each call puts the player at
+    } waits[] = {
+        { "a frame held still at", [](int handle) { FFmpegFileShowFrame(handle, 50, nullptr, 0); }, { 49, 49 } },
+        { "a seek that draws", [](int handle) { FFmpegFileSeekTo(handle, 50, TRUE); }, { 49, 49 } },
+        { "a forward", [](int handle) { FFmpegFileForward(handle); }, { 31, 32 } },
+    };
+    for (const auto& wait : waits) {
+        SCOPED_TRACE(wait.call);
+        int drawn = kNothing;
+        for (const int frame : { 30, 31, 32, 33 }) {
+            if (ShowFrame(frame, drawn) == 0) {
+                WaitForNotice();
+                ASSERT_EQ(ShowFrame(frame, drawn), 1);
+            }
+            ASSERT_EQ(drawn, frame - 1);
+        }
+        TakeNotices();
+        const CScopedSetting held(kDecodeDelay, L"60000");
+        for (const int back : { 32, 31 }) {
+            ASSERT_EQ(ShowFrame(back, drawn), 1);
+            ASSERT_EQ(drawn, back - 1);
+        }
+        for (const int own : wait.own) {
+            m_canvas.Fill({ 0, 0, 0 });
+            wait.make(m_handle);
+            const int shown = Shown();
+            EXPECT_TRUE(shown == 30 || shown == own) << "drew picture " << shown;
+        }
+        // Back where the test began, for the next row.
+        FFmpegFileSeekTo(m_handle, 1, FALSE);
+    }
+}
+
 // A picture drawn by a far seek or by a forward, then a step on at rest and
 // a step back to it with the decoder held up for a minute per packet: the
 // picture is drawn again at once from the pictures kept (answering 1, no

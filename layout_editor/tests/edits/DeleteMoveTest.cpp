@@ -20,11 +20,15 @@ TEST_F(EditTest, DeletingASharedCellTakesTheLowestPortsLamp)
     ASSERT_TRUE(m_layout.UndoStep());
     EXPECT_EQ((CellList { { 0, 0 }, { 2, 2 }, { 4, 4 }, { 3, 3 } }), Cells(m_layout.GetPort(3)));
 
-    // Nothing in the rectangle: no step, and a layout as saved stays so.
+    // Nothing in the rectangle: no step, a layout as saved stays so, and
+    // the undone delete can still be redone.
     m_layout.SetModified(false);
     EXPECT_EQ(0, m_layout.DeletePointsInRect(20, 10, 25, 12));
     EXPECT_FALSE(m_layout.IsModified());
-    EXPECT_EQ(0, m_layout.GetStepCount());
+    EXPECT_EQ(1, m_layout.GetStepCount());
+    EXPECT_EQ(0, m_layout.m_currentStep);
+    ASSERT_TRUE(m_layout.RedoStep());
+    EXPECT_EQ((CellList { { 0, 0 }, { 2, 2 }, { 3, 3 } }), Cells(m_layout.GetPort(3)));
 }
 
 TEST_F(EditTest, DeletingEveryLampInUseIsOneStepLikeAnyOtherDelete)

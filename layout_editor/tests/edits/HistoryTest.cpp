@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 #include "EditTestUtil.h"
 #include "LayoutAddPoints.h"
 #include "LayoutEditCommands.h"
 #include "LayoutSelection.h"
+#include "PortOrderEdits.h"
 
 namespace {
 
@@ -106,20 +108,86 @@ TEST_F(EditTest, PreviewsAndEditsThatChangeNothingKeepTheRedoTail)
                 step.TakeBack();
                 return 0;
             } },
+        { "a joined step of two parts taken back",
+            [](CLayoutData& l) {
+                CJoinedStep step(l);
+                const int added = AddPointToPort(l, 0, false, Lamp(9, 9)) + AddPointToPort(l, 1, false, Lamp(10, 9));
+                step.TakeBack();
+                return added == 2 ? 0 : -1;
+            } },
+        { "a joined step whose second part finds no memory",
+            [](CLayoutData& l) {
+                CJoinedStep step(l);
+                AddPointToPort(l, 0, false, Lamp(9, 9));
+                SetEditMemoryFailureForTests(true);
+                int failed = -1;
+                try {
+                    AddPointToPort(l, 1, false, Lamp(10, 9));
+                } catch (const std::bad_alloc&) {
+                    step.TakeBack();
+                    failed = 0;
+                }
+                SetEditMemoryFailureForTests(false);
+                return failed;
+            } },
+        { "a stroke taken back",
+            [](CLayoutData& l) {
+                const int lamps
+                    = BeginPointStroke(l, 0, false, Lamp(9, 9)) + ContinuePointStroke(l, false, Lamp(10, 9), 0);
+                TakeBackPointStroke(l, 0);
+                return lamps == 2 ? 0 : -1;
+            } },
+        { "a stroke whose step finds no memory",
+            [](CLayoutData& l) {
+                BeginPointStroke(l, 0, false, Lamp(9, 9));
+                SetEditMemoryFailureForTests(true);
+                int failed = -1;
+                try {
+                    EndPointStroke(l, Lamp(9, 9), 0);
+                } catch (const std::bad_alloc&) {
+                    TakeBackPointStroke(l, 0);
+                    failed = 0;
+                }
+                SetEditMemoryFailureForTests(false);
+                return failed;
+            } },
+        { "a delete on a cell without a lamp", [](CLayoutData& l) { return l.DeletePointsInRect(20, 12, 21, 13); } },
+        { "a delete without a selection", [](CLayoutData& l) { return l.DeleteSelection(); } },
+        { "a straighten of a straight run",
+            [](CLayoutData& l) { return l.StraightenPointRange(2, CPoint(0, 5), CPoint(2, 5)) ? 1 : 0; } },
+        { "a turn by 0 degrees",
+            [](CLayoutData& l) {
+                SelectPort(l, 2);
+                const bool turned = l.RotateSelection(nullptr, 0, Lamp(1, 5));
+                l.ClearSelection();
+                return turned ? 1 : 0;
+            } },
+        { "a reverse of a run that reads the same backwards",
+            [](CLayoutData& l) {
+                return ReverseLampRuns(l, { { 5, 1, 3 } });
+            } },
+        { "a swap of two alike ports",
+            [](CLayoutData& l) {
+                return SwapPortPairs(l, { { 6, 7 } });
+            } },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         SetUp();
         Put(m_layout, 1, { { 7, 7 } });
         Put(m_layout, 0, { { 2, 2 } });
+        Put(m_layout, 2, { { 0, 5 }, { 1, 5 }, { 2, 5 } });
+        Put(m_layout, 5, { { 4, 9 }, { 5, 9 }, { 4, 9 } });
         ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(3, 3)));
         ASSERT_EQ(1, AddPointToPort(m_layout, 0, false, Lamp(4, 4)));
         ASSERT_TRUE(m_layout.UndoStep());
         ASSERT_EQ(2, m_layout.GetStepCount());
         const std::vector<CLPoint> before = Snapshot(m_layout.GetPort(0));
 
+        const std::vector<CLPoint> others = Snapshot(m_layout.GetPort(1));
         EXPECT_EQ(row.run(m_layout), 0);
         EXPECT_TRUE(SamePoints(m_layout.GetPort(0), before));
+        EXPECT_TRUE(SamePoints(m_layout.GetPort(1), others));
         EXPECT_EQ(1, m_layout.m_currentStep);
         EXPECT_EQ(2, m_layout.GetStepCount());
         ASSERT_TRUE(m_layout.RedoStep());
@@ -137,10 +205,9 @@ TEST_F(EditTest, AnEditThatChangesTheLayoutDropsTheRedoTail)
     };
     const Row rows[] = {
         { "a click", [](CLayoutData& l) { EXPECT_EQ(1, AddPointToPort(l, 0, false, Lamp(9, 9))); } },
-        { "a stroke's first lamp",
+        { "a stroke, once its step is recorded",
             [](CLayoutData& l) {
                 EXPECT_EQ(1, BeginPointStroke(l, 0, false, Lamp(9, 9)));
-                EXPECT_EQ(0, l.GetStepCount() - l.m_currentStep);
                 EXPECT_TRUE(EndPointStroke(l, Lamp(9, 9), 0));
             } },
         { "a joined step of two parts",
@@ -249,12 +316,19 @@ TEST_F(EditTest, ANewDeleteAfterAnUndoCopiesIntoTheDroppedStepsBuffers)
     EXPECT_TRUE(SamePoints(m_layout.GetPort(2), before));
     EXPECT_EQ(chain, m_layout.GetPort(2).GetPoints()); // put back in place
 
+    // The new delete takes its copies before the step it replaces goes
+    // (a delete that finds no memory keeps what could be redone); that
+    // step's buffers are kept for the copies of the next one.
     ASSERT_EQ(50, m_layout.DeletePointsInRect(0, 2, 32, 4));
     ASSERT_EQ(1, m_layout.GetCommandCount());
     const auto& again = dynamic_cast<CDelCommand&>(*m_layout.m_commands[0]);
-    EXPECT_EQ(copies, again.GetPoints().data());
     EXPECT_EQ(Cells(std::vector<CLPoint>(before.begin() + 50, before.end())), Cells(again.GetPoints()));
     EXPECT_EQ(Cells(std::vector<CLPoint>(before.begin(), before.begin() + 50)), Cells(m_layout.GetPort(2)));
+    ASSERT_TRUE(m_layout.UndoStep());
+    EXPECT_TRUE(SamePoints(m_layout.GetPort(2), before));
+    ASSERT_EQ(50, m_layout.DeletePointsInRect(0, 0, 32, 2));
+    ASSERT_EQ(1, m_layout.GetCommandCount());
+    EXPECT_EQ(copies, dynamic_cast<CDelCommand&>(*m_layout.m_commands[0]).GetPoints().data());
     ASSERT_TRUE(m_layout.UndoStep());
     EXPECT_TRUE(SamePoints(m_layout.GetPort(2), before));
 

@@ -20,6 +20,8 @@
 namespace {
 
 using presstest::CRuleUiHost;
+using presstest::FullState;
+using presstest::FullStateOf;
 using presstest::PressFixture;
 using undooracle::LayoutState;
 using undooracle::StateOf;
@@ -36,6 +38,7 @@ public:
     using PressFixture::Model;
     using PressFixture::Mouse;
     using PressFixture::MouseClick;
+    using PressFixture::SmoothPort0;
 
     void Wiring()
     {
@@ -183,14 +186,7 @@ const std::vector<MouseEdit>& MouseEdits()
                 t.Mouse(WM_MOUSEMOVE, { 6, 6 });
                 t.MouseClick({ 6, 6 });
             } },
-        { "smooth-line tool", Words::Moved,
-            [](T& t) {
-                t.m_view->m_currentPort = 0;
-                SelectPort(t.Model(), 0);
-                t.Mouse(WM_MOUSEMOVE, { 2, 2 });
-                t.Command(ID_EDIT_SMOOTH_LINE);
-                t.MouseClick({ 5, 2 });
-            },
+        { "smooth-line tool", Words::Moved, [](T& t) { t.SmoothPort0(); },
             // A bent chain: its third lamp a row lower.
             [](T& t) { ASSERT_TRUE(t.Model().MovePoint(0, 2, T::Lamp(t.Model(), 4, 4))); } },
         { "generated grid dropped", Words::Added,
@@ -276,80 +272,73 @@ TEST_F(MouseEditMemoryTest, EachMouseEditWhoseMemoryRunsOutChangesNothingAndSays
             EXPECT_FALSE(GetLangText(L"LAYOUT", static_cast<int>(words)).IsEmpty()) << lang;
     }
     SetLangTextLanguage(1);
-    for (const MouseEdit& edit : MouseEdits()) {
-        int refusals = 0;
-        bool done = false;
-        // The memory runs out at the first check, then at the second, and
-        // so on, until the edit has all it needs.
-        for (int checks = 0; checks < 32 && !done; ++checks) {
-            SCOPED_TRACE(std::string(edit.name) + ", memory for " + std::to_string(checks) + " checks");
-            Lay();
-            if (edit.prepare) {
-                edit.prepare(*this);
-                Record();
-                Model().SetModified(false);
+    for (const EditMemoryFailure kind : { EditMemoryFailure::Standard, EditMemoryFailure::Framework })
+        for (const MouseEdit& edit : MouseEdits()) {
+            SetEditMemoryFailureKindForTests(kind);
+            int refusals = 0;
+            bool done = false;
+            // The memory runs out at the first check, then at the second, and
+            // so on, until the edit has all it needs; the failure is of the
+            // standard library's kind, then of the framework's.
+            for (int checks = 0; checks < 32 && !done; ++checks) {
+                SCOPED_TRACE(std::string(edit.name) + ", memory for " + std::to_string(checks) + " checks"
+                    + (kind == EditMemoryFailure::Framework ? ", the framework's failure" : ""));
+                Lay();
+                if (edit.prepare) {
+                    edit.prepare(*this);
+                    Record();
+                    Model().SetModified(false);
+                }
+                GiveRedoTail();
+                const LayoutState before = StateOf(Model());
+                const int steps = Model().GetStepCount();
+                const int current = Model().m_currentStep;
+                const CString words = GetLangText(L"LAYOUT", static_cast<int>(edit.words));
+                CRuleUiHost ui;
+                SetEditMemoryFailureAfterForTests(checks);
+                edit.run(*this);
+                SetEditMemoryFailureAfterForTests(-1);
+                ManualTracing = 0;
+                AlignToGrid = 1;
+                EXPECT_FALSE(PressUnderWay());
+                EXPECT_LT(Model().m_strokeStart, 0);
+                if (ui.Asked(words)) {
+                    ++refusals;
+                    EXPECT_TRUE(StateOf(Model()) == before);
+                    EXPECT_EQ(Model().GetStepCount(), steps);
+                    EXPECT_EQ(Model().m_currentStep, current);
+                    EXPECT_FALSE(Model().IsModified());
+                    EXPECT_EQ(RedoTailKept(), "");
+                    EXPECT_EQ(Walk(), "");
+                    continue;
+                }
+                // The memory was there: the edit is done, as one step, and what
+                // could be redone has gone with it.
+                done = true;
+                EXPECT_FALSE(StateOf(Model()) == before);
+                EXPECT_TRUE(Model().IsModified());
+                EXPECT_EQ(Model().GetStepCount(), current + edit.steps);
+                if (edit.steps == 1) {
+                    Record();
+                    EXPECT_EQ(Walk(), "");
+                }
+                for (const CString& prompt : ui.Prompts())
+                    EXPECT_EQ(prompt.Find(L"memory"), -1) << CStringA(prompt).GetString();
             }
-            const LayoutState before = StateOf(Model());
-            const int steps = Model().GetStepCount();
-            const CString words = GetLangText(L"LAYOUT", static_cast<int>(edit.words));
-            CRuleUiHost ui;
-            SetEditMemoryFailureAfterForTests(checks);
-            edit.run(*this);
-            SetEditMemoryFailureAfterForTests(-1);
-            ManualTracing = 0;
-            AlignToGrid = 1;
-            EXPECT_FALSE(PressUnderWay());
-            EXPECT_LT(Model().m_strokeStart, 0);
-            if (ui.Asked(words)) {
-                ++refusals;
-                EXPECT_TRUE(StateOf(Model()) == before);
-                EXPECT_EQ(Model().GetStepCount(), steps);
-                EXPECT_FALSE(Model().IsModified());
-                EXPECT_EQ(Walk(), "");
-                continue;
-            }
-            // The memory was there: the edit is done, as one step.
-            done = true;
-            EXPECT_FALSE(StateOf(Model()) == before);
-            EXPECT_TRUE(Model().IsModified());
-            if (edit.steps == 1) {
-                Record();
-                EXPECT_EQ(Walk(), "");
-            } else {
-                EXPECT_EQ(Model().GetStepCount(), steps + edit.steps);
-            }
-            for (const CString& prompt : ui.Prompts())
-                EXPECT_EQ(prompt.Find(L"memory"), -1) << CStringA(prompt).GetString();
+            EXPECT_TRUE(done) << edit.name;
+            EXPECT_GE(refusals, 1) << edit.name;
         }
-        EXPECT_TRUE(done) << edit.name;
-        EXPECT_GE(refusals, 1) << edit.name;
-    }
+    SetEditMemoryFailureKindForTests(EditMemoryFailure::Standard);
     SetLangTextLanguage(2);
-}
-
-// The layout, its ports and controllers, and where the wiring goes on.
-struct FullState {
-    LayoutState layout;
-    std::vector<WORD> controllers;
-    int controllerCount = 0;
-    int currentPort = 0;
-    bool operator==(const FullState&) const = default;
-};
-
-FullState FullStateOf(CPannexView& view, const CLayoutData& model)
-{
-    FullState state { StateOf(model), {}, view.m_settings.m_controllerCount, view.m_currentPort };
-    for (INT_PTR c = 0; c < view.m_settings.m_controllers.GetSize(); ++c)
-        state.controllers.push_back(view.m_settings.m_controllers.GetAt(c));
-    return state;
 }
 
 // Each paste of the list panel, into ports that exist and into ports that
 // controllers are added for, and fast wiring that adds controllers, with
-// the memory running out at each point in turn: the layout, its ports and
-// its controllers are exactly as before and the user is told that nothing
-// was added (a target port that could not be emptied: not deleted); with
-// the memory there, it is done.
+// the memory running out at each point in turn (of either kind): the
+// layout, its ports, its controllers and its history (what could be redone
+// included) are exactly as before and the user is told that nothing was
+// added (a target port that could not be emptied: not deleted); with the
+// memory there, it is done.
 TEST_F(MouseEditMemoryTest, APasteOrFastWiringWhoseMemoryRunsOutTakesBackAllItDid)
 {
     using T = MouseEditMemoryTest;
@@ -394,52 +383,56 @@ TEST_F(MouseEditMemoryTest, APasteOrFastWiringWhoseMemoryRunsOutTakesBackAllItDi
 
     const CString added = GetLangText(L"LAYOUT", static_cast<int>(Words::Added));
     const CString deleted = GetLangText(L"LAYOUT", static_cast<int>(Words::Deleted));
-    for (const Row& row : rows) {
-        int refusals = 0;
-        bool done = false;
-        for (int checks = 0; checks < 64 && !done; ++checks) {
-            SCOPED_TRACE(row.name + ", memory for " + std::to_string(checks) + " checks");
-            Lay();
-            m_view->m_settings.m_portsPerController = 4;
-            row.prepare(*this);
-            const FullState before = FullStateOf(*m_view, Model());
-            const int steps = Model().GetStepCount();
-            CRuleUiHost ui;
-            ui.answer = row.answer;
-            SetEditMemoryFailureAfterForTests(checks);
-            row.run(*this);
-            SetEditMemoryFailureAfterForTests(-1);
-            EXPECT_FALSE(PressUnderWay());
-            for (const CString& prompt : ui.Prompts())
-                EXPECT_EQ(prompt.Find(L"bad_alloc"), -1) << CStringA(prompt).GetString();
-            if (ui.Asked(added) || ui.Asked(deleted)) {
-                ++refusals;
-                EXPECT_TRUE(FullStateOf(*m_view, Model()) == before);
-                EXPECT_FALSE(Model().IsModified());
-                EXPECT_EQ(panel->GetView(), m_view);
-                if (!row.addsControllers) {
+    for (const EditMemoryFailure kind : { EditMemoryFailure::Standard, EditMemoryFailure::Framework })
+        for (const Row& row : rows) {
+            SetEditMemoryFailureKindForTests(kind);
+            int refusals = 0;
+            bool done = false;
+            for (int checks = 0; checks < 64 && !done; ++checks) {
+                SCOPED_TRACE(row.name + ", memory for " + std::to_string(checks) + " checks"
+                    + (kind == EditMemoryFailure::Framework ? ", the framework's failure" : ""));
+                Lay();
+                m_view->m_settings.m_portsPerController = 4;
+                row.prepare(*this);
+                GiveRedoTail();
+                const FullState before = FullStateOf(*m_view, Model());
+                const int steps = Model().GetStepCount();
+                CRuleUiHost ui;
+                ui.answer = row.answer;
+                SetEditMemoryFailureAfterForTests(checks);
+                row.run(*this);
+                SetEditMemoryFailureAfterForTests(-1);
+                EXPECT_FALSE(PressUnderWay());
+                for (const CString& prompt : ui.Prompts())
+                    EXPECT_EQ(prompt.Find(L"bad_alloc"), -1) << CStringA(prompt).GetString();
+                if (ui.Asked(added) || ui.Asked(deleted)) {
+                    ++refusals;
+                    EXPECT_TRUE(FullStateOf(*m_view, Model()) == before);
+                    EXPECT_FALSE(Model().IsModified());
+                    EXPECT_EQ(panel->GetView(), m_view);
                     EXPECT_EQ(Model().GetStepCount(), steps);
+                    EXPECT_EQ(RedoTailKept(), "");
+                    EXPECT_EQ(Walk(), "");
+                    continue;
+                }
+                done = true;
+                const FullState after = FullStateOf(*m_view, Model());
+                EXPECT_FALSE(after.layout == before.layout);
+                EXPECT_TRUE(Model().IsModified());
+                if (row.addsControllers) {
+                    EXPECT_GT(Model().GetPortCount(), 2);
+                    EXPECT_GT(after.controllers.size(), before.controllers.size());
+                    EXPECT_EQ(after.controllerCount, static_cast<int>(after.controllers.size()));
+                } else {
+                    EXPECT_EQ(Model().GetPortCount(), 2);
+                    Record();
                     EXPECT_EQ(Walk(), "");
                 }
-                continue;
             }
-            done = true;
-            const FullState after = FullStateOf(*m_view, Model());
-            EXPECT_FALSE(after.layout == before.layout);
-            EXPECT_TRUE(Model().IsModified());
-            if (row.addsControllers) {
-                EXPECT_GT(Model().GetPortCount(), 2);
-                EXPECT_GT(after.controllers.size(), before.controllers.size());
-                EXPECT_EQ(after.controllerCount, static_cast<int>(after.controllers.size()));
-            } else {
-                EXPECT_EQ(Model().GetPortCount(), 2);
-                Record();
-                EXPECT_EQ(Walk(), "");
-            }
+            EXPECT_TRUE(done) << row.name;
+            EXPECT_GE(refusals, 1) << row.name;
         }
-        EXPECT_TRUE(done) << row.name;
-        EXPECT_GE(refusals, 1) << row.name;
-    }
+    SetEditMemoryFailureKindForTests(EditMemoryFailure::Standard);
 }
 
 } // namespace

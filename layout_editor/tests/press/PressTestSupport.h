@@ -16,6 +16,7 @@
 #include "LayoutEditCommands.h"
 #include "LayoutLangText.h"
 #include "LayoutSelection.h"
+#include "PannexEditResource.h"
 #include "PannexResource.h"
 #include "UndoOracle.h"
 
@@ -85,6 +86,23 @@ private:
     CUiHost* m_previous;
 };
 
+// The layout, its ports and controllers, and where the wiring goes on.
+struct FullState {
+    undooracle::LayoutState layout;
+    std::vector<WORD> controllers;
+    int controllerCount = 0;
+    int currentPort = 0;
+    bool operator==(const FullState&) const = default;
+};
+
+inline FullState FullStateOf(CPannexView& view, const CLayoutData& model)
+{
+    FullState state { undooracle::StateOf(model), {}, view.m_settings.m_controllerCount, view.m_currentPort };
+    for (INT_PTR c = 0; c < view.m_settings.m_controllers.GetSize(); ++c)
+        state.controllers.push_back(view.m_settings.m_controllers.GetAt(c));
+    return state;
+}
+
 // Answers every modal dialog that comes while it lives, as the dialog opens
 // (before it shows: a dialog shown here waits for activations this test
 // session does not give).
@@ -118,6 +136,7 @@ protected:
     void TearDown() override
     {
         SetEditMemoryFailureAfterForTests(-1);
+        SetEditMemoryFailureKindForTests(EditMemoryFailure::Standard);
         ManualTracing = 0;
         AlignToGrid = 1;
         LayoutLock = 0;
@@ -216,6 +235,16 @@ protected:
         Mouse(WM_LBUTTONUP, to);
     }
     void Command(UINT id) { fwtest::SendCommand(*m_session->Frame(), id); }
+    // The smooth-line tool on port 0 (selected): from its lamp on (2, 2) to
+    // the lamp on (5, 2).
+    void SmoothPort0()
+    {
+        m_view->m_currentPort = 0;
+        SelectPort(Model(), 0);
+        Mouse(WM_MOUSEMOVE, { 2, 2 });
+        Command(ID_EDIT_SMOOTH_LINE);
+        MouseClick({ 5, 2 });
+    }
     CPannexDoc& Doc() { return *m_session->Doc(); }
     // Records the layout of the history's current step (after each input
     // that may have closed one; a stroke still open is no step yet) and
@@ -230,6 +259,33 @@ protected:
         return m_oracle->Walk([this] { Command(ID_EDIT_UNDO); }, [this] { Command(ID_EDIT_REDO); });
     }
     bool PressUnderWay() const { return m_view->m_leftDown != 0 || ::GetCapture() == m_view->GetSafeHwnd(); }
+
+    // A step undone before the edit: a lamp of port 1 on (18, 9) that Redo
+    // gives back.
+    void GiveRedoTail()
+    {
+        ASSERT_EQ(AddPointToPort(Model(), 1, false, Lamp(Model(), 18, 9)), 1);
+        ASSERT_TRUE(Model().UndoStep());
+        Model().SetModified(false);
+    }
+    // What could be redone before a refused edit can still be redone, and
+    // Undo takes it back again; then it goes, so that the oracle walks the
+    // history the edits made.
+    std::string RedoTailKept()
+    {
+        const undooracle::LayoutState now = undooracle::StateOf(Model());
+        if (Model().GetStepCount() != Model().m_currentStep + 1)
+            return "the step that could be redone is gone";
+        Command(ID_EDIT_REDO);
+        const LayoutPort& port = Model().GetPort(1);
+        const bool back = port.GetCount() > 0 && port.GetPoint(port.GetCount() - 1).x == 18
+            && port.GetPoint(port.GetCount() - 1).y == 9;
+        Command(ID_EDIT_UNDO);
+        if (!back || !(undooracle::StateOf(Model()) == now))
+            return "Redo did not give the undone lamp back, or Undo did not take it again";
+        Model().DropRedoTail(Model().m_currentStep);
+        return "";
+    }
 
     std::unique_ptr<undooracle::CUndoOracle> m_oracle;
 };

@@ -3,15 +3,20 @@
 // backup file, the document's modified state and path left alone, no reply
 // to the caller, a failed write that keeps the last good backup and is not
 // entered again while its message is open, and the settings dialog of
-// command 32940.
+// command 32940. An auto-save onto the open layout's own file (the chosen
+// file, or the backup file opened to recover work) is a save: the mark
+// says whether the file holds the layout after it and after Undo and Redo,
+// and the caller hears of it as of every save.
 #include "PanelTestSupport.h"
 
 #include "AppPaths.h"
 #include "AutoSaveDlg.h"
 #include "DialogScript.h"
+#include "LayoutAddPoints.h"
 #include "LayoutFile.h"
 #include "LayoutFolders.h"
 #include "LayoutLangText.h"
+#include "OpenLayoutGuard.h"
 #include "PannexResource.h"
 #include "PannexSession.h"
 
@@ -289,4 +294,132 @@ TEST(PannexAutoSave, SettingsDialogOfItsCommand)
     a.frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(::GetPrivateProfileIntW(L"Layout", L"iAutoSaveSpace", -7, ini), 0u);
     EXPECT_EQ(::GetPrivateProfileIntW(L"Layout", L"iAutoSaveFlag", -7, ini), 1u);
+}
+
+namespace {
+
+// The lamps of port 0 of the layout in the file, by cell.
+std::vector<std::pair<LONG, LONG>> FileLamps(const CString& path)
+{
+    CLayoutData back;
+    std::vector<std::pair<LONG, LONG>> cells;
+    if (ReadLayoutFile(nullptr, path, back) != LayoutReadResult::Ok)
+        return { { -1, -1 } };
+    for (int i = 0; i < back.GetPort(0).GetCount(); ++i)
+        cells.emplace_back(back.GetPort(0).GetPoint(i).x, back.GetPort(0).GetPoint(i).y);
+    return cells;
+}
+
+std::vector<std::pair<LONG, LONG>> ModelLamps(const CLayoutData& model)
+{
+    std::vector<std::pair<LONG, LONG>> cells;
+    for (int i = 0; i < model.GetPort(0).GetCount(); ++i)
+        cells.emplace_back(model.GetPort(0).GetPoint(i).x, model.GetPort(0).GetPoint(i).y);
+    return cells;
+}
+
+CLPoint CellLamp(const CLayoutData& model, int x, int y)
+{
+    CLPoint p(x, y);
+    p.m_normX = (x + 0.5) / model.m_width;
+    p.m_normY = (y + 0.5) / model.m_height;
+    return p;
+}
+
+} // namespace
+
+TEST(PannexAutoSave, AnAutoSaveOntoTheOpenLayoutsFileIsASave)
+{
+    struct Case {
+        const char* name;
+        bool backup; // Files\Backup.lpx opened with the default settings, else the chosen file
+    };
+    for (const Case c : { Case { "the chosen file is the open layout", false },
+             Case { "the backup file opened to recover work", true } }) {
+        SCOPED_TRACE(c.name);
+        fwtest::CScriptedUiHost host;
+        fwtest::CFakeClock clock;
+        AutoSaveSession a(clock);
+        CPannexDoc& doc = *a.s.Doc();
+        CLayoutData& model = doc.GetLayout();
+        const CString backup = GetAppFolder() + L"Files\\Backup.lpx";
+        CFileKeeper keep(backup);
+        const CString path = c.backup ? backup : TempFile(L"pannex autosave open layout.lpx");
+        a.frame->m_nAutoSaveMinutes = 0;
+        if (c.backup) {
+            // The work of an earlier session is in the backup, and the user
+            // opens it (not saving the layout before).
+            ::DeleteFileW(backup);
+            a.frame->m_nAutoSaveFlag = 0;
+            a.Tick();
+            ASSERT_TRUE(Exists(backup));
+            host.ExpectFileOpen({ backup });
+            host.ExpectMessageBox(IDNO, SaveQuestionOf(ID_FILE_OPEN));
+            fwtest::SendCommand(*a.frame, ID_FILE_OPEN);
+            ASSERT_EQ(host.PendingCount(), 0u);
+        } else {
+            // The open layout's file, chosen under another spelling.
+            ASSERT_TRUE(doc.OnSaveDocument(path));
+            a.frame->m_nAutoSaveFlag = 1;
+            a.frame->m_strAutoSaveFile = path;
+            a.frame->m_strAutoSaveFile.MakeUpper();
+        }
+        ASSERT_TRUE(IsSameFile(doc.GetPathName(), path));
+        ASSERT_FALSE(model.IsModified());
+        Replies().clear();
+
+        // Two edits, each an undo step; the tick saves the document.
+        ASSERT_EQ(AddPointToPort(model, 0, true, CellLamp(model, 6, 2)), 1);
+        ASSERT_EQ(AddPointToPort(model, 0, true, CellLamp(model, 7, 2)), 1);
+        ASSERT_TRUE(model.IsModified());
+        a.Tick();
+        EXPECT_FALSE(model.IsModified()) << "the file holds the layout";
+        EXPECT_EQ(FileLamps(path), ModelLamps(model));
+        ASSERT_EQ(Replies().size(), 1u) << "the caller hears of the save";
+        EXPECT_EQ(Replies()[0].bytes, TextRecord(doc.GetPathName()));
+
+        // Undo to a step the file no longer holds marks the layout: File >
+        // New asks, and Cancel keeps it.
+        fwtest::SendCommand(*a.s.View(), ID_EDIT_UNDO);
+        EXPECT_TRUE(model.IsModified());
+        EXPECT_NE(FileLamps(path), ModelLamps(model));
+        host.ExpectMessageBox(IDCANCEL, SaveQuestionOf(ID_FILE_NEW));
+        fwtest::SendCommand(*a.frame, ID_FILE_NEW);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_TRUE(model.IsModified());
+        // Redo to the saved step: the file holds it again.
+        fwtest::SendCommand(*a.s.View(), ID_EDIT_REDO);
+        EXPECT_FALSE(model.IsModified());
+        EXPECT_EQ(FileLamps(path), ModelLamps(model));
+
+        // Nothing changed: the next ticks write nothing and tell nothing.
+        const std::vector<BYTE> saved = Bytes(path);
+        Replies().clear();
+        a.Tick();
+        EXPECT_EQ(Bytes(path), saved);
+        EXPECT_TRUE(Replies().empty());
+
+        // Undone again and saved by the tick: the file holds the layout
+        // without the undone lamp, and Redo marks it.
+        fwtest::SendCommand(*a.s.View(), ID_EDIT_UNDO);
+        a.Tick();
+        EXPECT_FALSE(model.IsModified());
+        EXPECT_EQ(FileLamps(path), ModelLamps(model));
+        fwtest::SendCommand(*a.s.View(), ID_EDIT_REDO);
+        EXPECT_TRUE(model.IsModified());
+
+        // A stroke still drawn waits for its step; once it is recorded, the
+        // next tick saves it.
+        ASSERT_EQ(BeginPointStroke(model, 0, true, CellLamp(model, 9, 3)), 1);
+        const std::vector<BYTE> beforeStroke = Bytes(path);
+        a.Tick();
+        EXPECT_EQ(Bytes(path), beforeStroke);
+        ASSERT_TRUE(EndPointStroke(model, CellLamp(model, 9, 3), 0));
+        a.Tick();
+        EXPECT_FALSE(model.IsModified());
+        EXPECT_EQ(FileLamps(path), ModelLamps(model));
+        EXPECT_EQ(host.PendingCount(), 0u);
+        if (!c.backup)
+            ::DeleteFileW(path);
+    }
 }

@@ -114,3 +114,46 @@ TEST(PannexCrop, LampsOffTheGridCropWithinTheSuitesLargestGridOrNotAtAll)
         EXPECT_TRUE(model.IsModified());
     }
 }
+
+// A layout already cropped to its lamps has nothing to crop: the command
+// says so (in the editor's language), asks nothing, and keeps the history,
+// the mark and the file's content.
+TEST(PannexCrop, NothingToCropIsSaidAndChangesNothing)
+{
+    fwtest::CScriptedUiHost host;
+    CPannexSession s({});
+    ASSERT_TRUE(s.started);
+    CLayoutData& model = s.Doc()->GetLayout();
+    CPannexView& view = *s.View();
+    LayoutLock = 0;
+    model.m_width = 18;
+    model.m_height = 16;
+    view.ResizeLayout(18, 16);
+    for (const CPoint& lamp : { CPoint(2, 1), CPoint(9, 6) })
+        AddLamp(*s.Doc(), view, lamp.x, lamp.y);
+    host.ExpectMessageBox(IDYES, kQuestion);
+    s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_CROP_BORDER);
+    ASSERT_EQ(model.m_width, 8);
+    // A step after the crop, and one undone.
+    ASSERT_EQ(AddPointToPort(model, 1, true, model.GetPort(0).GetPoint(0)), 1);
+    ASSERT_EQ(AddPointToPort(model, 1, true, model.GetPort(0).GetPoint(1)), 1);
+    ASSERT_TRUE(model.UndoStep());
+    model.SetModified(false);
+    const std::vector<BYTE> before = SavedBytes(model, view.m_settings);
+    for (int language : { 1, 2, 3, 4 }) {
+        SCOPED_TRACE(language);
+        s.Frame()->m_nLanguage = language;
+        SetLangTextLanguage(language);
+        const CString words = GetLangText(L"LAYOUT", 1124);
+        ASSERT_FALSE(words.IsEmpty());
+        host.ExpectMessageBox(IDOK, words);
+        s.Frame()->SendMessage(WM_COMMAND, ID_VIEW_CROP_BORDER);
+        EXPECT_EQ(host.PendingCount(), 0u);
+        EXPECT_EQ(model.GetStepCount(), 2);
+        EXPECT_EQ(model.m_currentStep, 1);
+        EXPECT_FALSE(model.IsModified());
+        EXPECT_EQ(SavedBytes(model, view.m_settings), before);
+    }
+    s.Frame()->m_nLanguage = 2;
+    SetLangTextLanguage(2);
+}

@@ -23,6 +23,7 @@
 #include "SwapCardDlg.h"
 #include "DialogScript.h"
 #include "DxfImportDlg.h"
+#include "FormatCheck.h"
 #include "ExportDxfDlg.h"
 #include "GammaDlg.h"
 #include "LampFormatDlgs.h"
@@ -279,6 +280,17 @@ void OpenEveryDialog(CPannexSession& s, int language)
         name.Format(L"\\question_%d", key);
         fwtest::SaveMessageBoxPictureSoon(GalleryFolder() + name + tag + L".bmp", IDNO);
         ::MessageBoxW(s.Frame()->m_hWnd, GetLangText(L"LAYOUT", key), GetLangText(L"LAYOUT", 162), MB_YESNO);
+    }
+    // The messages of a change of controllers that found no memory, of the
+    // undo history's oldest steps dropped for memory and of a crop with
+    // nothing to crop, in the real box.
+    for (int key : { 1122, 1123, 1124 }) {
+        CString name;
+        name.Format(L"\\message_%d", key);
+        fwtest::SaveMessageBoxPictureSoon(GalleryFolder() + name + tag + L".bmp", IDOK);
+        const CString text = key == 1123 ? FormatCheckedText(GetLangText(L"LAYOUT", key), L"%d MB", "d", 383)
+                                         : GetLangText(L"LAYOUT", key);
+        ::MessageBoxW(s.Frame()->m_hWnd, text, L"Solvane", MB_OK);
     }
     {
         // The main window with lamps copied: the copy floats over them,

@@ -9,6 +9,8 @@
 // nothing on No and ends the history before it changes anything on Yes; one
 // that replaces the layout asks as File > Open does. The others run with
 // their dialogs cancelled and leave the lamps and the history as they were.
+// After every command the modified mark says whether what a save writes
+// changed, and one that changed nothing leaves what could be redone.
 #include "UndoCommandFixture.h"
 
 #include <map>
@@ -20,6 +22,7 @@
 #include "DialogScript.h"
 #include "DxfExporter.h"
 #include "DxfImportDlg.h"
+#include "LayoutFile.h"
 #include "ListPanelResource.h"
 #include "MainFrm.h"
 #include "PannexView.h"
@@ -59,6 +62,8 @@ enum class Effect {
     EndsHistory,
 };
 
+struct Row;
+
 class EveryCommandTest : public UndoWholeTest {
 public:
     // What the table's commands use.
@@ -71,10 +76,12 @@ public:
     using ListPanelTest::Tree;
     using ListPanelTest::View;
     using UndoWholeTest::At;
+    using UndoWholeTest::Band;
     using UndoWholeTest::BatchClick;
     using UndoWholeTest::Click;
     using UndoWholeTest::FastWiring;
     using UndoWholeTest::Model;
+    using UndoWholeTest::Send;
     using UndoWholeTest::WireLamp;
 
     EveryCommandTest() { SetLangTextLanguage(1); }
@@ -157,17 +164,12 @@ public:
         View().m_templateShown = 0;
         View().SetEditMode(0);
     }
-    void Send(UINT id) { fwtest::SendCommand(View(), id); }
-    // Selects with a band from cell to cell in the select mode.
-    void Band(int x0, int y0, int x1, int y1)
-    {
-        View().SetEditMode(0);
-        View().OnMouseMove(0, At(x0, y0));
-        View().OnLButtonDown(MK_LBUTTON, At(x0, y0));
-        View().OnMouseMove(MK_LBUTTON, At(x1, y1));
-        View().OnLButtonUp(0, At(x1, y1));
-    }
     void Drag(int x0, int y0, int x1, int y1) { Band(x0, y0, x1, y1); }
+    // The layout a row starts from: Layout, and what the row prepares
+    // before the history starts.
+    void Start(const Row& row);
+    // Runs the row, its question (when it asks) answered so.
+    void Run(const Row& row, bool asks, int answer);
     // Shift or Tab held in the wiring of port 2, the right button over a
     // cell of the line, and the count given.
     void CountedLine(UINT key, LPCWSTR count)
@@ -195,6 +197,25 @@ struct Row {
     // What the layout holds before the history starts (no step of its own).
     std::function<void(EveryCommandTest&)> prepare = {};
 };
+
+void EveryCommandTest::Run(const Row& row, bool asks, int answer)
+{
+    if (asks)
+        m_ui.ExpectMessageBox(answer, kHistoryEnds[0]);
+    row.run(*this);
+    View().SetEditMode(0);
+    EXPECT_EQ(m_ui.PendingCount(), 0u);
+}
+
+void EveryCommandTest::Start(const Row& row)
+{
+    ResetLampTypeList();
+    Layout();
+    if (row.prepare) {
+        row.prepare(*this);
+        Model().ClearUndoHistory();
+    }
+}
 
 // A command run with every dialog it opens cancelled (what it shows or
 // asks for then changes nothing in the layout or its history).
@@ -682,22 +703,13 @@ TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistor
         for (const int answer : answers) {
             SCOPED_TRACE(std::string(row.name) + (answer == IDNO ? " no" : answer == IDCANCEL ? " cancel" : ""));
             m_answer = answer;
-            ResetLampTypeList();
-            Layout();
-            if (row.prepare) {
-                row.prepare(*this);
-                Model().ClearUndoHistory();
-            }
+            Start(row);
             CUndoOracle oracle(Model());
             WireLamp(0, 9, 9);
             oracle.Record();
             ASSERT_EQ(Model().GetStepCount(), 1);
             const LayoutState before = StateOf(Model());
-            if (asks)
-                m_ui.ExpectMessageBox(answer, kHistoryEnds[0]);
-            row.run(*this);
-            View().SetEditMode(0);
-            EXPECT_EQ(m_ui.PendingCount(), 0u);
+            Run(row, asks, answer);
             const bool keeps = row.effect == Effect::None || row.effect == Effect::OutsideHistory
                 || row.effect == Effect::History || row.effect == Effect::OtherLayout;
             if ((asks && answer == IDNO) || (replaces && answer == IDCANCEL) || keeps) {
@@ -720,6 +732,42 @@ TEST_F(EveryCommandTest, EachCommandThatChangesTheLayoutIsOneStepOrEndsTheHistor
             WireLamp(5, 15, 15);
             oracle.Record();
             EXPECT_EQ(Walk(oracle), "");
+        }
+    }
+}
+
+TEST_F(EveryCommandTest, TheMarkFollowsWhatASaveWritesAndACommandThatChangesNothingKeepsRedo)
+{
+    for (const Row& row : Rows()) {
+        // Another layout brings its own mark; Undo and Redo are the
+        // history's own; the lock is undone by the table's clean-up (its
+        // mark: FileHeldMarkTest); Exit over a layout its file holds closes
+        // the editor.
+        if (!row.run || row.effect == Effect::OtherLayout || row.effect == Effect::ReplacesLayout
+            || row.effect == Effect::History || row.id == ID_EDIT_LOCK_LAYOUT || row.id == ID_APP_EXIT)
+            continue;
+        const bool asks = row.effect == Effect::EndsHistory;
+        for (const int answer : asks ? std::vector<int> { IDNO, IDYES } : std::vector<int> { IDYES }) {
+            SCOPED_TRACE(std::string(row.name) + (answer == IDNO ? " no" : ""));
+            m_answer = IDCANCEL;
+            Start(row);
+            // One step, and one undone that Redo gives back; the layout as
+            // its file holds it.
+            WireLamp(0, 9, 9);
+            WireLamp(5, 15, 15);
+            View().OnEditUndo();
+            ASSERT_EQ(Model().GetStepCount(), 2);
+            Model().SetModified(false);
+            const std::uint64_t file = LayoutFileDigest(Model(), View().m_settings);
+            const LayoutState before = StateOf(Model());
+            Run(row, asks, answer);
+            const bool written = LayoutFileDigest(Model(), View().m_settings) != file;
+            EXPECT_EQ(Model().IsModified(), written)
+                << (written ? "a change a save writes left no mark" : "the mark was set though a save writes the same");
+            if (StateOf(Model()) == before && !(asks && answer == IDYES)) {
+                EXPECT_EQ(Model().GetStepCount(), 2) << "a command that moved no lamp dropped what could be redone";
+                EXPECT_EQ(Model().m_currentStep, 1);
+            }
         }
     }
 }

@@ -129,4 +129,42 @@ TEST_F(FileHeldMarkTest, ALockSetAfterTheSaveIsAskedAboutAtTheClose)
     ::DeleteFileW(path);
 }
 
+// Inserting or deleting a port among ports that hold no lamps and are
+// alike changes nothing a save writes: nothing is asked, the history and
+// the mark stay. Where a later port differs, the command asks and changes
+// the layout.
+TEST_F(FileHeldMarkTest, APortInsertedOrDeletedAmongEmptyAlikePortsChangesNothing)
+{
+    for (const UINT command : { static_cast<UINT>(ID_PORT_INSERT), static_cast<UINT>(ID_PORT_DELETE) }) {
+        SCOPED_TRACE(command == ID_PORT_INSERT ? "insert" : "delete");
+        // Port 0 has lamps, ports 1 to 5 none; one step and one undone.
+        Build({ 2, 2, 2 }, { 3 });
+        View().m_settings.m_randomColours = 0;
+        const CLPoint lamp = Model().GetPort(0).GetPoint(0);
+        ASSERT_EQ(Model().DeletePointsInRect(lamp.x, lamp.y, lamp.x + 1, lamp.y + 1), 1);
+        ASSERT_EQ(Model().DeletePointsInRect(lamp.x + 1, lamp.y, lamp.x + 2, lamp.y + 1), 1);
+        ASSERT_TRUE(Model().UndoStep());
+        Model().SetModified(false);
+        m_panel.BuildCardTree();
+        const std::uint64_t file = FileDigest();
+        Command(PortItem(2), command);
+        EXPECT_EQ(m_ui.PendingCount(), 0u);
+        EXPECT_EQ(FileDigest(), file);
+        EXPECT_FALSE(Model().IsModified());
+        EXPECT_EQ(Model().GetStepCount(), 2);
+        EXPECT_EQ(Model().m_currentStep, 1);
+        // A later port of its own colour: the ports move, and the history
+        // ends once agreed.
+        Model().GetPort(4).m_colour = RGB(1, 2, 3);
+        Model().SetModified(false);
+        m_ui.ExpectMessageBox(
+            IDYES, command == ID_PORT_INSERT ? GetLangText(L"LAYOUT", 166) : GetLangText(L"LAYOUT", 167));
+        Command(PortItem(2), command);
+        EXPECT_EQ(m_ui.PendingCount(), 0u);
+        EXPECT_NE(FileDigest(), file);
+        EXPECT_TRUE(Model().IsModified());
+        EXPECT_EQ(Model().GetStepCount(), 0);
+    }
+}
+
 } // namespace

@@ -44,6 +44,17 @@ protected:
         View().m_settings.m_portsPerController = controllers.front();
     }
     static CPoint At(int x, int y) { return CPoint(10 * x + 5, 10 * y + 5); }
+    // The view's command.
+    void Send(UINT id) { fwtest::SendCommand(View(), id); }
+    // Selects with a band from cell to cell in the select mode.
+    void Band(int x0, int y0, int x1, int y1)
+    {
+        View().SetEditMode(0);
+        View().OnMouseMove(0, At(x0, y0));
+        View().OnLButtonDown(MK_LBUTTON, At(x0, y0));
+        View().OnMouseMove(MK_LBUTTON, At(x1, y1));
+        View().OnLButtonUp(0, At(x1, y1));
+    }
     void Click(int x, int y)
     {
         View().OnMouseMove(0, At(x, y));

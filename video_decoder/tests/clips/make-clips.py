@@ -66,7 +66,13 @@ CLEAN = {
     "h264-open-gop.mkv": ["-c:v", "libx264", "-qp", "16", "-bf", "2",
                           "-x264-params", "b-adapt=0:scenecut=0:keyint=16:min-keyint=16:open-gop=1"],
     "mpeg1.m1v": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg1video"],
+    "mpeg1.mpg": ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP + ["-f", "mpeg"],
     "msmpeg4.avi": ["-c:v", "msmpeg4", "-qscale:v", "3", "-g", "12"],
+    # Interlaced (field-coded) MPEG-4 part 2 with B pictures.
+    "mpeg4-interlaced.avi": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.mkv": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.mp4": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP,
+    "mpeg4-interlaced.m4v": ["-c:v", "mpeg4", "-qscale:v", "3", "-flags", "+ildct+ilme"] + GOP + ["-f", "m4v"],
 }
 
 
@@ -83,6 +89,9 @@ KINDS = {
     "png.mkv": ["-c:v", "png"],
     "rawvideo.avi": ["-c:v", "rawvideo", "-pix_fmt", "bgr24"],
     "mpeg4.m4v": ["-c:v", "mpeg4", "-qscale:v", "3"] + GOP + ["-f", "m4v"],
+    # Grey raw pictures in MOV: kept as paletted pictures whose palette comes
+    # beside the first packet only.
+    "rawvideo-gray.mov": ["-c:v", "rawvideo", "-pix_fmt", "gray"],
 }
 
 
@@ -95,7 +104,13 @@ KINDS = {
 SIZED = {
     "h264-intra-refresh.mkv": (320, 240, ["-c:v", "libx264", "-qp", "16", "-bf", "2", "-x264-params",
                                           "b-adapt=0:scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
+    # Without B-frames, 120 pictures: x264's refreshes starting at pictures
+    # 48 and 96, decoded from their start, differ from the decode from the
+    # clip's start for a refresh's span past the recovery point they name.
+    "h264-intra-refresh-b0.mkv": (320, 240, ["-c:v", "libx264", "-qp", "16", "-bf", "0", "-x264-params",
+                                             "scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
 }
+SIZED_PICTURES = {"h264-intra-refresh-b0.mkv": 120}
 
 
 # Large pictures, longer, damaged past the first seconds: (width, height,
@@ -591,6 +606,8 @@ def middles(name):
                           if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
     if name in SIZED:
         width, height = SIZED[name][:2]
+    if name in (VP9_TWICE[1], VP9_LOST):
+        width, height = 320, 240
     size = width * height * 3
     middle = ((height // 2) * width + width // 2) * 3
     return [tuple(raw[i + middle:i + middle + 3]) for i in range(0, len(raw) - size + 1, size)]
@@ -600,11 +617,18 @@ def middles(name):
 # past its start: closed groups with one slice header the decoder refuses
 # (also copied into MPEG-TS and MP4 as they are), and open groups with one
 # packet dropped. (keyint parameters, damage, copies); the clean encodes are
-# only made to be damaged.
+# only made to be damaged. Open groups and a clip refreshed bit by bit with
+# one slice header refused, copied into MPEG-TS too: there the parameter
+# sets come only before the first picture (the one IDR picture), and a
+# decoder started at a later key must be given them.
 GOP50_PICTURES = 300
 GOP50 = {
     "h264-gop50.mkv": ("keyint=50:min-keyint=50", "h264-gop50-slice-header-damaged", (".mkv", ".ts", ".mp4")),
     "h264-gop50-open.mkv": ("keyint=50:min-keyint=50:open-gop=1", "h264-gop50-open-dropped", (".mkv",)),
+    "h264-gop50-open-refused.mkv": ("keyint=50:min-keyint=50:open-gop=1", "h264-gop50-open-slice-header-damaged",
+                                    (".ts",)),
+    "h264-gop50-refresh.mkv": ("keyint=50:min-keyint=50:intra-refresh=1", "h264-gop50-refresh-slice-header-damaged",
+                               (".ts",)),
 }
 
 
@@ -628,6 +652,20 @@ def gop50_open_dropped(blocks):
     cluster[1].remove(block)
 
 
+# 300 pictures in closed groups of 50 with three B-frames between references
+# in MP4, packets left out here and there (B and P pictures, some next to
+# each other), their time given to the packet before: the decoder gives a
+# picture fewer for each, and more are lost where a reference is missing.
+# The clean encode is only made to be damaged.
+GOP50_B3 = ("h264-gop50-b3.mp4", "h264-gop50-b3-dropped.mp4", (62, 63, 130, 171, 240))
+
+
+def gop50_b3_dropped(samples):
+    for index in sorted(GOP50_B3[2], reverse=True):
+        samples[index - 1]["duration"] += samples[index]["duration"]
+        del samples[index]
+
+
 def make_gop50(raw):
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, GOP50_PICTURES))
@@ -635,10 +673,19 @@ def make_gop50(raw):
         encode(raw, name, gop50_args(keyint))
         rewrite_mkv(name, damaged + ".mkv",
                     gop50_slice_header_damaged if "slice" in damaged else gop50_open_dropped)
-        for copy in copies[1:]:
-            subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c", "copy",
-                            "-bitexact", "-map_metadata", "-1", os.path.join(HERE, damaged + copy)], check=True)
+        for copy in copies:
+            if copy != ".mkv":
+                subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c",
+                                "copy", "-bitexact", "-map_metadata", "-1", os.path.join(HERE, damaged + copy)],
+                               check=True)
+        if ".mkv" not in copies:
+            os.remove(os.path.join(HERE, damaged + ".mkv"))
         os.remove(os.path.join(HERE, name))
+    clean, damaged, _ = GOP50_B3
+    encode(raw, clean, ["-c:v", "libx264", "-qp", "16", "-bf", "3", "-x264-params",
+                        "b-adapt=0:scenecut=0:keyint=50:min-keyint=50"])
+    rewrite_mp4(clean, damaged, gop50_b3_dropped)
+    os.remove(os.path.join(HERE, clean))
 
 
 # VP9 of 96 pictures, a key every 24, with hidden alternate reference frames
@@ -676,6 +723,63 @@ def vp9_hidden_dropped(blocks):
     cluster[1].remove(block)
 
 
+# VP9 of 320 x 240 (larger frames, whose data the decoder reads further),
+# 96 pictures, a key every 24: the first inter frame from block 36 on stored
+# twice (same bytes and time), and left out. The decoder refuses the second
+# copy, decoded with the probabilities the first adapted, and some of the
+# frames after it; after the frame left out, alike. The clean encode is only
+# made to be damaged.
+VP9_TWICE = ("vp9-320x240.webm", "vp9-block-twice.webm", 36)
+VP9_LOST = "vp9-block-dropped.webm"
+
+
+def vp9_block_twice(blocks):
+    index = next(i for i in range(VP9_TWICE[2], len(blocks)) if not blocks[i][1][1][3] & 0x80)
+    cluster, block = blocks[index]
+    cluster[1].insert(next(i for i, e in enumerate(cluster[1]) if e is block) + 1, [block[0], block[1]])
+
+
+def vp9_block_dropped(blocks):
+    index = next(i for i in range(VP9_TWICE[2], len(blocks)) if not blocks[i][1][1][3] & 0x80)
+    cluster, block = blocks[index]
+    cluster[1].remove(block)
+
+
+# VP8 of 96 pictures, a key every 12, made in two passes (libvpx) with
+# hidden alternate reference frames, each in a packet of its own; copies
+# with the first inter frame from packet 30 on given a first partition
+# larger than its packet (the decoder refuses it), and with it left out.
+VP8_CLEAN = "vp8-altref.webm"
+VP8_ARGS = ["-c:v", "libvpx", "-b:v", "1M", "-g", "12", "-keyint_min", "12", "-auto-alt-ref", "1",
+            "-lag-in-frames", "16"]
+
+
+def vp8_first_inter(blocks):
+    return next(i for i in range(30, len(blocks)) if blocks[i][1][1][4] & 1 and blocks[i][1][1][4] & 0x10)
+
+
+def vp8_header_damaged(blocks):
+    block = blocks[vp8_first_inter(blocks)][1]
+    data = bytearray(block[1])
+    data[6] = 0xFF  # the first partition's size's high bits
+    block[1] = bytes(data)
+
+
+def vp8_dropped(blocks):
+    cluster, block = blocks[vp8_first_inter(blocks)]
+    cluster[1].remove(block)
+
+
+def make_vp8(raw):
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
+    log = os.path.join(os.path.dirname(raw), "vp8-passes")
+    for encoder_pass in ("1", "2"):
+        encode(raw, VP8_CLEAN, VP8_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+    rewrite_mkv(VP8_CLEAN, "vp8-header-damaged.webm", vp8_header_damaged)
+    rewrite_mkv(VP8_CLEAN, "vp8-dropped.webm", vp8_dropped)
+
+
 def make_vp9(raw):
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
@@ -684,6 +788,13 @@ def make_vp9(raw):
         encode(raw, VP9_CLEAN, VP9_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
     rewrite_mkv(VP9_CLEAN, "vp9-header-damaged.webm", vp9_header_damaged)
     rewrite_mkv(VP9_CLEAN, "vp9-hidden-dropped.webm", vp9_hidden_dropped)
+    clean, twice, _ = VP9_TWICE
+    with open(raw, "wb") as f:
+        f.write(raw_pictures(320, 240, VP9_PICTURES))
+    encode(raw, clean, ["-c:v", "libvpx-vp9", "-b:v", "1M", "-g", "24", "-keyint_min", "24"], 320, 240)
+    rewrite_mkv(clean, twice, vp9_block_twice)
+    rewrite_mkv(clean, VP9_LOST, vp9_block_dropped)
+    os.remove(os.path.join(HERE, clean))
 
 
 # HEVC in each container (x265, closed and open groups, two B-frames): the
@@ -806,6 +917,14 @@ def make_mpeg2(raw):
                            check=True)
         os.remove(os.path.join(HERE, damaged + ".mkv"))
     os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
+    # MPEG-1 in a program stream, alike.
+    encode(raw, "mpeg1-open-gop.mkv", ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP)
+    rewrite_mkv("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv", mpeg2_coding_type_damaged)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, "mpeg1-coding-type-damaged.mkv"), "-c",
+                    "copy", "-bitexact", "-map_metadata", "-1", "-f", "mpeg",
+                    os.path.join(HERE, "mpeg1-coding-type-damaged.mpg")], check=True)
+    for name in ("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv"):
+        os.remove(os.path.join(HERE, name))
 
 
 # MPEG-4 part 2: copies of the clean clips (AVI, elementary stream) with the
@@ -827,12 +946,79 @@ def mpeg4_b_late(data):
     data[b:b + 2] = ((int.from_bytes(data[b:b + 2], "big") & ~field) | taken).to_bytes(2, "big")
 
 
+# Copies whose picture headers the decoder refuses: the second group's first
+# P picture (picture header 13) given a forward motion vector range of 0,
+# the interlaced clip's B picture after it (header 14) a quantiser of 0, and
+# in the elementary stream the P picture cut to three bytes of its header
+# (fewer bits than half its macroblocks).
+def mpeg4_header_fields(data, at, interlaced):
+    """The bit places after the picture header at `at` of a P or B picture
+    (clock of 25, no whole seconds, coded): of the quantiser and of the
+    forward range."""
+    coding = data[at] >> 6
+    place = at * 8 + 2 + 1 + 1 + 5 + 1 + 1 + (1 if coding == 1 else 0) + 3 + (2 if interlaced else 0)
+    return place, place + 5
+
+
+def zero_bits(data, place, count):
+    for bit in range(place, place + count):
+        data[bit // 8] &= ~(0x80 >> (bit % 8)) & 0xFF
+
+
+def mpeg4_forward_range_zero(data):
+    p = mpeg4_vops(data)[13]
+    assert data[p] >> 6 == 1
+    zero_bits(data, mpeg4_header_fields(data, p, False)[1], 3)
+
+
+def mpeg4_quantiser_zero(data):
+    b = mpeg4_vops(data)[14]
+    assert data[b] >> 6 == 2
+    zero_bits(data, mpeg4_header_fields(data, b, True)[0], 5)
+
+
+def mpeg4_cut_short(data):
+    p = mpeg4_vops(data)[13]
+    assert data[p] >> 6 == 1
+    end = data.find(b"\x00\x00\x01", p)
+    del data[p + 3:end]
+
+
 def make_mpeg4():
-    for name in ("mpeg4.avi", "mpeg4.m4v"):
+    for name, out_name, change in (("mpeg4.avi", "mpeg4-b-late.avi", mpeg4_b_late),
+                                   ("mpeg4.m4v", "mpeg4-b-late.m4v", mpeg4_b_late),
+                                   ("mpeg4.avi", "mpeg4-forward-range-damaged.avi", mpeg4_forward_range_zero),
+                                   ("mpeg4-interlaced.mkv", "mpeg4-interlaced-quantiser-damaged.mkv",
+                                    mpeg4_quantiser_zero),
+                                   ("mpeg4.m4v", "mpeg4-cut-short.m4v", mpeg4_cut_short)):
         data = bytearray(open(os.path.join(HERE, name), "rb").read())
-        mpeg4_b_late(data)
-        with open(os.path.join(HERE, name.replace("mpeg4", "mpeg4-b-late")), "wb") as f:
+        change(data)
+        with open(os.path.join(HERE, out_name), "wb") as f:
             f.write(bytes(data))
+
+
+# MJPEG: a copy of the clean clip with a marker the decoder ends a scan at
+# (FF 01) a tenth into picture 14's scan: the decoder gives the picture from
+# a scan cut short (and leaves its registers as such an error path does).
+def mjpeg_scan_cut_short():
+    data = bytearray(open(os.path.join(HERE, "mjpeg.avi"), "rb").read())
+    at, picture = data.find(b"movi") + 4, -1
+    while at + 8 <= len(data):
+        tag, size = bytes(data[at:at + 4]), struct.unpack("<I", data[at + 4:at + 8])[0]
+        if tag == b"LIST":
+            at += 12
+            continue
+        if tag[2:] == b"dc":
+            picture += 1
+            if picture == 14:
+                scan = data.find(b"\xff\xda", at + 8)
+                begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
+                cut = begin + (at + 8 + size - begin) // 10
+                data[cut:cut + 2] = b"\xff\x01"
+                break
+        at += 8 + size + (size & 1)
+    with open(os.path.join(HERE, "mjpeg-scan-cut-short.avi"), "wb") as f:
+        f.write(bytes(data))
 
 
 def make_huge(raw):
@@ -851,7 +1037,7 @@ def main():
             encode(raw, name, args)
         for name, (width, height, args) in SIZED.items():
             with open(raw, "wb") as f:
-                f.write(raw_pictures(width, height))
+                f.write(raw_pictures(width, height, SIZED_PICTURES.get(name, PICTURES)))
             encode(raw, name, args, width, height)
         for name, (width, height, pictures) in LARGE.items():
             with open(raw, "wb") as f:
@@ -864,6 +1050,7 @@ def main():
         make_huge(raw)
         make_gop50(raw)
         make_vp9(raw)
+        make_vp8(raw)
         make_hevc(raw)
         make_mpeg2(raw)
     rewrite_mkv("h264-bframes.mkv", "h264-block-twice.mkv", stored_twice)
@@ -880,6 +1067,7 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-references-past-16.mkv", references_past_16)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     make_mpeg4()
+    mjpeg_scan_cut_short()
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)

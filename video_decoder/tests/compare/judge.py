@@ -1,0 +1,231 @@
+"""The calls the comparison makes on a clip (its plan, from the clip's seed
+and ffmpeg's count of its pictures) and the verdict on what the library
+drew, call by call, against ffmpeg's pictures. No verdict depends on how
+soon a picture came: a call that may draw before its picture has come
+(a seek that draws, a ShowFrame that answers 0) must then draw the picture
+drawn last."""
+import random
+
+import truth
+
+
+def plan(clip, count):
+    """The calls on a clip ffmpeg decodes `count` pictures from: far seeks
+    right after the open, each with the steps after it; a seek that draws;
+    the length; every picture stepped through from the first and past the
+    end; a walk of ShowFrame calls at rest (steps both ways, jumps, some
+    calls that do not wait for their picture); far seeks again."""
+    rng = random.Random(clip["plan_seed"])
+    acts = []
+
+    def seek_and_steps(k, steps):
+        acts.append({"do": "seek", "k": k})
+        acts.append({"do": "step", "frames": list(range(k, k + steps))})
+
+    for _ in range(rng.choice([1, 2])):
+        seek_and_steps(rng.randint(max(1, count // 2), count), 3)
+    k = rng.randint(1, count)
+    acts.append({"do": "seekdraw", "k": k})
+    acts.append({"do": "step", "frames": [k + 1, k + 2]})
+    acts.append({"do": "length"})
+    seek_and_steps(1, count + 2)
+    at = rng.randint(1, count)
+    for _ in range(30):
+        move = rng.random()
+        if move < 0.5:
+            at += 1
+        elif move < 0.65:
+            at -= 1
+        elif move < 0.75:
+            at += rng.randint(2, 5)
+        elif move < 0.9:
+            at = rng.randint(1, count)
+        at = min(max(at, 1), count)
+        acts.append({"do": "show", "k": at, "wait": rng.random() < 0.7})
+    for _ in range(3):
+        seek_and_steps(rng.randint(1, count), 2)
+    return acts
+
+
+def plan_lines(acts):
+    lines = []
+    for act in acts:
+        if act["do"] in ("seek", "seekdraw"):
+            lines.append("%s %d" % (act["do"], act["k"]))
+        elif act["do"] == "step":
+            lines.append("step %d" % len(act["frames"]))
+        elif act["do"] == "length":
+            lines.append("length")
+        elif act["do"] == "show":
+            lines.append("show %d %d" % (act["k"], 1 if act["wait"] else 0))
+    return lines
+
+
+class Verdict:
+    """What differs from ffmpeg on one clip, grouped by kind of call; the
+    first few of each kind are told."""
+    TOLD = 4
+
+    def __init__(self):
+        self.kinds = {}
+        # Pictures of the right number whose damaged parts the decoder
+        # concealed from other pictures than ffmpeg's decode from the start
+        # (after a seek, from the key before): not a difference.
+        self.concealed = []
+
+    def add(self, kind, text):
+        self.kinds.setdefault(kind, []).append(text)
+
+    def empty(self):
+        return not self.kinds
+
+    def lines(self):
+        out = []
+        for kind, texts in self.kinds.items():
+            more = " (and %d more)" % (len(texts) - self.TOLD) if len(texts) > self.TOLD else ""
+            out.append("%s: %s%s" % (kind, "; ".join(texts[:self.TOLD]), more))
+        return out
+
+
+def named(picture, pictures):
+    """A drawn picture in words: the picture of ffmpeg's it is (1-based),
+    else the nearest and how far."""
+    if picture is None:
+        return "nothing"
+    at, best, _ = truth.nearest(picture, pictures)
+    n = truth.number(picture)
+    tag = " (stripes %d)" % n if n is not None else ""
+    if truth.is_picture(picture, pictures, at):
+        return "picture %d%s" % (at + 1, tag)
+    return "no picture of ffmpeg's%s (nearest %d, %d levels off)" % (tag, at + 1, best)
+
+
+def judge(clip, acts, results, pictures):
+    """Holds the probe's lines of one clip (after its open line) to ffmpeg's
+    pictures. results: the parsed lines [verb, k, answer, counter, picture]
+    (picture bytes or None). Returns the Verdict."""
+    v = Verdict()
+    count = len(pictures)
+    last = None  # the picture drawn last
+    lines = iter(results)
+
+    def same(picture, frame):
+        if truth.is_picture(picture, pictures, frame - 1):
+            return True
+        if picture is None or not 1 <= frame <= count or not clip.get("damage", True):
+            return False
+        number = truth.number(picture)
+        if number is not None and number == truth.number(pictures[frame - 1]):
+            v.concealed.append(frame)
+            return True
+        return False
+
+    def expect_drawn(kind, picture, frame, what):
+        if not same(picture, frame):
+            v.add(kind, "%s shows %s for %s" % (what, named(picture, pictures),
+                                                "picture %d" % frame if frame <= count else "nothing"))
+
+    first_seek = True
+    kind = "step"
+    for act in acts:
+        try:
+            if act["do"] == "seek":
+                _, k, answer, counter, _ = next(lines)
+                if counter != min(k, count) - 1:
+                    v.add("seek counter", "after a seek to %d the counter is %d" % (k, counter))
+                kind = "step" if k == 1 else "first far seek" if first_seek else "far seek"
+                first_seek = first_seek and k == 1
+            elif act["do"] == "seekdraw":
+                _, k, answer, counter, picture = next(lines)
+                if picture is not None and not same(picture, k) and picture != last:
+                    v.add("seek that draws", "a seek to %d drew %s, neither its picture nor the one before" % (
+                        k, named(picture, pictures)))
+                if picture is not None:
+                    last = picture
+                kind = "step"
+            elif act["do"] == "step":
+                for frame in act["frames"]:
+                    _, _, answer, counter, picture = next(lines)
+                    if frame <= count:
+                        expect_drawn(kind, picture, frame, "step to %d" % frame)
+                    elif picture is not None:
+                        v.add(kind, "step to %d past the end (%d) shows %s" % (
+                            frame, count, named(picture, pictures)))
+                    if picture is not None:
+                        last = picture
+                kind = "step"
+            elif act["do"] == "length":
+                _, _, answer, _, _ = next(lines)
+                if answer != count:
+                    v.add("length", "%d frames for ffmpeg's %d" % (answer, count))
+            elif act["do"] == "show":
+                while True:
+                    verb, k, answer, counter, picture = next(lines)
+                    if verb == "show-timeout":
+                        v.add("ShowFrame", "ShowFrame(%d)'s picture never came (%d calls)" % (k, answer))
+                        break
+                    if verb == "show-end":
+                        break
+                    if answer == 1:
+                        if not same(picture, k):
+                            v.add("ShowFrame", "ShowFrame(%d) answered its own and drew %s" % (
+                                k, named(picture, pictures)))
+                        elif counter != k:
+                            v.add("ShowFrame", "after ShowFrame(%d) the counter is %d" % (k, counter))
+                    elif picture != last and not same(picture, k):
+                        v.add("ShowFrame at rest", "ShowFrame(%d) answered 0 and drew %s, not %s drawn last" % (
+                            k, named(picture, pictures), named(last, pictures)))
+                    if picture is not None:
+                        last = picture
+        except StopIteration:
+            v.add("probe", "its lines end before the %s call" % act["do"])
+            break
+    return v
+
+
+def self_check():
+    """The judge on made-up lines: what it must pass passes, and each kind of
+    difference it must find is found. Returns what went wrong (empty when
+    nothing)."""
+    count = 12
+    # Pictures far apart (the stripes of each number) and their lines.
+    pictures = [bytes([(k * 37 + i * 11) % 256 for i in range(3 * 20)]) for k in range(count)]
+    clip = {"plan_seed": 7, "damage": None}
+    acts = plan(clip, count)
+
+    def lines(picture_of_step=lambda k: k, length=count, show_zero=None):
+        out = []
+        last = None
+        for act in acts:
+            if act["do"] == "seek":
+                out.append(["seek", act["k"], 1, act["k"] - 1, None])
+            elif act["do"] == "seekdraw":
+                last = pictures[act["k"] - 1]
+                out.append(["seekdraw", act["k"], 1, act["k"] - 1, last])
+            elif act["do"] == "step":
+                for frame in act["frames"]:
+                    k = picture_of_step(frame)
+                    picture = pictures[k - 1] if 1 <= k <= count else None
+                    last = picture or last
+                    out.append(["step", 0, 1, min(frame, count), picture])
+            elif act["do"] == "length":
+                out.append(["length", 0, length, 0, None])
+            elif act["do"] == "show":
+                if act["wait"]:
+                    out.append(["show", act["k"], 0, 0, show_zero if show_zero else last])
+                last = pictures[act["k"] - 1]
+                out.append(["show", act["k"], 1, act["k"], last])
+                out.append(["show-end", act["k"], 2, 0, None])
+        return out
+
+    problems = []
+    if not judge(clip, acts, lines(), pictures).empty():
+        problems.append("the judge finds a difference in lines that hold ffmpeg's pictures: %s" % judge(
+            clip, acts, lines(), pictures).lines())
+    cases = [("length", lines(length=count + 1)),
+             ("step", lines(picture_of_step=lambda k: k + 1 if k == 3 else k)),
+             ("ShowFrame at rest", lines(show_zero=pictures[5]))]
+    for kind, wrong in cases:
+        if kind not in judge(clip, acts, wrong, pictures).kinds:
+            problems.append("the judge does not find a difference of kind '%s'" % kind)
+    return problems
