@@ -9,10 +9,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 std::uint16_t g_testPort = 0;
+
+std::function<void()>& QuerySentHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
 
 constexpr int kReplyWaits = 13;
 constexpr int kFirstPortWaits = 5;
@@ -49,25 +56,59 @@ int ReceiveReply(LocalSender& sender)
     return n < 2 ? kNotAReply : n;
 }
 
-// A time limit on the checks as a whole: GetTickCount-based, 0 = none.
-bool PastDeadline(DWORD deadline)
-{
-    return deadline != 0 && LONG(GetTickCount() - deadline) >= 0;
-}
+// The limit of a multicast check. Its waits end at a clock deadline, so that
+// a sender that never stops cannot hold the caller past it; what has come by
+// then is still taken off the socket, without waiting, so that a machine
+// that held the check up does not lose the replies that waited for it. Past
+// the deadline at most `lateReads` datagrams are read. A limit made without
+// a deadline has none.
+class CCheckLimit {
+public:
+    CCheckLimit() = default;
+    CCheckLimit(DWORD milliseconds, std::size_t lateReads)
+        : m_deadline(GetTickCount() + milliseconds)
+        , m_timed(true)
+        , m_lateReads(lateReads)
+    {
+    }
+    bool MayWait() const { return !m_timed || LONG(GetTickCount() - m_deadline) < 0; }
+    // False once the deadline has passed and the late reads are used up.
+    bool MayRead()
+    {
+        if (MayWait())
+            return true;
+        if (m_lateReads == 0)
+            return false;
+        --m_lateReads;
+        return true;
+    }
+
+private:
+    DWORD m_deadline = 0;
+    bool m_timed = false;
+    std::size_t m_lateReads = 0;
+};
 
 // Waits up to `waits` x 1 ms for one reply; datagrams that are no reply are
-// dropped on the way and do not end the wait early.
-int WaitReply(LocalSender& sender, int waits, DWORD deadline = 0)
+// dropped on the way and do not end the wait early. Past the limit's
+// deadline it only looks once at what has come.
+int WaitReply(LocalSender& sender, int waits, CCheckLimit& limit)
 {
-    for (int i = 0; i < waits && !PastDeadline(deadline); ++i) {
-        Sleep(1);
+    for (int i = 0; i < waits; ++i) {
+        const bool waiting = limit.MayWait();
+        if (waiting)
+            Sleep(1);
         for (;;) {
+            if (!limit.MayRead())
+                return kNothingWaiting;
             const int n = ReceiveReply(sender);
             if (n >= 0)
                 return n;
-            if (n == kNothingWaiting || PastDeadline(deadline))
+            if (n == kNothingWaiting)
                 break;
         }
+        if (!waiting)
+            break;
     }
     return kNothingWaiting;
 }
@@ -101,6 +142,8 @@ int SendQueryPacket(const std::uint8_t replyTemplate[42], LocalSender& sender, c
         LogLevel(LOG_ERROR, L"read send失败 %d", result);
         return kSendFailed;
     }
+    if (QuerySentHook())
+        QuerySentHook()();
     return 0;
 }
 
@@ -120,12 +163,12 @@ void Record(ControllerEntry& entry, const LocalSender& sender, int length, int f
     entry.AddOnline(std::uint16_t(port));
 }
 
-// Receives and records until a 13 x 1 ms wait gets nothing or the check's
-// deadline has passed.
-void DrainInto(ControllerEntry& entry, LocalSender& sender, int first, int last, DWORD deadline)
+// Receives and records until a 13 x 1 ms wait gets nothing (past the
+// check's deadline: until nothing more may be read).
+void DrainInto(ControllerEntry& entry, LocalSender& sender, int first, int last, CCheckLimit& limit)
 {
-    while (!PastDeadline(deadline)) {
-        const int n = WaitReply(sender, kReplyWaits, deadline);
+    for (;;) {
+        const int n = WaitReply(sender, kReplyWaits, limit);
         if (n < 0)
             return;
         Record(entry, sender, n, first, last);
@@ -164,14 +207,15 @@ void CheckMulticast(CLEDScreen& screen, LocalSender& sender)
     const int high = number(entry.lastPort);
     // The silence rule ends the collection once the replies stop; a sender
     // that never stops cannot hold the caller past the waits the check
-    // documents for its ports (a query and a resend each) and a second.
-    const DWORD deadline = GetTickCount() + DWORD(std::max(count, 0)) * DWORD(2 * kReplyWaits) + kFirstPortWaits + 1000;
+    // documents for its ports (a query and a resend each) and a second, and
+    // then as many reads as the online list has room for.
+    CCheckLimit limit(DWORD(std::max(count, 0)) * DWORD(2 * kReplyWaits) + kFirstPortWaits + 1000, entry.onlineRoom);
     int index = entry.firstPort;
     for (int batch = 0; batch < count / kQueryBatch; ++batch) {
         for (int i = 0; i < kQueryBatch; ++i)
             SendQuery(tmpl, sender, entry.ipText, number(index++));
         for (int i = 0; i < kQueryBatch; ++i) {
-            const int n = WaitReply(sender, kReplyWaits, deadline);
+            const int n = WaitReply(sender, kReplyWaits, limit);
             if (n < 0)
                 break;
             Record(entry, sender, n, low, high);
@@ -181,16 +225,16 @@ void CheckMulticast(CLEDScreen& screen, LocalSender& sender)
     for (int i = 0; i < rest; ++i)
         SendQuery(tmpl, sender, entry.ipText, number(index++));
     for (int i = 0; i < rest; ++i) {
-        const int n = WaitReply(sender, kReplyWaits, deadline);
+        const int n = WaitReply(sender, kReplyWaits, limit);
         if (n < 0)
             break;
         Record(entry, sender, n, low, high);
     }
-    DrainInto(entry, sender, low, high, deadline);
+    DrainInto(entry, sender, low, high, limit);
 
     if (count > 0 && !Listed(entry, number(entry.firstPort))) {
         SendQuery(tmpl, sender, entry.ipText, number(entry.firstPort));
-        const int n = WaitReply(sender, kFirstPortWaits, deadline);
+        const int n = WaitReply(sender, kFirstPortWaits, limit);
         if (n >= 0)
             Record(entry, sender, n, low, high);
     }
@@ -202,7 +246,7 @@ void CheckMulticast(CLEDScreen& screen, LocalSender& sender)
         }
     }
     if (asked)
-        DrainInto(entry, sender, low, high, deadline);
+        DrainInto(entry, sender, low, high, limit);
     entry.onlineCount = int(entry.online.size());
 }
 
@@ -211,6 +255,11 @@ void CheckMulticast(CLEDScreen& screen, LocalSender& sender)
 void SetControllerPortForTest(std::uint16_t port)
 {
     g_testPort = port;
+}
+
+void SetQuerySentHookForTest(std::function<void()> hook)
+{
+    QuerySentHook() = std::move(hook);
 }
 
 std::uint16_t ControllerDataPort()
@@ -263,7 +312,8 @@ int SendQueryWait(const std::uint8_t replyTemplate[42], std::uint8_t reply[kQuer
     const int sent = SendQueryPacket(replyTemplate, sender, controllerIp, code, port, value);
     if (sent != 0)
         return sent;
-    const int n = WaitReply(sender, kReplyWaits);
+    CCheckLimit none;
+    const int n = WaitReply(sender, kReplyWaits, none);
     if (n < 0)
         return kNoReply;
     std::memcpy(reply, sender.receiveBuffer.data(), std::size_t(std::min(n, kQueryReplySize)));

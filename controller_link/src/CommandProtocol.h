@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "LEDScreen.h"
@@ -63,3 +64,8 @@ void SetControllerPortForTest(std::uint16_t port);
 std::uint16_t ControllerDataPort();
 // Port of queries: the sender's bound port unless a test changed it.
 std::uint16_t ControllerQueryPort(const LocalSender& sender);
+// Runs on the caller's thread after each query has left and before any wait
+// for its reply: a test's fake controllers answer there, as a controller on
+// the wire answers within the wait, whenever the machine runs their own
+// thread. Empty (the default) leaves queries as they are.
+void SetQuerySentHookForTest(std::function<void()> hook);

@@ -6,7 +6,6 @@
 #include "fw_testing.h"
 
 #include <ws2tcpip.h>
-#include <mswsock.h>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +35,16 @@ struct InstallFakeInterpreter {
     }
 } g_installFakeInterpreter;
 
+// Waits up to `ms` for a datagram on `s`.
+bool Readable(SOCKET s, int ms)
+{
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval tv { ms / 1000, (ms % 1000) * 1000 };
+    return select(0, &set, nullptr, nullptr, &tv) == 1;
+}
+
 LPFN_WSARECVMSG RecvMsgFunction(SOCKET s)
 {
     GUID id = WSAID_WSARECVMSG;
@@ -63,6 +72,7 @@ std::wstring TestProgramFolder()
 
 CFakeControllers::CFakeControllers(Answer answer)
     : m_answer(std::move(answer))
+    , m_buffer(65536)
 {
     static WinsockUp winsock;
     m_socket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
@@ -82,12 +92,19 @@ CFakeControllers::CFakeControllers(Answer answer)
     setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&size), sizeof size);
     DWORD on = 1;
     setsockopt(m_socket, IPPROTO_IP, IP_PKTINFO, reinterpret_cast<const char*>(&on), sizeof on);
+    // Two readers: whichever comes second finds nothing and must not block.
+    u_long nonBlocking = 1;
+    ioctlsocket(m_socket, FIONBIO, &nonBlocking);
+    m_recvMsg = RecvMsgFunction(m_socket);
     m_replySocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
     m_thread = std::thread([this] { Run(); });
+    SetQuerySentHookForTest([this] { AnswerSentQuery(); });
 }
 
 CFakeControllers::~CFakeControllers()
 {
+    if (m_socket != INVALID_SOCKET)
+        SetQuerySentHookForTest({});
     m_stop = true;
     if (m_thread.joinable())
         m_thread.join();
@@ -99,16 +116,35 @@ CFakeControllers::~CFakeControllers()
 
 void CFakeControllers::Run()
 {
-    LPFN_WSARECVMSG recvMsg = RecvMsgFunction(m_socket);
-    std::vector<char> buffer(65536);
     while (!m_stop) {
-        fd_set set;
-        FD_ZERO(&set);
-        FD_SET(m_socket, &set);
-        timeval tv { 0, 20000 };
-        if (select(0, &set, nullptr, nullptr, &tv) != 1)
-            continue;
-        WSABUF data { ULONG(buffer.size()), buffer.data() };
+        if (Readable(m_socket, 20)) {
+            std::lock_guard<std::mutex> lock(m_reading);
+            ReceiveWaiting();
+        }
+    }
+}
+
+void CFakeControllers::AnswerSentQuery()
+{
+    std::lock_guard<std::mutex> lock(m_reading);
+    ++m_queriesSent;
+    // Loopback hands the datagram over within the library's send, so it is
+    // normally waiting already; the bound only keeps a lost query from
+    // holding the library.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(fwtest::TestTimeLimit(10000));
+    for (;;) {
+        ReceiveWaiting();
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (m_queriesSeen >= m_queriesSent || left.count() <= 0)
+            return;
+        Readable(m_socket, int(left.count()));
+    }
+}
+
+void CFakeControllers::ReceiveWaiting()
+{
+    for (;;) {
+        WSABUF data { ULONG(m_buffer.size()), m_buffer.data() };
         char control[256];
         sockaddr_in from {};
         WSAMSG msg {};
@@ -119,8 +155,8 @@ void CFakeControllers::Run()
         msg.Control.buf = control;
         msg.Control.len = sizeof control;
         DWORD got = 0;
-        if (!recvMsg || recvMsg(m_socket, &msg, &got, nullptr, nullptr) == SOCKET_ERROR)
-            continue;
+        if (!m_recvMsg || m_recvMsg(m_socket, &msg, &got, nullptr, nullptr) == SOCKET_ERROR)
+            return;
         ControllerPacket packet;
         for (WSACMSGHDR* c = WSA_CMSG_FIRSTHDR(&msg); c; c = WSA_CMSG_NXTHDR(&msg, c)) {
             if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
@@ -131,13 +167,14 @@ void CFakeControllers::Run()
             }
         }
         packet.fromPort = ntohs(from.sin_port);
-        packet.bytes.assign(buffer.begin(), buffer.begin() + long(got));
+        packet.bytes.assign(m_buffer.begin(), m_buffer.begin() + long(got));
 
         // A port query: answer to the PC at the reply template's UDP port.
         const auto& b = packet.bytes;
-        if (m_answer && b.size() == 56 && std::memcmp(b.data(), "QVTN", 4) == 0 && b[7] == 3) {
+        if (b.size() == 56 && std::memcmp(b.data(), "QVTN", 4) == 0 && b[7] == 3) {
+            ++m_queriesSeen;
             const std::uint16_t asked = std::uint16_t(b[4] | b[5] << 8);
-            if (auto port = m_answer(packet.to, asked)) {
+            if (auto port = m_answer ? m_answer(packet.to, asked) : std::nullopt) {
                 const unsigned short replyPort = std::uint16_t(b[14 + 36] << 8 | b[14 + 37]);
                 std::uint8_t reply[256] {};
                 reply[0] = std::uint8_t(*port);

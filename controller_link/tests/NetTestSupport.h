@@ -10,9 +10,18 @@
 // controller it was meant for. Port queries are answered as a controller
 // does: 256 bytes starting with the replying port, sent to the PC at the
 // port named in the query's reply template (the reply socket's port).
+//
+// A thread of the fake takes what the library sends off the socket while
+// the test goes on, so that bursts of frame data do not fill it. Queries
+// are answered before the library waits for their reply: right after each
+// query leaves, the library's own thread reads the socket until the fake has
+// that query and has answered it. A loaded machine may leave the fake's
+// thread waiting for longer than the library's 13 x 1 ms reply wait; the
+// library's own thread is the one running.
 #pragma once
 
 #include <winsock2.h>
+#include <mswsock.h>
 
 #include <atomic>
 #include <cstdint>
@@ -54,13 +63,26 @@ public:
 
 private:
     void Run();
+    // Reads every datagram waiting on the socket: recorded, and a query
+    // answered. Called with m_reading held.
+    void ReceiveWaiting();
+    // On the library's thread after a query left: reads until the fake has
+    // seen every query sent so far.
+    void AnswerSentQuery();
     bool HasMarker(const std::vector<std::uint8_t>& marker);
 
     SOCKET m_socket = INVALID_SOCKET;
     SOCKET m_replySocket = INVALID_SOCKET;
+    LPFN_WSARECVMSG m_recvMsg = nullptr;
     unsigned short m_port = 0;
     Answer m_answer;
-    std::mutex m_mutex;
+    // One reader of the socket at a time (the fake's thread or the
+    // library's); it guards the counts and the receive buffer.
+    std::mutex m_reading;
+    std::size_t m_queriesSent = 0;
+    std::size_t m_queriesSeen = 0;
+    std::vector<char> m_buffer;
+    std::mutex m_mutex; // guards m_packets
     std::vector<ControllerPacket> m_packets;
     std::atomic<bool> m_stop { false };
     std::thread m_thread;

@@ -3,6 +3,7 @@
 #include "NetScreenFixture.h"
 
 #include "Send_Udp.h"
+#include "fw_testing.h"
 
 #include <algorithm>
 #include <atomic>
@@ -169,6 +170,29 @@ TEST_F(CommandProtocol, MulticastCheckRecordsEveryReplyAndAsksAgainForMissingPor
         EXPECT_EQ(p.to, "127.1.1.1");
 }
 
+TEST_F(CommandProtocol, ACheckTheMachineHoldsUpStillCountsEveryReply)
+{
+    MakeScreens(1, 3, 0, 5);
+    // The first query holds the library's thread for longer than the waits of
+    // a whole three-port check and a second, as a busy machine may: the
+    // replies wait in the socket, and the check still takes every one.
+    constexpr DWORD kHoldMs = 3 * 2 * 13 + 5 + 1000 + 500;
+    bool held = false;
+    m_answer = [&held](const std::string&, std::uint16_t asked) -> std::optional<std::uint16_t> {
+        if (!held) {
+            held = true;
+            Sleep(kHoldMs);
+        }
+        return asked;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    CWordArray ports;
+    EXPECT_EQ(LEDCheckSysNum(1, &ports), 3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(kHoldMs));
+    EXPECT_EQ(Screen(1).m_onlinePorts, 3);
+    EXPECT_TRUE(held);
+}
+
 // Hostile datagrams sent on loopback to the library's reply socket.
 class CHostileSender {
 public:
@@ -204,16 +228,22 @@ public:
             bytes[1] = std::uint8_t(port >> 8);
         return bytes;
     }
-    // Sends replies claiming `port` without pause until stopped.
+    // Sends replies claiming `port` without pause until stopped. The first
+    // burst is queued before this returns, however late the machine runs
+    // the thread that sends the rest.
     void Flood(std::uint16_t port)
     {
+        const auto reply = Reply(port);
+        auto burst = [this, reply] {
+            for (int i = 0; i < 20; ++i)
+                Send(reply);
+        };
+        burst();
         m_flooding = true;
-        m_thread = std::thread([this, port] {
-            const auto reply = Reply(port);
+        m_thread = std::thread([this, burst] {
             while (m_flooding) {
-                for (int i = 0; i < 20; ++i)
-                    Send(reply);
                 Sleep(1);
+                burst();
             }
         });
     }
@@ -292,9 +322,14 @@ TEST_F(CommandProtocol, AFloodOfRepliesCannotHoldTheMulticastCheck)
     CHostileSender hostile(Sender().replySocket);
     hostile.Flood(6);
     // The flood goes on until it is stopped: a check that each reply held
-    // would never return (and the test's time limit would end it).
+    // would never return. It returns by its deadline, the waits of its three
+    // ports (a query and a resend each) and a second, and a few reads more.
+    constexpr auto kDeadline = std::chrono::milliseconds(3 * 2 * 13 + 5 + 1000);
+    const auto start = std::chrono::steady_clock::now();
     CWordArray ports;
     EXPECT_EQ(LEDCheckSysNum(1, &ports), 1); // the flood's port, once
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+        std::chrono::milliseconds(fwtest::TestTimeLimit(DWORD(kDeadline.count()) + 1000)));
     hostile.Stop();
 }
 
