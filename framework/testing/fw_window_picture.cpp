@@ -80,6 +80,47 @@ int CWindowPixels::Count(const CRect& rect, COLORREF colour) const
     return count;
 }
 
+CScreenPicture::CScreenPicture(const RECT& r)
+    : m_rect(r)
+{
+    const int w = m_rect.Width();
+    const int h = m_rect.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h; // top row first
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bmp != nullptr && bits != nullptr) {
+        HGDIOBJ old = ::SelectObject(mem, bmp);
+        ::BitBlt(mem, 0, 0, w, h, screen, m_rect.left, m_rect.top, SRCCOPY);
+        ::GdiFlush();
+        ::SelectObject(mem, old);
+        const auto* p = static_cast<const BYTE*>(bits);
+        m_pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            m_pixels[i] = RGB(p[i * 4 + 2], p[i * 4 + 1], p[i * 4]);
+    }
+    if (bmp != nullptr)
+        ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+}
+
+COLORREF CScreenPicture::At(int x, int y) const
+{
+    if (m_pixels.empty() || !m_rect.PtInRect(CPoint(x, y)))
+        return CLR_INVALID;
+    const auto row = static_cast<size_t>(y - m_rect.top);
+    return m_pixels[row * static_cast<size_t>(m_rect.Width()) + static_cast<size_t>(x - m_rect.left)];
+}
+
 double ShownOnScreen(HWND wnd)
 {
     const CWindowPixels own(wnd);
@@ -88,35 +129,55 @@ double ShownOnScreen(HWND wnd)
         return 0.0;
     POINT origin {};
     ::ClientToScreen(wnd, &origin);
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = size.cx;
-    bi.bmiHeader.biHeight = -size.cy; // top row first
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const CScreenPicture screen(CRect(origin, size));
     long long same = 0;
-    if (bmp != nullptr && bits != nullptr) {
-        HGDIOBJ old = ::SelectObject(mem, bmp);
-        ::BitBlt(mem, 0, 0, size.cx, size.cy, screen, origin.x, origin.y, SRCCOPY);
-        ::GdiFlush();
-        ::SelectObject(mem, old);
-        const auto* p = static_cast<const BYTE*>(bits);
-        for (int y = 0; y < size.cy; ++y) {
-            for (int x = 0; x < size.cx; ++x) {
-                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(size.cx) + static_cast<size_t>(x);
-                same += own.At(x, y) == RGB(p[i * 4 + 2], p[i * 4 + 1], p[i * 4]) ? 1 : 0;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            same += own.At(x, y) == screen.At(origin.x + x, origin.y + y) ? 1 : 0;
+    return static_cast<double>(same) / (static_cast<double>(size.cx) * static_cast<double>(size.cy));
+}
+
+CString WhyNotShownInFront(HWND wnd, const std::vector<HWND>& under, const CScreenPicture& before)
+{
+    CString why;
+    CRect rect;
+    if (!::IsWindowVisible(wnd) || !::GetWindowRect(wnd, &rect) || rect.IsRectEmpty())
+        return L"it is not shown";
+    for (HWND other : under) {
+        if (!IsAbove(wnd, other)) {
+            WCHAR title[128] = L"";
+            ::GetWindowTextW(other, title, 128);
+            why.Format(L"\"%ls\" lies above it in the window order", title);
+            return why;
+        }
+    }
+    // A grid of points inside its frame: the window system must find it (or
+    // a control of it) at each.
+    for (int i = 1; i < 8; ++i) {
+        for (int j = 1; j < 4; ++j) {
+            const CPoint at(rect.left + rect.Width() * i / 8, rect.top + rect.Height() * j / 4);
+            HWND found = ::WindowFromPoint(at);
+            if (found != nullptr && ::GetAncestor(found, GA_ROOT) != wnd) {
+                WCHAR title[128] = L"";
+                ::GetWindowTextW(::GetAncestor(found, GA_ROOT), title, 128);
+                why.Format(L"the window system finds \"%ls\" at (%ld, %ld)", title, at.x, at.y);
+                return why;
             }
         }
     }
-    if (bmp != nullptr)
-        ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    return static_cast<double>(same) / (static_cast<double>(size.cx) * static_cast<double>(size.cy));
+    // What the screen shows: a window covered there leaves the picture of
+    // what lay under it as it was; one shown changes nearly all of it (a
+    // few pixels of its text may match what was there).
+    const CScreenPicture now(rect);
+    long long changed = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            changed += now.At(x, y) != before.At(x, y) ? 1 : 0;
+    const double share = static_cast<double>(changed) / (static_cast<double>(rect.Width()) * rect.Height());
+    if (share < 0.8)
+        why.Format(
+            L"the screen shows over %d%% of it what it showed there before", static_cast<int>(100 * (1 - share)));
+    return why;
 }
 
 BOOL SaveWindowPicture(HWND wnd, const CString& path)

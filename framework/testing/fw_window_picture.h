@@ -25,10 +25,32 @@ private:
     std::vector<COLORREF> m_pixels; // top row first
 };
 
+// What the screen shows in a rectangle now (screen coordinates), whichever
+// program's windows lie there.
+class CScreenPicture {
+public:
+    explicit CScreenPicture(const RECT& r);
+    const CRect& Rect() const { return m_rect; }
+    // The colour at a screen point; CLR_INVALID outside the rectangle.
+    COLORREF At(int x, int y) const;
+
+private:
+    CRect m_rect;
+    std::vector<COLORREF> m_pixels; // top row first
+};
+
 // How much of wnd's client area the screen shows as the window painted it,
 // from 0 to 1: 1 when nothing covers it, about 0 when another window lies
 // over it. Pump the window's paint messages first.
 double ShownOnScreen(HWND wnd);
+
+// Why the screen does not show wnd, a window of any program, in front of the
+// windows in under, or an empty text when it does: one of them lies above it
+// in the window order, the window system finds another window at a point of
+// it, or the screen still shows over most of it what it showed there before
+// wnd came (before: a picture taken then of an area holding wnd). A window
+// of another program cannot be asked for its own picture, hence before.
+CString WhyNotShownInFront(HWND wnd, const std::vector<HWND>& under, const CScreenPicture& before);
 
 // Brings wnd to the front, repaints it and saves its screen rectangle as a
 // 24-bit BMP file; FALSE when the file could not be written.

@@ -17,6 +17,11 @@
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
+namespace {
+// A second copy that was refused asks this one to come to the front.
+const UINT kMainFrameBringToFront = CFrontRequest::Message();
+} // namespace
+
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_DESTROY()
@@ -63,6 +68,8 @@ ON_COMMAND(ID_CHECK_UPDATE, OnCheckUpdate)
 ON_MESSAGE(WM_OPEN_TIME_TRIGGER, OnOpenTimeTrigger)
 ON_MESSAGE(WM_RECORD_PROGRESS, OnRecordProgress)
 ON_MESSAGE(WM_EFFECT_DIALOG_CLOSED, OnEffectDialogClosed)
+ON_REGISTERED_MESSAGE(kMainFrameBringToFront, OnBringToFront)
+ON_MESSAGE(WM_ACTIVATEAPP, OnActivateApp)
 END_MESSAGE_MAP()
 
 namespace {
@@ -374,4 +381,16 @@ BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             ShowDropDown(id);
     }
     return CFrameWnd::OnNotify(wParam, lParam, pResult);
+}
+
+LRESULT CMainFrame::OnBringToFront(WPARAM wParam, LPARAM)
+{
+    return m_frontRequest.Answer(m_hWnd, wParam);
+}
+
+LRESULT CMainFrame::OnActivateApp(WPARAM wParam, LPARAM)
+{
+    if (wParam == FALSE)
+        m_frontRequest.Deactivated(m_hWnd);
+    return 0;
 }

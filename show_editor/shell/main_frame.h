@@ -16,6 +16,7 @@
 #include "lang_service.h"
 #include "my_splitter_wnd.h"
 #include "my_status_bar.h"
+#include "single_instance.h"
 
 class CDornelDoc;
 class CHardwareSettingsDialog;
@@ -147,10 +148,14 @@ protected:
     LRESULT OnOpenTimeTrigger(WPARAM wParam, LPARAM lParam);
     LRESULT OnRecordProgress(WPARAM wParam, LPARAM lParam);
     LRESULT OnEffectDialogClosed(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBringToFront(WPARAM wParam, LPARAM lParam);
+    LRESULT OnActivateApp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     bool m_layoutEditorOpen = false;
+    // A refused second copy's request to come to the front.
+    CFrontRequest m_frontRequest;
     int ShowHint(int key, UINT type = MB_OK);
     // The message `key` of section "HINT", or `fallback` when the language
     // file has none.

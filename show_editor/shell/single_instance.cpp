@@ -25,6 +25,23 @@ BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter)
 // can still read which process holds the mark.
 constexpr DWORD kLockOffset = 4096;
 
+void BringWindowToFront(HWND mainWindow)
+{
+    if (::IsIconic(mainWindow))
+        ::ShowWindow(mainWindow, SW_RESTORE);
+    ::SetForegroundWindow(::GetLastActivePopup(mainWindow));
+}
+
+// How long after a request the front is taken back from no program: the
+// window system's late word comes within moments of the request.
+constexpr DWORD kKeepFrontFor = 3000;
+// The request made again by the main window itself.
+constexpr WPARAM kAskedAgain = 1;
+
+// How long the running copy may take to answer the request to come to the
+// front (a copy busy loading a large show answers late).
+constexpr UINT kFrontAnswerTimeout = 5000;
+
 } // namespace
 
 CSingleInstance::Result CSingleInstance::Claim(LPCWSTR name, LPCWSTR markPath)
@@ -99,6 +116,31 @@ void CSingleInstance::Release()
     }
 }
 
+UINT CFrontRequest::Message()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"Vantrel.BringToFront");
+    return message;
+}
+
+LRESULT CFrontRequest::Answer(HWND mainWindow, WPARAM wParam)
+{
+    if (wParam != kAskedAgain) {
+        m_keeping = true;
+        m_since = ::GetTickCount();
+    }
+    BringWindowToFront(mainWindow);
+    return kBroughtToFront;
+}
+
+void CFrontRequest::Deactivated(HWND mainWindow) const
+{
+    if (!m_keeping || ::GetTickCount() - m_since >= kKeepFrontFor)
+        return;
+    const HWND front = ::GetForegroundWindow();
+    if (front == nullptr || front == ::GetDesktopWindow())
+        ::PostMessageW(mainWindow, Message(), kAskedAgain, 0);
+}
+
 void BringProcessToFront(DWORD processId)
 {
     if (processId == 0)
@@ -107,7 +149,13 @@ void BringProcessToFront(DWORD processId)
     ::EnumWindows(&FindMainWindow, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr)
         return;
-    if (::IsIconic(search.found))
-        ::ShowWindow(search.found, SW_RESTORE);
-    ::SetForegroundWindow(::GetLastActivePopup(search.found));
+    // This process may hand the foreground on; the other takes it itself.
+    ::AllowSetForegroundWindow(processId);
+    DWORD_PTR answer = 0;
+    if (::SendMessageTimeoutW(
+            search.found, CFrontRequest::Message(), 0, 0, SMTO_ABORTIFHUNG, kFrontAnswerTimeout, &answer)
+            != 0
+        && answer == static_cast<DWORD_PTR>(CFrontRequest::kBroughtToFront))
+        return;
+    BringWindowToFront(search.found);
 }

@@ -44,4 +44,29 @@ private:
 
 // Brings the main window of the process `processId` to the front (restored
 // when minimised; its open dialog, if one is up); nothing when it has none.
+// The process is asked to come forward itself (CFrontRequest), so that it
+// can hold the front against what its window system tells it late; its
+// window is brought forward from here only when it does not answer.
 void BringProcessToFront(DWORD processId);
+
+// A main window's side of that request. Under Wine the running copy may read
+// only after the refused copy's box has gone that the box took the focus from
+// it, and then hands the front to the desktop window: for a moment after the
+// request the window takes the front back when it went to no program.
+class CFrontRequest {
+public:
+    // The message of the request, and the answer to it.
+    static UINT Message();
+    static constexpr LRESULT kBroughtToFront = 0x56414E54;
+
+    // Answers the request message (wParam as posted by Deactivated): restores
+    // `mainWindow` when minimised and puts it, or its open dialog, in front.
+    LRESULT Answer(HWND mainWindow, WPARAM wParam);
+    // On WM_ACTIVATEAPP(FALSE): when that moment still lasts and the front
+    // went to no program, asks `mainWindow` to come forward again.
+    void Deactivated(HWND mainWindow) const;
+
+private:
+    bool m_keeping = false;
+    DWORD m_since = 0;
+};

@@ -1,5 +1,6 @@
 // CAviChunks: see ClipAviChunks.h.
 #include "ClipAviChunks.h"
+#include "ClipBytes.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -10,18 +11,19 @@ extern "C" {
 
 namespace {
 constexpr int kHeaderBytes = 8; // a chunk's name and size
-// Bytes read in one go: many chunks of large pictures (each read costs far
-// more than its bytes), few enough for a 32-bit process.
-constexpr size_t kReadBytes = size_t { 4 } << 20;
+// Bytes read in one go where chunks are read whole: many chunks of large
+// pictures (each read costs far more than its bytes), few enough that they
+// are still in the processor's cache when the count reads them.
+constexpr size_t kReadBytes = size_t { 1 } << 20;
+// Chunks of which only a head is wanted are read whole all the same below
+// this size: a read costs as much as copying some tens of kilobytes.
+constexpr size_t kSkippedFrom = size_t { 64 } << 10;
+// Read on past a chunk's head or ends: the next chunk's header and head.
+constexpr size_t kHeadReach = 512;
 
 bool Digit(uint8_t byte)
 {
     return byte >= '0' && byte <= '9';
-}
-
-uint32_t Le32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
 // Where the chunk after one at `pos` of `size` bytes starts (a chunk of an
@@ -32,7 +34,8 @@ int64_t After(int64_t pos, uint32_t size)
 }
 } // namespace
 
-std::unique_ptr<CAviChunks> CAviChunks::Open(AVFormatContext* format, int streamIndex, const std::string& path)
+std::unique_ptr<CAviChunks> CAviChunks::Open(
+    AVFormatContext* format, int streamIndex, const std::string& path, HeadBytes headBytes)
 {
     if (format == nullptr || format->iformat == nullptr || std::strcmp(format->iformat->name, "avi") != 0
         || unsigned(streamIndex) >= format->nb_streams
@@ -63,13 +66,16 @@ std::unique_ptr<CAviChunks> CAviChunks::Open(AVFormatContext* format, int stream
         avio_closep(&file);
         return nullptr;
     }
-    return std::unique_ptr<CAviChunks>(new CAviChunks(file, streamIndex, fileSize, std::move(chunks)));
+    return std::unique_ptr<CAviChunks>(
+        new CAviChunks(file, streamIndex, fileSize, std::move(chunks), std::move(headBytes)));
 }
 
-CAviChunks::CAviChunks(AVIOContext* file, int streamIndex, int64_t fileSize, std::vector<SChunk> chunks)
+CAviChunks::CAviChunks(
+    AVIOContext* file, int streamIndex, int64_t fileSize, std::vector<SChunk> chunks, HeadBytes headBytes)
     : m_file(file)
     , m_streamIndex(streamIndex)
     , m_fileSize(fileSize)
+    , m_headBytes(std::move(headBytes))
     , m_chunks(std::move(chunks))
 {
 }
@@ -84,12 +90,12 @@ bool CAviChunks::ReadAt(int64_t pos, uint8_t* to, int count)
     return avio_seek(m_file, pos, SEEK_SET) == pos && avio_read(m_file, to, count) == count;
 }
 
-const uint8_t* CAviChunks::Fetch(int64_t pos, size_t count)
+const uint8_t* CAviChunks::Fetch(int64_t pos, size_t count, size_t reach)
 {
     if (m_readPos >= 0 && pos >= m_readPos && size_t(pos - m_readPos) + count <= m_readBytes)
         return m_read.data() + (pos - m_readPos);
     m_readPos = -1;
-    const size_t wanted = std::max(count, kReadBytes);
+    const size_t wanted = std::max(count, reach);
     if (count > size_t(INT32_MAX) || pos < 0 || pos >= m_fileSize || avio_seek(m_file, pos, SEEK_SET) != pos)
         return nullptr;
     const auto left = size_t(std::min<int64_t>(int64_t(wanted), m_fileSize - pos));
@@ -161,24 +167,59 @@ bool CAviChunks::Follow(const AVPacket* packet)
     return true;
 }
 
+bool CAviChunks::ReadOwn(const SChunk& chunk, SPacketMark& mark, const uint8_t*& data)
+{
+    const size_t size = chunk.size;
+    // The head wanted, and the first bytes that mark the packet.
+    const size_t head = std::max(std::min(m_headBytes(size), size), std::min(size, kMarkEnds));
+    mark = MarkOfChunk(chunk);
+    if (size < kSkippedFrom || head + kMarkEnds >= size) {
+        const uint8_t* bytes = Fetch(chunk.pos, kHeaderBytes + size, kReadBytes);
+        if (bytes == nullptr || !Named(chunk, bytes))
+            return false;
+        data = bytes + kHeaderBytes;
+        mark.hash = MarkHash(data, data + size, uint32_t(size));
+        return true;
+    }
+    const uint8_t* bytes = Fetch(chunk.pos, kHeaderBytes + head, kHeaderBytes + head + kHeadReach);
+    if (bytes == nullptr || !Named(chunk, bytes))
+        return false;
+    m_head.assign(bytes + kHeaderBytes, bytes + kHeaderBytes + head);
+    // The last bytes, read with the next chunk's header and head.
+    const int64_t tail = chunk.pos + kHeaderBytes + int64_t(size - kMarkEnds);
+    const uint8_t* last = Fetch(tail, kMarkEnds, kMarkEnds + kHeadReach);
+    if (last == nullptr)
+        return false;
+    data = m_head.data();
+    mark.hash = MarkHash(data, last + kMarkEnds, uint32_t(size));
+    return true;
+}
+
+const uint8_t* CAviChunks::Whole(const SPacketMark& mark)
+{
+    return mark.pos >= 0 ? Fetch(mark.pos, mark.size, kReadBytes) : nullptr;
+}
+
 CAviChunks::EChunk CAviChunks::Next(SPacketMark& mark, const uint8_t*& data)
 {
     for (; m_next >= 0 && size_t(m_next) < m_chunks.size(); ++m_next) {
         const SChunk& chunk = m_chunks[size_t(m_next)];
         if (chunk.pos != m_expected)
             return EChunk::Lost;
-        const bool own = chunk.stream == m_streamIndex;
-        const uint8_t* bytes = Fetch(chunk.pos, kHeaderBytes + (own ? size_t(chunk.size) : 0));
+        if (chunk.stream == m_streamIndex) {
+            if (!ReadOwn(chunk, mark, data))
+                return EChunk::Lost;
+            m_expected = After(chunk.pos, chunk.size);
+            ++m_next;
+            return EChunk::Read;
+        }
+        // Another stream's: only its header, read with what follows where
+        // that is near.
+        const size_t reach = chunk.size < kSkippedFrom ? kReadBytes : kHeaderBytes + kHeadReach;
+        const uint8_t* bytes = Fetch(chunk.pos, kHeaderBytes, reach);
         if (bytes == nullptr || !Named(chunk, bytes))
             return EChunk::Lost;
         m_expected = After(chunk.pos, chunk.size);
-        if (!own)
-            continue;
-        ++m_next;
-        mark = MarkOfChunk(chunk);
-        data = bytes + kHeaderBytes;
-        mark.hash = MarkHash(data, data + chunk.size, chunk.size);
-        return EChunk::Read;
     }
     return m_next >= 0 ? EChunk::End : EChunk::Lost;
 }

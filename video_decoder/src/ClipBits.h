@@ -7,7 +7,7 @@
 #include <cstring>
 
 // Reads bits from the first one on, most significant first; a read past the
-// end marks the reader spent.
+// end gives zeros (the padding after a packet) and marks the reader spent.
 class CBitReader {
 public:
     CBitReader(const uint8_t* data, size_t size)
@@ -21,7 +21,9 @@ public:
         for (int i = 0; i < count; ++i) {
             if (m_at >= m_bits) {
                 m_spent = true;
-                return 0;
+                ++m_over;
+                value <<= 1;
+                continue;
             }
             value = (value << 1) | ((m_data[m_at / 8] >> (7 - m_at % 8)) & 1u);
             ++m_at;
@@ -42,11 +44,15 @@ public:
     size_t BytesRead() const { return (m_at + 7) / 8; }
     size_t BitsRead() const { return m_at; }
     size_t BitsLeft() const { return m_bits - m_at; }
+    // Bits left, less those read past the end (as a decoder that reads on
+    // into the zeros after a packet counts them).
+    int64_t SignedBitsLeft() const { return int64_t(m_bits - m_at) - m_over; }
 
 private:
     const uint8_t* m_data;
     size_t m_bits;
     size_t m_at = 0;
+    int64_t m_over = 0;
     bool m_spent = false;
 };
 

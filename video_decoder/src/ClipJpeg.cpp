@@ -1,7 +1,8 @@
 // ReadJpegPicture: see ClipJpeg.h.
 #include "ClipJpeg.h"
+#include "ClipByteSearch.h"
+#include "ClipBytes.h"
 
-#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -10,8 +11,6 @@ enum : uint8_t {
     kBaseline = 0xC0,
     kExtended = 0xC1,
     kHuffmanTables = 0xC4,
-    kFirstRestart = 0xD0,
-    kLastRestart = 0xD7,
     kStartOfImage = 0xD8,
     kEndOfImage = 0xD9,
     kStartOfScan = 0xDA,
@@ -39,14 +38,9 @@ struct SHeaders {
     bool frame = false;
 };
 
-uint32_t Be16(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) << 8 | bytes[1];
-}
-
 bool HoldsMarkerByte(const uint8_t* body, size_t size)
 {
-    return std::memchr(body, 0xFF, size) != nullptr;
+    return FindByte(body, body + size, 0xFF) != body + size;
 }
 
 // Quantisation tables: each of precision 0 or 1 and number below 4, read to
@@ -155,31 +149,18 @@ bool ReadFrame(const uint8_t* body, size_t size, int width, int height, size_t p
 // that.
 bool ScanEndsTheImage(const uint8_t* at, const uint8_t* end, bool& ended)
 {
-    ended = false;
-    for (;;) {
-        const auto* marker = static_cast<const uint8_t*>(std::memchr(at, 0xFF, size_t(end - at)));
-        if (marker == nullptr)
-            return true; // the decoder ends the picture at the packet's end
-        const uint8_t* next = marker + 1;
-        while (next < end && *next == 0xFF)
-            ++next;
-        if (next == end)
-            return true;
-        ended = *next == kEndOfImage;
-        if (ended)
-            return !HoldsMarkerByte(next + 1, size_t(end - next - 1));
-        if (*next != 0 && (*next < kFirstRestart || *next > kLastRestart))
-            return false;
-        at = next + 1;
-    }
+    const uint8_t* marker = FindScanMarker(at, end);
+    // None: the decoder ends the picture at the packet's end.
+    ended = marker != end && marker[1] == kEndOfImage;
+    return marker == end || (ended && !HoldsMarkerByte(marker + 2, size_t(end - marker - 2)));
 }
 
 // Whether a marker of a table follows a marker byte from `at` on: a decoder
 // that walks on past the scan may take it.
 bool NamesTableAfter(const uint8_t* at, const uint8_t* end)
 {
-    for (; at + 1 < end; ++at) {
-        if (at[0] == 0xFF && (at[1] == kHuffmanTables || at[1] == kQuantisationTables))
+    for (at = FindByte(at, end, 0xFF); at + 1 < end; at = FindByte(at + 1, end, 0xFF)) {
+        if (at[1] == kHuffmanTables || at[1] == kQuantisationTables)
             return true;
     }
     return false;

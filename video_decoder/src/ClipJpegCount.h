@@ -1,7 +1,7 @@
 // CJpegCount: the pictures FFmpeg's MJPEG decoder gives for each packet of
-// a clip in file order, for the clip's scan (ClipScan.h): one for a packet
-// whose markers and scan leave no doubt (ClipJpeg.h), read without decoding;
-// what a decoder gives for any other packet.
+// a clip in file order (ClipIntraCount.h): one for a packet whose markers
+// and scan leave no doubt (ClipJpeg.h), read without decoding; what a
+// decoder gives for any other packet.
 //
 // The decoder keeps some of what a packet sets up for the packets after it
 // (a frame begun and not ended, the tables): a doubtful packet is decoded by
@@ -12,43 +12,28 @@
 // decoded the clip's first sure packet.
 #pragma once
 
+#include "ClipDoubtDecoder.h"
+#include "ClipIntraCount.h"
 #include "ClipJpeg.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-struct AVCodecParameters;
-struct AVCodecContext;
-struct AVFrame;
-struct AVPacket;
-
-class CJpegCount {
+class CJpegCount final : public IIntraCount {
 public:
     explicit CJpegCount(const AVCodecParameters* parameters);
-    ~CJpegCount();
-    CJpegCount(const CJpegCount&) = delete;
-    CJpegCount& operator=(const CJpegCount&) = delete;
 
-    // Whether a decoder for the doubts could be made.
-    bool Ready() const { return m_decoder != nullptr; }
-
-    // The next packet of the stream in file order (`damaged` where the
-    // demuxer marks it dropped or damaged): the pictures the decoder gives
-    // for it, and whether a fresh decoder gives the first of them alike
-    // (a key).
-    int Count(const uint8_t* data, size_t size, bool damaged, bool& key);
+    bool Ready() const override { return m_decoder.Ready(); }
+    // Every byte: a marker anywhere in a scan can make the decoder refuse
+    // the picture.
+    size_t HeadBytes(size_t size) const override { return size; }
+    bool Read(const uint8_t* head, size_t size, bool damaged, SRead& read) override;
+    int Decode(const uint8_t* data, size_t size, bool discarded) override;
 
 private:
-    // A decoder as the scan's first: false when none can be made.
-    bool Renew();
-    // Decodes the packet; the pictures it gives.
-    int Decode(const uint8_t* data, size_t size);
-
     const AVCodecParameters* m_parameters;
-    AVCodecContext* m_decoder = nullptr;
-    AVPacket* m_packet = nullptr;
-    AVFrame* m_frame = nullptr;
+    CDoubtDecoder m_decoder;
     SJpegTables m_tables; // defined by the packets so far
     std::vector<uint8_t> m_firstSure;
     // Sure packets came since the decoder last decoded one.

@@ -2,6 +2,8 @@
 #include "ClipMpeg2.h"
 #include "ClipBits.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint8_t kPictureCode = 0x00;
@@ -26,11 +28,22 @@ struct SPacketHeaders {
     bool ended = false; // a sequence end, last in the packet
     // The sequence header's and its extension's bytes, if the packet has one.
     std::vector<uint8_t> sequence;
+    // Rows of blocks of a frame picture (0 while not known): from the
+    // sequence's height, in pairs where the sequence is not progressive.
+    int rows = 0;
+    int lastRow = -1; // of the slices read
 };
 
-// Reads the start codes of one packet; false when they leave a doubt.
-bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool mpeg1, SPacketHeaders& headers)
+// The rows of blocks FFmpeg's decoder gives a frame picture of `height`.
+int RowsOf(int height, bool progressive)
 {
+    return progressive ? (height + 15) / 16 : 2 * ((height + 31) / 32);
+}
+
+// Reads the start codes of one packet; false when they leave a doubt.
+bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool mpeg1, int rows, SPacketHeaders& headers)
+{
+    headers.rows = rows;
     // The packet starts with a start code: nothing before it.
     if (NextStartCode(data, size, 0) != 0)
         return false;
@@ -49,6 +62,9 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool m
             if (w != (width & 0xFFF) || h != (height & 0xFFF))
                 return false;
             headers.sequence.assign(body, body + left);
+            // MPEG-1 is progressive; an MPEG-2 sequence says so in its
+            // extension.
+            headers.rows = RowsOf(h, true);
         } else if (code == kGroupCode) {
             if (left < 4 || headers.pictures > 0)
                 return false;
@@ -80,6 +96,7 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool m
                 if (headers.sequence.empty() || headers.pictures > 0)
                     return false;
                 headers.sequence.insert(headers.sequence.end(), body, body + left);
+                headers.rows = RowsOf(height & 0xFFF, (body[1] & 0x08) != 0);
             } else if (id == kPictureCodingExtension) {
                 if (headers.pictures == 0 || headers.coded || headers.sliced || (body[2] & 3) != kFramePicture)
                     return false;
@@ -88,6 +105,16 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool m
         } else if (code >= 0x01 && code <= kLastSliceCode) {
             if (!headers.coded)
                 return false;
+            // The decoder refuses the picture of a slice below its last row
+            // of blocks, or of one whose packet ends within two bytes of its
+            // start code; the row of a picture taller than 2800 lines has
+            // three more bits.
+            int row = code - 1;
+            if (headers.rows > 175 && left > 0)
+                row += (body[0] & 0xE0) << 2;
+            if (size - at - 4 < 2 || (headers.rows > 0 && row >= headers.rows))
+                return false;
+            headers.lastRow = std::max(headers.lastRow, row);
             headers.sliced = true;
         } else if (code == kSequenceEndCode) {
             headers.ended = true;
@@ -96,6 +123,11 @@ bool ReadHeaders(const uint8_t* data, size_t size, int width, int height, bool m
         }
         at = next;
     }
+    // An MPEG-2 picture has a slice on each row: one without its last row
+    // is cut short (the decoder conceals the rest from the picture before,
+    // which a decode from its key does not have).
+    if (!mpeg1 && headers.rows > 0 && headers.lastRow != headers.rows - 1)
+        return false;
     return headers.pictures == 1 && headers.sliced;
 }
 
@@ -122,7 +154,7 @@ bool CMpeg2Count::Add(
 {
     SPacketHeaders headers;
     if (discarded || m_ended || data == nullptr || EarliestStamp(mark) == SPacketMark::kNoStamp
-        || !ReadHeaders(data, size, m_width, m_height, m_mpeg1, headers))
+        || !ReadHeaders(data, size, m_width, m_height, m_mpeg1, m_rows, headers))
         return false;
     if (!headers.sequence.empty() && !m_sequence.empty() && headers.sequence != m_sequence)
         return false;
@@ -131,8 +163,10 @@ bool CMpeg2Count::Add(
         return false;
     if (!m_started && headers.coding != EPictureCoding::I)
         return false;
-    if (m_sequence.empty())
+    if (m_sequence.empty()) {
         m_sequence = headers.sequence;
+        m_rows = headers.rows;
+    }
     if (headers.coding == EPictureCoding::B) {
         if (!m_dropLeading)
             m_order.ShowB();

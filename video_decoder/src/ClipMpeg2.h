@@ -8,8 +8,9 @@
 //
 // Each packet must hold one whole frame picture: its header with a known
 // coding type (the decoder guesses an unknown one), its coding extension,
-// slices, and only the sequence headers the stream began with; the packet
-// must carry a stamp. Keys: an I picture with a group header before it in
+// slices within the picture's rows (the decoder refuses a picture with a
+// slice below them), and only the sequence headers the stream began with;
+// the packet must carry a stamp. Keys: an I picture with a group header before it in
 // its packet and a stamp to seek to; its own picture's number is known once
 // the next I or P picture comes. Anything else (an I picture without a group
 // header, field pictures, several pictures or none in a packet, a dropped or
@@ -57,8 +58,10 @@ private:
     bool m_fromKey = false;
     bool m_dropLeading = false; // the B pictures after the first I that a fresh decoder drops
     bool m_ended = false; // a sequence end came
-    // The first sequence header seen, every later one must repeat.
+    // The first sequence header seen, every later one must repeat, and the
+    // rows of blocks of its frame pictures.
     std::vector<uint8_t> m_sequence;
+    int m_rows = 0;
 };
 
 // Whether an MPEG-1 or MPEG-2 packet holds an I picture with a group header before

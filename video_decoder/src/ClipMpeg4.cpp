@@ -36,6 +36,8 @@ CMpeg4Count::CMpeg4Count(int width, int height, const uint8_t* config, size_t co
             || headers.vop.coding != EPictureCoding::None;
         m_layer = std::move(headers.layer);
         m_configured = m_layer.has_value();
+        m_configPacked = headers.packed.value_or(false);
+        m_packed = m_configPacked;
     }
 }
 
@@ -45,16 +47,23 @@ void CMpeg4Count::StartAt(int64_t picture)
     m_started = false;
     m_clock = CMpeg4Clock();
     m_candidates.clear();
+    m_packed = m_configPacked;
 }
 
 bool CMpeg4Count::Add(
     const SPacketMark& mark, const uint8_t* data, size_t size, bool discarded, std::vector<SKeyPicture>& keys)
 {
+    if (m_refused || discarded || EarliestStamp(mark) == SPacketMark::kNoStamp || data == nullptr)
+        return false;
     SMpeg4Packet packet;
-    if (m_refused || discarded || EarliestStamp(mark) == SPacketMark::kNoStamp
-        || !ReadMpeg4Packet(data, size, m_width, m_height, m_layer ? &*m_layer : nullptr, packet)
+    // Anything after the picture leaves a doubt: without packing a second
+    // picture is one the decoder leaves; with it, a B picture packed behind
+    // is kept for the next packet only where the picture's data before it
+    // decodes without an error, which no header shows.
+    if (!ReadMpeg4Packet(data, size, m_width, m_height, m_layer ? &*m_layer : nullptr, packet)
         || packet.vop.coding == EPictureCoding::None)
         return false;
+    const bool packed = packet.packed.value_or(m_packed);
     if (packet.layer && m_layer && packet.layer->bytes != m_layer->bytes)
         return false;
     const SMpeg4Layer& layer = m_layer ? *m_layer : *packet.layer;
@@ -68,11 +77,16 @@ bool CMpeg4Count::Add(
     if (!m_started && fate != EVopFate::Anchor)
         return false;
     m_clock = clock;
+    m_packed = packed;
     FollowRuns(packet, fate);
     if (fate == EVopFate::ShownB) {
         m_order.ShowB();
     } else if (fate == EVopFate::Anchor) {
-        const bool key = coding == EPictureCoding::I && (m_configured || packet.layer);
+        // A key: a fresh decoder knows the layer (from the configuration or
+        // the packet) and packs as the decode does (what the configuration
+        // and the packet say).
+        const bool key = coding == EPictureCoding::I && (m_configured || packet.layer)
+            && packet.packed.value_or(m_configPacked) == packed;
         std::vector<SKeyPicture> shown;
         m_order.Hold(key ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, shown);
         for (const SKeyPicture& placed : shown) {

@@ -11,17 +11,24 @@
 // picture's size, with the decoder's delay written in it and no B pictures
 // when it says there is none; every later one must repeat it. Each packet
 // must hold one picture (I, P or B) whose time fields are sound, and before
-// it only the headers of a stream's start (no studio profile, no DivX user
-// data, whose packed B pictures the decoder unpacks); the packet must carry
-// a stamp, and the clip start with an I picture the decoder takes. Anything
-// else (a sprite picture, several pictures or none in a packet, a dropped
-// packet, a changed layer) ends the count: past it the pictures are found
-// by decoding.
+// it only the headers of a stream's start (no studio profile); the packet
+// must carry a stamp, and the clip start with an I picture the decoder
+// takes. Anything else (a sprite picture, several pictures or none in a
+// packet, a dropped packet, a changed layer) ends the count: past it the
+// pictures are found by decoding.
+//
+// Packed B pictures (DivX's user data says so; XviD writes it too): a
+// packet may hold a B picture behind the I or P picture it decodes, which
+// the decoder keeps and decodes for the next packet, but only where the
+// data of the picture before it decodes without an error: damaged data
+// loses it, and no header shows that. Such a packet leaves a doubt; a
+// packed stream without B pictures is counted as any other.
 //
 // Keys: an I picture whose layer header a fresh decoder knows (from the
-// configuration or its own packet), its own picture's number known once the
-// next I or P picture comes. A run from a key leaves out the lone B
-// pictures that follow it up to the next I or P picture (a fresh decoder
+// configuration or its own packet), with the packing a fresh decoder reads
+// from the configuration and the packet; its own picture's number known
+// once the next I or P picture comes. A run from a key leaves out the lone
+// B pictures that follow it up to the next I or P picture (a fresh decoder
 // drops them; see IsLoneMpeg4BPicture). In a layer of interlaced pictures
 // with B pictures, the field times of such a run are counted in steps its
 // own first B picture sets: the key is one only where the run then gives
@@ -77,6 +84,10 @@ private:
     bool m_refused = false; // a configuration or tag the count does not read
     std::optional<SMpeg4Layer> m_layer;
     bool m_configured = false; // the layer header is in the configuration
+    // Packed B pictures: as the configuration says, and as the decoder has
+    // it now.
+    bool m_configPacked = false;
+    bool m_packed = false;
     CAnchorOrder m_order;
     bool m_started = false;
     CMpeg4Clock m_clock;

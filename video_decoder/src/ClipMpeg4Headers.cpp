@@ -2,7 +2,7 @@
 #include "ClipMpeg4Headers.h"
 #include "ClipBits.h"
 
-#include <string_view>
+#include <cstdio>
 
 namespace {
 
@@ -24,6 +24,8 @@ constexpr int kMostSecondsBetween = 60;
 constexpr int kLeastBitsBeforeQuantiser = 3;
 // Bits the decoder wants left of a layer header past its matrices.
 constexpr int kLeastLayerBitsLeft = 4;
+// Bytes of a user data text the decoder reads.
+constexpr size_t kMostUserDataBytes = 255;
 
 // The decoder's division of its times, rounded half away from zero.
 int64_t RoundedDivision(int64_t a, int64_t b)
@@ -86,7 +88,49 @@ bool ReadVop(const uint8_t* body, size_t size, const SMpeg4Layer& layer, SMpeg4V
     return true;
 }
 
+// What a user data text says of packed B pictures, read as the decoder
+// reads it: up to 255 bytes before 23 zero bits, and DivX's version, build
+// and a last letter 'p' for packed; none for another text.
+std::optional<bool> PackedByUserData(const uint8_t* body, size_t size)
+{
+    char text[kMostUserDataBytes + 1] = {};
+    CBitReader bits(body, size);
+    size_t length = 0;
+    for (; length < kMostUserDataBytes && bits.BitsLeft() > 0; ++length) {
+        CBitReader ahead = bits;
+        if (ahead.Read(23) == 0)
+            break;
+        text[length] = char(bits.Read(8));
+    }
+    int version = 0;
+    int build = 0;
+    char last = 0;
+    int read = std::sscanf(text, "DivX%dBuild%d%c", &version, &build, &last);
+    if (read < 2)
+        read = std::sscanf(text, "DivX%db%d%c", &version, &build, &last);
+    if (read < 2)
+        return std::nullopt;
+    return read == 3 && last == 'p';
+}
+
 } // namespace
+
+std::optional<bool> Mpeg4PackedBy(const uint8_t* data, size_t size)
+{
+    std::optional<bool> packed;
+    if (data == nullptr)
+        return packed;
+    for (size_t at = NextStartCode(data, size, 0); at < size; at = NextStartCode(data, size, at + 4)) {
+        if (data[at + 3] == kMpeg4VopCode)
+            break;
+        if (data[at + 3] == kVisualUserDataCode) {
+            const size_t next = NextStartCode(data, size, at + 4);
+            if (const std::optional<bool> said = PackedByUserData(data + at + 4, next - at - 4))
+                packed = said;
+        }
+    }
+    return packed;
+}
 
 bool ReadMpeg4Layer(const uint8_t* body, size_t size, int width, int height, SMpeg4Layer& layer)
 {
@@ -197,10 +241,8 @@ bool ReadMpeg4Packet(
                 return false;
             packet.groupSeconds = int64_t(seconds) + 60 * (int64_t(minutes) + 60 * int64_t(hours));
         } else if (code == kVisualUserDataCode) {
-            // DivX's: packed B pictures and their workarounds.
-            const std::string_view text(reinterpret_cast<const char*>(body), left);
-            if (text.find("DivX") != std::string_view::npos)
-                return false;
+            if (const std::optional<bool> packed = PackedByUserData(body, left))
+                packet.packed = packed;
         } else if (code == kVisualStreamCode) {
             if (left < 1 || (body[0] >> 4) == kStudioProfile)
                 return false;

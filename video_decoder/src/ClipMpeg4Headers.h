@@ -60,6 +60,9 @@ struct SMpeg4Vop {
 struct SMpeg4Packet {
     std::optional<SMpeg4Layer> layer;
     std::optional<int64_t> groupSeconds; // the time a group header sets
+    // What DivX's user data before the picture says: whether the stream
+    // packs a B picture behind the picture before it in the same packet.
+    std::optional<bool> packed;
     // Only the picture's start code: no header before it, nothing after.
     bool lonePicture = false;
     SMpeg4Vop vop;
@@ -69,6 +72,10 @@ struct SMpeg4Packet {
 // leave a doubt. `layer` is the one known before it (null for none).
 bool ReadMpeg4Packet(
     const uint8_t* data, size_t size, int width, int height, const SMpeg4Layer* layer, SMpeg4Packet& packet);
+
+// What the DivX user data before a packet's first picture says of packed B
+// pictures (the last such text read); none where it has none.
+std::optional<bool> Mpeg4PackedBy(const uint8_t* data, size_t size);
 
 // What the decoder does with a picture.
 enum class EVopFate {

@@ -1,8 +1,10 @@
 // MakePictureCount, CountStartsAt: see ClipPictureCount.h.
 #include "ClipPictureCount.h"
 #include "ClipCount.h"
+#include "ClipH263.h"
 #include "ClipMpeg2.h"
 #include "ClipMpeg4.h"
+#include "ClipMsmpeg4.h"
 #include "ClipVp8.h"
 #include "ClipVp9.h"
 
@@ -58,6 +60,32 @@ std::unique_ptr<IPictureCount> PacketCountOf(const AVStream* stream)
         return nullptr;
     return count;
 }
+
+// The MS-MPEG-4 version (4: WMV 7, 5: WMV 8) of a stream of that family,
+// else 0.
+int Msmpeg4VersionOf(const AVCodecParameters* parameters)
+{
+    switch (parameters->codec_id) {
+    case AV_CODEC_ID_MSMPEG4V1:
+        return 1;
+    case AV_CODEC_ID_MSMPEG4V2:
+        return 2;
+    case AV_CODEC_ID_MSMPEG4V3:
+        return 3;
+    case AV_CODEC_ID_WMV1:
+        return 4;
+    case AV_CODEC_ID_WMV2:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+CMsmpeg4Headers Msmpeg4HeadersOf(const AVCodecParameters* parameters)
+{
+    return CMsmpeg4Headers(Msmpeg4VersionOf(parameters), parameters->width, parameters->height, parameters->extradata,
+        size_t(std::max(parameters->extradata_size, 0)));
+}
 } // namespace
 
 std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
@@ -78,6 +106,19 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
     case AV_CODEC_ID_MPEG4:
         return std::make_unique<CMpeg4Count>(parameters->width, parameters->height, parameters->extradata,
             size_t(std::max(parameters->extradata_size, 0)), parameters->codec_tag);
+    case AV_CODEC_ID_H263:
+        return std::make_unique<CLowDelayCount<CH263Headers>>(CH263Headers(parameters->width, parameters->height));
+    case AV_CODEC_ID_FLV1:
+        return std::make_unique<CLowDelayCount<CFlvHeaders>>(CFlvHeaders(parameters->width, parameters->height));
+    case AV_CODEC_ID_MSMPEG4V1:
+    case AV_CODEC_ID_MSMPEG4V2:
+    case AV_CODEC_ID_MSMPEG4V3:
+    case AV_CODEC_ID_WMV1:
+    case AV_CODEC_ID_WMV2:
+        // The size the decoder is made with: without one it takes none.
+        if (parameters->width <= 0 || parameters->height <= 0)
+            return nullptr;
+        return std::make_unique<CLowDelayCount<CMsmpeg4Headers>>(Msmpeg4HeadersOf(parameters));
     default:
         return nullptr;
     }
@@ -92,6 +133,11 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
         return StartsWithMpeg2Group(data, size);
     if (parameters->codec_id == AV_CODEC_ID_MPEG4)
         return StartsWithMpeg4Key(data, size, parameters->extradata, size_t(std::max(parameters->extradata_size, 0)));
+    if (Msmpeg4VersionOf(parameters) != 0 && data != nullptr) {
+        // Nothing a header leaves stays past an I picture.
+        const SLowDelayPacket packet = Msmpeg4HeadersOf(parameters).Take(data, size);
+        return packet.fate == ELowDelayFate::Picture && packet.intra;
+    }
     if (parameters->codec_id == AV_CODEC_ID_VP8)
         return StartsWithVp8Key(data, size);
     return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
@@ -100,4 +146,21 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
 CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters)
 {
     return CParameterTrail(NalLengthSizeOf(parameters), parameters->codec_id == AV_CODEC_ID_HEVC);
+}
+
+bool KeysReadFromHeaders(int codec)
+{
+    switch (codec) {
+    case AV_CODEC_ID_MPEG4:
+    case AV_CODEC_ID_MSMPEG4V1:
+    case AV_CODEC_ID_MSMPEG4V2:
+    case AV_CODEC_ID_MSMPEG4V3:
+    case AV_CODEC_ID_WMV1:
+    case AV_CODEC_ID_WMV2:
+    case AV_CODEC_ID_H263:
+    case AV_CODEC_ID_FLV1:
+        return true;
+    default:
+        return false;
+    }
 }

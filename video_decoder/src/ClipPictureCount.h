@@ -1,7 +1,8 @@
 // IPictureCount: numbers a clip's pictures from its packets without
 // decoding them, as long as the packets leave no doubt that the decoder
 // gives the same pictures in the same places (one kind per codec:
-// ClipCount.h, ClipVp8.h, ClipVp9.h, ClipMpeg2.h, ClipMpeg4.h). The scan (ClipScan.h) knows only this.
+// ClipCount.h, ClipVp8.h, ClipVp9.h, ClipMpeg2.h, ClipMpeg4.h, ClipLowDelay.h).
+// The scan (ClipScan.h) knows only this.
 #pragma once
 
 #include "ClipIndex.h"
@@ -51,9 +52,16 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream);
 // Whether a count may start again at the key packet `data` of a stream of
 // `parameters` (an H.264 or HEVC IDR picture, a VP9 key frame, an MPEG-2
 // I picture after a group header, an MPEG-4 part 2 I picture whose layer
-// header a fresh decoder knows, a VP8 key frame): a decode
-// from it gives what a decode from the clip's start gives.
+// header a fresh decoder knows, a VP8 key frame, an MS-MPEG-4 or WMV I
+// picture the decoder takes): a decode from it gives what a decode from the
+// clip's start gives. Never for H.263 and FLV, whose pictures may take on
+// what headers before the key left.
 bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, size_t size);
 // The trail of the parameter sets in the packets of a stream of
 // `parameters` (H.264 and HEVC; for another codec one that follows nothing).
 CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters);
+// Whether the keys of a stream of codec `codec` (an AVCodecID) are read from
+// its picture headers (CountStartsAt): a key found by decoding is one only
+// where they show it too (MPEG-4 part 2, the MS-MPEG-4 family, WMV 7 and 8,
+// H.263, FLV).
+bool KeysReadFromHeaders(int codec);

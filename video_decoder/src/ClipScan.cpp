@@ -118,7 +118,7 @@ void CClipScan::Release()
 {
     m_chunks.reset();
     // It reads the stream's parameters, which go with the file.
-    m_jpeg.reset();
+    m_intra.reset();
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
     avcodec_free_context(&m_decoder);
@@ -148,7 +148,14 @@ bool CClipScan::Start()
         return false;
     m_fileBytes = m_format->pb != nullptr ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
     m_trail = ParameterTrailOf(m_format->streams[m_streamIndex]->codecpar);
-    m_jpegCount = m_codec == AV_CODEC_ID_MJPEG;
+    m_intra = MakeIntraCount(m_format->streams[m_streamIndex]->codecpar);
+    m_intraCount = m_intra != nullptr && m_intra->Ready();
+    {
+        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+        m_configPacked = m_codec == AV_CODEC_ID_MPEG4
+            && Mpeg4PackedBy(parameters->extradata, size_t(std::max(parameters->extradata_size, 0))).value_or(false);
+        m_packed = m_configPacked;
+    }
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
     // on from an IDR key (a VP9 key frame) decoding found past the last doubt.
@@ -199,14 +206,13 @@ bool CClipScan::Start()
             || avcodec_open2(m_decoder, codec, nullptr) < 0)
             avcodec_free_context(&m_decoder);
     }
-    // Without a decoder no packet that leaves a doubt could be told.
-    if (m_jpegCount)
-        m_jpeg = std::make_unique<CJpegCount>(stream->codecpar);
-    m_jpegCount = m_jpegCount && m_jpeg->Ready();
     m_chunkCounted = false;
     m_chunkLeaves = 0;
-    if (m_jpegCount && !m_chunksOff)
-        m_chunks = CAviChunks::Open(m_format, m_streamIndex, m_path);
+    if (m_intraCount && !m_chunksOff) {
+        IIntraCount* intra = m_intra.get();
+        m_chunks = CAviChunks::Open(
+            m_format, m_streamIndex, m_path, [intra](size_t size) { return intra->HeadBytes(size); });
+    }
     if (resume && m_decoder != nullptr && !Resume()) {
         // From the start, as a fresh open reads it.
         Release();
@@ -228,7 +234,7 @@ bool CClipScan::Resume()
     m_holding = true;
     m_leading.Begin(m_codec == AV_CODEC_ID_MPEG4);
     // Counted on from the key's own picture, which is counted again.
-    m_awaitingKey = !m_jpegCount;
+    m_awaitingKey = !m_intraCount;
     m_pictures = key.picture;
     return true;
 }
@@ -250,6 +256,7 @@ bool CClipScan::Step()
         av_packet_unref(m_packet);
     }
     m_holding = false;
+    ++m_packetsRead;
     WaitTestDelay();
     m_trail.Take(m_packet->data, size_t(std::max(m_packet->size, 0)), m_packet->pos);
     if (m_count) {
@@ -258,9 +265,10 @@ bool CClipScan::Step()
             av_packet_unref(m_packet);
             return StopCounting(pos);
         }
-    } else if (m_jpegCount) {
-        CountJpeg(MarkOf(m_packet), m_packet->data, size_t(std::max(m_packet->size, 0)),
-            (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0);
+    } else if (m_intraCount) {
+        m_paletteSent = m_paletteSent || av_packet_get_side_data(m_packet, AV_PKT_DATA_PALETTE, nullptr) != nullptr;
+        const uint8_t* data = m_packet->data;
+        CountIntra(MarkOf(m_packet), data, m_packet->flags, [data] { return data; });
         if (m_chunks && m_chunkLeaves < kMostDoubts && m_chunks->Follow(m_packet))
             m_chunkCounted = false;
     } else if (m_decoder != nullptr) {
@@ -325,15 +333,26 @@ bool CClipScan::Count()
     return true;
 }
 
-void CClipScan::CountJpeg(const SPacketMark& mark, const uint8_t* data, size_t size, bool damaged)
+bool CClipScan::CountIntra(
+    const SPacketMark& mark, const uint8_t* head, int flags, const std::function<const uint8_t*()>& whole)
 {
-    bool key = false;
-    for (int pictures = m_jpeg->Count(data, size, damaged, key); pictures > 0; --pictures) {
+    IIntraCount::SRead read;
+    if (!m_intra->Read(head, mark.size, (flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0, read)) {
+        const uint8_t* data = whole();
+        if (data == nullptr)
+            return false;
+        read.pictures = m_intra->Decode(data, mark.size, (flags & AV_PKT_FLAG_DISCARD) != 0);
+        read.key = false;
+    }
+    // A palette beside the first packet only: no later key has it.
+    bool key = read.key && !m_paletteSent;
+    for (int pictures = read.pictures; pictures > 0; --pictures) {
         if (key)
             AddKey(SKeyPicture { mark, m_pictures, true });
         key = false;
         ++m_pictures;
     }
+    return true;
 }
 
 void CClipScan::AddKey(SKeyPicture key)
@@ -347,11 +366,14 @@ bool CClipScan::StepChunk()
 {
     SPacketMark mark;
     const uint8_t* data = nullptr;
-    if (m_chunks->Next(mark, data) != CAviChunks::EChunk::Read)
+    // A chunk whose whole cannot be read after all is read again by the
+    // demuxer.
+    if (m_chunks->Next(mark, data) != CAviChunks::EChunk::Read
+        || !CountIntra(mark, data, 0, [this, &mark] { return m_chunks->Whole(mark); }))
         return LeaveChunks();
-    CountJpeg(mark, data, mark.size, false);
     m_lastChunk = mark;
     m_chunkCounted = true;
+    ++m_packetsRead;
     m_readBytes = std::max<int64_t>(m_readBytes, m_chunks->ReadTo());
     WaitTestDelay();
     NoteCovered();
@@ -395,9 +417,17 @@ void CClipScan::Decode(AVPacket* packet)
         const SPacketMark mark = MarkOf(packet);
         const int64_t stamp = m_packets++;
         m_paletteSent = m_paletteSent || av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr) != nullptr;
+        const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
+        const size_t size = size_t(std::max(packet->size, 0));
+        // Packed B pictures, as the packets' user data turn them on or off.
+        const std::optional<bool> packs
+            = m_codec == AV_CODEC_ID_MPEG4 ? Mpeg4PackedBy(packet->data, size) : std::nullopt;
+        m_packed = packs.value_or(m_packed);
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
-            const size_t size = size_t(std::max(packet->size, 0));
-            const bool idr = CountStartsAt(m_format->streams[m_streamIndex]->codecpar, packet->data, size);
+            // A fresh decoder started at an MPEG-4 part 2 key packs as the
+            // stream's configuration and the key's packet say.
+            const bool packedAlike = packs.value_or(m_configPacked) == m_packed;
+            const bool idr = CountStartsAt(parameters, packet->data, size) && packedAlike;
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
@@ -446,7 +476,12 @@ void CClipScan::TakeDecoded()
             // A key the decoder concealed damage in shows there what a
             // decode from the start had before it.
             const bool concealed = m_frame->decode_error_flags != 0;
-            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed) {
+            // Where the count reads keys from the picture headers, only a
+            // key they show starts a decode as the decode from the start
+            // goes (a fresh decoder takes on nothing else the headers before
+            // it left; for H.263 and FLV no key does).
+            const bool read = key->idr || !KeysReadFromHeaders(m_codec);
+            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed && read) {
                 const size_t keys = m_index.Count();
                 AddKey(SKeyPicture { key->mark, m_pictures, true });
                 // A key past the last doubt: the count goes on from it when
@@ -521,7 +556,7 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
             Release();
         }
         for (int step = 0;
-             step < (m_count || m_jpegCount ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
+             step < (m_count || m_intraCount ? kCountsPerTurn : kStepsPerTurn) && !m_done && m_covered <= picture;
              ++step) {
             if (!Step())
                 Finish();
@@ -545,7 +580,7 @@ bool CClipScan::Cover(int64_t picture, const std::function<bool()>& stop)
 bool CClipScan::GuessPacket(int64_t picture, SPacketMark& mark)
 {
     // Answered without the lock for every other clip, and once counted.
-    if (m_codec != AV_CODEC_ID_MJPEG || m_knownCovered > picture)
+    if (!IntraCounted(m_codec) || m_knownCovered > picture)
         return false;
     // Never waited for: a guess only spares time.
     const std::unique_lock<CTimedLock> lock(m_lock, std::try_to_lock);
@@ -554,7 +589,7 @@ bool CClipScan::GuessPacket(int64_t picture, SPacketMark& mark)
     // Between turns the next chunk holds picture m_covered, unless it is
     // one of the doubts (its pictures none or several), which the scan
     // tells as it comes to it.
-    if (!m_started || m_done || !m_jpegCount || m_holding || !m_chunks || !m_chunks->Following()
+    if (!m_started || m_done || !m_intraCount || m_holding || !m_chunks || !m_chunks->Following()
         || m_pictures != m_covered || picture < m_covered)
         return false;
     return m_chunks->Ahead(picture - m_covered, mark);
@@ -586,7 +621,7 @@ int64_t CClipScan::KnownTotal()
 bool CClipScan::TurnsAreShort()
 {
     const std::unique_lock<CTimedLock> lock(m_lock, std::try_to_lock);
-    return lock.owns_lock() && m_started && !m_done && (m_count || m_jpegCount);
+    return lock.owns_lock() && m_started && !m_done && (m_count || m_intraCount);
 }
 
 int CClipScan::ReadThousandths() const

@@ -14,10 +14,11 @@
 // from its first refused or restamped packet on. The decoding starts at the
 // last key counted before that packet, and the count starts again at the
 // first IDR key decoding finds past it (after a few such doubts the clip is
-// decoded to its end). An MJPEG clip, whose pictures each stand on their
-// own, is counted from its packets' headers, and only a packet they leave a
-// doubt on is decoded, by itself; in an AVI, from a few bytes of each of
-// its chunks that the file's index finds (ClipAviChunks.h). A VP9 clip is counted from its frames'
+// decoded to its end). MJPEG, raw and GIF clips, whose pictures each
+// stand on their own (or on the last key), are counted packet by packet from
+// what their decoder decides by (ClipIntraCount.h), and only a packet that
+// leaves a doubt is decoded; in an AVI straight from the chunks the file's
+// index finds (ClipAviChunks.h). A VP9 clip is counted from its frames'
 // headers (ClipVp9.h), an MPEG-2 clip from its picture and group headers
 // (ClipMpeg2.h), an MPEG-4 part 2 clip from its layer, group and picture
 // headers (ClipMpeg4.h), as an H.264 clip is from its packets. It spares what does not
@@ -28,7 +29,7 @@
 
 #include "ClipAviChunks.h"
 #include "ClipIndex.h"
-#include "ClipJpegCount.h"
+#include "ClipIntraCount.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 #include "PlayerSync.h"
@@ -86,8 +87,8 @@ public:
     int64_t Total(const std::function<bool()>& stop = {});
     // The number of pictures when known, else -1.
     int64_t KnownTotal();
-    // The scan under way only reads (the packets' own bytes, or an MJPEG
-    // chunk's first bytes) and decodes no more than a doubtful picture now
+    // The scan under way only reads (the packets' own bytes, or chunks of an
+    // AVI straight from the file) and decodes no more than a doubtful picture now
     // and then: its turns are short enough for a caller's wait to take
     // some. False while another thread holds the scan.
     bool TurnsAreShort();
@@ -95,10 +96,13 @@ public:
     // pictures counted and the share of the file read, in thousandths (1000
     // once the clip's end is found; 0 while the file's size is unknown).
     int64_t CountedSoFar() const { return m_knownCovered; }
+    // The packets of the stream the scan has read, over all its passes,
+    // read without the lock.
+    int64_t PacketsRead() const { return m_packetsRead; }
     int ReadThousandths() const;
     // Where picture `picture`, not counted yet, lies if every chunk up to it
-    // holds one sure picture: an MJPEG clip followed through its AVI's
-    // index, counted without a doubt so far. Its packet's mark, without the
+    // holds one sure picture: a clip counted packet by packet followed
+    // through its AVI's index, counted without a doubt so far. Its packet's mark, without the
     // hash of its bytes: a guess to decode while the scan makes sure (it
     // reads nothing). False where no such guess is made, and while another
     // thread's turn of the scan runs (it is not waited for).
@@ -136,16 +140,19 @@ private:
     bool StopCounting(int64_t pos);
     // Starts the pass again (see Start).
     bool Restart();
-    // Counts the pictures of the MJPEG packet `mark` (ClipJpegCount.h), its
-    // bytes `data`; `damaged` where the demuxer marks it dropped or damaged.
-    void CountJpeg(const SPacketMark& mark, const uint8_t* data, size_t size, bool damaged);
+    // Counts the pictures of the packet `mark` of a clip counted packet by
+    // packet (ClipIntraCount.h), its first bytes `head`, the whole of it
+    // from `whole` where the count leaves a doubt (false when it cannot be
+    // read); `flags` the demuxer's marks of it.
+    bool CountIntra(
+        const SPacketMark& mark, const uint8_t* head, int flags, const std::function<const uint8_t*()>& whole);
     // Indexes a key, with the parameter sets in force at its packet.
     void AddKey(SKeyPicture key);
     // The pictures counted so far are covered, for the waiting callers too.
     void NoteCovered();
     // A turn's delay that tests set (PlayerTestSettings.h).
     static void WaitTestDelay();
-    // Counts the next MJPEG chunk the AVI's index finds (see m_chunks).
+    // Counts the next chunk the AVI's index finds (see m_chunks).
     bool StepChunk();
     // Stops following the index: the demuxer reads on after the last
     // packet counted.
@@ -184,6 +191,7 @@ private:
     int64_t m_covered = 0; // counted by any pass
     // m_covered, read without the lock.
     std::atomic<int64_t> m_knownCovered { 0 };
+    std::atomic<int64_t> m_packetsRead { 0 };
     // A pass resumed at a key: the key's packet is read and waits to be
     // decoded, and pictures shown before the key's own (leading pictures of
     // an open group, which need the group before) are not counted.
@@ -203,17 +211,20 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
+    // MPEG-4 part 2's packed B pictures, as the stream's configuration
+    // says and as the packets decoded so far have it.
+    bool m_configPacked = false;
+    bool m_packed = false;
     // A packet of the stream carried a palette beside its picture (a
     // stream of paletted raw pictures in MOV): the decoder keeps it for the
     // packets after, and the demuxer gives it only with the first packet
     // read from the clip's start, never after its seek. No key is then a
     // place to start from: the pictures are decoded from the start.
     bool m_paletteSent = false;
-    // An MJPEG clip, counted from its packets' markers and scans (see
-    // CountJpeg).
-    bool m_jpegCount = false;
-    std::unique_ptr<CJpegCount> m_jpeg;
-    // An MJPEG clip in an AVI with an index: after a packet the demuxer read,
+    // A clip counted packet by packet (see CountIntra).
+    bool m_intraCount = false;
+    std::unique_ptr<IIntraCount> m_intra;
+    // Such a clip in an AVI with an index: after a packet the demuxer read,
     // counted from its chunks, read whole straight from the file, while they
     // lie where the demuxer would read them; the demuxer reads on (a few
     // times, then to the end) where they do not. The last chunk counted, and

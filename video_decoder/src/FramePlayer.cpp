@@ -49,10 +49,10 @@ constexpr DWORD kExitWaitMs = 2000;
 // decoding thread holds only for short checks and hand-overs: a wait this
 // long means something is stuck, and the call answers as for a closed video.
 constexpr auto kCallerLockWait = std::chrono::milliseconds(1000);
-// Turns of the clip's scan (a few packets each, see ClipScan.cpp) an open
-// waits for the clip's first picture: a clip whose first thousands of
-// packets give none is refused.
-constexpr int kMaxTurnsBeforePicture = 1024;
+// Packets of the video stream an open reads for the clip's first picture (a
+// turn of the clip's scan more, see ClipScan.cpp): a clip whose first
+// thousands of packets give none is refused.
+constexpr int64_t kMaxPacketsBeforePicture = 4096;
 
 // Whether a video stream known so far claims a picture too large. A file
 // may claim any size in a few bytes of header, and the stream probe would
@@ -81,8 +81,7 @@ double RateOf(const AVStream* stream)
 
 bool CFramePlayer::PictureFits(int width, int height)
 {
-    return width <= kMaxPictureSide && height <= kMaxPictureSide
-        && int64_t { width } * int64_t { height } <= kMaxPicturePixels;
+    return PictureWithinLimits(width, height);
 }
 
 std::shared_ptr<CFramePlayer> CFramePlayer::Create()
@@ -227,8 +226,8 @@ bool CFramePlayer::OpenFile(const wchar_t* path)
     // first picture (once per clip in the process), on the caller's thread,
     // so only so far: a file of packets the decoder refuses would otherwise
     // be read whole first (minutes for millions of them).
-    int turns = 0;
-    if (!s.clip->Cover(0, [&turns] { return ++turns > kMaxTurnsBeforePicture; })) {
+    const CClipScan& scan = *s.clip;
+    if (!s.clip->Cover(0, [&scan] { return scan.PacketsRead() > kMaxPacketsBeforePicture; })) {
         s.clip->Rest(); // a kept clip holds no file open
         return fail();
     }
@@ -354,9 +353,15 @@ bool CFramePlayer::StopThread(std::chrono::steady_clock::time_point deadline)
     m_stopped = true;
     EndParkedThread(thread);
     // Only its exit is left. Under the loader lock a thread that has left
-    // cannot end (it needs that lock), so it is not waited for.
-    if (!s_loaderLockHeld)
-        WaitForSingleObject(thread, kExitWaitMs);
+    // cannot end (it needs that lock), so it is not waited for. The copy of
+    // the stopped event it parked on is closed only once it has ended: the
+    // system may set it again while the thread leaves its wait, and a wait
+    // on a closed handle would return into the library's code, gone by then
+    // at an unload (one handle is left to the process then).
+    const bool ended = !s_loaderLockHeld && WaitForSingleObject(thread, kExitWaitMs) == WAIT_OBJECT_0;
+    if (ended && m_threadStopped != nullptr)
+        CloseHandle(m_threadStopped);
+    m_threadStopped = nullptr;
     CloseHandle(thread);
     m_state->thread = nullptr;
     return true;
@@ -376,9 +381,6 @@ void CFramePlayer::EndParkedThread(HANDLE thread)
     // the one GCC takes between function types: ExitThread takes the one
     // argument an APC is given.
     QueueUserAPC(reinterpret_cast<PAPCFUNC>(reinterpret_cast<void (*)()>(&ExitThread)), thread, 0);
-    if (m_threadStopped != nullptr)
-        CloseHandle(m_threadStopped);
-    m_threadStopped = nullptr;
 }
 
 bool CFramePlayer::LeaveToThread()

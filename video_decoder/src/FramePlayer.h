@@ -7,6 +7,7 @@
 #include "KeptScaler.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipScan.h"
+#include "PictureLimits.h"
 #include "PlayerSync.h"
 
 #include <windows.h>
@@ -45,12 +46,6 @@ struct CFrameRecord {
     // the step shows the picture drawn before again.
     int64_t slot = 0;
 };
-
-// The largest pictures the library scales and queues: at most 16384 pixels
-// a side and as many pixels as 8192 x 4320 (a 32-bit process holds the few
-// pictures in flight in BGRA).
-constexpr int kMaxPictureSide = 16384;
-constexpr int64_t kMaxPicturePixels = int64_t { 8192 } * 4320;
 
 // A picture shown at rest, kept at the target's size so that a step back
 // to it draws it again without a decode (from the key, often).
@@ -193,7 +188,8 @@ private:
     // it has ended (or there is none), false when it still runs.
     bool StopThread(std::chrono::steady_clock::time_point deadline);
     // Ends a thread that has signalled its stop and waits, parked, to be
-    // ended (see ThreadEntry); frees its copy of the stopped event.
+    // ended (see ThreadEntry); its copy of the stopped event is closed once
+    // it has ended (see StopThread).
     void EndParkedThread(HANDLE thread);
     // Hands the rest of the close to a thread that did not stop in time,
     // with a reference to the library; false when it ended meanwhile.

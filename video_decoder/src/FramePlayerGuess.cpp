@@ -1,7 +1,7 @@
 // CFramePlayer's guess at a far seek's picture. The first far seek of an
-// MJPEG clip in an AVI waits for the scan of the chunks up to its target
-// (a few bytes of each, ClipAviChunks.h) as much as for the decode of the
-// target: as each of its pictures stands on its own, the decoding thread
+// MJPEG or raw clip in an AVI waits for the scan of the chunks up to its
+// target (ClipAviChunks.h) as much as for the decode of the target: as each
+// of its pictures stands on its own, the decoding thread
 // decodes the chunk where the target lies if every chunk before holds one
 // picture, while the caller, waiting anyway, scans. The picture is queued
 // only where the scan then finds the target's picture in that very chunk;

@@ -72,6 +72,13 @@ const SCodedClip kClips[] = {
         "mpeg2-coding-type-damaged.mpg" },
     { "mpeg2_dropped_ts", L"MPEG2_DROPPED_TS", L"clip.ts", false, "mpeg2-dropped.ts" },
     { "mpeg2_dropped_mpg", L"MPEG2_DROPPED_MPG", L"clip.mpg", false, "mpeg2-dropped.mpg" },
+    // The same picture's first slice given the start code of a row below
+    // the picture (the decoder refuses the picture).
+    { "mpeg2_slice_below_ts", L"MPEG2_SLICE_BELOW_TS", L"clip.ts", false, "mpeg2-slice-below.ts" },
+    { "mpeg2_slice_below_mpg", L"MPEG2_SLICE_BELOW_MPG", L"clip.mpg", false, "mpeg2-slice-below.mpg" },
+    // The closed-group clip cut 250 bytes into its last key's packet: that
+    // I picture is cut short, concealed from the picture before.
+    { "mpeg2_cut_ts", L"MPEG2_CUT_TS", L"clip.ts", false, "mpeg2-cut.ts" },
     { "mpeg4_avi", L"MPEG4_AVI", L"clip.avi", true, "mpeg4.avi" },
     { "mpeg4_mkv", L"MPEG4_MKV", L"clip.mkv", true, "mpeg4.mkv" },
     { "mpeg4_mp4", L"MPEG4_MP4", L"clip.mp4", true, "mpeg4.mp4" },
@@ -224,6 +231,39 @@ const SCodedClip kClips[] = {
     { "wmv2_wmv", L"WMV2_WMV", L"clip.wmv", true, "wmv2.wmv" },
     { "flv1_flv", L"FLV1_FLV", L"clip.flv", true, "flv1.flv" },
     { "msmpeg4v2_avi", L"MSMPEG4V2_AVI", L"clip.avi", true, "msmpeg4v2.avi" },
+    // H.263 of the smallest size it has, 128 x 96.
+    { "h263_avi", L"H263_AVI", L"clip.avi", true, "h263.avi" },
+    // XviD in AVI with two B-frames: each P picture's packet holds the B
+    // picture after it too, which the decoder keeps for the next packet
+    // where the P picture's data decodes without an error (found by
+    // decoding). Not damaged, but the encoder leaves the last picture out:
+    // 35.
+    { "xvid_packed_avi", L"XVID_PACKED_AVI", L"clip.avi", false, "xvid-packed.avi" },
+    // Picture headers the decoders refuse or skip, of the kinds whose
+    // decoder gives each picture as it decodes its packet: H.263's identity
+    // bit set in a P and an I picture; FLV's format 2 in a P picture, and
+    // the P pictures right after the first and the third I picture made
+    // disposable (the first skipped for want of a picture before it, the
+    // other decoded, though a decoder started at its key skips it);
+    // MS-MPEG-4's quantiser 0 in a P picture and an I picture's slice code
+    // below one slice, version 2's coding type B, WMV 7's quantiser 0; WMV
+    // 8's P picture whose map skips every macroblock, and an I picture's
+    // quantiser 0.
+    { "h263_headers_damaged_avi", L"H263_HEADERS_DAMAGED_AVI", L"clip.avi", false, "h263-headers-damaged.avi" },
+    { "flv1_headers_damaged_flv", L"FLV1_HEADERS_DAMAGED_FLV", L"clip.flv", false, "flv1-headers-damaged.flv" },
+    { "msmpeg4_headers_damaged_avi", L"MSMPEG4_HEADERS_DAMAGED_AVI", L"clip.avi", false,
+        "msmpeg4-headers-damaged.avi" },
+    { "msmpeg4v2_coding_type_damaged_avi", L"MSMPEG4V2_CODING_TYPE_DAMAGED_AVI", L"clip.avi", false,
+        "msmpeg4v2-coding-type-damaged.avi" },
+    { "wmv1_quantiser_damaged_asf", L"WMV1_QUANTISER_DAMAGED_ASF", L"clip.asf", false, "wmv1-quantiser-damaged.asf" },
+    { "wmv2_skipped_and_damaged_wmv", L"WMV2_SKIPPED_AND_DAMAGED_WMV", L"clip.wmv", false,
+        "wmv2-skipped-and-damaged.wmv" },
+    // XviD's packed B pictures: the second group's first P picture with a B
+    // picture packed behind it refused (a forward range of 0: the B picture
+    // is lost with it), and the third group's first packed B picture refused
+    // (a quantiser of 0: when its turn comes the decoder keeps nothing of
+    // the packet then, and the lone B picture in it is lost too).
+    { "xvid_packed_damaged_avi", L"XVID_PACKED_DAMAGED_AVI", L"clip.avi", false, "xvid-packed-damaged.avi" },
     { "mjpeg_avi", L"MJPEG_AVI", L"clip.avi", true, "mjpeg.avi" },
     // A marker a tenth into picture 14's scan that ends it there: the
     // decoder gives the picture from the scan cut short, and leaves its
@@ -236,14 +276,29 @@ const SCodedClip kClips[] = {
     // packet drew them without it). Grey: told apart by ffmpeg's pictures,
     // not by the pictures' colours.
     { "rawvideo_gray_mov", L"RAWVIDEO_GRAY_MOV", L"clip.mov", false, "rawvideo-gray.mov" },
+    // The kinds counted packet by packet, clean and damaged: MJPEG with a
+    // byte after each picture in its chunk, and in MOV with a frame
+    // header's marker inside picture 14's scan; a raw picture's chunk cut
+    // to half (picture 14); GIF pictures after the first drawn over it in
+    // part, and with pictures 14 and 20 refused (one off the screen, one of
+    // an LZW code size the decoder does not take).
+    { "mjpeg_padded_avi", L"MJPEG_PADDED_AVI", L"clip.avi", true, "mjpeg-padded.avi" },
+    { "mjpeg_mov", L"MJPEG_MOV", L"clip.mov", true, "mjpeg.mov" },
+    { "mjpeg_frame_in_scan_mov", L"MJPEG_FRAME_IN_SCAN_MOV", L"clip.mov", false, "mjpeg-frame-in-scan.mov" },
+    { "rawvideo_cut_short_avi", L"RAWVIDEO_CUT_SHORT_AVI", L"clip.avi", false, "rawvideo-cut-short.avi" },
+    // (Its pictures' colours, of 3, 3 and 2 bits, are not the colours they
+    // were made of: told apart by ffmpeg's pictures only.)
+    { "gif", L"GIF", L"clip.gif", false, "gif.gif" },
+    { "gif_pictures_damaged", L"GIF_PICTURES_DAMAGED", L"clip.gif", false, "gif-pictures-damaged.gif" },
     { "mpeg4_m4v", L"MPEG4_M4V", L"clip.m4v", true, "mpeg4.m4v" },
 };
 
 // The video decoders of the library's FFmpeg that no clip above is of: no
 // packaged encoder makes them (WMV3 and VC-1, VP6 and its Flash kind,
-// MS-MPEG-4 version 1), or not at these clips' size (H.263), or no clip of
-// theirs has been made yet (GIF, BMP).
-const char* const kKindsWithoutAClip[] = { "wmv3", "vc1", "vp6", "vp6f", "msmpeg4v1", "h263", "gif", "bmp" };
+// MS-MPEG-4 version 1), or no container the library opens carries them
+// (BMP: ffmpeg's BMP pictures in an AVI are stored, and read back, as raw
+// pictures).
+const char* const kKindsWithoutAClip[] = { "wmv3", "vc1", "vp6", "vp6f", "msmpeg4v1", "bmp" };
 
 // The wait of the waiting calls for a picture: far longer than any picture
 // of these clips takes, even emulated beside busy processes.
@@ -591,7 +646,7 @@ TEST_P(CodedClipTest, FarSeeksRightAfterTheOpenShowFfmpegsPictures)
             if (step <= count)
                 ShowsPicture(expected, size_t(step - 1), shown);
             else if (Shown() != kNothingDrawn)
-                shown += " " + Described(m_canvas.At(kWidth / 2, kHeight / 2)) + " past the end";
+                shown.append(" ").append(Described(m_canvas.At(kWidth / 2, kHeight / 2))).append(" past the end");
         }
         if (!shown.empty())
             differences += "\n  seek to " + std::to_string(target) + ":" + shown;
@@ -732,6 +787,7 @@ struct SCountedKinds {
     int clean = 0;
     int damaged = 0;
     int dropped = 0;
+    int packed = 0;
 };
 
 // Holds the count of each clip of the codec to ffmpeg's pictures: a clean
@@ -758,6 +814,12 @@ SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = fal
                 EXPECT_EQ(found.keys, found.keyPackets) << clip.name;
             }
             EXPECT_GE(found.keys, size_t(pictures / 12)) << clip.name;
+        } else if (std::string(clip.source).find("packed") != std::string::npos) {
+            // Packed B pictures: whether the decoder keeps one depends on
+            // the data before it.
+            ++kinds.packed;
+            EXPECT_TRUE(found.doubt) << clip.name;
+            EXPECT_LT(found.settled, pictures) << clip.name;
         } else if (std::string(clip.source).find("dropped") != std::string::npos || damageCounted) {
             ++kinds.dropped;
             EXPECT_FALSE(found.doubt) << clip.name;
@@ -807,12 +869,30 @@ TEST(ClipKindsTest, Vp8ClipsAreCountedFromTheirPacketsUntilADoubt)
 // MPEG-4 part 2: AVI, whose I and P pictures carry only their decode stamp,
 // Matroska, MP4 and an elementary stream, progressive and interlaced; a B
 // picture the decoder drops for its time and headers it refuses, each
-// counted to the clip's end as the decoder gives its pictures.
+// counted to the clip's end as the decoder gives its pictures. XviD's
+// packed B pictures leave a doubt at the first.
 TEST(ClipKindsTest, Mpeg4ClipsAreCountedFromTheirPacketsUntilADoubt)
 {
     const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG4, true);
     EXPECT_GE(kinds.clean, 8);
     EXPECT_GE(kinds.dropped, 5);
+    EXPECT_GE(kinds.packed, 2);
+}
+
+// The kinds whose decoder gives each picture as it decodes its packet
+// (H.263, FLV, MS-MPEG-4 versions 2 and 3, WMV 7 and 8): each clean clip
+// counted from its picture headers to its end, a key at each I picture
+// (an AVI without its index calls every packet a key); the headers the
+// decoders refuse or skip, and FLV's disposable pictures, counted to the
+// clip's end as the decoders give their pictures.
+TEST(ClipKindsTest, LowDelayClipsAreCountedFromTheirHeaders)
+{
+    for (const AVCodecID codec : { AV_CODEC_ID_H263, AV_CODEC_ID_FLV1, AV_CODEC_ID_MSMPEG4V2, AV_CODEC_ID_MSMPEG4V3,
+             AV_CODEC_ID_WMV1, AV_CODEC_ID_WMV2 }) {
+        const SCountedKinds kinds = ExpectCountedFromHeaders(codec, true, false);
+        EXPECT_GE(kinds.clean, 1) << avcodec_get_name(codec);
+        EXPECT_GE(kinds.dropped, 1) << avcodec_get_name(codec);
+    }
 }
 
 // Every kind of video the library's FFmpeg decodes has a clip in the table

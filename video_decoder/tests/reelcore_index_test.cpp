@@ -171,22 +171,19 @@ std::vector<uint8_t> Prefixed(const std::vector<uint8_t>& unit)
 }
 
 // A baseline sequence set of 64 x 48 (4-bit frame numbers, 6-bit order
-// counts) and picture set 0.
-std::vector<uint8_t> SequenceSet()
+// counts) and picture set 0; with `fields`, a main profile set of a stream
+// with fields (no adaptive frame and field blocks), direct prediction by
+// 8x8 blocks as `direct8x8` says.
+std::vector<uint8_t> SequenceSet(bool fields = false, uint32_t direct8x8 = 0)
 {
-    return CBitWriter()
-        .Bits(8, 66)
-        .Bits(16, 0)
-        .Number(0)
-        .Number(0)
-        .Number(0)
-        .Number(2)
-        .Number(2)
-        .Bits(1, 0)
-        .Number(3)
-        .Number(2)
-        .Bits(4, 0b1000)
-        .Unit(0x67);
+    CBitWriter bits;
+    bits.Bits(8, fields ? 77 : 66).Bits(16, 0).Number(0).Number(0).Number(0).Number(2).Number(2).Bits(1, 0);
+    bits.Number(3).Number(2);
+    if (fields)
+        bits.Bits(1, 0).Bits(1, 0);
+    else
+        bits.Bits(1, 1);
+    return bits.Bits(1, direct8x8).Bits(2, 0).Unit(0x67);
 }
 
 std::vector<uint8_t> PictureSet()
@@ -635,24 +632,6 @@ TEST(PacketCountTest, ACountFromAKeyPlacesPicturesFromItsPicture)
 // broken encoder's), so the count doubts them; with it on they read.
 TEST(PacketCountTest, BSlicesOfAStreamWithFieldsWithoutDirect8x8AreDoubted)
 {
-    auto sequenceSet = [](uint32_t direct8x8) {
-        return CBitWriter()
-            .Bits(8, 77)
-            .Bits(16, 0)
-            .Number(0)
-            .Number(0)
-            .Number(0)
-            .Number(2)
-            .Number(2)
-            .Bits(1, 0)
-            .Number(3)
-            .Number(2)
-            .Bits(1, 0) // fields
-            .Bits(1, 0) // no adaptive frame and field blocks
-            .Bits(1, direct8x8)
-            .Bits(2, 0)
-            .Unit(0x67);
-    };
     auto slice = [](uint32_t type) {
         CBitWriter bits;
         bits.Number(0).Number(type).Number(0).Bits(4, 1).Bits(1, 0).Bits(6, 2);
@@ -665,7 +644,7 @@ TEST(PacketCountTest, BSlicesOfAStreamWithFieldsWithoutDirect8x8AreDoubted)
     };
     for (const uint32_t direct8x8 : { 0u, 1u }) {
         CH264Sets sets;
-        const std::vector<uint8_t> sequence = sequenceSet(direct8x8);
+        const std::vector<uint8_t> sequence = SequenceSet(true, direct8x8);
         const std::vector<uint8_t> picture = PictureSet();
         ASSERT_TRUE(sets.ReadSequenceSet(sequence.data(), sequence.size()));
         ASSERT_TRUE(sets.ReadPictureSet(picture.data(), picture.size()));
@@ -1036,6 +1015,7 @@ struct SMpeg2Packet {
     bool twice = false; // a second picture in the packet
     bool ended = false; // a sequence end after it
     bool junk = false; // bytes before its first start code
+    int sliceRows = 3; // a slice on each row of blocks from the first (the picture has 3)
 };
 
 std::vector<uint8_t> Mpeg2Bytes(const SMpeg2Packet& p)
@@ -1062,12 +1042,17 @@ std::vector<uint8_t> Mpeg2Bytes(const SMpeg2Packet& p)
                                          : uint8_t((p.coding - '0') & 7);
     for (int picture = 0; picture < (p.twice ? 2 : 1); ++picture) {
         unit(0x00, { 0x00, uint8_t(type << 3), 0xFF, 0xF8 });
+        auto slices = [&] {
+            // A slice's start code is its row of blocks, from 1.
+            for (int row = 0; row < p.sliceRows; ++row)
+                unit(uint8_t(0x01 + row), { 0x12, 0x34, 0x56 });
+        };
         if (p.slices && p.slicesFirst)
-            unit(0x01, { 0x12, 0x34, 0x56 });
+            slices();
         if (p.extension)
             unit(0xB5, { 0x8F, 0xFF, uint8_t(0xF0 | p.structure), 0x80, 0x80 });
         if (p.slices && !p.slicesFirst)
-            unit(0x01, { 0x12, 0x34, 0x56 });
+            slices();
     }
     if (p.ended)
         unit(0xB7, {});
@@ -1115,6 +1100,10 @@ TEST(Mpeg2CountTest, CountsByTheAnchorRuleUpToTheFirstDoubt)
         { "two pictures in a packet", { closed, with(B, [](SMpeg2Packet& p) { p.twice = true; }) }, 1, 0, {}, -1 },
         { "no coding extension", { closed, with(P, [](SMpeg2Packet& p) { p.extension = false; }) }, 1, 0, {}, -1 },
         { "no slices", { closed, with(P, [](SMpeg2Packet& p) { p.slices = false; }) }, 1, 0, {}, -1 },
+        { "a slice below the picture (the decoder refuses it)",
+            { closed, with(P, [](SMpeg2Packet& p) { p.sliceRows = 4; }) }, 1, 0, {}, -1 },
+        { "no slice on the last row (cut short, concealed)",
+            { closed, with(P, [](SMpeg2Packet& p) { p.sliceRows = 2; }) }, 1, 0, {}, -1 },
         { "slices before the coding extension", { closed, with(P, [](SMpeg2Packet& p) { p.slicesFirst = true; }) }, 1,
             0, {}, -1 },
         { "bytes before the first start code", { closed, with(P, [](SMpeg2Packet& p) { p.junk = true; }) }, 1, 0, {},

@@ -29,6 +29,10 @@ struct SMpeg4Packet {
     bool marker = true; // after the time
     bool coded = true;
     bool twice = false; // a second picture in the packet
+    // A B picture of this time packed behind the picture (-1: none), and
+    // whether the B picture is coded.
+    int packedB = -1;
+    bool packedCoded = true;
     int quantiser = 26;
     int forward = 1; // the motion vectors' range codes
     int backward = 1;
@@ -100,26 +104,35 @@ std::vector<uint8_t> Mpeg4Bytes(const SMpeg4Packet& p)
         group.Bits(2, 0);
         AddUnit(bytes, 0xB3, group.Bytes());
     }
-    for (int picture = 0; picture < (p.twice ? 2 : 1); ++picture) {
+    const int pictures = p.twice || p.packedB >= 0 ? 2 : 1;
+    for (int picture = 0; picture < pictures; ++picture) {
+        const bool packed = picture == 1 && p.packedB >= 0;
+        const char coding = packed ? 'B' : p.coding;
+        const bool coded = packed ? p.packedCoded : p.coded;
         CBitWriter header;
-        header.Bits(2, p.coding == 'I' ? 0 : p.coding == 'P' ? 1 : p.coding == 'B' ? 2 : 3);
-        for (int i = 0; i < p.secondsAdded; ++i)
+        header.Bits(2, coding == 'I' ? 0 : coding == 'P' ? 1 : coding == 'B' ? 2 : 3);
+        for (int i = 0; i < (packed ? 0 : p.secondsAdded); ++i)
             header.Bits(1, 1);
         header.Bits(1, 0);
         header.Bits(1, 1);
-        header.Bits(5, uint32_t(p.increment));
+        header.Bits(5, uint32_t(packed ? p.packedB : p.increment));
         header.Bits(1, p.marker ? 1 : 0);
-        header.Bits(1, p.coded ? 1 : 0);
-        if (p.coding == 'P')
+        header.Bits(1, coded ? 1 : 0);
+        if (!coded) {
+            // A picture not coded ends here.
+            AddUnit(bytes, 0xB6, header.Bytes());
+            continue;
+        }
+        if (coding == 'P')
             header.Bits(1, 0); // rounding
         header.Bits(3, 0); // intra DC threshold
         if (p.interlaced)
             header.Bits(2, 0);
-        header.Bits(5, uint32_t(p.quantiser));
-        if (p.coding != 'I')
-            header.Bits(3, uint32_t(p.forward));
-        if (p.coding == 'B')
-            header.Bits(3, uint32_t(p.backward));
+        header.Bits(5, uint32_t(packed ? 26 : p.quantiser));
+        if (coding != 'I')
+            header.Bits(3, uint32_t(packed ? 1 : p.forward));
+        if (coding == 'B')
+            header.Bits(3, uint32_t(packed ? 1 : p.backward));
         for (int i = 0; i < p.dataBytes; ++i)
             header.Bits(8, 0x5A);
         AddUnit(bytes, 0xB6, header.Bytes());
@@ -210,7 +223,6 @@ TEST(Mpeg4CountTest, CountsByTheAnchorRuleAndTheTimesUpToTheFirstDoubt)
         { "a sprite picture", { I, Picture('S', 3) }, 1, 0, {}, -1 },
         { "two pictures in a packet (packed B pictures)",
             { I, With(Picture('P', 3), [](SMpeg4Packet& p) { p.twice = true; }) }, 1, 0, {}, -1 },
-        { "DivX's user data", { With(I, [](SMpeg4Packet& p) { p.divx = true; }) }, 0, 0, {}, -1 },
         { "no marker after the time (the decoder guesses its length)",
             { I, With(Picture('P', 3), [](SMpeg4Packet& p) { p.marker = false; }) }, 1, 0, {}, -1 },
         { "no layer header before the first picture",
@@ -257,6 +269,38 @@ TEST(Mpeg4CountTest, InterlacedPicturesCountTheirFieldTimesInTheFirstBPicturesSt
             9, 6, { 0 }, 7 },
         { "a B picture between its anchors in picture times but not in the first one's steps",
             { field('I', 0, 0), field('P', 4), field('B', 2), field('P', 8), field('B', 7) }, 5, 3, { 0 }, 4 },
+    };
+    for (const auto& c : cases) {
+        CMpeg4Count count(64, 48, nullptr, 0, 0);
+        std::vector<SKeyPicture> keys;
+        ExpectCountOf(count, keys, AddAll(count, c.packets, keys), c);
+    }
+}
+
+// Packed B pictures (DivX's user data says so): a packet holds a B picture
+// behind its I or P picture, which the decoder keeps for the next packet
+// only where the data before it decodes without an error: such a packet
+// leaves a doubt, whether the B picture is coded or not. A packed stream
+// without them is counted as any other. An I picture is a key only where a
+// fresh decoder started at its packet packs too.
+TEST(Mpeg4CountTest, PackedBPicturesLeaveADoubt)
+{
+    const auto divx = [](SMpeg4Packet packet) { return With(packet, [](SMpeg4Packet& p) { p.divx = true; }); };
+    const SMpeg4Packet I = divx(With(Picture('I', 0), [](SMpeg4Packet& p) { p.groupSeconds = 0; }));
+    const auto packed = [](char coding, int increment, int b) {
+        return With(Picture(coding, increment), [b](SMpeg4Packet& p) { p.packedB = b; });
+    };
+    const SCountCase<SMpeg4Packet> cases[] = {
+        { "a packed stream without B pictures", { I, Picture('P', 3), Picture('P', 6) }, 3, 2, { 0 }, 3 },
+        { "a P picture with a B picture packed behind it", { I, packed('P', 3, 1), Picture('B', 2) }, 1, 0, {}, -1 },
+        { "the packed B picture not coded",
+            { I, With(packed('P', 3, 1), [](SMpeg4Packet& p) { p.packedCoded = false; }) }, 1, 0, {}, -1 },
+        { "an I picture with a B picture packed behind it", { I, Picture('P', 3), packed('I', 6, 4) }, 2, 1, { 0 },
+            -1 },
+        { "an I picture without the user data is no key (a fresh decoder would not pack)",
+            { I, Picture('P', 3), Picture('I', 6), Picture('P', 9) }, 4, 3, { 0 }, 4 },
+        { "an I picture with it is one", { I, Picture('P', 3), divx(Picture('I', 6)), Picture('P', 9) }, 4, 3, { 0, 2 },
+            4 },
     };
     for (const auto& c : cases) {
         CMpeg4Count count(64, 48, nullptr, 0, 0);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <thread>
 
 using namespace clipgen;
@@ -64,6 +65,22 @@ protected:
         const int result = FFmpegFileShowFrame(m_handle, frame, m_window, kPictureCame);
         drawn = Shown();
         return result;
+    }
+
+    // Holds still at each frame until its own picture is drawn, waiting for
+    // its notice once, then takes the notices; a fatal failure when one is
+    // not drawn.
+    void ShowEachUntilDrawn(std::initializer_list<int> frames)
+    {
+        int drawn = kNothing;
+        for (const int frame : frames) {
+            if (ShowFrame(frame, drawn) == 0) {
+                WaitForNotice();
+                ASSERT_EQ(ShowFrame(frame, drawn), 1);
+            }
+            ASSERT_EQ(drawn, frame - 1);
+        }
+        TakeNotices();
     }
 
     // The notices come so far, without waiting.
@@ -209,15 +226,9 @@ TEST_F(StillFrameTest, ACloseOnAnotherThreadEndsAWaitingForward)
 // the counter reads its frame, and a forward then goes on from it.
 TEST_F(StillFrameTest, AStepBackToAPictureJustShownDrawsItWithoutADecode)
 {
+    ShowEachUntilDrawn({ 30, 31, 32, 33 });
+    ASSERT_FALSE(HasFatalFailure());
     int drawn = kNothing;
-    for (const int frame : { 30, 31, 32, 33 }) {
-        if (ShowFrame(frame, drawn) == 0) {
-            WaitForNotice();
-            ASSERT_EQ(ShowFrame(frame, drawn), 1);
-        }
-        ASSERT_EQ(drawn, frame - 1);
-    }
-    TakeNotices();
     {
         const CScopedSetting held(kDecodeDelay, L"60000");
         for (const int frame : { 32, 31, 30, 31, 32 }) {
@@ -254,15 +265,9 @@ TEST_F(StillFrameTest, ACallWaitingAfterAStepBackFromTheKeptPicturesDrawsThePict
     };
     for (const auto& wait : waits) {
         SCOPED_TRACE(wait.call);
+        ShowEachUntilDrawn({ 30, 31, 32, 33 });
+        ASSERT_FALSE(HasFatalFailure());
         int drawn = kNothing;
-        for (const int frame : { 30, 31, 32, 33 }) {
-            if (ShowFrame(frame, drawn) == 0) {
-                WaitForNotice();
-                ASSERT_EQ(ShowFrame(frame, drawn), 1);
-            }
-            ASSERT_EQ(drawn, frame - 1);
-        }
-        TakeNotices();
         const CScopedSetting held(kDecodeDelay, L"60000");
         for (const int back : { 32, 31 }) {
             ASSERT_EQ(ShowFrame(back, drawn), 1);

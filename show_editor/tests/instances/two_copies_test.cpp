@@ -8,13 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+// Bounds of the waits (PumpUntil and Ended scale them by the sandbox's time
+// factor).
 constexpr DWORD kStartTimeout = 120000;
 constexpr DWORD kEndTimeout = 60000;
+constexpr DWORD kFrontTimeout = 10000;
+// How long a refused copy is given to end while the first copy cannot
+// answer: it asks the first copy to come forward and waits for its answer.
+constexpr DWORD kRefusedWhileBusy = 1000;
 
 BOOL CALLBACK CollectText(HWND child, LPARAM parameter)
 {
@@ -54,7 +62,7 @@ BOOL CALLBACK ListVisibleWindow(HWND window, LPARAM parameter)
     DWORD process = 0;
     ::GetWindowThreadProcessId(window, &process);
     if (process == windows->process && ::IsWindowVisible(window))
-        windows->list += " " + Describe(window) + ";";
+        windows->list.append(" ").append(Describe(window)).append(";");
     return TRUE;
 }
 
@@ -75,6 +83,72 @@ std::string DescribeForeground(DWORD first, DWORD second)
     ::EnumWindows(&ListVisibleWindow, reinterpret_cast<LPARAM>(&windows));
     return text + "; the first copy shows:" + windows.list;
 }
+
+struct SFrameSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK MatchMainFrame(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<SFrameSearch*>(parameter);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    wchar_t className[32] = L"";
+    ::GetClassNameW(window, className, 32);
+    if (process != search->process || !::IsWindowVisible(window) || ::GetWindow(window, GW_OWNER) != nullptr
+        || wcscmp(className, L"FwFrameOrView") != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The process's main frame as it is now (not merely its first visible
+// window, which while it starts may be another); null when it shows none.
+HWND MainFrameOf(DWORD process)
+{
+    SFrameSearch search { process, nullptr };
+    ::EnumWindows(&MatchMainFrame, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Whether the process's main frame is in front.
+bool MainFrameInFront(DWORD process)
+{
+    const HWND frame = MainFrameOf(process);
+    return frame != nullptr && ::GetForegroundWindow() == frame;
+}
+
+// A window's thread stopped for a while (as when its program is busy) and
+// let go again at the latest when the object goes.
+class CStoppedThread {
+public:
+    explicit CStoppedThread(HWND window)
+        : m_thread(::OpenThread(THREAD_SUSPEND_RESUME, FALSE, ::GetWindowThreadProcessId(window, nullptr)))
+    {
+        m_stopped = m_thread != nullptr && ::SuspendThread(m_thread) != static_cast<DWORD>(-1);
+    }
+    ~CStoppedThread()
+    {
+        Resume();
+        if (m_thread != nullptr)
+            ::CloseHandle(m_thread);
+    }
+    CStoppedThread(const CStoppedThread&) = delete;
+    CStoppedThread& operator=(const CStoppedThread&) = delete;
+
+    bool Stopped() const { return m_stopped; }
+    void Resume()
+    {
+        if (m_stopped)
+            ::ResumeThread(m_thread);
+        m_stopped = false;
+    }
+
+private:
+    HANDLE m_thread;
+    bool m_stopped = false;
+};
 
 // The program folder's settings file, written for the test's language and
 // put back as it was.
@@ -122,16 +196,40 @@ private:
     bool m_had = false;
 };
 
-TEST(TwoCopies, SecondCopyFromTheSameFolderIsRefusedAndTheFirstComesToTheFront)
+// The first copy, started in French, with its main window up; closed at the
+// end of each test.
+class TwoCopies : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fwtest::ProcessesNamed(L"Vantrel.exe").empty()) << "a copy of another test still runs";
+        m_french.emplace(L"1036");
+        m_first.emplace(L"Vantrel.exe");
+        ASSERT_TRUE(m_first->Started());
+        ASSERT_TRUE(fwtest::PumpUntil([&] { return MainFrameOf(m_first->Id()) != nullptr; }, kStartTimeout))
+            << "the first copy showed no main window";
+        m_main = MainFrameOf(m_first->Id());
+    }
+    void TearDown() override
+    {
+        if (m_main == nullptr)
+            return;
+        const HWND frame = MainFrameOf(m_first->Id());
+        ::PostMessageW(frame != nullptr ? frame : m_main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(m_first->Ended(kEndTimeout)) << "the first copy did not end when closed";
+    }
+    const fwtest::CProgramProcess& First() const { return *m_first; }
+
+    HWND m_main = nullptr;
+
+private:
+    std::optional<CSettingsLanguage> m_french;
+    std::optional<fwtest::CProgramProcess> m_first;
+};
+
+TEST_F(TwoCopies, SecondCopyFromTheSameFolderIsRefusedAndTheFirstComesToTheFront)
 {
-    ASSERT_TRUE(fwtest::ProcessesNamed(L"Vantrel.exe").empty()) << "a copy of another test still runs";
-    CSettingsLanguage french(L"1036");
-
-    fwtest::CProgramProcess first(L"Vantrel.exe");
-    ASSERT_TRUE(first.Started());
-    const HWND main = fwtest::WaitForProcessWindow(first.Id(), false, kStartTimeout);
-    ASSERT_NE(main, nullptr) << "the first copy showed no main window";
-
+    const fwtest::CProgramProcess& first = First();
     fwtest::CProgramProcess second(L"Vantrel.exe");
     ASSERT_TRUE(second.Started());
     const HWND box = fwtest::WaitForProcessWindow(second.Id(), true, kStartTimeout);
@@ -155,11 +253,33 @@ TEST(TwoCopies, SecondCopyFromTheSameFolderIsRefusedAndTheFirstComesToTheFront)
         mark = text;
     }
     EXPECT_EQ(mark, std::to_string(first.Id()));
-    EXPECT_TRUE(fwtest::PumpUntil([&] { return ::GetForegroundWindow() == main; }, 10000))
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return MainFrameInFront(first.Id()); }, kFrontTimeout))
         << "the first copy is not in front; " << DescribeForeground(first.Id(), second.Id());
+}
 
-    ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(first.Ended(kEndTimeout)) << "the first copy did not end when closed";
+// The first copy busy (its window's thread stopped) while the second starts
+// and is answered: it reads only afterwards that the box took the focus from
+// it, and the refused copy's request to come forward waits for it. It must
+// still end in front, not leave the desktop or nothing there.
+TEST_F(TwoCopies, FirstCopyBusyWhileTheSecondIsRefusedStillComesToTheFront)
+{
+    const fwtest::CProgramProcess& first = First();
+    ASSERT_TRUE(fwtest::PumpUntil([&] { return MainFrameInFront(first.Id()); }, kFrontTimeout))
+        << "the first copy never came to the front; " << DescribeForeground(first.Id(), 0);
+
+    CStoppedThread busy(m_main);
+    ASSERT_TRUE(busy.Stopped());
+    fwtest::CProgramProcess second(L"Vantrel.exe");
+    ASSERT_TRUE(second.Started());
+    const HWND box = fwtest::WaitForProcessWindow(second.Id(), true, kStartTimeout);
+    ASSERT_NE(box, nullptr) << "the second copy said nothing";
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    second.Ended(kRefusedWhileBusy);
+    busy.Resume();
+
+    EXPECT_TRUE(second.Ended(kEndTimeout)) << "the refused copy did not end";
+    EXPECT_TRUE(fwtest::PumpUntil([&] { return MainFrameInFront(first.Id()); }, kFrontTimeout))
+        << "the first copy is not in front; " << DescribeForeground(first.Id(), second.Id());
 }
 
 } // namespace

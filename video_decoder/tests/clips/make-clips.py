@@ -11,6 +11,7 @@ that a pixel in the middle tells which picture is shown. The encoders are run
 with -bitexact and fixed settings; the damage uses no randomness but a fixed
 seed, so the same encoder makes the same bytes.
 """
+import json
 import os
 import random
 import re
@@ -92,6 +93,12 @@ KINDS = {
     # Grey raw pictures in MOV: kept as paletted pictures whose palette comes
     # beside the first packet only.
     "rawvideo-gray.mov": ["-c:v", "rawvideo", "-pix_fmt", "gray"],
+    # GIF (pictures after the first drawn over it in part); MJPEG in MOV.
+    "gif.gif": ["-c:v", "gif", "-pix_fmt", "rgb8"],
+    "mjpeg.mov": ["-c:v", "mjpeg", "-qscale:v", "3"],
+    # XviD in AVI with two B-frames: packed, each P picture's packet holding
+    # the B picture after it too (libxvid on one thread).
+    "xvid-packed.avi": ["-c:v", "libxvid", "-qscale:v", "3", "-g", "12", "-bf", "2", "-threads", "1"],
 }
 
 
@@ -104,6 +111,8 @@ KINDS = {
 SIZED = {
     "h264-intra-refresh.mkv": (320, 240, ["-c:v", "libx264", "-qp", "16", "-bf", "2", "-x264-params",
                                           "b-adapt=0:scenecut=0:keyint=12:min-keyint=12:intra-refresh=1"]),
+    # H.263 has sizes of its own: the smallest.
+    "h263.avi": (128, 96, ["-c:v", "h263", "-qscale:v", "3", "-g", "12"]),
     # Without B-frames, 120 pictures: x264's refreshes starting at pictures
     # 48 and 96, decoded from their start, differ from the decode from the
     # clip's start for a refresh's span past the recovery point they name.
@@ -604,8 +613,10 @@ def middles(name):
                          check=True, capture_output=True).stdout
     width, height = next(((w, h) for clean, (w, h, _) in LARGE.items()
                           if name.startswith(clean[:-len(".mkv")] + "-")), (WIDTH, HEIGHT))
-    if name in SIZED:
-        width, height = SIZED[name][:2]
+    sized = next((size[:2] for clean, size in SIZED.items() if name == clean or name.startswith(clean[:-4] + "-")),
+                 None)
+    if sized:
+        width, height = sized
     if name in (VP9_TWICE[1], VP9_LOST):
         width, height = 320, 240
     size = width * height * 3
@@ -770,22 +781,23 @@ def vp8_dropped(blocks):
     cluster[1].remove(block)
 
 
-def make_vp8(raw):
+def encode_two_passes(raw, name, args):
+    """The clip of VP9_PICTURES pictures made in two passes of the encoder."""
     with open(raw, "wb") as f:
         f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
-    log = os.path.join(os.path.dirname(raw), "vp8-passes")
+    log = os.path.join(os.path.dirname(raw), name + "-passes")
     for encoder_pass in ("1", "2"):
-        encode(raw, VP8_CLEAN, VP8_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+        encode(raw, name, args + ["-pass", encoder_pass, "-passlogfile", log])
+
+
+def make_vp8(raw):
+    encode_two_passes(raw, VP8_CLEAN, VP8_ARGS)
     rewrite_mkv(VP8_CLEAN, "vp8-header-damaged.webm", vp8_header_damaged)
     rewrite_mkv(VP8_CLEAN, "vp8-dropped.webm", vp8_dropped)
 
 
 def make_vp9(raw):
-    with open(raw, "wb") as f:
-        f.write(raw_pictures(WIDTH, HEIGHT, VP9_PICTURES))
-    log = os.path.join(os.path.dirname(raw), "vp9-passes")
-    for encoder_pass in ("1", "2"):
-        encode(raw, VP9_CLEAN, VP9_ARGS + ["-pass", encoder_pass, "-passlogfile", log])
+    encode_two_passes(raw, VP9_CLEAN, VP9_ARGS)
     rewrite_mkv(VP9_CLEAN, "vp9-header-damaged.webm", vp9_header_damaged)
     rewrite_mkv(VP9_CLEAN, "vp9-hidden-dropped.webm", vp9_hidden_dropped)
     clean, twice, _ = VP9_TWICE
@@ -897,9 +909,29 @@ def mpeg2_coding_type_damaged(blocks):
     block[1] = block[1][:at] + bytes([block[1][at] & 0xC7]) + block[1][at + 1:]
 
 
+def mpeg2_slice_below(blocks):
+    # The same picture's first slice given the start code of a row below the
+    # picture's three (the decoder refuses the picture).
+    block = blocks[mpeg2_first_p(blocks, 14)][1]
+    at = block[1].index(b"\x00\x00\x01\x01", mpeg2_picture(block))
+    block[1] = block[1][:at + 3] + b"\x10" + block[1][at + 4:]
+
+
 def mpeg2_dropped(blocks):
     cluster, block = blocks[mpeg2_first_p(blocks, 14)]
     cluster[1].remove(block)
+
+
+def cut_in_last_key(name, out_name, keep):
+    """The clip cut `keep` bytes into the last key packet the demuxer finds:
+    its picture is cut short (the decoder conceals the rest from the
+    picture before)."""
+    source = os.path.join(HERE, name)
+    packets = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "packet=pos,flags",
+                              "-of", "csv=p=0", source], check=True, capture_output=True, text=True).stdout
+    last = max(int(line.split(",")[0]) for line in packets.split() if "K" in line)
+    with open(os.path.join(HERE, out_name), "wb") as f:
+        f.write(open(source, "rb").read()[:last + keep])
 
 
 def make_mpeg2(raw):
@@ -909,7 +941,7 @@ def make_mpeg2(raw):
         encode(raw, name, MPEG2_ARGS + args)
     encode(raw, "mpeg2-open-gop.mkv", MPEG2_ARGS)
     for damaged, change in (("mpeg2-coding-type-damaged", mpeg2_coding_type_damaged),
-                            ("mpeg2-dropped", mpeg2_dropped)):
+                            ("mpeg2-dropped", mpeg2_dropped), ("mpeg2-slice-below", mpeg2_slice_below)):
         rewrite_mkv("mpeg2-open-gop.mkv", damaged + ".mkv", change)
         for copy, args in MPEG2_COPIES.items():
             subprocess.run(["ffmpeg", "-v", "error", "-y", "-i", os.path.join(HERE, damaged + ".mkv"), "-c", "copy",
@@ -917,6 +949,7 @@ def make_mpeg2(raw):
                            check=True)
         os.remove(os.path.join(HERE, damaged + ".mkv"))
     os.remove(os.path.join(HERE, "mpeg2-open-gop.mkv"))
+    cut_in_last_key("mpeg2-closed-gop.ts", "mpeg2-cut.ts", 250)
     # MPEG-1 in a program stream, alike.
     encode(raw, "mpeg1-open-gop.mkv", ["-c:v", "mpeg1video", "-qscale:v", "3"] + GOP)
     rewrite_mkv("mpeg1-open-gop.mkv", "mpeg1-coding-type-damaged.mkv", mpeg2_coding_type_damaged)
@@ -1000,25 +1033,262 @@ def make_mpeg4():
 # MJPEG: a copy of the clean clip with a marker the decoder ends a scan at
 # (FF 01) a tenth into picture 14's scan: the decoder gives the picture from
 # a scan cut short (and leaves its registers as such an error path does).
-def mjpeg_scan_cut_short():
-    data = bytearray(open(os.path.join(HERE, "mjpeg.avi"), "rb").read())
-    at, picture = data.find(b"movi") + 4, -1
+def avi_pictures(data):
+    """Where the data of each video chunk ("..dc") of an AVI's movi list
+    lies, and its size, in the file's order."""
+    at, found = data.find(b"movi") + 4, []
     while at + 8 <= len(data):
         tag, size = bytes(data[at:at + 4]), struct.unpack("<I", data[at + 4:at + 8])[0]
         if tag == b"LIST":
             at += 12
             continue
+        if tag == b"idx1":
+            break
         if tag[2:] == b"dc":
-            picture += 1
-            if picture == 14:
-                scan = data.find(b"\xff\xda", at + 8)
-                begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
-                cut = begin + (at + 8 + size - begin) // 10
-                data[cut:cut + 2] = b"\xff\x01"
-                break
+            found.append((at + 8, size))
         at += 8 + size + (size & 1)
+    return found
+
+
+def mjpeg_scan_cut_short():
+    data = bytearray(open(os.path.join(HERE, "mjpeg.avi"), "rb").read())
+    at, size = avi_pictures(data)[14]
+    scan = data.find(b"\xff\xda", at)
+    begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
+    cut = begin + (at + size - begin) // 10
+    data[cut:cut + 2] = b"\xff\x01"
     with open(os.path.join(HERE, "mjpeg-scan-cut-short.avi"), "wb") as f:
         f.write(bytes(data))
+
+
+def mjpeg_padded():
+    """mjpeg.avi with one byte after each picture's end in its chunk, as
+    some recorders write them: copied through an MJPEG stream, whose parser
+    gives the byte between two pictures to the one before."""
+    stream = subprocess.run(["ffmpeg", "-v", "error", "-i", os.path.join(HERE, "mjpeg.avi"), "-c:v", "copy",
+                             "-f", "mjpeg", "-"], check=True, capture_output=True).stdout
+    padded = stream.replace(b"\xff\xd9\xff\xd8", b"\xff\xd9\x00\xff\xd8")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "mjpeg", "-r", str(FPS), "-i", "-", "-c:v", "copy",
+                    "-bitexact", "-map_metadata", "-1", os.path.join(HERE, "mjpeg-padded.avi")],
+                   input=padded, check=True)
+
+
+def mjpeg_frame_in_scan_mov():
+    """mjpeg.mov with a frame header's marker a tenth into picture 14's scan
+    (the decoder ends the scan there and gives the picture, which the count
+    reads as a doubt)."""
+    data = bytearray(open(os.path.join(HERE, "mjpeg.mov"), "rb").read())
+    at = -1
+    for _ in range(15):
+        at = data.find(b"\xff\xd8\xff", at + 1)
+    scan = data.find(b"\xff\xda", at)
+    begin = scan + 2 + ((data[scan + 2] << 8) | data[scan + 3])
+    end = data.find(b"\xff\xd9", begin)
+    cut = begin + (end - begin) // 10
+    data[cut:cut + 5] = b"\xff\xc0\x00\x11\x00"
+    with open(os.path.join(HERE, "mjpeg-frame-in-scan.mov"), "wb") as f:
+        f.write(bytes(data))
+
+
+def rawvideo_cut_short():
+    """rawvideo.avi with picture 14's chunk cut to half its bytes (its
+    header and index entry say so, the chunks after moved up): the decoder
+    refuses it."""
+    data = bytearray(open(os.path.join(HERE, "rawvideo.avi"), "rb").read())
+    at, size = avi_pictures(data)[14]
+    kept = size // 2
+    removed = size + (size & 1) - (kept + (kept & 1))
+    movi = data.find(b"movi")
+    struct.pack_into("<I", data, at - 4, kept)
+    del data[at + kept:at + kept + removed]
+    idx1 = data.find(b"idx1", at)
+    count = struct.unpack_from("<I", data, idx1 + 4)[0] // 16
+    for entry in range(idx1 + 8, idx1 + 8 + 16 * count, 16):
+        offset = struct.unpack_from("<I", data, entry + 8)[0]
+        if movi + offset + 8 == at:
+            struct.pack_into("<I", data, entry + 12, kept)
+        elif movi + offset > at:
+            struct.pack_into("<I", data, entry + 8, offset - removed)
+    struct.pack_into("<I", data, 4, len(data) - 8)
+    movi_size = struct.unpack_from("<I", data, movi - 4)[0]
+    struct.pack_into("<I", data, movi - 4, movi_size - removed)
+    with open(os.path.join(HERE, "rawvideo-cut-short.avi"), "wb") as f:
+        f.write(bytes(data))
+
+
+def gif_pictures(data):
+    """Where each picture's image descriptor (its 0x2C) lies in a GIF."""
+    fields = data[10]
+    at, found = 13 + ((3 << ((fields & 7) + 1)) if fields & 0x80 else 0), []
+
+    def past_sub_blocks(at):
+        while data[at]:
+            at += data[at] + 1
+        return at + 1
+
+    while at < len(data) and data[at] != 0x3B:
+        if data[at] == 0x21:
+            at = past_sub_blocks(at + 2)
+        else:
+            found.append(at)
+            flags = data[at + 9]
+            at = past_sub_blocks(at + 11 + ((3 << ((flags & 7) + 1)) if flags & 0x80 else 0))
+    return found
+
+
+def gif_pictures_damaged():
+    """gif.gif with picture 14 moved off the screen and picture 20 given an
+    LZW code size of 12: the decoder refuses both, and draws the pictures
+    after over what it drew before."""
+    data = bytearray(open(os.path.join(HERE, "gif.gif"), "rb").read())
+    pictures = gif_pictures(data)
+    struct.pack_into("<H", data, pictures[14] + 1, WIDTH)
+    flags = data[pictures[20] + 9]
+    data[pictures[20] + 10 + ((3 << ((flags & 7) + 1)) if flags & 0x80 else 0)] = 12
+    with open(os.path.join(HERE, "gif-pictures-damaged.gif"), "wb") as f:
+        f.write(bytes(data))
+
+
+# The kinds whose decoder gives each picture as it decodes its packet (H.263,
+# FLV, MS-MPEG-4, WMV 7 and 8), and XviD's packed B pictures: copies with
+# picture headers the decoder refuses or skips, each bit changed in place.
+# How far past the demuxer's place for it (an ASF packet's start) a packet's
+# bytes may lie.
+PACKET_NEAR = 1 << 16
+
+
+def packet_places(name):
+    """Where each video packet's bytes lie in the file (as the demuxer gives
+    them, found by their bytes after the packet before, at or past its
+    place), and the file's bytes."""
+    path = os.path.join(HERE, name)
+    listed = json.loads(subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                                        "packet=pos,size", "-of", "json", path], check=True, capture_output=True,
+                                       text=True).stdout)["packets"]
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:v:0", "-c", "copy", "-f", "rawvideo", "-"],
+                         check=True, capture_output=True).stdout
+    data = bytearray(open(path, "rb").read())
+    places = []
+    after = 0
+    at = 0
+    for listing in listed:
+        pos, size = int(listing["pos"]), int(listing["size"])
+        packet = raw[at:at + size]
+        at += size
+        # In file order, each after the one before; None for one not whole
+        # in the file (split over the container's packets).
+        place = data.find(packet, after)
+        places.append(place if 0 <= place - pos < PACKET_NEAR else None)
+        after = place + 1 if places[-1] is not None else after
+    return places, data
+
+
+def set_bits(data, place, first, count, value):
+    """Bits first .. first + count - 1 of the bytes at place set to value."""
+    for i in range(count):
+        bit = first + i
+        mask = 0x80 >> (bit % 8)
+        if (value >> (count - 1 - i)) & 1:
+            data[place + bit // 8] |= mask
+        else:
+            data[place + bit // 8] &= ~mask & 0xFF
+
+
+def bits_at(data, place, first, count):
+    value = 0
+    for bit in range(first, first + count):
+        value = value << 1 | (data[place + bit // 8] >> (7 - bit % 8)) & 1
+    return value
+
+
+def h263_refused(places, data):
+    # Packets 14 (a P picture) and 24 (an I picture): H.263's identity bit
+    # after the marker set.
+    for packet in (14, 24):
+        assert bits_at(data, places[packet], 0, 22) == 0x20 and bits_at(data, places[packet], 30, 2) == 0b10
+        set_bits(data, places[packet], 31, 1, 1)
+
+
+def flv1_refused_and_disposable(places, data):
+    # Packet 14 of format 2 (refused); packets 1 and 25, the P pictures
+    # right after the first and the third I picture, made disposable: the
+    # first is skipped (no picture before it to predict from), the other
+    # decoded, but a decoder started at its key would skip it. 64 x 48: the
+    # size in two bytes, the type 49 bits in.
+    for packet in (1, 14, 25):
+        assert bits_at(data, places[packet], 0, 17) == 1 and bits_at(data, places[packet], 30, 3) == 0
+        assert bits_at(data, places[packet], 49, 2) == 1
+    set_bits(data, places[14], 17, 5, 2)
+    for packet in (1, 25):
+        set_bits(data, places[packet], 49, 2, 2)
+
+
+def msmpeg4_refused(places, data):
+    # Packet 14 (a P picture) with a quantiser of 0; packet 24 (an I
+    # picture) with a slice code below one slice.
+    assert bits_at(data, places[14], 0, 2) == 1 and bits_at(data, places[24], 0, 2) == 0
+    set_bits(data, places[14], 2, 5, 0)
+    set_bits(data, places[24], 7, 5, 0x10)
+
+
+def msmpeg4v2_refused(places, data):
+    # Packet 14 given coding type B, which the decoder refuses.
+    assert bits_at(data, places[14], 0, 2) == 1
+    set_bits(data, places[14], 0, 2, 2)
+
+
+def wmv1_refused(places, data):
+    # Packet 14 (a P picture) with a quantiser of 0.
+    assert bits_at(data, places[14], 0, 2) == 1
+    set_bits(data, places[14], 2, 5, 0)
+
+
+def wmv2_skipped_and_refused(places, data):
+    # Packet 14 (a P picture) with a map that skips its three rows of
+    # macroblocks whole (the decoder skips the picture); packet 24 (an I
+    # picture) with a quantiser of 0.
+    assert bits_at(data, places[14], 0, 1) == 1 and bits_at(data, places[24], 0, 1) == 0
+    set_bits(data, places[14], 6, 2 + 3, 0b10111)
+    set_bits(data, places[24], 8, 5, 0)
+
+
+def xvid_packed_refused(places, data):
+    # XviD's packets: [P picture, B picture], [B picture], [a picture not
+    # coded], ... The second group's first packet of a P picture with the B
+    # picture packed behind it: the P picture given a forward range of 0
+    # (refused, and the B picture the decoder would have kept with it is
+    # lost); the third group's: the packed B picture given a quantiser of 0
+    # (refused when its turn comes, and the lone B picture of the next
+    # packet, which the decoder would have kept then, lost with it).
+    def packed(first):
+        for packet in range(first, len(places) - 1):
+            vops = [m.start() + 4 for m in re.finditer(b"\x00\x00\x01\xb6", data[places[packet]:places[packet + 1]])]
+            if len(vops) == 2 and data[places[packet] + vops[0]] >> 6 == 1:
+                return [places[packet] + v for v in vops]
+        raise AssertionError("no packed packet")
+
+    p, _ = packed(13)
+    zero_bits(data, mpeg4_header_fields(data, p, False)[1], 3)
+    _, b = packed(25)
+    assert data[b] >> 6 == 2
+    zero_bits(data, mpeg4_header_fields(data, b, False)[0], 5)
+
+
+LOW_DELAY = (("h263.avi", "h263-headers-damaged.avi", h263_refused),
+             ("flv1.flv", "flv1-headers-damaged.flv", flv1_refused_and_disposable),
+             ("msmpeg4.avi", "msmpeg4-headers-damaged.avi", msmpeg4_refused),
+             ("msmpeg4v2.avi", "msmpeg4v2-coding-type-damaged.avi", msmpeg4v2_refused),
+             ("wmv1.asf", "wmv1-quantiser-damaged.asf", wmv1_refused),
+             ("wmv2.wmv", "wmv2-skipped-and-damaged.wmv", wmv2_skipped_and_refused),
+             ("xvid-packed.avi", "xvid-packed-damaged.avi", xvid_packed_refused))
+
+
+def make_low_delay():
+    for name, out_name, change in LOW_DELAY:
+        places, data = packet_places(name)
+        change(places, data)
+        with open(os.path.join(HERE, out_name), "wb") as f:
+            f.write(bytes(data))
 
 
 def make_huge(raw):
@@ -1067,7 +1337,12 @@ def main():
     rewrite_mkv("h264-bframes.mkv", "h264-references-past-16.mkv", references_past_16)
     without_avi_index("msmpeg4.avi", "msmpeg4-no-index.avi")
     make_mpeg4()
+    make_low_delay()
     mjpeg_scan_cut_short()
+    mjpeg_padded()
+    mjpeg_frame_in_scan_mov()
+    rawvideo_cut_short()
+    gif_pictures_damaged()
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)

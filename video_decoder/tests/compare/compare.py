@@ -10,7 +10,8 @@ every call is held to ffmpeg's picture of that number.
 
   compare.py test --probe EXE --run WINE_RUN
       the fixed seeds (seeds.txt and the first of every kind); fails on any
-      difference, and loudly when ffmpeg is missing
+      difference but the known ones of the seeds seeds.txt marks open (a
+      crash or hang fails even there), and loudly when ffmpeg is missing
   compare.py run --probe EXE --run WINE_RUN --seeds A-B [--jobs N] [--out DIR]
       a long run: reports each clip that differs as it is found and keeps
       it in DIR
@@ -80,12 +81,26 @@ def fixed_seeds():
             wanted -= made(seed)
             seeds.append(seed)
         seed += 1
+    listed, _ = listed_seeds()
+    return sorted(set(seeds + listed)), sorted("%s %s" % w for w in wanted)
+
+
+def listed_seeds():
+    """The seeds of seeds.txt, and those of them marked open: a finding not
+    mended yet, whose differences the test reports without failing (named in
+    the README's list of what the library does not do)."""
+    seeds, still_open = [], set()
     with open(os.path.join(HERE, "seeds.txt")) as f:
         for line in f:
-            word = line.split("#")[0].strip()
-            if word:
-                seeds.append(int(word))
-    return sorted(set(seeds)), sorted("%s %s" % w for w in wanted)
+            words = line.split("#")[0].split()
+            if not words:
+                continue
+            if len(words) > 2 or (len(words) == 2 and words[1] != "open"):
+                raise ValueError("seeds.txt: %r is neither SEED nor SEED open" % line.strip())
+            seeds.append(int(words[0]))
+            if len(words) == 2:
+                still_open.add(int(words[0]))
+    return seeds, still_open
 
 
 def prepare(args):
@@ -241,9 +256,10 @@ def report(item, v, out):
 
 
 def compare(work, exe, run, jobs, out, folder, say, verbose):
-    """Runs the seeds; returns (clips compared, clips that differ, skipped,
-    encoders compared)."""
-    compared, differing, skipped = 0, 0, []
+    """Runs the seeds; returns (clips compared, the seeds of the clips that
+    differ with whether the probe ended on them, skipped, encoders compared,
+    errors)."""
+    compared, differing, skipped = 0, {}, []
     encoders = set()
     by_kind = {}
     concealed = []
@@ -283,7 +299,7 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                     if v.concealed:
                         concealed.append(item["clip"]["seed"])
                     if not v.empty():
-                        differing += 1
+                        differing[item["clip"]["seed"]] = "ended" in v.kinds
                         say(report(item, v, out))
                     elif verbose:
                         say("same as ffmpeg: %s (%d pictures, %d calls)" % (
@@ -323,7 +339,7 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
         if n % 50 == 0:
             with lock:
                 say("compare: %d of %d clips made, %d compared, %d differ, %.0f s" % (
-                    n, len(work[1]), compared, differing, time.time() - started))
+                    n, len(work[1]), compared, len(differing), time.time() - started))
     if pending:
         flush(pending)
     pool.close()
@@ -417,11 +433,25 @@ def main():
     if args.command == "test":
         for encoder in sorted(set(kinds.KINDS) - encoders):
             problems.append("no clip of %s was compared" % encoder)
-    say("compare: %d clips compared, %d differ from ffmpeg, %d skipped" % (compared, differing, len(skipped)))
+    say("compare: %d clips compared, %d differ from ffmpeg, %d skipped" % (compared, len(differing), len(skipped)))
+    failing = set(differing)
+    if args.command == "test":
+        _, still_open = listed_seeds()
+        known = sorted(s for s in failing & still_open if not differing[s])
+        failing -= set(known)
+        if known:
+            say("compare: known open findings, differing as seeds.txt says (not a failure): %s" % " ".join(
+                map(str, known)))
+        mended = sorted(still_open - set(differing))
+        if mended:
+            say("compare: open findings now the same as ffmpeg (their open mark in seeds.txt can go): %s" % " ".join(
+                map(str, mended)))
     problems += errors
     for p in problems:
         say("compare: " + p)
-    return 1 if differing or problems else 0
+    if failing:
+        say("compare: differing and not a known open finding: %s" % " ".join(map(str, sorted(failing))))
+    return 1 if failing or problems else 0
 
 
 if __name__ == "__main__":
