@@ -527,7 +527,7 @@ void CFramePlayer::Step(int waitMs, bool throughLongScan)
     // Closed on another thread meanwhile: its caller has let go of the DC.
     if (m_abandoned)
         return;
-    DrawNext(true);
+    DrawNext(true, throughLongScan);
 }
 
 void CFramePlayer::SeekTo(int frame, bool draw)

@@ -134,7 +134,10 @@ public:
     // picture drawn last while the player goes there (0), and `notify` is
     // sent `message` once it has come.
     int ShowFrame(int frame, HWND notify, UINT message);
-    void DrawNext(bool count);
+    // Draws the step's picture (`count`: a step that counts, else a seek's);
+    // `ownOnly`: past the end, no late picture (a caller that waits for each
+    // step's own).
+    void DrawNext(bool count, bool ownOnly = false);
     // Stops the decoding thread and frees the file and the decoder. A thread
     // that does not stop within a short while (a read or decode that hangs)
     // is left to end on its own: the close returns, and the thread frees the

@@ -247,7 +247,7 @@ void CFramePlayer::ShowOnTargetAgain()
         Show(m_lastDrawn);
 }
 
-void CFramePlayer::DrawNext(bool count)
+void CFramePlayer::DrawNext(bool count, bool ownOnly)
 {
     SPlayerState& s = *m_state;
     CFrameRecord record;
@@ -257,11 +257,14 @@ void CFramePlayer::DrawNext(bool count)
     // shows nothing more, as stepping through the decoder's pictures does:
     // not that picture again while the decoding thread has not yet found the
     // end of its input. A decoder still behind the end shows its late
-    // pictures there as anywhere.
+    // pictures there as anywhere, except to a caller that waits for each
+    // step's own picture: past the end it has none, and a late picture
+    // there (a seek's, come after the seek had drawn) would be drawn a step
+    // after its own.
     const std::shared_ptr<CClipScan> clip = Clip();
     const int64_t total = clip ? clip->KnownTotal() : 0;
-    bool endShown = false;
-    if (count && total >= 0 && m_wanted >= total) {
+    bool endShown = count && ownOnly && total >= 0 && m_wanted >= total;
+    if (count && !endShown && total >= 0 && m_wanted >= total) {
         std::lock_guard<std::mutex> lock(m_playerLock);
         endShown = m_lastDrawn.pixels && m_lastDrawn.slot >= total - 1;
     }
@@ -271,7 +274,12 @@ void CFramePlayer::DrawNext(bool count)
             // The newest picture not past the step's number is at the front.
             if (DropPassed())
                 m_wakeEvent.Set();
-            if (!s.queue.empty() && s.queue.front().slot <= m_wanted) {
+            // The length not known yet, but the input read to its end with
+            // nothing of this step's queued: the step is past the end.
+            const bool pastLast = count && ownOnly && m_inputDone && !HoldsPictureFromNextStep();
+            if (pastLast) {
+                // Nothing drawn.
+            } else if (!s.queue.empty() && s.queue.front().slot <= m_wanted) {
                 record = std::move(s.queue.front());
                 s.queue.pop_front();
             } else {

@@ -168,6 +168,31 @@ TEST_F(LatePictureTest, TheStepsAfterASeekShowTheSamePicturesHoweverLateItsPictu
     }
 }
 
+// A seek that draws, to the last frame: the waiting steps past it draw
+// nothing, whether the seek's picture came within its wait or after it (not
+// that late picture at the step after the end, nor the last again).
+TEST_F(LatePictureTest, AWaitingStepPastTheEndDrawsNothingHoweverLateTheSeeksPictureCame)
+{
+    for (const bool lateSeek : { false, true }) {
+        SCOPED_TRACE(lateSeek ? "a seek that does not wait" : "a seek with the shipped wait");
+        m_lastDrawn = kNothing; // the seek back to the start
+        ForwardExactly(0, 3);
+        {
+            // No wait at all: the seek's picture comes after the seek has
+            // drawn, at the step past the end.
+            const clipgen::CScopedSetting noWait(kPictureWait, lateSeek ? L"0" : nullptr);
+            FFmpegFileSeekTo(m_handle, kFrames, TRUE);
+        }
+        for (int past = 1; past <= 2; ++past) {
+            m_canvas.Fill({ 1, 2, 3 });
+            FFmpegFileForwardWait(m_handle, kPatientMs);
+            EXPECT_EQ(Shown(), kNothing) << "step " << past << " past the end";
+            EXPECT_EQ(FFmpegFileGetFrame(m_handle), kFrames) << "step " << past << " past the end";
+        }
+        FFmpegFileSeekTo(m_handle, 1, FALSE);
+    }
+}
+
 // A caller that writes every picture waits for each step's own, from a
 // decoder slower than the shipped wait; its own time-out ends the wait, and
 // the step then counts as a late one.
