@@ -69,7 +69,7 @@ def fixed_seeds():
     wanted.add(("variant", "chunks padded"))
 
     def made(seed):
-        clip = gen.spec(seed)
+        clip = gen.clip_of(seed)
         return ({("container", clip["ext"])} | ({("damage", clip["damage"]["kind"])} if clip["damage"] else set())
                 | ({("variant", "chunks padded")} if clip["padding"] else set()))
 
@@ -116,7 +116,7 @@ def prepare(args):
 
 def prepare_seed(args):
     seed, folder = args
-    clip = gen.spec(seed)
+    clip = gen.clip_of(seed)
     try:
         path = gen.make(clip, folder)
     except RuntimeError as error:
@@ -397,7 +397,7 @@ def main():
     args = parser.parse_args()
 
     if args.command == "make":
-        clip = gen.spec(args.seed)
+        clip = gen.clip_of(args.seed)
         path = gen.make(clip, args.folder)
         print(gen.describe(clip))
         print("%s: ffmpeg decodes %d pictures" % (path, truth.counted(path)))

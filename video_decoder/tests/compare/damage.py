@@ -14,10 +14,10 @@ import packets
 
 # make-clips.py's Matroska and MP4 rewriters (the tests' clips are made
 # with them too).
-_spec = importlib.util.spec_from_file_location(
+_made_clips = importlib.util.spec_from_file_location(
     "make_clips", os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "clips", "make-clips.py"))
-clips = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(clips)
+clips = importlib.util.module_from_spec(_made_clips)
+_made_clips.loader.exec_module(clips)
 
 MKV = ("mkv", "webm")
 MP4 = ("mp4", "mov", "3gp", "3g2")

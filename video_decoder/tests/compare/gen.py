@@ -22,7 +22,7 @@ WORK = 1920 * 1080 * 150
 DAMAGED_SHARE = 0.55
 
 
-def spec(seed):
+def clip_of(seed):
     """What the seed makes, without making it."""
     rng = random.Random(seed)
     encoder = CYCLE[seed % len(CYCLE)]
