@@ -23,7 +23,21 @@ enum : int {
     kHevcVideoSet = 32,
     kHevcSequenceSet = 33,
     kHevcPictureSet = 34,
+    kH264Supplemental = 6,
+    // Where the encoder's version text sorts among the kept units: after
+    // the sets, so that the decoder reads it with them.
+    kVersionRank = 0x100,
 };
+
+// x264 names its version in supplemental information of the first
+// picture; the decoder reads it once and decodes every later picture with
+// the work-arounds that version needs, so a decoder started afresh at a
+// key must read it too (a damaged text names another version).
+bool NamesEncoderVersion(const uint8_t* nal, size_t length)
+{
+    static constexpr char kText[] = "x264 - core ";
+    return std::search(nal, nal + length, kText, kText + sizeof kText - 1) != nal + length;
+}
 } // namespace
 
 CParameterTrail::CParameterTrail(int nalLengthSize, bool hevc)
@@ -55,17 +69,21 @@ void CParameterTrail::Take(const uint8_t* data, size_t size, int64_t pos)
 
 bool CParameterTrail::TakeUnit(const uint8_t* nal, size_t length, int64_t pos)
 {
-    const int type = m_hevc ? (nal[0] >> 1) & 0x3f : nal[0] & 0x1f;
+    int type = m_hevc ? (nal[0] >> 1) & 0x3f : nal[0] & 0x1f;
     const bool set = m_hevc ? type >= kHevcVideoSet && type <= kHevcPictureSet
                             : type == kH264SequenceSet || type == kH264PictureSet;
-    if (!set) {
+    const bool version = !m_hevc && type == kH264Supplemental && NamesEncoderVersion(nal, length);
+    if (!set && !version) {
         // A picture's slice ends the sets of its packet; other units
         // (delimiters, supplemental information) may come before them.
         const bool slice = m_hevc ? type < kHevcVideoSet : type >= 1 && type <= 5;
         return !slice;
     }
     uint32_t id = 0;
-    const bool numbered = m_hevc ? HevcParameterSetId(nal, length, id) : H264ParameterSetId(nal, length, id);
+    if (version)
+        type = kVersionRank;
+    const bool numbered
+        = version || (m_hevc ? HevcParameterSetId(nal, length, id) : H264ParameterSetId(nal, length, id));
     if (!numbered || length > kMostUnitBytes)
         return true;
     const auto at = std::lower_bound(m_units.begin(), m_units.end(), std::make_pair(type, id),

@@ -4,7 +4,9 @@
 // packets (a transport stream, an elementary stream) and only before the
 // first picture, or change on the way, it refuses every picture from the
 // key on. A run from a key first gives its decoder the sets in force there
-// (SKeyPicture::sets), as one packet of the stream's own NAL units.
+// (SKeyPicture::sets), as one packet of the stream's own NAL units, with
+// the encoder's version text where an H.264 stream names it (the decoder
+// decodes by it).
 #pragma once
 
 #include <cstddef>

@@ -101,6 +101,39 @@ TEST(ParameterTrailTest, BeforeEachPacketTheLatestSetsReadBeforeIt)
     }
 }
 
+// Supplemental information naming x264's version (a user data message):
+// the decoder decodes every later picture by the version it names, so the
+// text read last is kept after the sets; other supplemental information
+// is not, nor anything in an HEVC stream.
+TEST(ParameterTrailTest, TheEncodersVersionTextGoesWithTheSets)
+{
+    const auto unitOf = [](const std::string& text) {
+        Bytes unit { 0x06, 0x05, uint8_t(16 + text.size()) };
+        unit.insert(unit.end(), 16, 0x5a); // the message's identifier
+        unit.insert(unit.end(), text.begin(), text.end());
+        unit.push_back(0x80);
+        return unit;
+    };
+    const Bytes version164 = unitOf("x264 - core 164 r3095 - H.264/MPEG-4 AVC codec");
+    const Bytes version16 = unitOf("x264 - core 16\x01 r3095 - H.264/MPEG-4 AVC codec");
+    const Bytes otherText = unitOf("made by another encoder");
+    for (const int lengthSize : { 0, 4 }) {
+        SCOPED_TRACE("length prefix " + std::to_string(lengthSize));
+        CParameterTrail trail(lengthSize, false);
+        const Bytes first = PacketOf({ kSequence0A, kPicture0, version164, otherText, kIdrSlice }, lengthSize);
+        trail.Take(first.data(), first.size(), 0);
+        const Bytes second = PacketOf({ version16, kSlice }, lengthSize);
+        trail.Take(second.data(), second.size(), 100);
+        EXPECT_EQ(
+            Described(trail.Before(100)), Described(PacketOf({ kSequence0A, kPicture0, version164 }, lengthSize)));
+        EXPECT_EQ(Described(trail.Before(200)), Described(PacketOf({ kSequence0A, kPicture0, version16 }, lengthSize)));
+    }
+    CParameterTrail hevc(0, true);
+    const Bytes hevcPacket = PacketOf({ Bytes { 0x4e, 0x01, 0x05, 0x10 }, version164 });
+    hevc.Take(hevcPacket.data(), hevcPacket.size(), 0);
+    EXPECT_EQ(hevc.Before(100), nullptr);
+}
+
 // A pass resumed at a key starts from the sets kept with the key: those
 // are in force up to the next change, which counts from there.
 TEST(ParameterTrailTest, APassResumedAtAKeyGoesOnFromItsSets)
