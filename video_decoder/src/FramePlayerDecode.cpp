@@ -451,6 +451,14 @@ bool CFramePlayer::Place(AVFrame* picture)
                 FallBack();
             return false;
         }
+        if (picture->decode_error_flags != 0 && FallBack()) {
+            // The decoder concealed damage in the key's own picture: a
+            // fresh decoder fills it otherwise than the decode from the
+            // start, which had the pictures before it, and so may every
+            // picture that refers to it. From the key before.
+            av_frame_unref(picture);
+            return false;
+        }
         m_awaitingKey = false;
         m_nextSlot = m_runKey.picture;
     }
