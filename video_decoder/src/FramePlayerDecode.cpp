@@ -533,7 +533,7 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
     if (scaler == nullptr)
         return false;
 
-    const int lineSize = width * 4;
+    const int lineSize = ScaledRowPixels(width) * 4;
     const size_t size = size_t(lineSize) * size_t(height);
     if (record.size != size) {
         CFrameRecord spare;
