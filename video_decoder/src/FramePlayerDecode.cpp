@@ -519,10 +519,13 @@ std::optional<CFramePlayer::DecodeResult> CFramePlayer::FinishInput()
 bool CFramePlayer::PictureIsScalable(const AVFrame* decoded)
 {
     // Every picture is checked on its own: its size and format may differ
-    // from the stream's and from the picture before.
+    // from the stream's and from the picture before. A picture past the
+    // size limit (a damaged header's size) is shown all the same, scaled to
+    // the clip's size as FFmpeg's own command shows it: the decoder already
+    // holds it, and the queue keeps only the clip's size.
     const auto format = static_cast<AVPixelFormat>(decoded->format);
-    return decoded->width > 0 && decoded->height > 0 && PictureFits(decoded->width, decoded->height)
-        && decoded->data[0] != nullptr && format != AV_PIX_FMT_NONE && sws_isSupportedInput(format) > 0;
+    return decoded->width > 0 && decoded->height > 0 && decoded->data[0] != nullptr && format != AV_PIX_FMT_NONE
+        && sws_isSupportedInput(format) > 0;
 }
 
 bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
@@ -538,7 +541,7 @@ bool CFramePlayer::ScaleInto(const AVFrame* decoded, CFrameRecord& record)
     if (scaler == nullptr)
         return false;
 
-    const int lineSize = width * 4;
+    const int lineSize = ScaledRowPixels(width) * 4;
     const size_t size = size_t(lineSize) * size_t(height);
     if (record.size != size) {
         CFrameRecord spare;

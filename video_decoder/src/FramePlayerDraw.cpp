@@ -28,7 +28,9 @@ void CFramePlayer::PrepareDrawing()
 
     BITMAPINFOHEADER& header = m_pictureInfo.bmiHeader;
     header.biSize = sizeof(BITMAPINFOHEADER);
-    header.biWidth = width;
+    // The rows' length as the pictures were converted; the source rectangle
+    // keeps to the picture's own width.
+    header.biWidth = ScaledRowPixels(width);
     header.biHeight = -height; // top-down, as FFmpeg writes the rows
     header.biPlanes = 1;
     header.biBitCount = 32;

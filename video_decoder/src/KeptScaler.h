@@ -16,6 +16,16 @@ struct SwsContext;
 // converted into holds this many more.
 constexpr size_t kScaledPictureSlack = 256;
 
+// Pixels in a row of a converted picture. The scaler's same-size converters
+// write a row in whole groups of 8 pixels and leave the last group out
+// (black at the right edge) where the row has no room for the whole group:
+// a picture whose width is no multiple of 8 (854, 1366, a damaged header's
+// 67) is given rows of a multiple of 16.
+constexpr int ScaledRowPixels(int width)
+{
+    return (width + 15) / 16 * 16;
+}
+
 class CKeptScaler {
 public:
     CKeptScaler() = default;

@@ -1,7 +1,10 @@
 // The largest pictures the library scales and queues: at most 16384 pixels
 // a side and as many pixels as 8192 x 4320 (a 32-bit process holds the few
-// pictures in flight in BGRA). The counts of a clip's pictures from their
-// headers leave a picture past them to the decoder, as the player does.
+// pictures in flight in BGRA). A clip whose stream claims a larger size is
+// refused at the open; a larger picture within a clip (a damaged header)
+// is scaled to the clip's size. The counts of a clip's pictures from their
+// headers leave a picture past them to the decoder, whose own size checks
+// they do not model.
 #pragma once
 
 #include <cstdint>

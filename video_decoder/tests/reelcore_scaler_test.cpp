@@ -14,6 +14,7 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -159,6 +160,60 @@ TEST_F(KeptScalerTest, AConversionWritesNoFurtherThanTheSlackPastThePicture)
                 if (bgra[i] != 0xa5)
                     written = i - size + 1;
             EXPECT_LE(written, kScaledPictureSlack) << "bytes written past the picture: " << written;
+        }
+    }
+}
+
+TEST_F(KeptScalerTest, EveryPixelOfARowIsConvertedWhateverThePicturesWidth)
+{
+    // A picture converted at its own size into rows of ScaledRowPixels, as
+    // the player queues it: every pixel of each row up to the picture's
+    // width is written (opaque) and the same as converted into roomy rows;
+    // widths of no multiple of 8 lost their last pixels to black. Widths up
+    // to past the widest register, and sizes clips come in.
+    const AVPixelFormat formats[]
+        = { AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_BGR24, AV_PIX_FMT_RGB24 };
+    std::vector<int> widths;
+    for (int width = 1; width <= 80; ++width)
+        widths.push_back(width);
+    widths.insert(widths.end(), { 426, 854, 1366, 1920 });
+    constexpr int kHeight = 8;
+    for (const AVPixelFormat format : formats) {
+        for (const int width : widths) {
+            SCOPED_TRACE(testing::Message() << "format " << format << ", " << width << " x " << kHeight);
+            FramePtr picture = NoisePicture(format, width, kHeight, uint32_t(width) * 7 + 1);
+            ASSERT_NE(picture, nullptr);
+            const auto convert = [&picture](int rowPixels) {
+                const int height = picture->height;
+                CKeptScaler kept;
+                SwsContext* scaler
+                    = kept.For(picture->format, picture->width, height, picture->width, height, AV_PIX_FMT_BGRA);
+                std::vector<uint8_t> bgra(size_t(rowPixels) * 4 * size_t(height) + kScaledPictureSlack, 0);
+                uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
+                int strides[4] = { rowPixels * 4, 0, 0, 0 };
+                EXPECT_NE(scaler, nullptr);
+                if (scaler != nullptr) {
+                    EXPECT_EQ(sws_scale(scaler, picture->data, picture->linesize, 0, height, planes, strides), height);
+                }
+                return bgra;
+            };
+            const int rowPixels = ScaledRowPixels(width);
+            ASSERT_GE(rowPixels, width);
+            const std::vector<uint8_t> queued = convert(rowPixels);
+            const int roomyPixels = rowPixels + 64;
+            const std::vector<uint8_t> roomy = convert(roomyPixels);
+            int unwritten = 0;
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const uint8_t* pixel = &queued[(size_t(y) * rowPixels + x) * 4];
+                    const uint8_t* wanted = &roomy[(size_t(y) * roomyPixels + x) * 4];
+                    unwritten += pixel[3] != 0xff;
+                    differing += !std::equal(pixel, pixel + 4, wanted);
+                }
+            }
+            EXPECT_EQ(unwritten, 0) << "pixels left unwritten";
+            EXPECT_EQ(differing, 0) << "pixels unlike the roomy rows' conversion";
         }
     }
 }

@@ -236,6 +236,13 @@ def verdict_of(item, lines, ended):
         v.add("open", "FFmpegFileOpen answered %d; ffmpeg decodes %d pictures" % (lines[0][1], len(pictures)))
     else:
         v = judge.judge(clip, item["acts"], lines[1:], pictures)
+        if not v.empty() and clip.get("damage", True):
+            # Judged again, beside the damaged pictures as the library's own
+            # inverse transform gives them (decoded only where needed).
+            transformed = truth.pictures(item["path"], item["size"][0], item["size"][1], item["areas"],
+                                         truth.OTHER_TRANSFORM)
+            if len(transformed) == len(pictures):
+                v = judge.judge(clip, item["acts"], lines[1:], pictures, transformed)
     seed = str(clip["seed"])
     if seed in ended:
         v.kinds = {"ended": [ended[seed]], **v.kinds}
@@ -263,6 +270,7 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
     encoders = set()
     by_kind = {}
     concealed = []
+    transformed = []
     errors = []
     lock = threading.Lock()
     pool = multiprocessing.Pool(jobs)
@@ -298,6 +306,8 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                         by_kind.setdefault(kind, []).append(item["clip"]["seed"])
                     if v.concealed:
                         concealed.append(item["clip"]["seed"])
+                    if v.transformed:
+                        transformed.append(item["clip"]["seed"])
                     if not v.empty():
                         differing[item["clip"]["seed"]] = "ended" in v.kinds
                         say(report(item, v, out))
@@ -351,6 +361,10 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
     if concealed:
         say("compare: damaged pictures of the right number concealed otherwise than ffmpeg's (not a difference) "
             "in %d clips: %s" % (len(concealed), " ".join(map(str, sorted(concealed)))))
+    if transformed:
+        say("compare: damaged pictures of the right number as ffmpeg decodes them with the library's inverse "
+            "transform (%s; not a difference) in %d clips: %s" % (" ".join(truth.OTHER_TRANSFORM), len(transformed),
+                                                                  " ".join(map(str, sorted(transformed)))))
     return compared, differing, skipped, encoders, errors
 
 

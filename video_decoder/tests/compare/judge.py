@@ -72,6 +72,9 @@ class Verdict:
         # concealed from other pictures than ffmpeg's decode from the start
         # (after a seek, from the key before): not a difference.
         self.concealed = []
+        # Damaged pictures of the right number as ffmpeg decodes them with
+        # the library's inverse transform: not a difference.
+        self.transformed = []
 
     def add(self, kind, text):
         self.kinds.setdefault(kind, []).append(text)
@@ -100,10 +103,13 @@ def named(picture, pictures):
     return "no picture of ffmpeg's%s (nearest %d, %d levels off)" % (tag, at + 1, best)
 
 
-def judge(clip, acts, results, pictures):
+def judge(clip, acts, results, pictures, transformed=None):
     """Holds the probe's lines of one clip (after its open line) to ffmpeg's
     pictures. results: the parsed lines [verb, k, answer, counter, picture]
-    (picture bytes or None). Returns the Verdict."""
+    (picture bytes or None); transformed: a damaged clip's pictures as
+    ffmpeg decodes them with the library's inverse transform
+    (truth.OTHER_TRANSFORM), as many as ffmpeg's, or None. Returns the
+    Verdict."""
     v = Verdict()
     count = len(pictures)
     last = None  # the picture drawn last
@@ -114,6 +120,9 @@ def judge(clip, acts, results, pictures):
             return True
         if picture is None or not 1 <= frame <= count or not clip.get("damage", True):
             return False
+        if transformed and truth.is_picture(picture, transformed, frame - 1):
+            v.transformed.append(frame)
+            return True
         number = truth.number(picture)
         if number is not None and number == truth.number(pictures[frame - 1]):
             v.concealed.append(frame)
@@ -228,4 +237,17 @@ def self_check():
     for kind, wrong in cases:
         if kind not in judge(clip, acts, wrong, pictures).kinds:
             problems.append("the judge does not find a difference of kind '%s'" % kind)
+    # A damaged picture as the other transform decodes it is its number's
+    # picture; on a clean clip, or taken for another number, it is not.
+    transformed = list(pictures)
+    transformed[2] = bytes((b + 40) % 256 for b in pictures[2])
+    drawn = [line[:4] + [transformed[2] if line[4] == pictures[2] else line[4]] for line in lines()]
+    damaged = dict(clip, damage={"kind": "flip-header"})
+    if not judge(damaged, acts, drawn, pictures, transformed).empty():
+        problems.append("the judge takes a damaged picture decoded with the other transform for a difference")
+    if "step" not in judge(clip, acts, drawn, pictures, transformed).kinds:
+        problems.append("the judge takes the other transform's picture on a clean clip")
+    shifted = transformed[1:] + transformed[:1]
+    if "step" not in judge(damaged, acts, drawn, pictures, shifted).kinds:
+        problems.append("the judge takes the other transform's picture of another number")
     return problems

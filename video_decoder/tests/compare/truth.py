@@ -73,14 +73,22 @@ def take(frame, width, areas):
     return bytes(out)
 
 
-def pictures(path, width, height, areas):
+# The inverse transform of the library's 32-bit build, as Debian's ffmpeg
+# names its nearest twin: on a damaged picture's coefficients (out of any
+# clean picture's range) the builds' own choices differ by tens of levels,
+# while this one gives the library's picture.
+OTHER_TRANSFORM = ["-idct", "int"]
+
+
+def pictures(path, width, height, areas, options=()):
     """Every picture ffmpeg decodes from the clip, taken by the patches, in
     its order. Decoded on one thread, as the library decodes: past damage,
     FFmpeg's decoders on several threads take references from another
     thread's picture. Pictures of another size (damage to a size in a
-    header) are scaled to the first's, as ffmpeg scales them."""
+    header) are scaled to the first's, as ffmpeg scales them. options: the
+    decoder's (OTHER_TRANSFORM)."""
     size = width * height * 3
-    proc = subprocess.Popen(["ffmpeg", "-nostdin", "-v", "error", "-threads", "1", "-i", path, "-map", "0:v:0",
+    proc = subprocess.Popen(["ffmpeg", "-nostdin", "-v", "error", "-threads", "1", *options, "-i", path, "-map", "0:v:0",
                              "-vsync", "passthrough", "-sws_flags", "bilinear", "-s", "%dx%d" % (width, height),
                              "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE,
                             stderr=subprocess.DEVNULL)
