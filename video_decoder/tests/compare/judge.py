@@ -100,10 +100,12 @@ def named(picture, pictures):
     return "no picture of ffmpeg's%s (nearest %d, %d levels off)" % (tag, at + 1, best)
 
 
-def judge(clip, acts, results, pictures):
+def judge(clip, acts, results, pictures, unsettled=frozenset()):
     """Holds the probe's lines of one clip (after its open line) to ffmpeg's
     pictures. results: the parsed lines [verb, k, answer, counter, picture]
-    (picture bytes or None). Returns the Verdict."""
+    (picture bytes or None); unsettled: the pictures (0-based) the stream
+    leaves to what ffmpeg's buffers held (truth.unsettled), held only to be
+    no other settled picture. Returns the Verdict."""
     v = Verdict()
     count = len(pictures)
     last = None  # the picture drawn last
@@ -116,6 +118,10 @@ def judge(clip, acts, results, pictures):
             return False
         number = truth.number(picture)
         if number is not None and number == truth.number(pictures[frame - 1]):
+            v.concealed.append(frame)
+            return True
+        if frame - 1 in unsettled and not any(
+                truth.is_picture(picture, pictures, k) for k in range(count) if k != frame - 1 and k not in unsettled):
             v.concealed.append(frame)
             return True
         return False
@@ -193,6 +199,8 @@ def self_check():
     clip = {"plan_seed": 7, "damage": None}
     acts = plan(clip, count)
 
+    garbled = bytes([128] * len(pictures[0]))
+
     def lines(picture_of_step=lambda k: k, length=count, show_zero=None):
         out = []
         last = None
@@ -205,7 +213,7 @@ def self_check():
             elif act["do"] == "step":
                 for frame in act["frames"]:
                     k = picture_of_step(frame)
-                    picture = pictures[k - 1] if 1 <= k <= count else None
+                    picture = garbled if k == 0 else pictures[k - 1] if 1 <= k <= count else None
                     last = picture or last
                     out.append(["step", 0, 1, min(frame, count), picture])
             elif act["do"] == "length":
@@ -228,4 +236,14 @@ def self_check():
     for kind, wrong in cases:
         if kind not in judge(clip, acts, wrong, pictures).kinds:
             problems.append("the judge does not find a difference of kind '%s'" % kind)
+    # A picture the stream leaves to ffmpeg's buffers (2, 0-based) may be
+    # any but another settled picture; a settled one is held to ffmpeg's.
+    damaged = dict(clip, damage={"kind": "flip-header"})
+    unsettled = {2}
+    if not judge(damaged, acts, lines(picture_of_step=lambda k: 0 if k == 3 else k), pictures, unsettled).empty():
+        problems.append("the judge finds a difference in an unsettled picture that is no other's")
+    for what, wrong in [("another settled picture", lambda k: k + 1 if k == 3 else k),
+                        ("a settled picture no picture of ffmpeg's", lambda k: 0 if k == 4 else k)]:
+        if "step" not in judge(damaged, acts, lines(picture_of_step=wrong), pictures, unsettled).kinds:
+            problems.append("the judge does not find %s drawn for a picture" % what)
     return problems
