@@ -144,7 +144,9 @@ def with_truth(item, band):
     pictures = truth.pictures(path, size[0], size[1], areas)
     if not pictures:
         return dict(item, skip="ffmpeg decodes no picture from it")
-    return dict(item, size=size, areas=areas, pictures=pictures, probed=truth.counted(path))
+    # Only damage leaves pictures the stream does not settle.
+    unsettled = truth.unsettled(path, size[0], size[1], areas, pictures) if item["clip"].get("damage", True) else set()
+    return dict(item, size=size, areas=areas, pictures=pictures, unsettled=unsettled, probed=truth.counted(path))
 
 
 def windows_path(path):
@@ -235,14 +237,14 @@ def verdict_of(item, lines, ended):
     elif lines[0][1] <= 0:
         v.add("open", "FFmpegFileOpen answered %d; ffmpeg decodes %d pictures" % (lines[0][1], len(pictures)))
     else:
-        v = judge.judge(clip, item["acts"], lines[1:], pictures)
+        v = judge.judge(clip, item["acts"], lines[1:], pictures, unsettled=item.get("unsettled", set()))
         if not v.empty() and clip.get("damage", True):
             # Judged again, beside the damaged pictures as the library's own
             # inverse transform gives them (decoded only where needed).
             transformed = truth.pictures(item["path"], item["size"][0], item["size"][1], item["areas"],
                                          truth.OTHER_TRANSFORM)
             if len(transformed) == len(pictures):
-                v = judge.judge(clip, item["acts"], lines[1:], pictures, transformed)
+                v = judge.judge(clip, item["acts"], lines[1:], pictures, transformed, item.get("unsettled", set()))
     seed = str(clip["seed"])
     if seed in ended:
         v.kinds = {"ended": [ended[seed]], **v.kinds}

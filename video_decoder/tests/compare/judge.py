@@ -103,13 +103,15 @@ def named(picture, pictures):
     return "no picture of ffmpeg's%s (nearest %d, %d levels off)" % (tag, at + 1, best)
 
 
-def judge(clip, acts, results, pictures, transformed=None):
+def judge(clip, acts, results, pictures, transformed=None, unsettled=frozenset()):
     """Holds the probe's lines of one clip (after its open line) to ffmpeg's
     pictures. results: the parsed lines [verb, k, answer, counter, picture]
     (picture bytes or None); transformed: a damaged clip's pictures as
     ffmpeg decodes them with the library's inverse transform
-    (truth.OTHER_TRANSFORM), as many as ffmpeg's, or None. Returns the
-    Verdict."""
+    (truth.OTHER_TRANSFORM), as many as ffmpeg's, or None; unsettled: the
+    pictures (0-based) the stream leaves to what ffmpeg's buffers held
+    (truth.unsettled), held only to be no other settled picture. Returns
+    the Verdict."""
     v = Verdict()
     count = len(pictures)
     last = None  # the picture drawn last
@@ -125,6 +127,10 @@ def judge(clip, acts, results, pictures, transformed=None):
             return True
         number = truth.number(picture)
         if number is not None and number == truth.number(pictures[frame - 1]):
+            v.concealed.append(frame)
+            return True
+        if frame - 1 in unsettled and not any(
+                truth.is_picture(picture, pictures, k) for k in range(count) if k != frame - 1 and k not in unsettled):
             v.concealed.append(frame)
             return True
         return False
@@ -202,6 +208,8 @@ def self_check():
     clip = {"plan_seed": 7, "damage": None}
     acts = plan(clip, count)
 
+    garbled = bytes([128] * len(pictures[0]))
+
     def lines(picture_of_step=lambda k: k, length=count, show_zero=None):
         out = []
         last = None
@@ -214,7 +222,7 @@ def self_check():
             elif act["do"] == "step":
                 for frame in act["frames"]:
                     k = picture_of_step(frame)
-                    picture = pictures[k - 1] if 1 <= k <= count else None
+                    picture = garbled if k == 0 else pictures[k - 1] if 1 <= k <= count else None
                     last = picture or last
                     out.append(["step", 0, 1, min(frame, count), picture])
             elif act["do"] == "length":
@@ -250,4 +258,14 @@ def self_check():
     shifted = transformed[1:] + transformed[:1]
     if "step" not in judge(damaged, acts, drawn, pictures, shifted).kinds:
         problems.append("the judge takes the other transform's picture of another number")
+    # A picture the stream leaves to ffmpeg's buffers (2, 0-based) may be
+    # any but another settled picture; a settled one is held to ffmpeg's.
+    unsettled = {2}
+    quiet = lines(picture_of_step=lambda k: 0 if k == 3 else k)
+    if not judge(damaged, acts, quiet, pictures, unsettled=unsettled).empty():
+        problems.append("the judge finds a difference in an unsettled picture that is no other's")
+    for what, wrong in [("another settled picture", lambda k: k + 1 if k == 3 else k),
+                        ("a settled picture no picture of ffmpeg's", lambda k: 0 if k == 4 else k)]:
+        if "step" not in judge(damaged, acts, lines(picture_of_step=wrong), pictures, unsettled=unsettled).kinds:
+            problems.append("the judge does not find %s drawn for a picture" % what)
     return problems

@@ -80,18 +80,20 @@ def take(frame, width, areas):
 OTHER_TRANSFORM = ["-idct", "int"]
 
 
-def pictures(path, width, height, areas, options=()):
+def pictures(path, width, height, areas, options=(), start=None):
     """Every picture ffmpeg decodes from the clip, taken by the patches, in
     its order. Decoded on one thread, as the library decodes: past damage,
     FFmpeg's decoders on several threads take references from another
     thread's picture. Pictures of another size (damage to a size in a
     header) are scaled to the first's, as ffmpeg scales them. options: the
-    decoder's (OTHER_TRANSFORM)."""
+    decoder's (OTHER_TRANSFORM). From `start` (seconds), its decoder starts
+    at the last key at or before it."""
     size = width * height * 3
-    proc = subprocess.Popen(["ffmpeg", "-nostdin", "-v", "error", "-threads", "1", *options, "-i", path, "-map", "0:v:0",
-                             "-vsync", "passthrough", "-sws_flags", "bilinear", "-s", "%dx%d" % (width, height),
-                             "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE,
-                            stderr=subprocess.DEVNULL)
+    seek = ["-noaccurate_seek", "-ss", "%.6f" % start] if start is not None else []
+    command = ["ffmpeg", "-nostdin", "-v", "error", "-threads", "1", *options] + seek
+    command += ["-i", path, "-map", "0:v:0", "-vsync", "passthrough"]
+    command += ["-sws_flags", "bilinear", "-s", "%dx%d" % (width, height), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"]
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     out = []
     while len(out) < MOST_PICTURES:
         frame = proc.stdout.read(size)
@@ -102,6 +104,58 @@ def pictures(path, width, height, areas, options=()):
     proc.stdout.close()
     proc.wait()
     return out
+
+
+# Past a key of a stream of these codecs a sound stream's pictures owe
+# nothing to what came before it: a decode from the key that differs from
+# the decode from the start differs by what the decoder's buffers held.
+KEYS_RESET_ALL = ("vp8",)
+# Seconds past the time a key's packet is stamped with that ffmpeg is asked
+# to start at, so that the rounding of the time does not take the key
+# before it.
+KEY_TIME_SLACK = 0.0005
+
+
+def unsettled(path, width, height, areas, decoded):
+    """The pictures (0-based) that the stream leaves to what the decoder's
+    buffers held before: past some damage (a picture's header, a picture
+    dropped or cut short) FFmpeg's VP8 decoder leaves parts of a picture
+    undrawn, and they show what the buffer held: an older picture in a
+    decode from the start, nothing (a fresh buffer) in a seek's decode from
+    a key; they differ too between a program that keeps its pictures longer
+    and one that does not, and between runs. Found, where keys reset
+    everything, as the pictures ffmpeg decodes otherwise from a key than
+    from the start. The judge holds them only to be no other picture's."""
+    out = set()
+    for start in key_times(path) if codec(path) in KEYS_RESET_ALL else []:
+        again = pictures(path, width, height, areas, start=start + KEY_TIME_SLACK)
+        first = len(decoded) - len(again)
+        if first > 0:
+            out |= {first + j for j in range(len(again)) if distance(again[j], decoded[first + j]) > SAME}
+    return out
+
+
+def codec(path):
+    """The codec's name of the clip's first video stream, as ffprobe says."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=codec_name",
+                          "-of", "csv=p=0", path], capture_output=True, text=True)
+    return out.stdout.strip()
+
+
+def key_times(path):
+    """The times (seconds) of the key packets of the clip's first video
+    stream but the first."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time,flags",
+                          "-of", "csv=p=0", path], capture_output=True, text=True)
+    times = []
+    for line in out.stdout.splitlines():
+        words = line.split(",")
+        if len(words) >= 2 and "K" in words[1]:
+            try:
+                times.append(float(words[0]))
+            except ValueError:
+                pass
+    return times[1:]
 
 
 def counted(path):
