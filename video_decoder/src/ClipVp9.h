@@ -68,6 +68,7 @@ private:
         bool key = false;
         bool shown = false;
         uint8_t refresh = 0; // the references it replaces
+        int tiles = -1; // its tile columns' and rows' logarithms, packed
     };
     // Reads one frame's headers against the references held; false when it
     // leaves a doubt.
@@ -84,6 +85,11 @@ private:
     int64_t m_firstPicture = 0;
     // Which of the decoder's eight references hold a picture.
     std::array<bool, 8> m_held {};
+    // The stream's tiles, as its first frame counted has them (-1: none yet).
+    int m_tiles = -1;
+    // The last packet counted, to tell it stored again.
+    uint32_t m_lastSize = 0;
+    uint32_t m_lastHash = 0;
 };
 
 // Splits a VP9 packet into its frames: after a superframe index, the frames
