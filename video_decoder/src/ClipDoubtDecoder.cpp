@@ -1,5 +1,6 @@
 // CDoubtDecoder: see ClipDoubtDecoder.h.
 #include "ClipDoubtDecoder.h"
+#include "DecoderFeed.h"
 #include "MmxState.h"
 
 extern "C" {
@@ -8,12 +9,6 @@ extern "C" {
 }
 
 #include <cstring>
-
-namespace {
-// Sends of one packet that the decoder refuses for want of room while it
-// gives no picture either: a decoder that is stuck, whose packet is dropped.
-constexpr int kMostRefusedSends = 64;
-} // namespace
 
 CDoubtDecoder::CDoubtDecoder(const AVCodecParameters* parameters)
     : m_parameters(parameters)
@@ -71,16 +66,13 @@ int CDoubtDecoder::Decode(const uint8_t* data, size_t size, bool discarded)
     if (discarded)
         m_packet->flags |= AV_PKT_FLAG_DISCARD;
     int pictures = 0;
-    for (int refused = 0; refused < kMostRefusedSends; ++refused) {
-        const int sent = avcodec_send_packet(m_decoder, m_packet);
+    if (FeedDecoder(m_decoder, m_packet)) {
         int received = 0;
         while ((received = avcodec_receive_frame(m_decoder, m_frame)) == 0) {
             ++pictures;
             av_frame_unref(m_frame);
         }
         m_ended = m_ended || received == AVERROR_EOF;
-        if (sent != AVERROR(EAGAIN))
-            break;
     }
     HandBackMmxRegisters();
     av_packet_unref(m_packet);

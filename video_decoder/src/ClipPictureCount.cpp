@@ -39,7 +39,10 @@ int NalLengthSizeOf(const AVCodecParameters* parameters)
 // its stamps; 0 when either is not known.
 double PicturesPerStampOf(const AVStream* stream)
 {
-    const AVRational rate = stream->avg_frame_rate;
+    // Where the container names no rate (IVF), the rate the demuxer guessed
+    // from the stamps it read.
+    const AVRational rate = stream->avg_frame_rate.num <= 0 || stream->avg_frame_rate.den <= 0 ? stream->r_frame_rate
+                                                                                               : stream->avg_frame_rate;
     if (rate.num <= 0 || rate.den <= 0 || stream->time_base.num <= 0 || stream->time_base.den <= 0)
         return 0;
     return av_q2d(rate) * av_q2d(stream->time_base);
@@ -98,6 +101,8 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
     case AV_CODEC_ID_VP8:
         return std::make_unique<CVp8Count>(parameters->width, parameters->height);
     case AV_CODEC_ID_VP9:
+        // A VP9 packet is a picture's place: a clip whose stamps leave places
+        // out, or fill them otherwise than the guessed rate says, is decoded.
         return std::make_unique<CVp9Count>(parameters->width, parameters->height, PicturesPerStampOf(stream));
     case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:

@@ -1,5 +1,6 @@
 // CClipScan: see ClipScan.h.
 #include "ClipScan.h"
+#include "DecoderFeed.h"
 #include "MmxState.h"
 #include "ClipPictureCount.h"
 #include "PlayerTestSettings.h"
@@ -23,9 +24,6 @@ constexpr int64_t kKeyWait = 64;
 // another thread waits for the scan's lock; many more only counted.
 constexpr int kStepsPerTurn = 4;
 constexpr int kCountsPerTurn = 64;
-// Sends of one packet that the decoder refuses for want of room while it
-// gives no picture either: a decoder that is stuck, whose packet is dropped.
-constexpr int kMaxRefusedSends = 64;
 // A resumed key whose own picture has not come after this many others gave
 // none: the pass starts again from the clip's start.
 constexpr int kMaxBeforeResumedKey = 32;
@@ -436,12 +434,8 @@ void CClipScan::Decode(AVPacket* packet)
         packet->pts = stamp;
         packet->dts = AV_NOPTS_VALUE;
     }
-    for (int refused = 0; refused < kMaxRefusedSends; ++refused) {
-        const int sent = avcodec_send_packet(m_decoder, packet);
+    if (FeedDecoder(m_decoder, packet))
         TakeDecoded();
-        if (sent != AVERROR(EAGAIN))
-            break;
-    }
     HandBackMmxRegisters();
 }
 

@@ -128,7 +128,11 @@ bool CVp9Count::ReadFrame(const uint8_t* data, size_t size, SFrame& frame) const
             for (int i = 0; i < 3; ++i) {
                 if (!m_held[bits.Read(3)])
                     return false;
-                bits.Read(1); // sign bias
+                // A sign bias on the last or golden reference (encoders set
+                // the alt-ref's only) changes the compound prediction the
+                // compressed header describes, which the count does not read.
+                if (bits.Flag() && i < 2)
+                    return false;
             }
             // The size of a reference (each of the stream's size) or its own.
             bool found = false;
@@ -205,6 +209,11 @@ bool CVp9Count::ReadFrame(const uint8_t* data, size_t size, SFrame& frame) const
     const size_t compressedSize = bits.Read(16);
     if (bits.Spent())
         return false;
+    // Encoders keep a stream's tiles: other tiles are a damaged header, whose
+    // tile data the decoder reads otherwise than it was written.
+    frame.tiles = (log2Columns << 2) | log2Rows;
+    if (m_tiles >= 0 && frame.tiles != m_tiles)
+        return false;
     size_t at = bits.BytesRead();
     if (compressedSize > size - at || !SoundRangeCoder(data + at, compressedSize))
         return false;
@@ -234,8 +243,11 @@ bool CVp9Count::Add(
 {
     std::vector<std::pair<size_t, size_t>> parts;
     const int64_t stamp = EarliestStamp(mark);
+    // The packet before stored again under a time of its own: its frames are
+    // decoded twice.
+    const bool again = m_lastStamp != SPacketMark::kNoStamp && mark.size == m_lastSize && mark.hash == m_lastHash;
     if (discarded || stamp == SPacketMark::kNoStamp || (m_lastStamp != SPacketMark::kNoStamp && stamp <= m_lastStamp)
-        || !SplitVp9Packet(data, size, parts))
+        || again || !SplitVp9Packet(data, size, parts))
         return false;
     if (m_picturesPerStamp > 0 && m_firstStamp != SPacketMark::kNoStamp) {
         const double place = double(stamp - m_firstStamp) * m_picturesPerStamp;
@@ -247,6 +259,7 @@ bool CVp9Count::Add(
     std::array<bool, 8> held = m_held;
     const std::array<bool, 8> before = m_held;
     int64_t shown = 0;
+    int tiles = m_tiles;
     bool startsWithKey = false;
     for (size_t i = 0; i < parts.size(); ++i) {
         SFrame frame;
@@ -254,8 +267,11 @@ bool CVp9Count::Add(
         const bool sound = ReadFrame(data + parts[i].first, parts[i].second, frame);
         if (!sound) {
             m_held = before;
+            m_tiles = tiles;
             return false;
         }
+        if (frame.tiles >= 0)
+            m_tiles = frame.tiles;
         if (i == 0)
             startsWithKey = frame.key;
         for (size_t slot = 0; slot < held.size(); ++slot) {
@@ -267,6 +283,8 @@ bool CVp9Count::Add(
     }
     m_held = held;
     m_lastStamp = stamp;
+    m_lastSize = mark.size;
+    m_lastHash = mark.hash;
     if (m_firstStamp == SPacketMark::kNoStamp) {
         m_firstStamp = stamp;
         m_firstPicture = m_pictures;

@@ -8,17 +8,21 @@
 // split it exactly. Each frame must read whole and be one the decoder takes:
 // profile 0 (8 bits, 4:2:0; other profiles are decoded), the frame marker,
 // the sync code, the stream's own picture size (a change of size is
-// decoded), references it names already decoded, a compressed header and
-// tiles whose sizes chain within the frame, each starting without its
-// marker bit set; and its time must be its first picture's place at the
-// stream's frame rate (VP9 shows its frames in the order they come, a
-// packet's frames at one time; without a known rate, after the packet's
-// before). Any other packet (damaged, dropped by the demuxer, lost, stored
-// twice or re-timed) ends the count: past it the pictures are found by
-// decoding, until a key that decoding found past it. A frame decoded twice,
-// or after one lost, is often no picture: decoded with other probabilities
-// than the encoder's, its data runs out and the decoder refuses it, and the
-// frames after it, up to the next key.
+// decoded), references it names already decoded, no sign bias but the
+// alt-ref's (another changes the compressed header's syntax), the stream's
+// own tiles, a compressed header and tiles whose sizes chain within the
+// frame, each starting without its marker bit set; and its time must be its
+// first picture's place at the stream's frame rate (VP9 shows its frames in
+// the order they come, a packet's frames at one time; where the container
+// names no rate, the one the demuxer guessed; without either, after the
+// packet's before). Any other packet (damaged, dropped by the demuxer, lost,
+// stored twice, even under a time of its own, or re-timed) ends the count:
+// past it the pictures are found by decoding, until a key that decoding
+// found past it. A frame decoded twice, or after one lost, is often no
+// picture: decoded with other probabilities than the encoder's, its data
+// runs out and the decoder refuses it, and the frames after it, up to the
+// next key (or to the clip's end, after a superframe whose first frame the
+// decoder refused: DecoderFeed.h).
 //
 // Keys: a packet whose first frame is a key frame and that shows a picture.
 // A key frame refreshes every reference and resets every probability
@@ -26,9 +30,12 @@
 // from the clip's start. Intra-only frames are no keys: they keep the
 // references they do not refresh and may keep the contexts.
 //
-// Damage the count does not see: tile data damaged past its first byte. The
-// decoder refuses such a frame only when its tiles run out of data well
-// before their last block, which the headers cannot tell.
+// Damage the count does not see: tile data damaged past its first byte, and
+// header values that still read as an encoder writes them (a probability
+// update of the compressed header, which probability context a frame
+// loads). The decoder refuses such a frame, and often the frames after it,
+// only when its tiles run out of data well before their last block, which
+// the headers cannot tell.
 #pragma once
 
 #include "ClipIndex.h"
@@ -68,6 +75,7 @@ private:
         bool key = false;
         bool shown = false;
         uint8_t refresh = 0; // the references it replaces
+        int tiles = -1; // its tile columns' and rows' logarithms, packed
     };
     // Reads one frame's headers against the references held; false when it
     // leaves a doubt.
@@ -84,6 +92,11 @@ private:
     int64_t m_firstPicture = 0;
     // Which of the decoder's eight references hold a picture.
     std::array<bool, 8> m_held {};
+    // The stream's tiles, as its first frame counted has them (-1: none yet).
+    int m_tiles = -1;
+    // The last packet counted, to tell it stored again.
+    uint32_t m_lastSize = 0;
+    uint32_t m_lastHash = 0;
 };
 
 // Splits a VP9 packet into its frames: after a superframe index, the frames

@@ -255,6 +255,7 @@ void CFramePlayer::StartThread()
     m_draining = false;
     m_readToEnd = false;
     m_stalls = 0;
+    m_refused = false;
     m_seeking = false;
     m_holding = false;
     m_runFromKey = false;

@@ -400,6 +400,9 @@ private:
     // number of its pictures the clip's length.
     bool m_readToEnd = false;
     int m_stalls = 0; // turns without a picture or a packet taken
+    // The decoder refused the last packet: no picture is taken from it until
+    // it takes one (DecoderFeed.h).
+    bool m_refused = false;
     bool m_runFromKey = false;
     SKeyPicture m_runKey;
     // The run's pictures are numbered as decoded from the start (from the

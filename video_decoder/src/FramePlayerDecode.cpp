@@ -351,6 +351,7 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     m_draining = false;
     m_readToEnd = false;
     m_stalls = 0;
+    m_refused = false;
 }
 
 bool CFramePlayer::FallBack()
@@ -394,7 +395,8 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             }
         }
 
-        const int received = avcodec_receive_frame(s.codecContext, decoded);
+        const int received
+            = m_refused && !m_draining ? AVERROR(EAGAIN) : avcodec_receive_frame(s.codecContext, decoded);
         HandBackMmxRegisters();
         if (received == 0) {
             m_stalls = 0;
@@ -423,6 +425,7 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
         DelayForTests();
         const int sent = avcodec_send_packet(s.codecContext, packet);
         HandBackMmxRegisters();
+        m_refused = sent < 0;
         if (sent != AVERROR(EAGAIN))
             m_stalls = 0;
         av_packet_unref(packet);

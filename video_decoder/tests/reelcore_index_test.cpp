@@ -781,6 +781,8 @@ struct SVp9Frame {
     uint32_t compressedSize = 2; // as its header says
     uint8_t compressedFirst = 0x10;
     uint8_t last = 0x20; // the tile's last byte
+    bool lastSignBias = false; // of a frame that is no key
+    bool twoTileRows = false;
 };
 
 std::vector<uint8_t> Vp9Frame(const SVp9Frame& frame)
@@ -820,7 +822,7 @@ std::vector<uint8_t> Vp9Frame(const SVp9Frame& frame)
             bits.Bits(8, frame.refresh);
             for (int i = 0; i < 3; ++i) {
                 bits.Bits(3, uint32_t(frame.reference));
-                bits.Bits(1, 0);
+                bits.Bits(1, i == 0 && frame.lastSignBias ? 1 : 0);
             }
             if (frame.width == 64 && frame.height == 48) {
                 bits.Bits(1, 1); // the first reference's size
@@ -841,11 +843,15 @@ std::vector<uint8_t> Vp9Frame(const SVp9Frame& frame)
     bits.Bits(8, 60); // quantizer
     bits.Bits(3, 0);
     bits.Bits(1, 0); // no segmentation
-    bits.Bits(1, 0); // one tile row
+    bits.Bits(1, frame.twoTileRows ? 1 : 0);
+    if (frame.twoTileRows)
+        bits.Bits(1, 0);
     bits.Bits(16, frame.compressedSize);
     std::vector<uint8_t> bytes = bits.Bytes();
     bytes.push_back(frame.compressedFirst);
     bytes.push_back(0x55);
+    if (frame.twoTileRows)
+        bytes.insert(bytes.end(), { 0, 0, 0, 2, 0x10, 0x33 }); // the first tile after its size
     bytes.insert(bytes.end(), { 0x10, 0x33, frame.last });
     return bytes;
 }
@@ -936,6 +942,17 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
             1, 1, { 0 } },
         { "no tile data", { key, changed(inter, [](SVp9Frame& f) { f.compressedSize = 5; }) }, 1, 1, { 0 } },
         { "a header cut short", { key, cut }, 1, 1, { 0 } },
+        // What encoders never write and the count does not read: the
+        // compressed header's compound references, tiles other than the
+        // stream's.
+        { "a sign bias on the last reference", { key, changed(inter, [](SVp9Frame& f) { f.lastSignBias = true; }) }, 1,
+            1, { 0 } },
+        { "tiles other than the stream's", { key, changed(inter, [](SVp9Frame& f) { f.twoTileRows = true; }) }, 1, 1,
+            { 0 } },
+        { "the stream's own tiles, two rows",
+            { changed({}, [](SVp9Frame& f) { f.twoTileRows = true; }),
+                changed(inter, [](SVp9Frame& f) { f.twoTileRows = true; }), Vp9Frame(inter) },
+            2, 2, { 0 } },
         { "an empty packet", { key, {} }, 1, 1, { 0 } },
     };
     for (const Case& c : cases) {
@@ -987,6 +1004,12 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(count.Add(Packet(2, 0, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_TRUE(count.Add(Packet(2, 2, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_EQ(count.Settled(), 3);
+    // The packet before stored again under a time of its own.
+    SPacketMark again = Packet(2, 3, false);
+    again.pos = 300;
+    EXPECT_FALSE(count.Add(again, interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_TRUE(count.Add(Packet(3, 3, false), interFrame.data(), interFrame.size(), false, keys));
+    EXPECT_EQ(count.Settled(), 4);
     // At a known frame rate each packet's time is its picture's place: a
     // packet left out before it, or its time moved, shows.
     CVp9Count placed(64, 48, 1.0);
