@@ -12,12 +12,12 @@
 //
 // HEVC is read alike (ClipHevc.h): each packet one picture whose slice
 // segment headers read whole and sound (a later one the decoder refuses
-// loses the picture it would have shown at that packet), shown (its output flag set),
-// of a layer and a sequence set the stream began with; no BLA picture, no
-// end of sequence, no IDR picture that drops pictures not yet shown. An
-// IDR picture may have leading pictures after it in the file (shown before
-// it, after every picture before it); a CRA picture is a key where nothing
-// before it in the file is shown after it.
+// loses the picture it would have shown at that packet), shown (its output
+// flag set), of a layer and a sequence set the stream began with; no BLA
+// picture, no end of sequence, no IDR picture that drops pictures not yet
+// shown. An IDR picture may have leading pictures after it in the file
+// (shown before it, after every picture before it); a CRA picture is a key
+// where nothing before it in the file is shown after it.
 //
 // Keys are where a decode may start: an IDR picture that comes when every
 // place before its own is filled and none after it is (nothing crosses it)
