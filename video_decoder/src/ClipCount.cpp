@@ -101,10 +101,10 @@ bool ReadHevcPicture(const uint8_t* data, size_t size, int nalLengthSize, CHevcS
             return false;
         const int unit = (nal[0] >> 1) & 0x3f;
         if (unit <= kHevcRaslR || (unit >= kHevcBlaFirst && unit <= kHevcCra)) {
-            // The rest of the picture's slices: only whether one begins
-            // another picture.
+            // The rest of the picture's slices: each as sound as the
+            // first.
             if (pictures > 0)
-                return length > 2 && (nal[2] & 0x80) == 0 && unit == type;
+                return unit == type && sets.ReadLaterSlice(nal, length, slice);
             if (!sets.ReadSlice(nal, length, slice))
                 return false;
             type = unit;

@@ -10,13 +10,14 @@
 // picture, whose skipped leading pictures leave a doubt). Picture k is then
 // the one in place k.
 //
-// HEVC is read alike (ClipHevc.h): each packet one picture whose first
-// slice segment header reads whole and sound, shown (its output flag set),
-// of a layer and a sequence set the stream began with; no BLA picture, no
-// end of sequence, no IDR picture that drops pictures not yet shown. An
-// IDR picture may have leading pictures after it in the file (shown before
-// it, after every picture before it); a CRA picture is a key where nothing
-// before it in the file is shown after it.
+// HEVC is read alike (ClipHevc.h): each packet one picture whose slice
+// segment headers read whole and sound (a later one the decoder refuses
+// loses the picture it would have shown at that packet), shown (its output
+// flag set), of a layer and a sequence set the stream began with; no BLA
+// picture, no end of sequence, no IDR picture that drops pictures not yet
+// shown. An IDR picture may have leading pictures after it in the file
+// (shown before it, after every picture before it); a CRA picture is a key
+// where nothing before it in the file is shown after it.
 //
 // Keys are where a decode may start: an IDR picture that comes when every
 // place before its own is filled and none after it is (nothing crosses it)
@@ -74,7 +75,8 @@ bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Se
 // Whether the packet holds a slice of an IDR picture (of HEVC with `hevc`).
 bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize, bool hevc = false);
 // Reads an HEVC packet's NAL units as ReadAccessUnit does an H.264 one: one
-// picture, its first slice segment first and sound (`slice`), and every
+// picture, its first slice segment first (`slice`) and every segment sound,
+// and every
 // other unit of a kind that leaves the decoder's pictures as they are.
 bool ReadHevcPicture(const uint8_t* data, size_t size, int nalLengthSize, CHevcSets& sets, SHevcSlice& slice);
 

@@ -257,6 +257,7 @@ bool CHevcSets::ReadSequenceSet(const uint8_t* nal, size_t length)
     if (blockBits > 6)
         return false;
     set.blockRows = (height + (1u << blockBits) - 1) >> blockBits;
+    set.blockColumns = (width + (1u << blockBits) - 1) >> blockBits;
     bool scaling = false;
     bool scalingData = false;
     if (!bits.Flag(scaling) || (scaling && !bits.Flag(scalingData)))
@@ -385,6 +386,17 @@ bool CHevcSets::ReadPictureSet(const uint8_t* nal, size_t length)
 
 bool CHevcSets::ReadSlice(const uint8_t* nal, size_t length, SHevcSlice& slice) const
 {
+    return ReadSegment(nal, length, nullptr, slice);
+}
+
+bool CHevcSets::ReadLaterSlice(const uint8_t* nal, size_t length, const SHevcSlice& first) const
+{
+    SHevcSlice slice;
+    return ReadSegment(nal, length, &first, slice);
+}
+
+bool CHevcSets::ReadSegment(const uint8_t* nal, size_t length, const SHevcSlice* later, SHevcSlice& slice) const
+{
     if (length < 3)
         return false;
     slice = SHevcSlice();
@@ -394,7 +406,7 @@ bool CHevcSets::ReadSlice(const uint8_t* nal, size_t length, SHevcSlice& slice) 
     bool first = false;
     const bool irap = slice.type >= kHevcBlaFirst && slice.type <= 23;
     const bool idr = slice.type == kHevcIdrWithLeading || slice.type == kHevcIdr;
-    if (!bits.Flag(first) || !first || (irap && !bits.Flag(slice.noOutputOfPrior))
+    if (!bits.Flag(first) || first != (later == nullptr) || (irap && !bits.Flag(slice.noOutputOfPrior))
         || !bits.Number(slice.pictureSet, kPictureSets - 1))
         return false;
     const SHevcPictureSet& picture = m_picture[slice.pictureSet];
@@ -402,6 +414,24 @@ bool CHevcSets::ReadSlice(const uint8_t* nal, size_t length, SHevcSlice& slice) 
         return false;
     const SHevcSequenceSet& sequence = m_sequence[picture.sequenceSet];
     slice.sequenceSet = picture.sequenceSet;
+    if (later != nullptr) {
+        // Of the same kind, parameter set and output as the first, at a
+        // block of the picture after its first.
+        if (slice.type != later->type || slice.temporalId != later->temporalId
+            || slice.noOutputOfPrior != later->noOutputOfPrior || slice.pictureSet != later->pictureSet)
+            return false;
+        bool dependent = false;
+        if (picture.dependentSlices && !bits.Flag(dependent))
+            return false;
+        const uint32_t blocks = sequence.blockRows * sequence.blockColumns;
+        uint32_t address = 0;
+        if (!bits.Bits(CeilLog2(blocks), address) || address == 0 || address >= blocks)
+            return false;
+        // A dependent segment takes the rest of its header from the one
+        // before.
+        if (dependent)
+            return true;
+    }
     uint32_t type = 0;
     if (!bits.Skip(picture.extraSliceHeaderBits) || !bits.Number(type, 2) || (irap && type != kSliceI)
         || (picture.outputFlag && !bits.Flag(slice.output)) || (sequence.separatePlanes && !bits.Skip(2)))
@@ -538,6 +568,8 @@ bool CHevcSets::ReadSlice(const uint8_t* nal, size_t length, SHevcSlice& slice) 
         }
     }
     if (picture.headerExtension && (!bits.Number(value, 256) || !bits.Skip(int(value) * 8)))
+        return false;
+    if (later != nullptr && (slice.pocLsb != later->pocLsb || slice.output != later->output))
         return false;
     // The header's end: a stop bit.
     return bits.Flag(first) && first;

@@ -29,6 +29,7 @@ struct SHevcSequenceSet {
     int lumaDepth = 8;
     int pocLsbBits = 4;
     uint32_t blockRows = 1; // rows of coding tree blocks
+    uint32_t blockColumns = 1;
     bool sao = false;
     std::vector<SHevcReferenceSet> referenceSets;
     bool longTerm = false;
@@ -93,12 +94,20 @@ public:
     // Whether the first slice segment of a picture (a NAL unit of a slice
     // type) reads whole and sound against the sets known.
     bool ReadSlice(const uint8_t* nal, size_t length, SHevcSlice& slice) const;
+    // Whether a later slice segment of the picture whose first is `first`
+    // reads whole and sound alike: the decoder refuses the packet of a
+    // picture with a slice it cannot read, and with it the picture it
+    // would have shown then.
+    bool ReadLaterSlice(const uint8_t* nal, size_t length, const SHevcSlice& first) const;
     const SHevcSequenceSet& SequenceOf(const SHevcSlice& slice) const
     {
         return m_sequence[m_picture[slice.pictureSet].sequenceSet];
     }
 
 private:
+    // A slice segment header; the first of its picture without `first`.
+    bool ReadSegment(const uint8_t* nal, size_t length, const SHevcSlice* first, SHevcSlice& slice) const;
+
     static constexpr uint32_t kSequenceSets = 16;
     static constexpr uint32_t kPictureSets = 64;
     SHevcSequenceSet m_sequence[kSequenceSets];

@@ -248,8 +248,12 @@ void CFramePlayer::SeekDecoder(int64_t target, const std::optional<SPacketMark>&
             m_wanted = s.frameCounter;
         }
     }
-    // Ahead of the run: decoding on, or from a key nearer the target.
-    if (!m_inputMoved && !m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target) {
+    // Ahead of the run: decoding on, or from a key nearer the target. A run
+    // from a key with a recovery point gives nothing before that point: a
+    // target before it (the run started for a later one) wants a key of
+    // its own.
+    const bool runGives = !m_runFromKey || target >= m_runKey.FirstRight();
+    if (!m_inputMoved && !m_endOfFile && !m_draining && !m_awaitingKey && m_nextSlot <= target && runGives) {
         RunFromKeyIfAhead(target);
         return;
     }

@@ -11,6 +11,7 @@
 #include "ClipPictureCount.h"
 #include "Reelcore.h"
 #include "TestSupport.h"
+#include "time_factor.h"
 
 #include <gtest/gtest.h>
 
@@ -653,6 +654,51 @@ TEST_P(CodedClipTest, FarSeeksRightAfterTheOpenShowFfmpegsPictures)
     }
     EXPECT_EQ(FFmpegFileGetFrames(m_handle), count);
     EXPECT_TRUE(differences.empty()) << "seeks that differ from ffmpeg's pictures:" << differences;
+}
+
+// A seek back while the picture of a frame shown at rest is still on its
+// way (the caller did not wait for it): the steps after the seek show
+// ffmpeg's pictures of the seek's frames, never the picture drawn before.
+// The decode on its way there may have started at a refresh's start, whose
+// pictures before its recovery point it never gives: a target among them
+// wants a decode of its own. Tried with the decoder at its speed and slowed
+// down, and the seek a while after the frame was asked for, so that the
+// seek finds that decode at different points (which point does not change
+// the verdict).
+TEST_P(CodedClipTest, ASeekBackWhileAShownFramesPictureComesShowsTheSeeksPictures)
+{
+    const std::vector<Rgb> expected = ExpectedPictures(GetParam().source);
+    ASSERT_FALSE(expected.empty());
+    const int count = int(expected.size());
+    struct STry {
+        const wchar_t* decodeDelayMs;
+        DWORD pauseMs;
+    };
+    const STry tries[] = { { L"0", 0 }, { L"2", 5 } };
+    std::string differences;
+    for (int i = 0; i < int(std::size(tries)); ++i) {
+        const CScopedSetting slow(L"LEDSUITE_REELCORE_DECODE_DELAY_MS", tries[i].decodeDelayMs);
+        const int shownAt = std::clamp(count * 3 / 4 + i, 1, count);
+        const int to = std::max(1, shownAt - count / 6);
+        {
+            // The frame asked for as the show editor does at rest: the call
+            // returns at once, its picture still to come.
+            const CScopedSetting noWait(L"LEDSUITE_REELCORE_PICTURE_WAIT_MS", L"1");
+            FFmpegFileShowFrame(m_handle, shownAt, nullptr, 0);
+        }
+        Sleep(tries[i].pauseMs * LedSuiteTimeFactor());
+        FFmpegFileSeekTo(m_handle, to, FALSE);
+        std::string shown;
+        for (int step = to; step <= to + 1 && step <= count; ++step) {
+            m_canvas.Fill(kBlank);
+            FFmpegFileForwardWait(m_handle, kWaitMs);
+            ShowsPicture(expected, size_t(step - 1), shown);
+        }
+        if (!shown.empty())
+            differences
+                += "\n  frame " + std::to_string(shownAt) + " shown, seek to " + std::to_string(to) + ":" + shown;
+    }
+    EXPECT_TRUE(differences.empty()) << "steps that differ from ffmpeg's pictures:" << differences;
 }
 
 // The codec of a clip's first video stream, read by FFmpeg as the library
