@@ -1,4 +1,4 @@
-// ReadBmpPicture and CBmpCount: see ClipBmpCount.h.
+// ReadBmpPicture: see ClipBmpCount.h.
 #include "ClipBmpCount.h"
 #include "ClipBytes.h"
 
@@ -16,9 +16,9 @@ bool KnownDepth(uint32_t depth)
 }
 } // namespace
 
-SBmpPicture ReadBmpPicture(const uint8_t* head, size_t size)
+SStillPicture ReadBmpPicture(const uint8_t* head, size_t size)
 {
-    SBmpPicture read;
+    SStillPicture read;
     read.picture = EPacketPicture::Refused;
     // (An empty packet never reaches the decoder.)
     if (size < kFileHeader || head[0] != 'B' || head[1] != 'M')
@@ -51,25 +51,4 @@ SBmpPicture ReadBmpPicture(const uint8_t* head, size_t size)
         read.standsAlone = depth > 8 || offset - kBmpHeadBytes >= kWholePalette;
     }
     return read;
-}
-
-CBmpCount::CBmpCount(const AVCodecParameters* parameters)
-    : m_decoder(parameters)
-{
-}
-
-bool CBmpCount::Read(const uint8_t* head, size_t size, bool damaged, SRead& read)
-{
-    const SBmpPicture picture = ReadBmpPicture(head, size);
-    if (damaged || picture.picture == EPacketPicture::Doubt)
-        return false;
-    read.pictures = picture.picture == EPacketPicture::Taken ? 1 : 0;
-    read.key = read.pictures > 0 && picture.standsAlone;
-    return true;
-}
-
-int CBmpCount::Decode(const uint8_t* data, size_t size, bool discarded)
-{
-    // An empty packet would end the decoder; it never reaches it.
-    return size > 0 ? m_decoder.Decode(data, size, discarded) : 0;
 }

@@ -15,34 +15,25 @@
 // its own is no key.
 #pragma once
 
-#include "ClipDoubtDecoder.h"
-#include "ClipIntraCount.h"
+#include "ClipStillCount.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
-struct SBmpPicture {
-    EPacketPicture picture = EPacketPicture::Doubt;
-    // Its picture owes nothing to the packets before it.
-    bool standsAlone = false;
-};
 // The bytes of a packet ReadBmpPicture reads: the file header and the
 // information header.
 constexpr size_t kBmpHeadBytes = 54;
 // What the decoder does with the packet of `size` bytes whose first
 // min(size, kBmpHeadBytes) are at `head`.
-SBmpPicture ReadBmpPicture(const uint8_t* head, size_t size);
+SStillPicture ReadBmpPicture(const uint8_t* head, size_t size);
 
-class CBmpCount final : public IIntraCount {
+class CBmpCount final : public CStillCount {
 public:
-    explicit CBmpCount(const AVCodecParameters* parameters);
+    explicit CBmpCount(const AVCodecParameters* parameters)
+        : CStillCount(parameters, ReadBmpPicture)
+    {
+    }
 
-    bool Ready() const override { return m_decoder.Ready(); }
     size_t HeadBytes(size_t size) const override { return std::min(size, kBmpHeadBytes); }
-    bool Read(const uint8_t* head, size_t size, bool damaged, SRead& read) override;
-    int Decode(const uint8_t* data, size_t size, bool discarded) override;
-
-private:
-    CDoubtDecoder m_decoder;
 };

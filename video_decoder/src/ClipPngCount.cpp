@@ -1,4 +1,4 @@
-// ReadPngPicture and CPngCount: see ClipPngCount.h.
+// ReadPngPicture and PngParsedWhole: see ClipPngCount.h.
 #include "ClipPngCount.h"
 #include "ClipBytes.h"
 
@@ -76,9 +76,9 @@ EPacketPicture ReadHeader(const uint8_t* body, bool& paletted)
 }
 } // namespace
 
-SPngPicture ReadPngPicture(const uint8_t* data, size_t size)
+SStillPicture ReadPngPicture(const uint8_t* data, size_t size)
 {
-    SPngPicture read;
+    SStillPicture read;
     read.picture = EPacketPicture::Refused;
     // An empty packet never reaches the decoder.
     if (size < sizeof kPngSignature || std::memcmp(data, kPngSignature, sizeof kPngSignature) != 0)
@@ -143,30 +143,4 @@ bool PngParsedWhole(const uint8_t* data, size_t size)
             return at == size;
     }
     return false;
-}
-
-CPngCount::CPngCount(const AVCodecParameters* parameters)
-    : m_decoder(parameters)
-{
-}
-
-bool CPngCount::Read(const uint8_t* head, size_t size, bool damaged, SRead& read)
-{
-    const SPngPicture picture = ReadPngPicture(head, size);
-    if (damaged || picture.picture == EPacketPicture::Doubt)
-        return false;
-    read.pictures = picture.picture == EPacketPicture::Taken ? 1 : 0;
-    read.key = read.pictures > 0 && picture.standsAlone;
-    return true;
-}
-
-bool CPngCount::WholePacket(const uint8_t* head, size_t size) const
-{
-    return PngParsedWhole(head, size);
-}
-
-int CPngCount::Decode(const uint8_t* data, size_t size, bool discarded)
-{
-    // An empty packet would end the decoder; it never reaches it.
-    return size > 0 ? m_decoder.Decode(data, size, discarded) : 0;
 }

@@ -21,36 +21,27 @@
 // is a key.
 #pragma once
 
-#include "ClipDoubtDecoder.h"
-#include "ClipIntraCount.h"
+#include "ClipStillCount.h"
 
 #include <cstddef>
 #include <cstdint>
 
-struct SPngPicture {
-    EPacketPicture picture = EPacketPicture::Doubt;
-    // Its picture owes nothing to the packets before it.
-    bool standsAlone = false;
-};
 // What the decoder does with the packet of `size` bytes at `data`.
-SPngPicture ReadPngPicture(const uint8_t* data, size_t size);
+SStillPicture ReadPngPicture(const uint8_t* data, size_t size);
 // Whether FFmpeg's PNG parser gives the `size` bytes at `data` as one
 // packet: they begin with the signature, and the first end chunk the walk
 // of the chunks' lengths finds ends them.
 bool PngParsedWhole(const uint8_t* data, size_t size);
 
-class CPngCount final : public IIntraCount {
+class CPngCount final : public CStillCount {
 public:
-    explicit CPngCount(const AVCodecParameters* parameters);
+    explicit CPngCount(const AVCodecParameters* parameters)
+        : CStillCount(parameters, ReadPngPicture)
+    {
+    }
 
-    bool Ready() const override { return m_decoder.Ready(); }
     // Every byte: the CRCs cover the whole packet.
     size_t HeadBytes(size_t size) const override { return size; }
-    bool Read(const uint8_t* head, size_t size, bool damaged, SRead& read) override;
-    int Decode(const uint8_t* data, size_t size, bool discarded) override;
     bool KeysFlagged() const override { return true; }
-    bool WholePacket(const uint8_t* head, size_t size) const override;
-
-private:
-    CDoubtDecoder m_decoder;
+    bool WholePacket(const uint8_t* head, size_t size) const override { return PngParsedWhole(head, size); }
 };

@@ -16,6 +16,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -191,6 +192,22 @@ inline Bytes Damaged(const Bytes& packet, std::mt19937& random, size_t within)
         break;
     }
     return bytes;
+}
+
+// The clip with `values` written over packet `packet` from byte `at`.
+inline Packets Changed(const Packets& clip, size_t packet, size_t at, std::initializer_list<uint8_t> values)
+{
+    Packets packets = clip;
+    std::copy(values.begin(), values.end(), packets[packet].begin() + ptrdiff_t(at));
+    return packets;
+}
+
+// The clip with packet `packet` cut to `size` bytes.
+inline Packets Cut(const Packets& clip, size_t packet, size_t size)
+{
+    Packets packets = clip;
+    packets[packet].resize(size);
+    return packets;
 }
 
 } // namespace intracount

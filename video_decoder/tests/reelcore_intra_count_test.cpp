@@ -137,15 +137,9 @@ TEST(IntraCountTest, GifPicturesAreCountedAsTheDecoderTakesThem)
     EXPECT_EQ(clean.keys,
         std::vector<bool>({ true, false, false, false, false, false, false, true, false, false, false, false }));
     auto changed = [&clip](size_t packet, size_t at, std::initializer_list<uint8_t> values) {
-        Packets packets = clip;
-        std::copy(values.begin(), values.end(), packets[packet].begin() + ptrdiff_t(at));
-        return packets;
+        return Changed(clip, packet, at, values);
     };
-    auto cut = [&clip](size_t packet, size_t size) {
-        Packets packets = clip;
-        packets[packet].resize(size);
-        return packets;
-    };
+    auto cut = [&clip](size_t packet, size_t size) { return Cut(clip, packet, size); };
     Packets firstKeyLost = clip;
     firstKeyLost.erase(firstKeyLost.begin());
     Packets trailer = clip;

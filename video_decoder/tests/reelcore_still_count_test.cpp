@@ -125,15 +125,9 @@ TEST(IntraCountTest, PngPicturesAreCountedAsTheDecoderTakesThem)
     const size_t data = ChunkAt(clip[0], "IDAT");
     const size_t end = ChunkAt(clip[0], "IEND");
     auto changed = [&clip](size_t packet, size_t at, std::initializer_list<uint8_t> values) {
-        Packets packets = clip;
-        std::copy(values.begin(), values.end(), packets[packet].begin() + ptrdiff_t(at));
-        return packets;
+        return Changed(clip, packet, at, values);
     };
-    auto cut = [&clip](size_t packet, size_t size) {
-        Packets packets = clip;
-        packets[packet].resize(size);
-        return packets;
-    };
+    auto cut = [&clip](size_t packet, size_t size) { return Cut(clip, packet, size); };
     auto added = [&clip](size_t packet, size_t at, const Bytes& bytes) {
         Packets packets = clip;
         packets[packet].insert(packets[packet].begin() + ptrdiff_t(at), bytes.begin(), bytes.end());
