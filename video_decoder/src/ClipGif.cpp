@@ -14,9 +14,6 @@ constexpr uint8_t kGifExtension = 0x21;
 constexpr uint8_t kGifControl = 0xF9;
 constexpr uint8_t kGifControlLength = 4;
 constexpr uint8_t kGifTrailer = 0x3B;
-// Screens larger than this are left to the decoder: whether it has a
-// buffer for them, in a 32-bit process, is not sure.
-constexpr uint64_t kMostSurePixels = uint64_t { 4096 } * 4096;
 // The largest LZW code size the decoder takes, plus one.
 constexpr uint8_t kGifCodeSizeLimit = 12;
 

@@ -343,7 +343,7 @@ bool CClipScan::CountIntra(
         read.key = false;
     }
     // A palette beside the first packet only: no later key has it.
-    bool key = read.key && !m_paletteSent;
+    bool key = read.key && !m_paletteSent && (mark.key || !m_intra->KeysFlagged());
     for (int pictures = read.pictures; pictures > 0; --pictures) {
         if (key)
             AddKey(SKeyPicture { mark, m_pictures, true });
@@ -366,7 +366,7 @@ bool CClipScan::StepChunk()
     const uint8_t* data = nullptr;
     // A chunk whose whole cannot be read after all is read again by the
     // demuxer.
-    if (m_chunks->Next(mark, data) != CAviChunks::EChunk::Read
+    if (m_chunks->Next(mark, data) != CAviChunks::EChunk::Read || !m_intra->WholePacket(data, size_t(mark.size))
         || !CountIntra(mark, data, 0, [this, &mark] { return m_chunks->Whole(mark); }))
         return LeaveChunks();
     m_lastChunk = mark;

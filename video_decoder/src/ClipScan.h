@@ -14,8 +14,8 @@
 // from its first refused or restamped packet on. The decoding starts at the
 // last key counted before that packet, and the count starts again at the
 // first IDR key decoding finds past it (after a few such doubts the clip is
-// decoded to its end). MJPEG, raw and GIF clips, whose pictures each
-// stand on their own (or on the last key), are counted packet by packet from
+// decoded to its end). MJPEG, PNG, BMP, raw and GIF clips, whose pictures
+// each stand on their own (or on the last key), are counted packet by packet from
 // what their decoder decides by (ClipIntraCount.h), and only a packet that
 // leaves a doubt is decoded; in an AVI straight from the chunks the file's
 // index finds (ClipAviChunks.h). A VP9 clip is counted from its frames'

@@ -1,5 +1,5 @@
 // CFramePlayer's guess at a far seek's picture. The first far seek of an
-// MJPEG or raw clip in an AVI waits for the scan of the chunks up to its
+// MJPEG, PNG, BMP or raw clip in an AVI waits for the scan of the chunks up to its
 // target (ClipAviChunks.h) as much as for the decode of the target: as each
 // of its pictures stands on its own, the decoding thread
 // decodes the chunk where the target lies if every chunk before holds one
