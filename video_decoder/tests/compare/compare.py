@@ -240,10 +240,11 @@ def verdict_of(item, lines, ended):
         v = judge.judge(clip, item["acts"], lines[1:], pictures, unsettled=item.get("unsettled", set()))
         if not v.empty() and clip.get("damage", True):
             # Judged again, beside the damaged pictures as the library's own
-            # inverse transform gives them (decoded only where needed).
-            transformed = truth.pictures(item["path"], item["size"][0], item["size"][1], item["areas"],
-                                         truth.OTHER_TRANSFORM)
-            if len(transformed) == len(pictures):
+            # inverse transforms give them (decoded only where needed).
+            transformed = [truth.pictures(item["path"], item["size"][0], item["size"][1], item["areas"], options)
+                           for options in truth.OTHER_TRANSFORMS]
+            transformed = [t for t in transformed if len(t) == len(pictures)]
+            if transformed:
                 v = judge.judge(clip, item["acts"], lines[1:], pictures, transformed, item.get("unsettled", set()))
     seed = str(clip["seed"])
     if seed in ended:
@@ -364,8 +365,9 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
         say("compare: damaged pictures of the right number concealed otherwise than ffmpeg's (not a difference) "
             "in %d clips: %s" % (len(concealed), " ".join(map(str, sorted(concealed)))))
     if transformed:
+        options = " or ".join(" ".join(t) for t in truth.OTHER_TRANSFORMS)
         say("compare: damaged pictures of the right number as ffmpeg decodes them with the library's inverse "
-            "transform (%s; not a difference) in %d clips: %s" % (" ".join(truth.OTHER_TRANSFORM), len(transformed),
+            "transform (%s; not a difference) in %d clips: %s" % (options, len(transformed),
                                                                   " ".join(map(str, sorted(transformed)))))
     return compared, differing, skipped, encoders, errors
 

@@ -106,9 +106,9 @@ def named(picture, pictures):
 def judge(clip, acts, results, pictures, transformed=None, unsettled=frozenset()):
     """Holds the probe's lines of one clip (after its open line) to ffmpeg's
     pictures. results: the parsed lines [verb, k, answer, counter, picture]
-    (picture bytes or None); transformed: a damaged clip's pictures as
-    ffmpeg decodes them with the library's inverse transform
-    (truth.OTHER_TRANSFORM), as many as ffmpeg's, or None; unsettled: the
+    (picture bytes or None); transformed: lists of a damaged clip's
+    pictures as ffmpeg decodes them with the library's inverse transforms
+    (truth.OTHER_TRANSFORMS), each as many as ffmpeg's, or None; unsettled: the
     pictures (0-based) the stream leaves to what ffmpeg's buffers held
     (truth.unsettled), held only to be no other settled picture. Returns
     the Verdict."""
@@ -122,7 +122,7 @@ def judge(clip, acts, results, pictures, transformed=None, unsettled=frozenset()
             return True
         if picture is None or not 1 <= frame <= count or not clip.get("damage", True):
             return False
-        if transformed and truth.is_picture(picture, transformed, frame - 1):
+        if transformed and any(truth.is_picture(picture, t, frame - 1) for t in transformed):
             v.transformed.append(frame)
             return True
         number = truth.number(picture)
@@ -251,12 +251,12 @@ def self_check():
     transformed[2] = bytes((b + 40) % 256 for b in pictures[2])
     drawn = [line[:4] + [transformed[2] if line[4] == pictures[2] else line[4]] for line in lines()]
     damaged = dict(clip, damage={"kind": "flip-header"})
-    if not judge(damaged, acts, drawn, pictures, transformed).empty():
-        problems.append("the judge takes a damaged picture decoded with the other transform for a difference")
-    if "step" not in judge(clip, acts, drawn, pictures, transformed).kinds:
-        problems.append("the judge takes the other transform's picture on a clean clip")
     shifted = transformed[1:] + transformed[:1]
-    if "step" not in judge(damaged, acts, drawn, pictures, shifted).kinds:
+    if not judge(damaged, acts, drawn, pictures, [shifted, transformed]).empty():
+        problems.append("the judge takes a damaged picture decoded with the other transform for a difference")
+    if "step" not in judge(clip, acts, drawn, pictures, [transformed]).kinds:
+        problems.append("the judge takes the other transform's picture on a clean clip")
+    if "step" not in judge(damaged, acts, drawn, pictures, [shifted]).kinds:
         problems.append("the judge takes the other transform's picture of another number")
     # A picture the stream leaves to ffmpeg's buffers (2, 0-based) may be
     # any but another settled picture; a settled one is held to ffmpeg's.

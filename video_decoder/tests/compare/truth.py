@@ -73,11 +73,12 @@ def take(frame, width, areas):
     return bytes(out)
 
 
-# The inverse transform of the library's 32-bit build, as Debian's ffmpeg
-# names its nearest twin: on a damaged picture's coefficients (out of any
-# clean picture's range) the builds' own choices differ by tens of levels,
-# while this one gives the library's picture.
-OTHER_TRANSFORM = ["-idct", "int"]
+# The inverse transforms of the library's 32-bit build, as Debian's ffmpeg
+# names their nearest twins: on a damaged picture's coefficients (out of
+# any clean picture's range) the builds' own choices differ by tens of
+# levels, while these give the library's pictures (the integer one for the
+# MPEG codecs, the floating-point one for MJPEG).
+OTHER_TRANSFORMS = [["-idct", "int"], ["-idct", "faani"]]
 
 
 def pictures(path, width, height, areas, options=(), start=None):
@@ -86,7 +87,7 @@ def pictures(path, width, height, areas, options=(), start=None):
     FFmpeg's decoders on several threads take references from another
     thread's picture. Pictures of another size (damage to a size in a
     header) are scaled to the first's, as ffmpeg scales them. options: the
-    decoder's (OTHER_TRANSFORM). From `start` (seconds), its decoder starts
+    decoder's (one of OTHER_TRANSFORMS). From `start` (seconds), its decoder starts
     at the last key at or before it."""
     size = width * height * 3
     seek = ["-noaccurate_seek", "-ss", "%.6f" % start] if start is not None else []
