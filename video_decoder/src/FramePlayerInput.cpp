@@ -3,7 +3,8 @@
 // on to it; where it cannot get there (it lands past it, or the key is not
 // found again) the input goes back to the clip's start, opened again, and is
 // read on to the key. A run from an MPEG-4 part 2 key leaves out the lone
-// B pictures right after it (see IsLoneMpeg4BPicture).
+// B pictures right after it (see IsLoneMpeg4BPicture). An image pipe is
+// never sought: see SeeksTrue.
 #include "FramePlayer.h"
 
 extern "C" {
@@ -12,7 +13,24 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// Whether the demuxer's seek puts it where its packets are those a read from
+// the start gives. An image pipe has no index of its own: its seek goes back
+// to a place read before, and what its parser joins after that place can
+// differ from what it joined the first time (past a picture whose end is
+// damaged, all the pictures to the end came as one packet).
+bool SeeksTrue(const AVFormatContext* format)
+{
+    const char* name = format->iformat != nullptr ? format->iformat->name : nullptr;
+    const size_t length = name != nullptr ? std::strlen(name) : 0;
+    return length < 5 || std::strcmp(name + length - 5, "_pipe") != 0;
+}
+
+} // namespace
 
 bool CFramePlayer::Reopen()
 {
@@ -42,7 +60,7 @@ bool CFramePlayer::PositionInput()
     // demuxers give others after a seek): the file is opened again.
     if (!m_runFromKey)
         return Reopen();
-    m_holding = SeekToPacket(s.formatContext, s.videoStreamIndex, m_runKey.mark, m_held)
+    m_holding = (SeeksTrue(s.formatContext) && SeekToPacket(s.formatContext, s.videoStreamIndex, m_runKey.mark, m_held))
         || (Reopen() && ReadToPacket(s.formatContext, s.videoStreamIndex, m_runKey.mark, m_held));
     return m_holding;
 }

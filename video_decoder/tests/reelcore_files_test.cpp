@@ -1,6 +1,7 @@
 // Files the library must refuse or survive: missing and broken files, a file
-// cut short, a path outside the ANSI code page; and that failures and
-// open/close cycles leak no handles or GDI objects.
+// cut short, a path outside the ANSI code page, a PNG pipe with a damaged
+// picture; and that failures and open/close cycles leak no handles or GDI
+// objects.
 #include "Reelcore.h"
 #include "TestSupport.h"
 
@@ -206,6 +207,56 @@ TEST_F(FilesTest, AFileReplacedKeepingItsSizeAndTimeIsReadAnew)
     FFmpegFileSeekTo(handle, 5, TRUE);
     EXPECT_EQ(FrameIndexOf(m_canvas.At(10, 10)), 5);
     FFmpegFileClose(handle);
+}
+
+// A PNG pipe (pictures one after another, as ffmpeg's image2pipe writes
+// them) with one picture's end chunk damaged: FFmpeg's parser joins it to
+// the pictures after it, and its decoder refuses the joined packet. A run
+// from a key after a seek back, once a far seek has read past the damage,
+// reads the pictures after it as a read from the start does: the steps show
+// what steps from the open show (the pipe's seek had joined every picture
+// after the damage into one, and those steps drew nothing).
+TEST_F(FilesTest, StepsAfterASeekBackInAPngPipeShowWhatStepsFromTheOpenShow)
+{
+    constexpr int kPictures = 36;
+    constexpr int kDamaged = 13;
+    constexpr int kWaitMs = 60000;
+    std::vector<uint8_t> pipe;
+    for (int i = 0; i < kPictures; ++i) {
+        std::vector<uint8_t> png = BuildPng(FlatPicture(320, 240, FrameColour(i)));
+        if (i == kDamaged)
+            png[png.size() - 5] ^= 4; // "IEND" made "IEN@"
+        pipe.insert(pipe.end(), png.begin(), png.end());
+    }
+    const std::wstring path = WriteClip(L"pictures.png", pipe);
+    auto stepsFrom = [&](int handle, int steps) {
+        std::vector<int> shown;
+        for (int i = 0; i < steps; ++i) {
+            m_canvas.Fill({ 0, 0, 0 });
+            FFmpegFileForwardWait(handle, kWaitMs);
+            shown.push_back(FrameIndexOf(m_canvas.At(10, 10)));
+        }
+        return shown;
+    };
+
+    int handle = Open(path);
+    ASSERT_GT(handle, 0);
+    const int length = FFmpegFileGetFrames(handle);
+    const std::vector<int> fromOpen = stepsFrom(handle, length);
+    FFmpegFileClose(handle);
+    ASSERT_GT(length, kDamaged + 2);
+    // The last picture is drawn: the damage costs a few pictures only.
+    ASSERT_EQ(fromOpen.back(), kPictures - 1);
+
+    handle = Open(path);
+    ASSERT_GT(handle, 0);
+    FFmpegFileSeekTo(handle, length - 4, FALSE);
+    stepsFrom(handle, 3);
+    // Not drawn: the step after it shows step 5's picture.
+    FFmpegFileSeekTo(handle, 5, FALSE);
+    const std::vector<int> afterSeeks = stepsFrom(handle, length - 4);
+    FFmpegFileClose(handle);
+    EXPECT_EQ(afterSeeks, std::vector<int>(fromOpen.begin() + 4, fromOpen.end()));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Writers of small test clips: RIFF AVI (uncompressed 24-bit DIB frames,
-// MJPEG frames, several streams, an audio-only stream) and Matroska with
-// MJPEG frames, assembled byte by byte.
+// MJPEG frames, several streams, an audio-only stream), Matroska with
+// MJPEG frames and PNG pictures, assembled byte by byte.
 #pragma once
 
 #include "ClipFrames.h"
@@ -40,6 +40,10 @@ std::vector<uint8_t> BuildMkvMjpeg(int width, int height, int fps, const std::ve
 // frame missing from the file.
 bool PatchMkvBlockTime(std::vector<uint8_t>& file, size_t block, int relativeMs);
 bool DropMkvBlock(std::vector<uint8_t>& file, size_t block);
+
+// A PNG file of the picture: 8-bit RGB, its data stored uncompressed (3
+// bytes a pixel and one a row, and a little more), ending in an IEND chunk.
+std::vector<uint8_t> BuildPng(const Picture& picture);
 
 bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes);
 
