@@ -12,7 +12,11 @@ extern "C" {
 }
 
 // Sends `packet` (null: the input's end); whether pictures may be taken now.
-inline bool FeedDecoder(AVCodecContext* decoder, const AVPacket* packet)
+// `sent`, if given, receives the decoder's answer.
+inline bool FeedDecoder(AVCodecContext* decoder, const AVPacket* packet, int* sent = nullptr)
 {
-    return avcodec_send_packet(decoder, packet) >= 0 || packet == nullptr;
+    const int answer = avcodec_send_packet(decoder, packet);
+    if (sent != nullptr)
+        *sent = answer;
+    return answer >= 0 || packet == nullptr;
 }

@@ -17,6 +17,7 @@
 // of the seek request and for queueing; decoding itself does not block the
 // caller's Forward and counting.
 #include "FramePlayer.h"
+#include "DecoderFeed.h"
 #include "MmxState.h"
 #include "PictureBuffers.h"
 #include "PlayerTestSettings.h"
@@ -427,9 +428,9 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             continue;
         }
         DelayForTests();
-        const int sent = avcodec_send_packet(s.codecContext, packet);
+        int sent = 0;
+        m_refused = !FeedDecoder(s.codecContext, packet, &sent);
         HandBackMmxRegisters();
-        m_refused = sent < 0;
         if (sent != AVERROR(EAGAIN))
             m_stalls = 0;
         av_packet_unref(packet);
