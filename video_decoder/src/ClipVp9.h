@@ -31,10 +31,11 @@
 // from the clip's start. Intra-only frames are no keys: they keep the
 // references they do not refresh and may keep the contexts.
 //
-// Damage the count does not see: tile data damaged past its first byte, and
-// header values that still read as an encoder writes them (a probability
-// update of the compressed header, which probability context a frame
-// loads). The decoder refuses such a frame, and often the frames after it,
+// Damage the count does not see: tile data damaged past its first byte, a
+// packet cut short where its container stores its size alone (Matroska,
+// WebM, IVF), and header values that still read as an encoder writes them (a
+// probability update of the compressed header, which probability context a
+// frame loads). The decoder refuses such a frame, and often the frames after it,
 // only when its tiles run out of data well before their last block, which
 // the headers cannot tell.
 #pragma once
