@@ -37,6 +37,9 @@ public:
     // Whether every picture up to the last packet's is counted (at the end:
     // the count is the clip's length).
     virtual bool Whole() const = 0;
+    // Whether a packet cut short (ClipSampleGaps.h) leaves a doubt: its
+    // codec's decoder may refuse a frame whose data runs out.
+    virtual bool DoubtsCutShort() const { return false; }
 
 protected:
     IPictureCount() = default;

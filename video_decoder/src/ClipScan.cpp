@@ -115,6 +115,8 @@ CClipScan::~CClipScan()
 void CClipScan::Release()
 {
     m_chunks.reset();
+    m_gaps.reset();
+    m_gapsRead = false;
     // It reads the stream's parameters, which go with the file.
     m_intra.reset();
     av_frame_free(&m_frame);
@@ -317,7 +319,12 @@ bool CClipScan::Count()
     const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
     std::vector<SKeyPicture> keys;
     const size_t size = size_t(std::max(m_packet->size, 0));
-    if (!m_count->Add(mark, m_packet->data, size, discarded, keys)) {
+    if (m_count->DoubtsCutShort() && !m_gapsRead) {
+        m_gaps = CSampleGaps::Of(m_format);
+        m_gapsRead = true;
+    }
+    const bool cutShort = m_gaps && m_gaps->CutShort(mark.pos, int64_t(size));
+    if (cutShort || !m_count->Add(mark, m_packet->data, size, discarded, keys)) {
         // A packet without its shown stamp: the demuxer gives none (an
         // elementary stream), and no count past it would go far. The clip
         // is decoded to its end.

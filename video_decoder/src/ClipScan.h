@@ -32,6 +32,7 @@
 #include "ClipIntraCount.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
+#include "ClipSampleGaps.h"
 #include "PlayerSync.h"
 
 #include <atomic>
@@ -180,6 +181,10 @@ private:
     // one did, the clip is decoded from there on. None for a clip whose
     // codec is not counted so.
     std::unique_ptr<IPictureCount> m_count;
+    // The file's samples, where its count doubts a packet cut short: read
+    // at the first packet of the pass.
+    std::unique_ptr<CSampleGaps> m_gaps;
+    bool m_gapsRead = false;
     // Packets that left a doubt so far (kMostDoubts for a clip that cannot
     // be counted), where the last one is in the file, and whether the pass
     // to come counts on from the last key, which decoding found past it.

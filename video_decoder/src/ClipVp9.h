@@ -16,7 +16,8 @@
 // the order they come, a packet's frames at one time; where the container
 // names no rate, the one the demuxer guessed; without either, after the
 // packet's before). Any other packet (damaged, dropped by the demuxer, lost,
-// stored twice, even under a time of its own, or re-timed) ends the count:
+// stored twice, even under a time of its own, re-timed, or, in MP4 and MOV,
+// cut short: ClipSampleGaps.h) ends the count:
 // past it the pictures are found by decoding, until a key that decoding
 // found past it. A frame decoded twice, or after one lost, is often no
 // picture: decoded with other probabilities than the encoder's, its data
@@ -30,10 +31,11 @@
 // from the clip's start. Intra-only frames are no keys: they keep the
 // references they do not refresh and may keep the contexts.
 //
-// Damage the count does not see: tile data damaged past its first byte, and
-// header values that still read as an encoder writes them (a probability
-// update of the compressed header, which probability context a frame
-// loads). The decoder refuses such a frame, and often the frames after it,
+// Damage the count does not see: tile data damaged past its first byte, a
+// packet cut short where its container stores its size alone (Matroska,
+// WebM, IVF), and header values that still read as an encoder writes them (a
+// probability update of the compressed header, which probability context a
+// frame loads). The decoder refuses such a frame, and often the frames after it,
 // only when its tiles run out of data well before their last block, which
 // the headers cannot tell.
 #pragma once
@@ -66,6 +68,9 @@ public:
     // Pictures counted: pictures 0 to Settled() - 1.
     int64_t Settled() const override { return m_pictures; }
     bool Whole() const override { return true; }
+    // The decoder refuses a frame whose tiles' data runs out before their
+    // last block.
+    bool DoubtsCutShort() const override { return true; }
 
 private:
     // What one frame is, read from its headers.

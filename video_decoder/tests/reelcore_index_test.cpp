@@ -7,6 +7,7 @@
 #include "ClipIndex.h"
 #include "ClipJpeg.h"
 #include "ClipMpeg2.h"
+#include "ClipSampleGaps.h"
 #include "ClipVp9.h"
 #include "CountTestSupport.h"
 #include "TestSupport.h"
@@ -1018,6 +1019,35 @@ TEST(Vp9CountTest, CountsShownFramesUpToTheFirstDoubt)
     EXPECT_FALSE(placed.Add(Packet(3, 13, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_TRUE(placed.Add(Packet(2, 12, false), interFrame.data(), interFrame.size(), false, keys));
     EXPECT_EQ(placed.Settled(), 3);
+}
+
+// A sample of an MP4 or MOV cut short leaves the rest of its bytes where they
+// were: it ends before the next sample of any stream starts. The VP9 count
+// doubts such a packet (the decoder refuses a frame whose data runs out).
+TEST(Vp9CountTest, DoubtsASampleThatEndsBeforeTheNextStarts)
+{
+    // Video samples at 100 (40 bytes) and 140 (60), an audio sample at 200
+    // (30), video at 230 (20, cut from 50: the next starts at 280), 280
+    // (10) and, last, 290 (5: nothing after it to tell).
+    const CSampleGaps gaps({ 280, 100, 230, 200, 140, 290, 230 });
+    const struct Case {
+        const char* name;
+        int64_t pos;
+        int64_t size;
+        bool cut;
+    } cases[] = {
+        { "the next sample right after", 100, 40, false },
+        { "another stream's sample right after", 140, 60, false },
+        { "bytes of no sample after", 230, 20, true },
+        { "the next sample's start overlapped", 100, 50, false },
+        { "the last sample", 290, 5, false },
+        { "a place the demuxer does not give", -1, 20, false },
+        { "one byte short", 280, 9, true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(gaps.CutShort(c.pos, c.size), c.cut) << c.name;
+    EXPECT_TRUE(CVp9Count(64, 48).DoubtsCutShort());
+    EXPECT_EQ(CSampleGaps::Of(nullptr), nullptr);
 }
 
 // One MPEG-2 packet of 64 x 48, as the PS and TS demuxers give it: a
