@@ -469,6 +469,18 @@ bool CFramePlayer::Place(AVFrame* picture)
         m_awaitingKey = false;
         m_nextSlot = m_runKey.picture;
     }
+    if (m_runFromKey && picture->decode_error_flags != 0
+        && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MPEG4) {
+        // FFmpeg's MPEG-4 part 2 decoder learns from every picture since the
+        // start whether the encoder pads its packets, and past damage that
+        // decides what it conceals: a fresh decoder from a key may fill a
+        // damaged picture otherwise than the decode from the start. From
+        // the start, then; the pictures before this one came right.
+        av_frame_unref(picture);
+        m_servedThrough = std::max(m_servedThrough, m_nextSlot - 1);
+        StartRun(nullptr);
+        return false;
+    }
     const int64_t slot = m_nextSlot++;
     if (slot <= m_servedThrough) {
         // Queued already, from the seek's guess.
