@@ -262,6 +262,7 @@ void CFramePlayer::StartThread()
     m_runExact = true;
     m_awaitingKey = false;
     m_fallBacks = 0;
+    m_fromStartThrough = -1;
     // The input is at the clip's start, as the open left it.
     m_positionWanted = false;
     m_nextStamp = 0;

@@ -416,6 +416,10 @@ private:
     // it that a fresh decoder drops (see IsLoneMpeg4BPicture).
     CMpeg4Leading m_leading;
     int m_fallBacks = 0;
+    // An MPEG-4 part 2 picture through which only the decode from the start
+    // gives FFmpeg's pictures (a run from a key before it met it concealed;
+    // -1 for none): catching up never starts from a key before it.
+    int64_t m_fromStartThrough = -1;
     bool m_positionWanted = false;
     int64_t m_nextStamp = 0; // the run's next packet's number
     AVPacket* m_held = nullptr; // read ahead while positioning the input
@@ -448,7 +452,8 @@ private:
     // DecodeGuess), cleared once the guess is decoded: until then a caller
     // waiting for the picture scans the clip toward it.
     std::atomic<bool> m_guessing { false };
-    // The run's pictures up to this one were queued from a guess (decoder
+    // The run's pictures up to this one were queued from a guess, or by a
+    // run from a key before the decode went again from the start (decoder
     // thread; -1 for none): a decode of them is dropped.
     int64_t m_servedThrough = -1;
     // A guess read the run's input and used its decoder: the run starts

@@ -266,7 +266,10 @@ void CFramePlayer::SeekDecoder(int64_t target, const std::optional<SPacketMark>&
         && key.picture == m_runKey.picture;
     if (sameRun)
         return;
-    StartRun(haveKey ? &key : nullptr);
+    // A run from that key would meet a picture only the decode from the
+    // start gives (see Place) on its way: from the start at once.
+    const bool keyServes = haveKey && (key.picture > m_fromStartThrough || target < m_fromStartThrough);
+    StartRun(keyServes ? &key : nullptr);
 }
 
 void CFramePlayer::SkipToKeyIfLate()
@@ -294,7 +297,7 @@ void CFramePlayer::RunFromKeyIfAhead(int64_t picture)
     // key lies ahead of that. A key with a recovery point counts from its
     // own picture: the run decodes the pictures up to that point too.
     SKeyPicture key;
-    if (m_state->clip->KeyFor(picture, INT64_MAX, key) && key.picture > m_nextSlot)
+    if (m_state->clip->KeyFor(picture, INT64_MAX, key) && key.picture > m_nextSlot && key.picture > m_fromStartThrough)
         StartRun(&key);
 }
 
@@ -470,9 +473,22 @@ bool CFramePlayer::Place(AVFrame* picture)
         m_awaitingKey = false;
         m_nextSlot = m_runKey.picture;
     }
+    if (m_runFromKey && picture->decode_error_flags != 0
+        && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MPEG4) {
+        // FFmpeg's MPEG-4 part 2 decoder learns from every picture since the
+        // start whether the encoder pads its packets, and past damage that
+        // decides what it conceals: a fresh decoder from a key may fill a
+        // damaged picture otherwise than the decode from the start. From
+        // the start, then; the pictures before this one came right.
+        av_frame_unref(picture);
+        m_servedThrough = std::max(m_servedThrough, m_nextSlot - 1);
+        m_fromStartThrough = std::max(m_fromStartThrough, m_nextSlot);
+        StartRun(nullptr);
+        return false;
+    }
     const int64_t slot = m_nextSlot++;
     if (slot <= m_servedThrough) {
-        // Queued already, from the seek's guess.
+        // Queued already, from the seek's guess or the run before.
         av_frame_unref(picture);
         return false;
     }
