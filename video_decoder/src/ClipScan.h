@@ -30,6 +30,7 @@
 #include "ClipAviChunks.h"
 #include "ClipIndex.h"
 #include "ClipIntraCount.h"
+#include "ClipKeyWatch.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 #include "PlayerSync.h"
@@ -159,6 +160,8 @@ private:
     bool LeaveChunks();
     void Decode(AVPacket* packet);
     void TakeDecoded();
+    // Indexes keys decoding found and settled (see m_keyWatch).
+    void AddFoundKeys(const std::vector<SFoundKey>& keys);
     void Finish();
     void Release();
 
@@ -211,6 +214,9 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
+    // Keys decoding found, until the pictures shown around them show a run
+    // from them gives what this decode gives (HEVC: see ClipKeyWatch.h).
+    CKeyWatch m_keyWatch;
     // MPEG-4 part 2's packed B pictures, as the stream's configuration
     // says and as the packets decoded so far have it.
     bool m_configPacked = false;
