@@ -14,7 +14,9 @@
 // from its first refused or restamped packet on. The decoding starts at the
 // last key counted before that packet, and the count starts again at the
 // first IDR key decoding finds past it (after a few such doubts the clip is
-// decoded to its end). MJPEG, PNG, BMP, raw and GIF clips, whose pictures
+// decoded to its end). A key decoding finds in an HEVC clip is indexed once
+// the pictures shown around it show that a run from it gives what the
+// decode gives (ClipKeyWatch.h). MJPEG, PNG, BMP, raw and GIF clips, whose pictures
 // each stand on their own (or on the last key), are counted packet by packet from
 // what their decoder decides by (ClipIntraCount.h), and only a packet that
 // leaves a doubt is decoded; in an AVI straight from the chunks the file's
