@@ -90,6 +90,19 @@ bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize, bool hev
     return idr;
 }
 
+int HevcSliceType(const uint8_t* data, size_t size, int nalLengthSize)
+{
+    int found = -1;
+    ForEachUnit(data, size, nalLengthSize, [&found](const uint8_t* nal, size_t) {
+        // Slices are the types below 32.
+        const int type = (nal[0] >> 1) & 0x3f;
+        if (type < 32)
+            found = type;
+        return found < 0;
+    });
+    return found;
+}
+
 bool ReadHevcPicture(const uint8_t* data, size_t size, int nalLengthSize, CHevcSets& sets, SHevcSlice& slice)
 {
     slice = SHevcSlice();

@@ -74,6 +74,9 @@ struct SAccessUnit {
 bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit);
 // Whether the packet holds a slice of an IDR picture (of HEVC with `hevc`).
 bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize, bool hevc = false);
+// The NAL unit type of an HEVC packet's first slice segment; -1 where its
+// units do not read or hold none.
+int HevcSliceType(const uint8_t* data, size_t size, int nalLengthSize);
 // Reads an HEVC packet's NAL units as ReadAccessUnit does an H.264 one: one
 // picture, its first slice segment first (`slice`) and every segment sound,
 // and every

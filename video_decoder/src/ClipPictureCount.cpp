@@ -148,6 +148,13 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
     return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
 }
 
+int HevcSliceTypeOf(const AVCodecParameters* parameters, const uint8_t* data, size_t size)
+{
+    if (parameters->codec_id != AV_CODEC_ID_HEVC)
+        return -1;
+    return HevcSliceType(data, size, NalLengthSizeOf(parameters));
+}
+
 CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters)
 {
     return CParameterTrail(NalLengthSizeOf(parameters), parameters->codec_id == AV_CODEC_ID_HEVC);

@@ -60,6 +60,9 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream);
 // clip's start gives. Never for H.263 and FLV, whose pictures may take on
 // what headers before the key left.
 bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, size_t size);
+// The NAL unit type of the first slice segment of a packet of an HEVC
+// stream of `parameters`; -1 for another codec or a packet without one.
+int HevcSliceTypeOf(const AVCodecParameters* parameters, const uint8_t* data, size_t size);
 // The trail of the parameter sets in the packets of a stream of
 // `parameters` (H.264 and HEVC; for another codec one that follows nothing).
 CParameterTrail ParameterTrailOf(const AVCodecParameters* parameters);

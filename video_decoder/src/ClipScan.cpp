@@ -13,6 +13,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -131,6 +132,7 @@ bool CClipScan::Start()
     m_packets = 0;
     m_pictures = 0;
     m_keysSent.clear();
+    m_keyWatch = CKeyWatch(m_codec == AV_CODEC_ID_HEVC);
     m_paletteSent = false;
     m_holding = false;
     m_awaitingKey = false;
@@ -437,6 +439,7 @@ void CClipScan::Decode(AVPacket* packet)
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
             m_keysSent.pop_front();
+        m_keyWatch.Sent(stamp, HevcSliceTypeOf(parameters, packet->data, size));
         // Stamped with its number: the picture decoded from it carries it.
         packet->pts = stamp;
         packet->dts = AV_NOPTS_VALUE;
@@ -459,6 +462,7 @@ void CClipScan::TakeDecoded()
             continue;
         }
         m_awaitingKey = false;
+        std::optional<SFoundKey> found;
         const auto key = std::find_if(
             m_keysSent.begin(), m_keysSent.end(), [stamp](const SKeySent& sent) { return sent.stamp == stamp; });
         if (key != m_keysSent.end()) {
@@ -483,18 +487,31 @@ void CClipScan::TakeDecoded()
             // it left; for H.263 and FLV no key does).
             const bool read = key->idr || !KeysReadFromHeaders(m_codec);
             if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed && read) {
-                const size_t keys = m_index.Count();
-                AddKey(SKeyPicture { key->mark, m_pictures, true });
-                // A key past the last doubt: the count goes on from it when
-                // it is an IDR key (a count starts at one).
-                if (m_index.Count() > keys && key->idr && m_doubts > 0 && m_doubts < kMostDoubts && key->mark.pos >= 0
-                    && key->mark.pos > m_doubtPos)
-                    m_countFromKey = true;
+                // With the sets read so far, as the key may be indexed later.
+                found = SFoundKey { SKeyPicture { key->mark, m_pictures, true }, key->idr };
+                found->key.sets = m_trail.Before(key->mark.pos);
             }
             m_keysSent.erase(key);
         }
+        std::vector<SFoundKey> settled;
+        m_keyWatch.Shown(stamp, found ? &*found : nullptr, settled);
+        AddFoundKeys(settled);
         ++m_pictures;
         av_frame_unref(m_frame);
+    }
+}
+
+void CClipScan::AddFoundKeys(const std::vector<SFoundKey>& keys)
+{
+    for (const SFoundKey& found : keys) {
+        const size_t count = m_index.Count();
+        AddKey(found.key);
+        // A key past the last doubt: the count goes on from it when it is an
+        // IDR key (a count starts at one).
+        const SPacketMark& mark = found.key.mark;
+        if (m_index.Count() > count && found.idr && m_doubts > 0 && m_doubts < kMostDoubts && mark.pos >= 0
+            && mark.pos > m_doubtPos)
+            m_countFromKey = true;
     }
 }
 
@@ -509,6 +526,9 @@ void CClipScan::Finish()
         m_totalExact = true;
     } else if (m_decoder != nullptr) {
         Decode(nullptr);
+        std::vector<SFoundKey> settled;
+        m_keyWatch.Finish(settled);
+        AddFoundKeys(settled);
         m_totalExact = true;
     } else {
         m_counter.Finish();

@@ -14,7 +14,9 @@
 // from its first refused or restamped packet on. The decoding starts at the
 // last key counted before that packet, and the count starts again at the
 // first IDR key decoding finds past it (after a few such doubts the clip is
-// decoded to its end). MJPEG, PNG, BMP, raw and GIF clips, whose pictures
+// decoded to its end). A key decoding finds in an HEVC clip is indexed once
+// the pictures shown around it show that a run from it gives what the
+// decode gives (ClipKeyWatch.h). MJPEG, PNG, BMP, raw and GIF clips, whose pictures
 // each stand on their own (or on the last key), are counted packet by packet from
 // what their decoder decides by (ClipIntraCount.h), and only a packet that
 // leaves a doubt is decoded; in an AVI straight from the chunks the file's
@@ -30,6 +32,7 @@
 #include "ClipAviChunks.h"
 #include "ClipIndex.h"
 #include "ClipIntraCount.h"
+#include "ClipKeyWatch.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 #include "ClipSampleGaps.h"
@@ -160,6 +163,8 @@ private:
     bool LeaveChunks();
     void Decode(AVPacket* packet);
     void TakeDecoded();
+    // Indexes keys decoding found and settled (see m_keyWatch).
+    void AddFoundKeys(const std::vector<SFoundKey>& keys);
     void Finish();
     void Release();
 
@@ -216,6 +221,9 @@ private:
         bool idr = false;
     };
     std::deque<SKeySent> m_keysSent;
+    // Keys decoding found, until the pictures shown around them show a run
+    // from them gives what this decode gives (HEVC: see ClipKeyWatch.h).
+    CKeyWatch m_keyWatch;
     // MPEG-4 part 2's packed B pictures, as the stream's configuration
     // says and as the packets decoded so far have it.
     bool m_configPacked = false;

@@ -1,0 +1,84 @@
+// CKeyWatch: see ClipKeyWatch.h.
+#include "ClipKeyWatch.h"
+
+#include <algorithm>
+
+namespace {
+// HEVC's unit types: leading pictures (decodable and skipped) and the
+// random access keys they lead to.
+constexpr int kLeadingFirst = 6;
+constexpr int kLeadingLast = 9;
+constexpr int kKeyFirst = 16;
+constexpr int kKeyLast = 23;
+// Packets and pictures remembered: more than a decoder holds back.
+constexpr size_t kRemembered = 64;
+} // namespace
+
+void CKeyWatch::Begin()
+{
+    m_lastKeyStamp = -1;
+    m_leading.clear();
+    m_shown.clear();
+    m_watched.clear();
+}
+
+void CKeyWatch::Sent(int64_t stamp, int unitType)
+{
+    if (!m_watch)
+        return;
+    if (unitType >= kKeyFirst && unitType <= kKeyLast)
+        m_lastKeyStamp = stamp;
+    else if (unitType >= kLeadingFirst && unitType <= kLeadingLast && m_lastKeyStamp >= 0)
+        m_leading.emplace_back(stamp, m_lastKeyStamp);
+    while (!m_leading.empty() && m_leading.front().first < stamp - int64_t { kRemembered })
+        m_leading.pop_front();
+}
+
+int64_t CKeyWatch::LeaderOf(int64_t stamp) const
+{
+    const auto at = std::find_if(
+        m_leading.begin(), m_leading.end(), [stamp](const std::pair<int64_t, int64_t>& p) { return p.first == stamp; });
+    return at == m_leading.end() ? -1 : at->second;
+}
+
+void CKeyWatch::Shown(int64_t stamp, const SFoundKey* found, std::vector<SFoundKey>& settled)
+{
+    if (!m_watch) {
+        if (found != nullptr)
+            settled.push_back(*found);
+        return;
+    }
+    const int64_t leader = LeaderOf(stamp);
+    for (SWatched& w : m_watched) {
+        // Shown after the key's own: a picture before it in the file, or
+        // one of its leading pictures, which a decoder started there skips
+        // or shows before it.
+        w.broken = w.broken || stamp < w.stamp || leader == w.stamp;
+        --w.left;
+    }
+    if (found != nullptr) {
+        // Shown before the key's own: only its leading pictures may be of
+        // the packets after it.
+        const bool sound = std::none_of(m_shown.begin(), m_shown.end(),
+            [this, stamp](int64_t before) { return before > stamp && LeaderOf(before) != stamp; });
+        if (sound)
+            m_watched.push_back(SWatched { *found, stamp });
+    }
+    m_shown.push_back(stamp);
+    if (m_shown.size() > kRemembered)
+        m_shown.pop_front();
+    while (!m_watched.empty() && (m_watched.front().broken || m_watched.front().left <= 0)) {
+        if (!m_watched.front().broken)
+            settled.push_back(m_watched.front().found);
+        m_watched.pop_front();
+    }
+}
+
+void CKeyWatch::Finish(std::vector<SFoundKey>& settled)
+{
+    for (const SWatched& w : m_watched) {
+        if (!w.broken)
+            settled.push_back(w.found);
+    }
+    m_watched.clear();
+}
