@@ -16,6 +16,7 @@
 // before freeing them), so it holds the state lock only for the short checks
 // of the seek request and for queueing; decoding itself does not block the
 // caller's Forward and counting.
+#include "DecoderFeed.h"
 #include "FramePlayer.h"
 #include "MmxState.h"
 #include "PictureBuffers.h"
@@ -427,7 +428,7 @@ CFramePlayer::DecodeResult CFramePlayer::DecodeOne(AVFrame* decoded, AVPacket* p
             continue;
         }
         DelayForTests();
-        const int sent = avcodec_send_packet(s.codecContext, packet);
+        const int sent = SendToDecoder(s.codecContext, packet);
         HandBackMmxRegisters();
         m_refused = sent < 0;
         if (sent != AVERROR(EAGAIN))
