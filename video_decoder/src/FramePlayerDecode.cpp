@@ -16,8 +16,8 @@
 // before freeing them), so it holds the state lock only for the short checks
 // of the seek request and for queueing; decoding itself does not block the
 // caller's Forward and counting.
-#include "FramePlayer.h"
 #include "DecoderFeed.h"
+#include "FramePlayer.h"
 #include "MmxState.h"
 #include "PictureBuffers.h"
 #include "PlayerTestSettings.h"

@@ -8,6 +8,7 @@
 // any other answer (a damaged chunk before it that gives no picture, or
 // two) drops it. Either way the seek then starts its run afresh from the
 // target's key, as without a guess.
+#include "DecoderFeed.h"
 #include "FramePlayer.h"
 #include "MmxState.h"
 
@@ -51,7 +52,7 @@ bool CFramePlayer::DecodeGuess(const SPacketMark& at, SPacketMark& mark, AVFrame
     // A fresh decoder, as the run from the target's key would have: a
     // picture without tables of its own takes the decoder's first ones.
     RenewDecoder(true);
-    const int sent = avcodec_send_packet(s.codecContext, packet.get());
+    const int sent = SendToDecoder(s.codecContext, packet.get());
     bool decoded = sent >= 0 && avcodec_receive_frame(s.codecContext, picture) == 0;
     if (sent >= 0 && !decoded) {
         // A decoder that holds the picture back gives it at the input's end.

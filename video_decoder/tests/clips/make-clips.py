@@ -1291,6 +1291,90 @@ def make_low_delay():
             f.write(bytes(data))
 
 
+# Raw pictures whose packets are cut short or run long, in every pixel format
+# and container of the comparison's raw kinds (compare/kinds.py): picture 2
+# cut to four fifths, 3 a byte short, 4 to half, 5 to less than a byte a
+# row, 6 a row and a byte long. FFmpeg's decoder refuses a picture cut
+# short but of a palette, which it lays out from the bytes there are and
+# whatever memory follows them (zeros in a fresh process: raw-lengths.txt
+# holds ffmpeg's decode of each picture; "*" where it changes from run to
+# run).
+RAW_LENGTHS = "raw-lengths"
+
+
+def raw_length_kinds():
+    """(encoder, pixel format, container) of every raw kind of the comparison
+    whose clip ffmpeg reads back."""
+    sys.path.insert(0, os.path.join(os.path.dirname(HERE), "compare"))
+    import kinds
+    out = []
+    for encoder in ("rawvideo", "bmp"):
+        for ext, _ in kinds.KINDS[encoder][1]:
+            for pix in kinds.RAW_FORMATS[encoder]:
+                if not (ext == "mov" and pix.startswith("yuv420")):
+                    out.append((encoder, pix, ext))
+    return out
+
+
+def raw_lengths():
+    sys.path.insert(0, os.path.join(os.path.dirname(HERE), "compare"))
+    import damage
+    folder = os.path.join(HERE, RAW_LENGTHS)
+    os.makedirs(folder, exist_ok=True)
+    source = os.path.join(folder, "source.rgb")
+    with open(source, "wb") as f:
+        f.write(raw_pictures(WIDTH, HEIGHT, 7))
+    lines = ["# ffmpeg's decode of each picture of the raw clips of this folder (framemd5: the picture's bytes"
+             " in the decoder's format, a palette after them)."]
+    for encoder, pix, ext in raw_length_kinds():
+        name = "%s-%s.%s" % (encoder, pix, ext)
+        path = os.path.join(folder, name)
+        extra = ["-allow_raw_vfw", "1"] if ext == "mkv" else []
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
+                        "%dx%d" % (WIDTH, HEIGHT), "-r", str(FPS), "-i", source, "-c:v", encoder, "-pix_fmt", pix]
+                       + extra + ["-bitexact", "-map_metadata", "-1", path], check=True)
+
+        def length(index, size):
+            lengths = {1: size * 4 // 5, 2: size - 1, 3: size // 2, 4: HEIGHT - 1, 5: size + size // HEIGHT + 1}
+            return lengths.get(index, size)
+
+        def changed(index, payload):
+            return payload[:length(index, len(payload))] + b"\x5a" * max(0, length(index, len(payload)) - len(payload))
+
+        if ext == "mov":
+            def change(samples):
+                for i, s in enumerate(samples[:-1]):
+                    s["size"] = length(i, s["size"])
+            rewrite_mp4(path, path, change)
+        elif ext == "mkv":
+            def change(blocks):
+                for i, (_, block) in enumerate(blocks):
+                    block[1] = block[1][:4] + changed(i, block[1][4:])
+            rewrite_mkv(path, path, change)
+        else:
+            damage.rewrite_avi(path, lambda i, tag, payload: [changed(i, payload)])
+        fmt = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "stream=pix_fmt",
+                              "-of", "csv=p=0", path], capture_output=True, text=True, check=True).stdout.strip()
+        decodes = []
+        for perturbed in (None, None, "165"):
+            env = dict(os.environ)
+            env.pop("MALLOC_PERTURB_", None)
+            if perturbed:
+                env["MALLOC_PERTURB_"] = perturbed
+            out = subprocess.run(["ffmpeg", "-v", "error", "-threads", "1", "-i", path, "-vsync", "passthrough",
+                                  "-c:v", "rawvideo", "-pix_fmt", fmt, "-f", "framemd5", "-"],
+                                 capture_output=True, text=True, check=True, env=env).stdout
+            decodes.append([line.split(",")[-1].strip() for line in out.splitlines() if not line.startswith("#")])
+        # What ffmpeg reads past a picture's packet is what its memory held
+        # there before: a picture that changes from run to run, or under a
+        # perturbed allocator, may be any.
+        decodes[0] = [a if a == b == c else "*" for a, b, c in zip(*decodes)]
+        lines.append("%s %s" % (name, " ".join(decodes[0])))
+    os.remove(source)
+    with open(os.path.join(HERE, RAW_LENGTHS + ".txt"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def make_huge(raw):
     for name, (width, height, pictures, rate) in HUGE.items():
         with open(raw, "wb") as f:
@@ -1342,14 +1426,15 @@ def main():
     mjpeg_padded()
     mjpeg_frame_in_scan_mov()
     rawvideo_cut_short()
+    raw_lengths()
     gif_pictures_damaged()
     edit_list_mid_group("h264-bframes.mp4", "h264-edit-list.mp4")
     rewrite_mkv("h264-720p.mkv", "h264-720p-damaged.mkv", refused_720p)
     rewrite_mkv("h264-1080p.mkv", "h264-1080p-damaged.mkv", restamped_and_refused_1080p)
     for name in LARGE:
         os.remove(os.path.join(HERE, name))
-    names = sorted(n for n in os.listdir(HERE) if not n.endswith((".py", ".md", ".txt")) and n not in LONG
-                   and n not in HUGE)
+    names = sorted(n for n in os.listdir(HERE) if os.path.isfile(os.path.join(HERE, n))
+                   and not n.endswith((".py", ".md", ".txt")) and n not in LONG and n not in HUGE)
     with open(os.path.join(HERE, "expected-pictures.txt"), "w") as f:
         f.write("# The middle pixel (r g b) of each picture Debian's ffmpeg decodes, in its order.\n")
         for name in names:

@@ -220,8 +220,14 @@ def gif_settings(rng, clip):
     return ["-pix_fmt", pix], pix
 
 
-def raw_settings(rng, clip, formats):
-    pix = rng.choice(formats)
+# The pixel formats of the raw kinds (BMP pictures in an AVI are read back as
+# raw pictures).
+RAW_FORMATS = {"rawvideo": ["bgr24", "yuv420p", "uyvy422", "gray", "bgra"],
+               "bmp": ["bgr24", "bgra", "rgb565le", "rgb555le", "pal8"]}
+
+
+def raw_settings(rng, clip, encoder):
+    pix = rng.choice(RAW_FORMATS[encoder])
     return ["-pix_fmt", pix], pix
 
 
@@ -304,10 +310,10 @@ KINDS = {
     "png": ("png", [("mkv", None), ("avi", None), ("mov", None), ("png", "image2pipe")], png_settings, 60, (1280, 720)),
     "gif": ("gif", [("gif", None)], gif_settings, 60, (640, 480)),
     "rawvideo": ("rawvideo", [("avi", None), ("mkv", None), ("mov", None)],
-                 lambda rng, clip: raw_settings(rng, clip, ["bgr24", "yuv420p", "uyvy422", "gray", "bgra"]), 40,
+                 lambda rng, clip: raw_settings(rng, clip, "rawvideo"), 40,
                  (1280, 720)),
     "bmp": ("bmp", [("avi", None)],
-            lambda rng, clip: raw_settings(rng, clip, ["bgr24", "bgra", "rgb565le", "rgb555le", "pal8"]), 40,
+            lambda rng, clip: raw_settings(rng, clip, "bmp"), 40,
             (1280, 720)),
 }
 ENCODERS = sorted(KINDS)

@@ -3,6 +3,7 @@
 as the mean colours of a set of patches, as the library's probe takes what
 the library drew; and how close two such pictures are."""
 import json
+import os
 import re
 import subprocess
 
@@ -81,20 +82,22 @@ def take(frame, width, areas):
 OTHER_TRANSFORMS = [["-idct", "int"], ["-idct", "faani"]]
 
 
-def pictures(path, width, height, areas, options=(), start=None):
+def pictures(path, width, height, areas, options=(), start=None, perturbed=False):
     """Every picture ffmpeg decodes from the clip, taken by the patches, in
     its order. Decoded on one thread, as the library decodes: past damage,
     FFmpeg's decoders on several threads take references from another
     thread's picture. Pictures of another size (damage to a size in a
     header) are scaled to the first's, as ffmpeg scales them. options: the
     decoder's (one of OTHER_TRANSFORMS). From `start` (seconds), its decoder starts
-    at the last key at or before it."""
+    at the last key at or before it. perturbed: ffmpeg's allocator fills
+    the memory it hands out, as memory used before holds other bytes."""
     size = width * height * 3
     seek = ["-noaccurate_seek", "-ss", "%.6f" % start] if start is not None else []
     command = ["ffmpeg", "-nostdin", "-v", "error", "-threads", "1", *options] + seek
     command += ["-i", path, "-map", "0:v:0", "-vsync", "passthrough"]
     command += ["-sws_flags", "bilinear", "-s", "%dx%d" % (width, height), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"]
-    proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    env = dict(os.environ, MALLOC_PERTURB_="165") if perturbed else None
+    proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
     out = []
     while len(out) < MOST_PICTURES:
         frame = proc.stdout.read(size)
@@ -115,6 +118,11 @@ KEYS_RESET_ALL = ("vp8",)
 # to start at, so that the rounding of the time does not take the key
 # before it.
 KEY_TIME_SLACK = 0.0005
+# Codecs whose decoder leaves a picture to memory it used before with no key
+# to show it: FFmpeg's raw video decoder lays a paletted picture cut short
+# out past its packet's end, from its own buffer as an earlier picture left
+# it (ffmpeg's own picture changes from run to run).
+PERTURBED = ("rawvideo",)
 
 
 def unsettled(path, width, height, areas, decoded):
@@ -126,8 +134,13 @@ def unsettled(path, width, height, areas, decoded):
     a key; they differ too between a program that keeps its pictures longer
     and one that does not, and between runs. Found, where keys reset
     everything, as the pictures ffmpeg decodes otherwise from a key than
-    from the start. The judge holds them only to be no other picture's."""
+    from the start, and where the decoder takes memory as it finds it, as
+    the pictures a perturbed allocator changes. The judge holds them only
+    to be no other picture's."""
     out = set()
+    if codec(path) in PERTURBED:
+        again = pictures(path, width, height, areas, perturbed=True)
+        out |= {j for j in range(min(len(again), len(decoded))) if distance(again[j], decoded[j]) > SAME}
     for start in key_times(path) if codec(path) in KEYS_RESET_ALL else []:
         again = pictures(path, width, height, areas, start=start + KEY_TIME_SLACK)
         first = len(decoded) - len(again)
