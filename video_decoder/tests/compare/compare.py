@@ -261,8 +261,8 @@ def judged_again(item, lines):
                 return v
     v = v or judge.judge(clip, item["acts"], lines, pictures)
     wanted = {k - 1 for k in v.missed if 1 <= k <= len(pictures)}
-    if not wanted:
-        return v
+    if not wanted or set(v.kinds) - set(judge.PICTURE_KINDS):
+        return v  # it differs all the same (in its length, a counter)
     unsettled, decodes = truth.undecided(item["path"], width, height, areas, pictures, wanted)
     return judge.judge(clip, item["acts"], lines, pictures, transformed, unsettled, decodes) if unsettled else v
 
@@ -315,6 +315,9 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                     errors.append("%s: HARNESS ERROR in the probe's run: %s: %s" % (
                         item["title"], type(error).__name__, error))
             results, ended = None, {}
+        finally:
+            # The verdicts' own decodes need no probe's slot.
+            slots.release()
         try:
             for item in batch if results is not None else []:
                 v = verdict_of(item, results[str(item["clip"]["seed"])], ended)
@@ -341,7 +344,6 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                 if item.get("path") and os.path.exists(item["path"]):
                     os.remove(item["path"])
                 window.release()
-            slots.release()
 
     def flush(batch):
         for item in batch:

@@ -61,6 +61,10 @@ def plan_lines(acts):
     return lines
 
 
+# The kinds of difference that are only a picture drawn otherwise.
+PICTURE_KINDS = ("step", "first far seek", "far seek", "seek that draws", "ShowFrame", "ShowFrame at rest")
+
+
 class Verdict:
     """What differs from ffmpeg on one clip, grouped by kind of call; the
     first few of each kind are told."""
