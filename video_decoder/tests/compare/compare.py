@@ -144,9 +144,7 @@ def with_truth(item, band):
     pictures = truth.pictures(path, size[0], size[1], areas)
     if not pictures:
         return dict(item, skip="ffmpeg decodes no picture from it")
-    # Only damage leaves pictures the stream does not settle.
-    unsettled = truth.unsettled(path, size[0], size[1], areas, pictures) if item["clip"].get("damage", True) else set()
-    return dict(item, size=size, areas=areas, pictures=pictures, unsettled=unsettled, probed=truth.counted(path))
+    return dict(item, size=size, areas=areas, pictures=pictures, probed=truth.counted(path))
 
 
 def windows_path(path):
@@ -237,19 +235,36 @@ def verdict_of(item, lines, ended):
     elif lines[0][1] <= 0:
         v.add("open", "FFmpegFileOpen answered %d; ffmpeg decodes %d pictures" % (lines[0][1], len(pictures)))
     else:
-        v = judge.judge(clip, item["acts"], lines[1:], pictures, unsettled=item.get("unsettled", set()))
+        v = judge.judge(clip, item["acts"], lines[1:], pictures)
         if not v.empty() and clip.get("damage", True):
-            # Judged again, beside the damaged pictures as the library's own
-            # inverse transforms give them (decoded only where needed).
-            transformed = [truth.pictures(item["path"], item["size"][0], item["size"][1], item["areas"], options)
-                           for options in truth.OTHER_TRANSFORMS]
-            transformed = [t for t in transformed if len(t) == len(pictures)]
-            if transformed:
-                v = judge.judge(clip, item["acts"], lines[1:], pictures, transformed, item.get("unsettled", set()))
+            v = judged_again(item, lines[1:])
     seed = str(clip["seed"])
     if seed in ended:
         v.kinds = {"ended": [ended[seed]], **v.kinds}
     return v
+
+
+def judged_again(item, lines):
+    """The verdict on a damaged clip that differs from ffmpeg's decode, judged
+    again beside what ffmpeg's decode does not settle, each decoded only
+    while the verdict still finds a difference: the damaged pictures as the
+    library's own inverse transforms give them, one after the other, then
+    the pictures ffmpeg's own decodes do not agree on."""
+    clip, pictures, (width, height), areas = item["clip"], item["pictures"], item["size"], item["areas"]
+    transformed, v = [], None
+    for options in truth.OTHER_TRANSFORMS:
+        decoded = truth.pictures(item["path"], width, height, areas, options)
+        if len(decoded) == len(pictures):
+            transformed.append(decoded)
+            v = judge.judge(clip, item["acts"], lines, pictures, transformed)
+            if v.empty():
+                return v
+    v = v or judge.judge(clip, item["acts"], lines, pictures)
+    wanted = {k - 1 for k in v.missed if 1 <= k <= len(pictures)}
+    if not wanted or set(v.kinds) - set(judge.PICTURE_KINDS):
+        return v  # it differs all the same (in its length, a counter)
+    unsettled, decodes = truth.undecided(item["path"], width, height, areas, pictures, wanted)
+    return judge.judge(clip, item["acts"], lines, pictures, transformed, unsettled, decodes) if unsettled else v
 
 
 def report(item, v, out):
@@ -274,6 +289,7 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
     by_kind = {}
     concealed = []
     transformed = []
+    undecided = {}  # the clips judged with pictures ffmpeg's decodes leave undecided, by the rule that showed it
     errors = []
     lock = threading.Lock()
     pool = multiprocessing.Pool(jobs)
@@ -299,6 +315,9 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                     errors.append("%s: HARNESS ERROR in the probe's run: %s: %s" % (
                         item["title"], type(error).__name__, error))
             results, ended = None, {}
+        finally:
+            # The verdicts' own decodes need no probe's slot.
+            slots.release()
         try:
             for item in batch if results is not None else []:
                 v = verdict_of(item, results[str(item["clip"]["seed"])], ended)
@@ -311,6 +330,8 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                         concealed.append(item["clip"]["seed"])
                     if v.transformed:
                         transformed.append(item["clip"]["seed"])
+                    for rule in sorted({rule for _, rule in v.undecided}):
+                        undecided.setdefault(rule, []).append(item["clip"]["seed"])
                     if not v.empty():
                         differing[item["clip"]["seed"]] = "ended" in v.kinds
                         say(report(item, v, out))
@@ -323,7 +344,6 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                 if item.get("path") and os.path.exists(item["path"]):
                     os.remove(item["path"])
                 window.release()
-            slots.release()
 
     def flush(batch):
         for item in batch:
@@ -364,6 +384,11 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
     if concealed:
         say("compare: damaged pictures of the right number concealed otherwise than ffmpeg's (not a difference) "
             "in %d clips: %s" % (len(concealed), " ".join(map(str, sorted(concealed)))))
+    for rule in truth.RULES:
+        if rule in undecided:
+            say("compare: damaged pictures ffmpeg decodes otherwise %s (held only to be no other settled picture; "
+                "not a difference) in %d clips: %s" % (rule, len(undecided[rule]),
+                                                        " ".join(map(str, sorted(undecided[rule])))))
     if transformed:
         options = " or ".join(" ".join(t) for t in truth.OTHER_TRANSFORMS)
         say("compare: damaged pictures of the right number as ffmpeg decodes them with the library's inverse "

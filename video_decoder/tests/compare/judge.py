@@ -61,6 +61,10 @@ def plan_lines(acts):
     return lines
 
 
+# The kinds of difference that are only a picture drawn otherwise.
+PICTURE_KINDS = ("step", "first far seek", "far seek", "seek that draws", "ShowFrame", "ShowFrame at rest")
+
+
 class Verdict:
     """What differs from ffmpeg on one clip, grouped by kind of call; the
     first few of each kind are told."""
@@ -75,6 +79,12 @@ class Verdict:
         # Damaged pictures of the right number as ffmpeg decodes them with
         # the library's inverse transform: not a difference.
         self.transformed = []
+        # (picture, rule) of the pictures FFmpeg's own decodes leave
+        # undecided (truth.undecided) drawn as no other settled picture:
+        # not a difference.
+        self.undecided = []
+        # The pictures (1-based) that a call drew otherwise.
+        self.missed = set()
 
     def add(self, kind, text):
         self.kinds.setdefault(kind, []).append(text)
@@ -103,21 +113,31 @@ def named(picture, pictures):
     return "no picture of ffmpeg's%s (nearest %d, %d levels off)" % (tag, at + 1, best)
 
 
-def judge(clip, acts, results, pictures, transformed=None, unsettled=frozenset()):
+def judge(clip, acts, results, pictures, transformed=None, unsettled=None, decodes=()):
     """Holds the probe's lines of one clip (after its open line) to ffmpeg's
     pictures. results: the parsed lines [verb, k, answer, counter, picture]
     (picture bytes or None); transformed: lists of a damaged clip's
     pictures as ffmpeg decodes them with the library's inverse transforms
     (truth.OTHER_TRANSFORMS), each as many as ffmpeg's, or None; unsettled: the
-    pictures (0-based) the stream leaves to what ffmpeg's buffers held
-    (truth.unsettled), held only to be no other settled picture. Returns
-    the Verdict."""
+    pictures (0-based) ffmpeg's own decodes of the damaged clip do not agree
+    on, each with the rule that showed it (truth.undecided); decodes:
+    ffmpeg's other decodes that showed them. An unsettled picture is
+    either its number's picture in one of ffmpeg's decodes, or no other
+    number's picture in any of them (drawn where ffmpeg leaves the buffer's
+    remains: a picture of its own). Returns the Verdict."""
     v = Verdict()
+    unsettled = unsettled or {}
     count = len(pictures)
     last = None  # the picture drawn last
     lines = iter(results)
 
     def same(picture, frame):
+        if accepted(picture, frame):
+            return True
+        v.missed.add(frame)
+        return False
+
+    def accepted(picture, frame):
         if truth.is_picture(picture, pictures, frame - 1):
             return True
         if picture is None or not 1 <= frame <= count or not clip.get("damage", True):
@@ -129,11 +149,17 @@ def judge(clip, acts, results, pictures, transformed=None, unsettled=frozenset()
         if number is not None and number == truth.number(pictures[frame - 1]):
             v.concealed.append(frame)
             return True
-        if frame - 1 in unsettled and not any(
-                truth.is_picture(picture, pictures, k) for k in range(count) if k != frame - 1 and k not in unsettled):
-            v.concealed.append(frame)
+        if frame - 1 in unsettled and undecided_as(picture, frame - 1):
+            v.undecided.append((frame, unsettled[frame - 1]))
             return True
         return False
+
+    def undecided_as(picture, k):
+        if any(truth.is_picture(picture, pictures, j) for j in range(count) if j != k):
+            return False
+        if any(truth.is_picture(picture, d, k) for d in decodes):
+            return True
+        return not any(truth.is_picture(picture, d, j) for d in decodes for j in range(count) if j != k)
 
     def expect_drawn(kind, picture, frame, what):
         if not same(picture, frame):
@@ -258,14 +284,43 @@ def self_check():
         problems.append("the judge takes the other transform's picture on a clean clip")
     if "step" not in judge(damaged, acts, drawn, pictures, [shifted]).kinds:
         problems.append("the judge takes the other transform's picture of another number")
-    # A picture the stream leaves to ffmpeg's buffers (2, 0-based) may be
-    # any but another settled picture; a settled one is held to ffmpeg's.
-    unsettled = {2}
+    # A picture ffmpeg's own decodes leave undecided (2, 0-based) may be
+    # any but another settled picture, at its own number; a settled one is
+    # held to ffmpeg's, and the undecided picture drawn at another number
+    # is a difference there.
+    unsettled = {2: "on 3 threads"}
     quiet = lines(picture_of_step=lambda k: 0 if k == 3 else k)
-    if not judge(damaged, acts, quiet, pictures, unsettled=unsettled).empty():
+    settled = judge(damaged, acts, quiet, pictures, unsettled=unsettled)
+    if not settled.empty():
         problems.append("the judge finds a difference in an unsettled picture that is no other's")
+    if (3, "on 3 threads") not in settled.undecided:
+        problems.append("the judge does not say which rule settled an unsettled picture")
     for what, wrong in [("another settled picture", lambda k: k + 1 if k == 3 else k),
-                        ("a settled picture no picture of ffmpeg's", lambda k: 0 if k == 4 else k)]:
+                        ("a settled picture no picture of ffmpeg's", lambda k: 0 if k == 4 else k),
+                        ("the unsettled picture in the place of the one after it", lambda k: 3 if k == 4 else k),
+                        ("the unsettled picture in the place of the one before it", lambda k: 3 if k == 2 else k),
+                        ("the unsettled picture one early (its number shifted)", lambda k: k + 1 if k >= 2 else k)]:
         if "step" not in judge(damaged, acts, lines(picture_of_step=wrong), pictures, unsettled=unsettled).kinds:
             problems.append("the judge does not find %s drawn for a picture" % what)
+    # Beside another unsettled picture, each is still held to its number:
+    # drawn as the other's it is a difference; drawn as one of ffmpeg's
+    # other decodes gives it (a fresh buffer's), it is not.
+    pair = {2: "on 3 threads", 3: "on 3 threads"}
+    fresh = list(pictures)
+    fresh[2] = garbled
+    swapped = lines(picture_of_step=lambda k: {3: 4, 4: 3}.get(k, k))
+    if "step" not in judge(damaged, acts, swapped, pictures, unsettled=pair, decodes=[fresh]).kinds:
+        problems.append("the judge does not find two unsettled pictures drawn in each other's place")
+    if not judge(damaged, acts, quiet, pictures, unsettled=pair, decodes=[fresh]).empty():
+        problems.append("the judge finds a difference in an unsettled picture drawn as another decode of ffmpeg's")
+    moved = lines(picture_of_step=lambda k: 0 if k == 4 else k)
+    if "step" not in judge(damaged, acts, moved, pictures, unsettled=pair, decodes=[fresh]).kinds:
+        problems.append("the judge does not find another decode's picture drawn at another number")
+    # The length and the end stay exact: an unsettled last picture does not
+    # let a clip end early or go on.
+    last = {count - 1: "from its key"}
+    past_end = lines(picture_of_step=lambda k: 0 if k > count else k)
+    for kind, wrong in [("length", lines(length=count - 1)), ("step", past_end)]:
+        if kind not in judge(damaged, acts, wrong, pictures, unsettled=last).kinds:
+            problems.append("the judge does not find a difference of kind '%s' beside an unsettled last picture" % kind)
     return problems

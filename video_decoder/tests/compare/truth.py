@@ -82,18 +82,19 @@ def take(frame, width, areas):
 OTHER_TRANSFORMS = [["-idct", "int"], ["-idct", "faani"]]
 
 
-def pictures(path, width, height, areas, options=(), start=None, perturbed=False):
+def pictures(path, width, height, areas, options=(), start=None, threads=1, perturbed=False):
     """Every picture ffmpeg decodes from the clip, taken by the patches, in
-    its order. Decoded on one thread, as the library decodes: past damage,
-    FFmpeg's decoders on several threads take references from another
-    thread's picture. Pictures of another size (damage to a size in a
-    header) are scaled to the first's, as ffmpeg scales them. options: the
+    its order. Decoded on one thread, as the library decodes (`threads`:
+    another count): past damage, FFmpeg's decoders on several threads take
+    references from another thread's picture. Pictures of another size
+    (damage to a size in a header) are scaled to the first's, as ffmpeg
+    scales them. options: the
     decoder's (one of OTHER_TRANSFORMS). From `start` (seconds), its decoder starts
     at the last key at or before it. perturbed: ffmpeg's allocator fills
     the memory it hands out, as memory used before holds other bytes."""
     size = width * height * 3
     seek = ["-noaccurate_seek", "-ss", "%.6f" % start] if start is not None else []
-    command = ["ffmpeg", "-nostdin", "-v", "error", "-threads", "1", *options] + seek
+    command = ["ffmpeg", "-nostdin", "-v", "error", "-threads", str(threads), *options] + seek
     command += ["-i", path, "-map", "0:v:0", "-vsync", "passthrough"]
     command += ["-sws_flags", "bilinear", "-s", "%dx%d" % (width, height), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"]
     env = dict(os.environ, MALLOC_PERTURB_="165") if perturbed else None
@@ -110,66 +111,118 @@ def pictures(path, width, height, areas, options=(), start=None, perturbed=False
     return out
 
 
-# Past a key of a stream of these codecs a sound stream's pictures owe
-# nothing to what came before it: a decode from the key that differs from
-# the decode from the start differs by what the decoder's buffers held.
-KEYS_RESET_ALL = ("vp8",)
+# The other thread count ffmpeg decodes a damaged clip with to find the
+# pictures it leaves undecided: FFmpeg's decoders on several threads hand
+# out another picture buffer (so other remains) than on one.
+OTHER_THREADS = 3
 # Seconds past the time a key's packet is stamped with that ffmpeg is asked
 # to start at, so that the rounding of the time does not take the key
 # before it.
 KEY_TIME_SLACK = 0.0005
-# Codecs whose decoder leaves a picture to memory it used before with no key
-# to show it: FFmpeg's raw video decoder lays a paletted picture cut short
-# out past its packet's end, from its own buffer as an earlier picture left
-# it (ffmpeg's own picture changes from run to run).
-PERTURBED = ("rawvideo",)
+# The ways ffmpeg decodes a picture again to see whether its own decodes
+# agree, cheapest first, as the comparison's summary names them.
+RULES = ("on %d threads" % OTHER_THREADS, "from its key", "with its allocator perturbed", "when run again")
+# Decodes from keys at most for one clip: a clip whose pictures differ past
+# many keys (every picture of an intra codec is one) would cost a decode of
+# its tail for each; the pictures past the last ones tried stay settled.
+KEY_DECODES = 6
 
 
-def unsettled(path, width, height, areas, decoded):
-    """The pictures (0-based) that the stream leaves to what the decoder's
-    buffers held before: past some damage (a picture's header, a picture
-    dropped or cut short) FFmpeg's VP8 decoder leaves parts of a picture
-    undrawn, and they show what the buffer held: an older picture in a
-    decode from the start, nothing (a fresh buffer) in a seek's decode from
-    a key; they differ too between a program that keeps its pictures longer
-    and one that does not, and between runs. Found, where keys reset
-    everything, as the pictures ffmpeg decodes otherwise from a key than
-    from the start, and where the decoder takes memory as it finds it, as
-    the pictures a perturbed allocator changes. The judge holds them only
-    to be no other picture's."""
-    out = set()
-    if codec(path) in PERTURBED:
+def undecided(path, width, height, areas, decoded, wanted):
+    """The pictures (0-based) FFmpeg's own decodes do not agree on, each with
+    the rule that showed it (one of RULES), and those decodes (each as many
+    pictures as the truth's; before a key, a decode from it takes the
+    truth's). Past some damage (a slice that breaks off, a picture's header,
+    a picture dropped or cut short) FFmpeg's decoders leave parts of a
+    picture undrawn (its HEVC decoder conceals nothing), and they show what
+    the picture buffer held: an older picture's remains in a decode from
+    the start, nothing (a fresh buffer) in a decode from the key; they
+    differ with the number of threads and between runs of the same command
+    (FFmpeg's raw video decoder lays a paletted picture cut short out past
+    its packet's end from its own buffer as an earlier picture left it: a
+    perturbed allocator shows it).
+    decoded: ffmpeg's decode from the start on one thread (the truth);
+    wanted: the pictures (0-based) in question. The rules run in turn only
+    while a wanted picture is not yet shown undecided: each is a decode."""
+    out, decodes = {}, []
+
+    def mark(rule, first, again):
+        shown = [first + j for j, picture in enumerate(again) if distance(picture, decoded[first + j]) > SAME]
+        for k in shown:
+            out.setdefault(k, rule)
+        if shown:
+            decodes.append(decoded[:first] + again)
+
+    def left():
+        return sorted(k for k in wanted if k not in out)
+
+    threads = pictures(path, width, height, areas, threads=OTHER_THREADS)
+    if len(threads) == len(decoded):
+        mark(RULES[0], 0, threads)
+    if left():
+        for first, again in key_decodes(path, width, height, areas, decoded, left()):
+            mark(RULES[1], first, again)
+    if left():
         again = pictures(path, width, height, areas, perturbed=True)
-        out |= {j for j in range(min(len(again), len(decoded))) if distance(again[j], decoded[j]) > SAME}
-    for start in key_times(path) if codec(path) in KEYS_RESET_ALL else []:
-        again = pictures(path, width, height, areas, start=start + KEY_TIME_SLACK)
-        first = len(decoded) - len(again)
-        if first > 0:
-            out |= {first + j for j in range(len(again)) if distance(again[j], decoded[first + j]) > SAME}
-    return out
+        if len(again) == len(decoded):
+            mark(RULES[2], 0, again)
+    if left():
+        again = pictures(path, width, height, areas)
+        if len(again) == len(decoded):
+            mark(RULES[3], 0, again)
+    return out, decodes
 
 
-def codec(path):
-    """The codec's name of the clip's first video stream, as ffprobe says."""
-    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=codec_name",
-                          "-of", "csv=p=0", path], capture_output=True, text=True)
-    return out.stdout.strip()
+def key_decodes(path, width, height, areas, decoded, wanted):
+    """(first picture, pictures) of ffmpeg's decodes from the last key
+    before each wanted picture (0-based) but the first key: ffmpeg's
+    pictures from a key are the last ones of its decode from the start,
+    taken so where that is shown (their last picture is the truth's last,
+    or as many pictures came before the key as packets). A picture's time
+    is guessed from the packets' times in order, the key before it tried
+    first, then the one before that."""
+    packets, start = packet_times(path)
+    keys = [(t, at) for at, (t, key) in enumerate(packets) if key and t is not None][1:]
+    times = sorted(t for t, _ in packets if t is not None)
+    done = {}
+    for k in wanted:
+        if not keys or not times or len(done) >= KEY_DECODES:
+            break
+        guess = times[min(k, len(times) - 1)]
+        before = [key for key in keys if key[0] <= guess + KEY_TIME_SLACK]
+        for key, at in reversed(before[-2:]):
+            if key not in done:
+                again = pictures(path, width, height, areas, start=key - start + KEY_TIME_SLACK)
+                first = len(decoded) - len(again)
+                sound = 0 < first and again and (distance(again[-1], decoded[-1]) <= SAME or first == at)
+                done[key] = (first, again) if sound else None
+            if done[key] and done[key][0] <= k:
+                break
+    return [d for d in done.values() if d]
 
 
-def key_times(path):
-    """The times (seconds) of the key packets of the clip's first video
-    stream but the first."""
-    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "packet=pts_time,flags",
-                          "-of", "csv=p=0", path], capture_output=True, text=True)
-    times = []
+def packet_times(path):
+    """(time or None, whether a key) of every packet of the clip's first
+    video stream in the order stored, the times in seconds from the clip's
+    start, and the start's time."""
+    out = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                          "packet=pts_time,flags:format=start_time", "-of", "csv=p=0", path],
+                         capture_output=True, text=True)
+    packets, start = [], 0.0
     for line in out.stdout.splitlines():
         words = line.split(",")
-        if len(words) >= 2 and "K" in words[1]:
-            try:
-                times.append(float(words[0]))
-            except ValueError:
-                pass
-    return times[1:]
+        if len(words) >= 2:
+            packets.append((seconds(words[0]), "K" in words[1]))
+        elif len(words) == 1 and seconds(words[0]) is not None:
+            start = seconds(words[0])
+    return packets, start
+
+
+def seconds(text):
+    try:
+        return float(text)
+    except ValueError:
+        return None
 
 
 def counted(path):
