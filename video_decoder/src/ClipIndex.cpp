@@ -65,7 +65,9 @@ bool CClipIndex::Follows(const SKeyPicture& key) const
 
 void CClipIndex::AddKey(const SKeyPicture& key)
 {
-    if (key.recovery < 0 || !Follows(key))
+    const bool repeated = m_lastOffered && SamePacket(*m_lastOffered, key.mark);
+    m_lastOffered = key.mark;
+    if (repeated || key.recovery < 0 || !Follows(key))
         return;
     if (m_keys.size() >= kMaxKeys) {
         const int64_t span = m_keys.back().picture - m_keys.front().picture;

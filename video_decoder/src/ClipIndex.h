@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct SPacketMark {
@@ -63,7 +64,10 @@ public:
     static constexpr size_t kMaxKeys = size_t { 1 } << 15;
 
     // The next key in file order. A key whose pictures do not come after
-    // the last one's is no place to start from and is left out.
+    // the last one's is no place to start from and is left out, and so is
+    // one whose packet cannot be told from the key's before it (a sample an
+    // MP4's index lists twice: one place, size and bytes), as a seek to it
+    // reads the first of them.
     void AddKey(const SKeyPicture& key);
     // The last key whose first right picture is at or before `picture` and
     // whose own picture is before `below`; false when there is none.
@@ -78,6 +82,7 @@ private:
 
     std::vector<SKeyPicture> m_keys;
     int64_t m_minGap = 0; // pictures between kept keys, once thinned
+    std::optional<SPacketMark> m_lastOffered; // kept or not
 };
 
 // Counts a clip's pictures from its packets without decoding them, one a

@@ -89,12 +89,7 @@ bool CMpeg4Count::Add(
             && packet.packed.value_or(m_configPacked) == packed;
         std::vector<SKeyPicture> shown;
         m_order.Hold(key ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, shown);
-        for (const SKeyPicture& placed : shown) {
-            for (SCandidate& candidate : m_candidates) {
-                if (SamePacket(candidate.mark, placed.mark))
-                    candidate.picture = placed.picture;
-            }
-        }
+        Place(shown);
         if (key) {
             SCandidate candidate;
             candidate.mark = mark;
@@ -142,6 +137,21 @@ void CMpeg4Count::FollowRuns(const SMpeg4Packet& packet, EVopFate fate)
     }
 }
 
+void CMpeg4Count::Place(const std::vector<SKeyPicture>& shown)
+{
+    // The first candidate of the packet not yet shown: a sample an MP4's
+    // index lists twice is read twice, at the same place, and each read is
+    // a picture of its own.
+    for (const SKeyPicture& placed : shown) {
+        for (SCandidate& candidate : m_candidates) {
+            if (!candidate.picture && SamePacket(candidate.mark, placed.mark)) {
+                candidate.picture = placed.picture;
+                break;
+            }
+        }
+    }
+}
+
 void CMpeg4Count::Release(std::vector<SKeyPicture>& keys)
 {
     size_t released = 0;
@@ -158,14 +168,10 @@ void CMpeg4Count::Finish(std::vector<SKeyPicture>& keys)
 {
     std::vector<SKeyPicture> shown;
     m_order.ShowHeld(shown);
-    for (SCandidate& candidate : m_candidates) {
-        for (const SKeyPicture& placed : shown) {
-            if (SamePacket(candidate.mark, placed.mark))
-                candidate.picture = placed.picture;
-        }
-        // No B picture after it told the run from the decode.
+    Place(shown);
+    // No B picture after them told the runs from the decode.
+    for (SCandidate& candidate : m_candidates)
         candidate.sure = true;
-    }
     Release(keys);
 }
 

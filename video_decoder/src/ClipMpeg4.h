@@ -15,7 +15,9 @@
 // must carry a stamp, and the clip start with an I picture the decoder
 // takes. Anything else (a sprite picture, several pictures or none in a
 // packet, a dropped packet, a changed layer) ends the count: past it the
-// pictures are found by decoding.
+// pictures are found by decoding. A sample an MP4's index lists twice is
+// read twice, from one place, and the decoder decodes each read: two
+// pictures, and an I picture read twice two keys, each of its own read.
 //
 // Packed B pictures (DivX's user data says so; XviD writes it too): a
 // packet may hold a B picture behind the I or P picture it decodes, which
@@ -76,6 +78,8 @@ private:
     // decode from the start takes as `fate`; drops those whose run does not
     // give the same picture.
     void FollowRuns(const SMpeg4Packet& packet, EVopFate fate);
+    // Gives the candidates of the keys just shown their pictures.
+    void Place(const std::vector<SKeyPicture>& shown);
     // Hands on the keys of the first candidates that are sure and shown.
     void Release(std::vector<SKeyPicture>& keys);
 

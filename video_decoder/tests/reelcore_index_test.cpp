@@ -115,6 +115,29 @@ TEST(ClipIndexTest, APacketReadAgainIsKnownByItsPlaceOrItsBytes)
     })));
 }
 
+// A sample an MP4's index lists twice is read twice, from the same place:
+// a key read again so cannot be told from the one before it, and a seek to
+// it reads the first. It is left out; the first stays, and so does a key
+// whose packet is the same as one offered earlier but not right before it.
+TEST(ClipIndexTest, AKeyReadTwiceFromOnePlaceIsIndexedOnce)
+{
+    CClipIndex index;
+    index.AddKey(Key(0, 0));
+    index.AddKey(Key(4, 199));
+    SKeyPicture again = Key(4, 200);
+    again.mark.pts = 200; // the index's next stamp
+    index.AddKey(again);
+    index.AddKey(Key(9, 300));
+    EXPECT_EQ(index.Count(), 3u);
+    SKeyPicture key;
+    ASSERT_TRUE(index.KeyFor(250, INT64_MAX, key));
+    EXPECT_EQ(key.picture, 199);
+    ASSERT_TRUE(index.KeyFor(200, INT64_MAX, key));
+    EXPECT_EQ(key.picture, 199);
+    index.AddKey(Key(4, 400));
+    EXPECT_EQ(index.Count(), 4u);
+}
+
 // A clip of more keys than the index holds keeps keys all through it, as
 // far apart as the ones left, and a seek anywhere finds one close before.
 TEST(ClipIndexTest, KeysPastTheBoundAreThinnedNotCut)

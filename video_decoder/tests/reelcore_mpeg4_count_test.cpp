@@ -277,6 +277,54 @@ TEST(Mpeg4CountTest, InterlacedPicturesCountTheirFieldTimesInTheFirstBPicturesSt
     }
 }
 
+// A sample an MP4's index lists twice is read twice, from the same place
+// and with the same bytes, and the decoder gives a picture for each read:
+// a duplicated I picture is two pictures and two keys, each numbered by its
+// own read. A B picture whose time lies before an I or P picture read twice
+// is dropped (the two anchors' times are the same).
+TEST(Mpeg4CountTest, ASampleReadTwiceIsTwoPictures)
+{
+    const auto field = [](char coding, int increment, int groupSeconds = -1) {
+        return With(Picture(coding, increment), [groupSeconds](SMpeg4Packet& p) {
+            p.interlaced = true;
+            p.groupSeconds = groupSeconds;
+        });
+    };
+    struct SRead {
+        SMpeg4Packet packet;
+        int64_t number; // of the sample read: the same for one read twice
+    };
+    const struct {
+        const char* name;
+        std::vector<SRead> reads;
+        int64_t total;
+        std::vector<int64_t> keys;
+    } cases[] = {
+        { "an I picture read twice",
+            { { field('I', 0, 0), 0 }, { field('P', 3), 1 }, { field('B', 1), 2 }, { field('B', 2), 3 },
+                { field('I', 6, 0), 4 }, { field('I', 6, 0), 4 }, { field('P', 9), 5 }, { field('B', 7), 6 },
+                { field('B', 8), 7 } },
+            9, { 0, 4, 5 } },
+        { "a P picture read twice, the B picture after it dropped",
+            { { field('I', 0, 0), 0 }, { field('P', 3), 1 }, { field('B', 1), 2 }, { field('P', 6), 3 },
+                { field('P', 6), 3 }, { field('B', 4), 4 }, { field('P', 9), 5 }, { field('B', 7), 6 } },
+            7, { 0 } },
+    };
+    for (const auto& c : cases) {
+        CMpeg4Count count(64, 48, nullptr, 0, 0);
+        std::vector<SKeyPicture> keys;
+        for (size_t i = 0; i < c.reads.size(); ++i) {
+            const std::vector<uint8_t> bytes = Mpeg4Bytes(c.reads[i].packet);
+            // The index's own stamp for each read; place and bytes the same.
+            const SPacketMark mark = Packet(c.reads[i].number, int64_t(i), c.reads[i].packet.coding == 'I');
+            ASSERT_TRUE(count.Add(mark, bytes.data(), bytes.size(), false, keys)) << c.name << ", read " << i;
+        }
+        count.Finish(keys);
+        EXPECT_EQ(count.Settled(), c.total) << c.name;
+        EXPECT_EQ(PicturesOf(keys), c.keys) << c.name;
+    }
+}
+
 // Packed B pictures (DivX's user data says so): a packet holds a B picture
 // behind its I or P picture, which the decoder keeps for the next packet
 // only where the data before it decodes without an error: such a packet
