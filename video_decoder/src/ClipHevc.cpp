@@ -404,7 +404,7 @@ bool CHevcSets::ReadSegment(const uint8_t* nal, size_t length, const SHevcSlice*
     slice.temporalId = (nal[1] & 7) - 1;
     CBits bits(nal + 2, length - 2);
     bool first = false;
-    const bool irap = slice.type >= kHevcBlaFirst && slice.type <= 23;
+    const bool irap = slice.type >= kHevcBlaFirst && slice.type <= kHevcIrapLast;
     const bool idr = slice.type == kHevcIdrWithLeading || slice.type == kHevcIdr;
     if (!bits.Flag(first) || first != (later == nullptr) || (irap && !bits.Flag(slice.noOutputOfPrior))
         || !bits.Number(slice.pictureSet, kPictureSets - 1))

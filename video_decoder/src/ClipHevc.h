@@ -74,6 +74,7 @@ struct SHevcSlice {
 };
 
 enum : int {
+    kHevcRadlN = 6, // the first leading picture's type
     kHevcRaslN = 8,
     kHevcRaslR = 9,
     kHevcBlaFirst = 16,
@@ -81,6 +82,7 @@ enum : int {
     kHevcIdrWithLeading = 19,
     kHevcIdr = 20,
     kHevcCra = 21,
+    kHevcIrapLast = 23, // random access types end here (two reserved)
 };
 
 class CHevcSets {

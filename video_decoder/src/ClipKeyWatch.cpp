@@ -1,15 +1,10 @@
 // CKeyWatch: see ClipKeyWatch.h.
 #include "ClipKeyWatch.h"
+#include "ClipHevc.h"
 
 #include <algorithm>
 
 namespace {
-// HEVC's unit types: leading pictures (decodable and skipped) and the
-// random access keys they lead to.
-constexpr int kLeadingFirst = 6;
-constexpr int kLeadingLast = 9;
-constexpr int kKeyFirst = 16;
-constexpr int kKeyLast = 23;
 // Packets and pictures remembered: more than a decoder holds back.
 constexpr size_t kRemembered = 64;
 } // namespace
@@ -26,9 +21,9 @@ void CKeyWatch::Sent(int64_t stamp, int unitType)
 {
     if (!m_watch)
         return;
-    if (unitType >= kKeyFirst && unitType <= kKeyLast)
+    if (unitType >= kHevcBlaFirst && unitType <= kHevcIrapLast)
         m_lastKeyStamp = stamp;
-    else if (unitType >= kLeadingFirst && unitType <= kLeadingLast && m_lastKeyStamp >= 0)
+    else if (unitType >= kHevcRadlN && unitType <= kHevcRaslR && m_lastKeyStamp >= 0)
         m_leading.emplace_back(stamp, m_lastKeyStamp);
     while (!m_leading.empty() && m_leading.front().first < stamp - int64_t { kRemembered })
         m_leading.pop_front();
