@@ -25,21 +25,27 @@ start_editor() {
   start_terminal_run "$1" Vantrel.exe
   await_editor "$1" "$started"
 }
-# editor_alone: the show editor shows its main window and nothing else (no
-# menu left open by keys that came before the window took them).
-editor_alone() {
-  local window
+# editor_menus <count>: the show editor shows its main window and that many
+# menus (windows of its own) over it; editor_alone: no menu left open by keys
+# that came before the window took them.
+editor_menus() {
+  local window shown=0
   for window in $(x search --onlyvisible --pid "$editor" || true); do
-    [ "$window" = "$editor_window" ] || return 1
+    [ "$window" = "$editor_window" ] || shown=$((shown + 1))
   done
+  [ "$shown" = "$1" ]
 }
+editor_alone() { editor_menus 0; }
 # change_project: Settings > Four colours > the second mode, which changes the
-# project, then no menu left open.
+# project, then no menu left open. Each key goes to a menu already on the
+# screen: keys typed before the window takes them are lost, and a project
+# left unchanged would close without its question.
 change_project() {
-  x mousemove --window "$editor_window" 40 8 click 1 || true
-  x key Escape Escape alt+s Down Down Right Down Return || true
-  sleep $((2 * LEDSUITE_TIME_FACTOR))
-  press_until "the show editor's menus closed" "$started" editor_window Escape editor_alone
+  press_until "the show editor's Settings menu" "$started" editor_window "Escape Escape alt+s" editor_menus 1
+  x key Down Down Right || true
+  await "the show editor's Four colours menu" "$started" editor_menus 2
+  x key Down Return || true
+  await "the show editor's menus closed after a mode was chosen" "$started" editor_alone
 }
 
 # The show editor's save question: the box it shows on its main window, with
@@ -63,8 +69,8 @@ own_softconf() {
 # Wiring > Manual wiring, four clicks in the layout), not saved.
 open_layout_editor() {
   local column
-  x mousemove --window "$editor_window" 40 8 click 1 || true
-  x key Escape Escape alt+l Return || true
+  press_until "the show editor's Layout menu" "$started" editor_window "Escape Escape alt+l" editor_menus 1
+  x key Return || true
   await "the layout editor started by the show editor" "$started" program_started Pannex.exe
   layout=$found
   await "the layout editor's first dialog" "$started" layout_other
@@ -181,10 +187,8 @@ within "the end of the session after both programs were ended" nothing_left
 # once it has been closed by a key.
 start_editor dialog
 change_project
-x mousemove --window "$editor_window" 40 8 click 1 || true
-x key Escape Escape alt+s Return || true
 hardware_dialog() { window_of "$editor" 600 999; }
-await "the hardware settings dialog" "$started" hardware_dialog
+press_until "the hardware settings dialog" "$started" editor_window "Escape Escape alt+s Return" hardware_dialog
 kill -USR1 "$started"
 await "the run command's line on the open dialog" "$started" said dialog \
   "Vantrel.exe has its dialog"
@@ -202,10 +206,7 @@ within "the end of the session after the dialog and the question" nothing_left
 # mouse's click on No (a question asked inside the menu's loop takes none).
 start_editor menu
 change_project
-x mousemove --window "$editor_window" 40 8 click 1 || true
-x key Escape Escape alt+f || true
-menu_open() { ! editor_alone; }
-await "the show editor's File menu" "$started" menu_open
+press_until "the show editor's File menu" "$started" editor_window "Escape Escape alt+f" editor_menus 1
 kill -USR1 "$started"
 await "the run command's line on the open menu" "$started" said menu "Vantrel.exe has a menu open"
 ! save_question >/dev/null || fail "the save question came while the menu was open"
