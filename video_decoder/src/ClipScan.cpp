@@ -466,8 +466,12 @@ void CClipScan::TakeDecoded()
             // lacks all that it takes from the pictures before. An H.264
             // intra picture is one only with a recovery point at once (the
             // decoder calls it a key then): the pictures after others may
-            // still refer to pictures before it.
-            const bool intra = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264;
+            // still refer to pictures before it. A VP9 intra-only frame is
+            // none either: it keeps the references it does not refresh and
+            // may keep the probability contexts, which only a key frame (the
+            // decoder calls it a key) resets.
+            const bool intra
+                = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264 && m_codec != AV_CODEC_ID_VP9;
             // A run from an MPEG-4 part 2 key of interlaced pictures may
             // count its field times otherwise than the decode (ClipMpeg4.h):
             // no place to start from, where decoding found it.
