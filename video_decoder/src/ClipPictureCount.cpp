@@ -6,7 +6,6 @@
 #include "ClipMpeg4.h"
 #include "ClipMsmpeg4.h"
 #include "ClipVp8.h"
-#include "ClipVp9.h"
 
 #include <algorithm>
 
@@ -33,19 +32,6 @@ int NalLengthSizeOf(const AVCodecParameters* parameters)
     if (config == nullptr || size < 7 || config[0] != 1)
         return 0;
     return (config[4] & 3) + 1;
-}
-
-// The frame rate times the stream's time base: a packet's place per unit of
-// its stamps; 0 when either is not known.
-double PicturesPerStampOf(const AVStream* stream)
-{
-    // Where the container names no rate (IVF), the rate the demuxer guessed
-    // from the stamps it read.
-    const AVRational rate = stream->avg_frame_rate.num <= 0 || stream->avg_frame_rate.den <= 0 ? stream->r_frame_rate
-                                                                                               : stream->avg_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0 || stream->time_base.num <= 0 || stream->time_base.den <= 0)
-        return 0;
-    return av_q2d(rate) * av_q2d(stream->time_base);
 }
 
 // H.264 and HEVC are counted at a known frame rate only.
@@ -100,10 +86,6 @@ std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream)
         return PacketCountOf(stream);
     case AV_CODEC_ID_VP8:
         return std::make_unique<CVp8Count>(parameters->width, parameters->height);
-    case AV_CODEC_ID_VP9:
-        // A VP9 packet is a picture's place: a clip whose stamps leave places
-        // out, or fill them otherwise than the guessed rate says, is decoded.
-        return std::make_unique<CVp9Count>(parameters->width, parameters->height, PicturesPerStampOf(stream));
     case AV_CODEC_ID_MPEG1VIDEO:
     case AV_CODEC_ID_MPEG2VIDEO:
         return std::make_unique<CMpeg2Count>(
@@ -143,9 +125,7 @@ bool CountStartsAt(const AVCodecParameters* parameters, const uint8_t* data, siz
         const SLowDelayPacket packet = Msmpeg4HeadersOf(parameters).Take(data, size);
         return packet.fate == ELowDelayFate::Picture && packet.intra;
     }
-    if (parameters->codec_id == AV_CODEC_ID_VP8)
-        return StartsWithVp8Key(data, size);
-    return parameters->codec_id == AV_CODEC_ID_VP9 && StartsWithVp9Key(data, size);
+    return parameters->codec_id == AV_CODEC_ID_VP8 && StartsWithVp8Key(data, size);
 }
 
 int HevcSliceTypeOf(const AVCodecParameters* parameters, const uint8_t* data, size_t size)

@@ -1,7 +1,7 @@
 // IPictureCount: numbers a clip's pictures from its packets without
 // decoding them, as long as the packets leave no doubt that the decoder
 // gives the same pictures in the same places (one kind per codec:
-// ClipCount.h, ClipVp8.h, ClipVp9.h, ClipMpeg2.h, ClipMpeg4.h, ClipLowDelay.h).
+// ClipCount.h, ClipVp8.h, ClipMpeg2.h, ClipMpeg4.h, ClipLowDelay.h).
 // The scan (ClipScan.h) knows only this.
 #pragma once
 
@@ -37,9 +37,6 @@ public:
     // Whether every picture up to the last packet's is counted (at the end:
     // the count is the clip's length).
     virtual bool Whole() const = 0;
-    // Whether a packet cut short (ClipSampleGaps.h) leaves a doubt: its
-    // codec's decoder may refuse a frame whose data runs out.
-    virtual bool DoubtsCutShort() const { return false; }
 
 protected:
     IPictureCount() = default;
@@ -50,10 +47,11 @@ protected:
 };
 
 // The count of the stream's packets, for the codecs counted so; null for
-// another codec or parameters a count cannot start from.
+// another codec (VP9 among them: ClipScan.h) or parameters a count cannot
+// start from.
 std::unique_ptr<IPictureCount> MakePictureCount(const AVStream* stream);
 // Whether a count may start again at the key packet `data` of a stream of
-// `parameters` (an H.264 or HEVC IDR picture, a VP9 key frame, an MPEG-2
+// `parameters` (an H.264 or HEVC IDR picture, an MPEG-2
 // I picture after a group header, an MPEG-4 part 2 I picture whose layer
 // header a fresh decoder knows, a VP8 key frame, an MS-MPEG-4 or WMV I
 // picture the decoder takes): a decode from it gives what a decode from the

@@ -116,8 +116,6 @@ CClipScan::~CClipScan()
 void CClipScan::Release()
 {
     m_chunks.reset();
-    m_gaps.reset();
-    m_gapsRead = false;
     // It reads the stream's parameters, which go with the file.
     m_intra.reset();
     av_frame_free(&m_frame);
@@ -160,7 +158,8 @@ bool CClipScan::Start()
     }
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
-    // on from an IDR key (a VP9 key frame) decoding found past the last doubt.
+    // on from a key a count may start at that decoding found past the last
+    // doubt.
     const bool fromKey = m_countFromKey;
     m_countFromKey = false;
     if (m_doubts == 0 || (fromKey && m_doubts < kMostDoubts)) {
@@ -321,12 +320,7 @@ bool CClipScan::Count()
     const bool discarded = (m_packet->flags & (AV_PKT_FLAG_DISCARD | AV_PKT_FLAG_CORRUPT)) != 0;
     std::vector<SKeyPicture> keys;
     const size_t size = size_t(std::max(m_packet->size, 0));
-    if (m_count->DoubtsCutShort() && !m_gapsRead) {
-        m_gaps = CSampleGaps::Of(m_format);
-        m_gapsRead = true;
-    }
-    const bool cutShort = m_gaps && m_gaps->CutShort(mark.pos, int64_t(size));
-    if (cutShort || !m_count->Add(mark, m_packet->data, size, discarded, keys)) {
+    if (!m_count->Add(mark, m_packet->data, size, discarded, keys)) {
         // A packet without its shown stamp: the demuxer gives none (an
         // elementary stream), and no count past it would go far. The clip
         // is decoded to its end.
@@ -472,8 +466,12 @@ void CClipScan::TakeDecoded()
             // lacks all that it takes from the pictures before. An H.264
             // intra picture is one only with a recovery point at once (the
             // decoder calls it a key then): the pictures after others may
-            // still refer to pictures before it.
-            const bool intra = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264;
+            // still refer to pictures before it. A VP9 intra-only frame is
+            // none either: it keeps the references it does not refresh and
+            // may keep the probability contexts, which only a key frame (the
+            // decoder calls it a key) resets.
+            const bool intra
+                = m_frame->pict_type == AV_PICTURE_TYPE_I && m_codec != AV_CODEC_ID_H264 && m_codec != AV_CODEC_ID_VP9;
             // A run from an MPEG-4 part 2 key of interlaced pictures may
             // count its field times otherwise than the decode (ClipMpeg4.h):
             // no place to start from, where decoding found it.

@@ -20,12 +20,16 @@
 // each stand on their own (or on the last key), are counted packet by packet from
 // what their decoder decides by (ClipIntraCount.h), and only a packet that
 // leaves a doubt is decoded; in an AVI straight from the chunks the file's
-// index finds (ClipAviChunks.h). A VP9 clip is counted from its frames'
-// headers (ClipVp9.h), an MPEG-2 clip from its picture and group headers
+// index finds (ClipAviChunks.h). A VP8 clip is counted from its frames'
+// headers (ClipVp8.h), an MPEG-2 clip from its picture and group headers
 // (ClipMpeg2.h), an MPEG-4 part 2 clip from its layer, group and picture
 // headers (ClipMpeg4.h), as an H.264 clip is from its packets. It spares what does not
 // change the count: the pictures are never converted, and the deblocking
-// filter is skipped. Only a clip without a decoder is counted from its
+// filter is skipped. A VP9 clip is always decoded: its decoder refuses a
+// frame, and often the frames after it up to the next key, for damage only
+// its tile data, probability updates and context choices show (a frame
+// stored twice or decoded after one lost runs out of data), which no header
+// or size tells. Only a clip without a decoder is counted from its
 // packets, one picture each.
 #pragma once
 
@@ -35,7 +39,6 @@
 #include "ClipKeyWatch.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
-#include "ClipSampleGaps.h"
 #include "PlayerSync.h"
 
 #include <atomic>
@@ -186,10 +189,6 @@ private:
     // one did, the clip is decoded from there on. None for a clip whose
     // codec is not counted so.
     std::unique_ptr<IPictureCount> m_count;
-    // The file's samples, where its count doubts a packet cut short: read
-    // at the first packet of the pass.
-    std::unique_ptr<CSampleGaps> m_gaps;
-    bool m_gapsRead = false;
     // Packets that left a doubt so far (kMostDoubts for a clip that cannot
     // be counted), where the last one is in the file, and whether the pass
     // to come counts on from the last key, which decoding found past it.
@@ -213,8 +212,8 @@ private:
     CMpeg4Leading m_leading;
     bool m_resumeFailed = false;
     // Key packets sent to the decoder whose picture has not come yet: the
-    // stamp each was sent with, and whether it holds an IDR picture (starts
-    // with a VP9 key frame).
+    // stamp each was sent with, and whether a count may start at it
+    // (CountStartsAt).
     struct SKeySent {
         int64_t stamp = 0;
         SPacketMark mark;

@@ -59,7 +59,7 @@ void ExpectCountOf(IPictureCount& count, std::vector<SKeyPicture>& keys, size_t 
     }
 }
 
-// Bits of an H.264 NAL unit, a VP9 frame header or an MPEG-4 part 2 header,
+// Bits of an H.264 NAL unit or an MPEG-4 part 2 header,
 // written as an encoder writes them.
 class CBitWriter {
 public:

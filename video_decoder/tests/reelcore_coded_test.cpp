@@ -828,6 +828,22 @@ TEST(ClipKindsTest, HevcClipsAreCountedFromTheirPacketsUntilADoubt)
     EXPECT_GE(counted, 6);
 }
 
+// A VP9 clip is never counted from its packets: its decoder refuses frames,
+// and often those after them, for damage no header or size shows (a frame
+// stored twice or decoded after one left out runs out of tile data), so
+// every VP9 clip, clean or damaged, is decoded (the tests above hold each to
+// ffmpeg's pictures).
+TEST(ClipKindsTest, Vp9ClipsAreDecoded)
+{
+    int clips = 0;
+    for (const auto& [of, found] : CountedClipsOf(AV_CODEC_ID_VP9)) {
+        ++clips;
+        EXPECT_TRUE(found.doubt) << of->name;
+        EXPECT_EQ(found.settled, 0) << of->name;
+    }
+    EXPECT_GE(clips, 6);
+}
+
 // How many clips of a codec counted from their headers were of each kind.
 struct SCountedKinds {
     int clean = 0;

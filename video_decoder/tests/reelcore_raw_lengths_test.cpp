@@ -206,7 +206,7 @@ TEST(RawLengths, EveryPixelFormatAndContainerGivesFfmpegsPicturesOfPacketsCutSho
         EXPECT_EQ(pixels, alone) << "decoded:" << Listed(pixels) << "\neach packet alone:" << Listed(alone);
         for (size_t i = 0; i < decoded.size() && i < clip.pictures.size(); ++i)
             if (clip.pictures[i] == "*")
-                decoded[i] = "*";
+                decoded[i].assign(1, '*');
         EXPECT_EQ(decoded, clip.pictures) << "decoded:" << Listed(decoded) << "\nffmpeg:" << Listed(clip.pictures);
         DeleteFileW(path.c_str());
     }
