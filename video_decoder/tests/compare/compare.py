@@ -248,12 +248,13 @@ def judged_again(item, lines):
     """The verdict on a damaged clip that differs from ffmpeg's decode, judged
     again beside what ffmpeg's decode does not settle, each decoded only
     while the verdict still finds a difference: the damaged pictures as the
-    library's own inverse transforms give them, one after the other, then
-    the pictures ffmpeg's own decodes do not agree on."""
+    library's own inverse transforms and its conversion to what it draws
+    give them, one after the other, then the pictures ffmpeg's own decodes
+    do not agree on."""
     clip, pictures, (width, height), areas = item["clip"], item["pictures"], item["size"], item["areas"]
     transformed, v = [], None
-    for options in truth.OTHER_TRANSFORMS:
-        decoded = truth.pictures(item["path"], width, height, areas, options)
+    for options, converted in truth.transforms():
+        decoded = truth.pictures(item["path"], width, height, areas, options, converted=converted)
         if len(decoded) == len(pictures):
             transformed.append(decoded)
             v = judge.judge(clip, item["acts"], lines, pictures, transformed)
@@ -390,10 +391,10 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                 "not a difference) in %d clips: %s" % (rule, len(undecided[rule]),
                                                         " ".join(map(str, sorted(undecided[rule])))))
     if transformed:
-        options = " or ".join(" ".join(t) for t in truth.OTHER_TRANSFORMS)
+        options = " or ".join(" ".join(o) or "-pix_fmt " + f for o, f in truth.transforms())
         say("compare: damaged pictures of the right number as ffmpeg decodes them with the library's inverse "
-            "transform (%s; not a difference) in %d clips: %s" % (options, len(transformed),
-                                                                  " ".join(map(str, sorted(transformed)))))
+            "transform or converts them as the library does (%s; not a difference) in %d clips: %s" % (
+                options, len(transformed), " ".join(map(str, sorted(transformed)))))
     return compared, differing, skipped, encoders, errors
 
 

@@ -80,9 +80,34 @@ def take(frame, width, areas):
 # levels, while these give the library's pictures (the integer one for the
 # MPEG codecs, the floating-point one for MJPEG).
 OTHER_TRANSFORMS = [["-idct", "int"], ["-idct", "faani"]]
+# The pixel format of the truth's pictures, and the one the library converts
+# FFmpeg's pictures to before it draws them. A damaged high-bit-depth
+# picture can hold samples beyond its depth (FFmpeg's H.264 decoder fills
+# what it could not decode of a 10-bit picture with 0x8080): FFmpeg's
+# conversions of such samples to RGB24 and to BGRA differ by tens of levels,
+# and the library draws what the conversion to BGRA gives.
+TRUTH_FORMAT = "rgb24"
+LIBRARY_FORMAT = "bgra"
 
 
-def pictures(path, width, height, areas, options=(), start=None, threads=1, perturbed=False):
+def transforms():
+    """(decoder options, pixel format) of ffmpeg's decodes that give a
+    damaged clip's pictures as the library's own build does: its inverse
+    transforms, then its conversion of the pictures."""
+    return [(options, TRUTH_FORMAT) for options in OTHER_TRANSFORMS] + [((), LIBRARY_FORMAT)]
+
+
+def rgb_of_bgra(frame):
+    """A BGRA picture as RGB24."""
+    out = bytearray(len(frame) // 4 * 3)
+    out[0::3] = frame[2::4]
+    out[1::3] = frame[1::4]
+    out[2::3] = frame[0::4]
+    return bytes(out)
+
+
+def pictures(path, width, height, areas, options=(), start=None, threads=1, perturbed=False,
+             converted=TRUTH_FORMAT):
     """Every picture ffmpeg decodes from the clip, taken by the patches, in
     its order. Decoded on one thread, as the library decodes (`threads`:
     another count): past damage, FFmpeg's decoders on several threads take
@@ -91,12 +116,14 @@ def pictures(path, width, height, areas, options=(), start=None, threads=1, pert
     scales them. options: the
     decoder's (one of OTHER_TRANSFORMS). From `start` (seconds), its decoder starts
     at the last key at or before it. perturbed: ffmpeg's allocator fills
-    the memory it hands out, as memory used before holds other bytes."""
-    size = width * height * 3
+    the memory it hands out, as memory used before holds other bytes.
+    converted: the pixel format ffmpeg converts its pictures to (RGB24 or
+    the library's BGRA)."""
+    size = width * height * (4 if converted == LIBRARY_FORMAT else 3)
     seek = ["-noaccurate_seek", "-ss", "%.6f" % start] if start is not None else []
     command = ["ffmpeg", "-nostdin", "-v", "error", "-threads", str(threads), *options] + seek
     command += ["-i", path, "-map", "0:v:0", "-vsync", "passthrough"]
-    command += ["-sws_flags", "bilinear", "-s", "%dx%d" % (width, height), "-f", "rawvideo", "-pix_fmt", "rgb24", "-"]
+    command += ["-sws_flags", "bilinear", "-s", "%dx%d" % (width, height), "-f", "rawvideo", "-pix_fmt", converted, "-"]
     env = dict(os.environ, MALLOC_PERTURB_="165") if perturbed else None
     proc = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env)
     out = []
@@ -104,7 +131,7 @@ def pictures(path, width, height, areas, options=(), start=None, threads=1, pert
         frame = proc.stdout.read(size)
         if len(frame) < size:
             break
-        out.append(take(frame, width, areas))
+        out.append(take(frame if converted == TRUTH_FORMAT else rgb_of_bgra(frame), width, areas))
     proc.kill()
     proc.stdout.close()
     proc.wait()
@@ -299,4 +326,6 @@ def self_check():
             problems.append("the stripes of %d read %s" % (value, number(picture(value))))
     if distance(picture(6), picture(7)) <= LOOSE:
         problems.append("the pictures of 6 and 7 are taken as one")
+    if rgb_of_bgra(bytes([1, 2, 3, 255, 4, 5, 6, 255])) != bytes([3, 2, 1, 6, 5, 4]):
+        problems.append("a BGRA picture's colours are read in another order")
     return problems
