@@ -4,6 +4,8 @@
 
 #include "ExeFolder.h"
 
+#include <objbase.h>
+
 #include <cstring>
 #include <string>
 
@@ -23,8 +25,21 @@ void DocumentCommands::TearDown()
 
 CString LayoutStem()
 {
-    CString stem;
-    stem.Format(L"LEDScreen1_%lu", ::GetCurrentProcessId());
+    // Drawn once per process: the test sessions share the program folder,
+    // and each session's Wine numbers its processes alike, so a process id
+    // alone gave tests of two sessions one file.
+    static const CString stem = [] {
+        GUID drawn {};
+        if (FAILED(::CoCreateGuid(&drawn))) {
+            LARGE_INTEGER now {};
+            ::QueryPerformanceCounter(&now);
+            drawn.Data1 = static_cast<unsigned long>(now.LowPart);
+        }
+        CString name;
+        name.Format(L"LEDScreen1_%lu_%08lx%04x%04x", ::GetCurrentProcessId(), drawn.Data1,
+            static_cast<unsigned>(drawn.Data2), static_cast<unsigned>(drawn.Data3));
+        return name;
+    }();
     return stem;
 }
 

@@ -48,10 +48,10 @@ template <class Dialog> bool Is(CDialog& live)
 // Selects a node as a click in the tree does.
 void Click(CDornelDoc& doc, const NodeInfo* node);
 
-// The name the tests' layouts go by. It is this process's own: a project
-// that carries its layout unpacks it into the program folder's TF, which
-// test programs running at the same time share (the controller library
-// itself writes LEDScreen1 there).
+// The name the tests' layouts go by. It is this process's own, in every
+// test session: a project that carries its layout unpacks it into the
+// program folder's TF, which test programs running at the same time share
+// (the controller library itself writes LEDScreen1 there).
 CString LayoutStem();
 // Where an opened project unpacks its layout (extension ".lpx") and its map
 // (".pix"), and so where the controller library finds the map once the
