@@ -12,6 +12,8 @@ constexpr size_t kRemembered = 64;
 void CKeyWatch::Begin()
 {
     m_lastKeyStamp = -1;
+    m_firstKeyStamp = -1;
+    m_awaited.clear();
     m_leading.clear();
     m_shown.clear();
     m_watched.clear();
@@ -21,12 +23,28 @@ void CKeyWatch::Sent(int64_t stamp, int unitType)
 {
     if (!m_watch)
         return;
-    if (unitType >= kHevcBlaFirst && unitType <= kHevcIrapLast)
+    const bool skipped = (unitType == kHevcRaslN || unitType == kHevcRaslR) && m_lastKeyStamp >= 0
+        && m_lastKeyStamp == m_firstKeyStamp;
+    if (unitType >= kHevcBlaFirst && unitType <= kHevcIrapLast) {
         m_lastKeyStamp = stamp;
-    else if (unitType >= kHevcRadlN && unitType <= kHevcRaslR && m_lastKeyStamp >= 0)
+        if (m_firstKeyStamp < 0)
+            m_firstKeyStamp = stamp;
+    } else if (unitType >= kHevcRadlN && unitType <= kHevcRaslR && m_lastKeyStamp >= 0) {
         m_leading.emplace_back(stamp, m_lastKeyStamp);
+    }
+    if (!skipped)
+        m_awaited.push_back(stamp);
     while (!m_leading.empty() && m_leading.front().first < stamp - int64_t { kRemembered })
         m_leading.pop_front();
+    while (!m_awaited.empty() && m_awaited.front() < stamp - int64_t { kRemembered })
+        m_awaited.pop_front();
+}
+
+void CKeyWatch::Gone(int64_t stamp)
+{
+    const auto at = std::find(m_awaited.begin(), m_awaited.end(), stamp);
+    if (at != m_awaited.end())
+        m_awaited.erase(at);
 }
 
 int64_t CKeyWatch::LeaderOf(int64_t stamp) const
@@ -44,6 +62,7 @@ void CKeyWatch::Shown(int64_t stamp, const SFoundKey* found, std::vector<SFoundK
         return;
     }
     const int64_t leader = LeaderOf(stamp);
+    Gone(stamp);
     for (SWatched& w : m_watched) {
         // Shown after the key's own: a picture before it in the file, or
         // one of its leading pictures, which a decoder started there skips
@@ -56,7 +75,9 @@ void CKeyWatch::Shown(int64_t stamp, const SFoundKey* found, std::vector<SFoundK
         // the packets after it.
         const bool sound = std::none_of(m_shown.begin(), m_shown.end(),
             [this, stamp](int64_t before) { return before > stamp && LeaderOf(before) != stamp; });
-        if (sound)
+        // Still held: a picture of a packet before it, shown after it.
+        const bool held = !m_awaited.empty() && m_awaited.front() < stamp;
+        if (sound && !held)
             m_watched.push_back(SWatched { *found, stamp });
     }
     m_shown.push_back(stamp);

@@ -12,6 +12,16 @@
 // until the pictures shown around it have shown it sound (kWatchedPictures
 // pictures after its own, a decoder's whole store of pictures, or the clip's
 // end), and is dropped where they do not.
+//
+// A picture of a packet before the key that the decoder still holds when it
+// shows the key's own picture is shown after it, however late: a damaged
+// order count read far ahead (a B picture's read 32 later) keeps the decoder
+// holding it until its count comes, past any number of pictures watched.
+// Meanwhile it takes a place of the decoder's store, so the decoder shows
+// the pictures after the key a place sooner, in another order than a fresh
+// decoder does. A key is dropped, too, where any packet before it, sent and
+// neither refused nor a leading picture the decoder skips, has given no
+// picture yet when the key's own comes.
 #pragma once
 
 #include "ClipIndex.h"
@@ -42,6 +52,9 @@ public:
     // A packet sent to the decoder with stamp `stamp` (rising), the NAL
     // unit type of its first slice (-1 where none was read).
     void Sent(int64_t stamp, int unitType);
+    // The packet stamped `stamp` gives no picture to wait for: the decoder
+    // refused it, or its picture was taken away before the watch saw it.
+    void Gone(int64_t stamp);
     // The decoder gave the picture of the packet stamped `stamp`, a key
     // where `found`: keys shown sound by now are appended to `settled`, in
     // the order found.
@@ -63,6 +76,11 @@ private:
     };
     bool m_watch;
     int64_t m_lastKeyStamp = -1;
+    // The decode's first random access key: the decoder skips its RASL
+    // pictures.
+    int64_t m_firstKeyStamp = -1;
+    // Packets sent whose picture has not come yet, in stamp order.
+    std::deque<int64_t> m_awaited;
     std::deque<std::pair<int64_t, int64_t>> m_leading; // stamp, its key's
     std::deque<int64_t> m_shown; // the last pictures' stamps
     std::deque<SWatched> m_watched;

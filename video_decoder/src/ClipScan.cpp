@@ -440,6 +440,8 @@ void CClipScan::Decode(AVPacket* packet)
     }
     if (FeedDecoder(m_decoder, packet))
         TakeDecoded();
+    else if (packet != nullptr)
+        m_keyWatch.Gone(packet->pts); // refused: no picture of it to wait for
     HandBackMmxRegisters();
 }
 
@@ -453,6 +455,7 @@ void CClipScan::TakeDecoded()
             av_frame_unref(m_frame);
             if (++m_droppedBeforeKey > kMaxBeforeResumedKey)
                 m_resumeFailed = true;
+            m_keyWatch.Gone(stamp);
             continue;
         }
         m_awaitingKey = false;
