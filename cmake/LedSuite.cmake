@@ -9,9 +9,12 @@
 #   (en_US.UTF-8 gives 1252 and is the default, zh_CN.GBK gives 936).
 #   ENVIRONMENT adds variables to the test's environment.
 #   SHARED_CONFIG marks a test that writes settings files of the program
-#   folder (bin/Config, bin/Lang, bin/Files): each such test, and each of its
-#   entries, runs from a program folder of its own (wine-run.sh), so that
-#   they may run side by side.
+#   folder (bin/Config, bin/Lang, bin/Files), or the controller library's
+#   exchange files (bin/TF/LEDScreen<n>.lpx and .pix) beside tests that read
+#   them back, or that checks what those files hold: each such test, and each
+#   of its entries, runs from a program folder of its own (wine-run.sh), so
+#   that they may run side by side, and no other test program, and no test
+#   of another test command of the same build, changes the files it checks.
 #   EXCHANGE marks a test that lets the real controller library write its
 #   exchange files (bin/TF/LEDScreen1.lpx and .pix) and reads them back:
 #   such tests, too, never run at the same time. Other tests keep their
