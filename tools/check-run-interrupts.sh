@@ -168,9 +168,12 @@ said_nothing_internal layout
 runs=()
 within "the end of the session after the layout editor and the show editor closed" nothing_left
 
-# A second Ctrl+C while the layout editor's question is open ends both.
+# A second Ctrl+C while the layout editor's question is open ends both, and
+# the end of the session leaves no Wine process of the run prefix, not even
+# one that its Wine server never knew (start_stray).
 start_editor layout-forced
 open_layout_editor
+start_stray
 kill -USR1 "$started"
 await "the layout editor's question after Ctrl+C" "$started" layout_question
 kill -USR1 "$started"

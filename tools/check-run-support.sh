@@ -179,6 +179,43 @@ nothing_left() {
     ! pgrep -x Xvfb && ! pgrep -f 'run-session.sh --watch'
 }
 
+# start_stray: a Wine process of the run prefix that its Wine server never
+# hears of, as one still starting when the session ends (forked by a Wine
+# process and not yet made one): its connection to the server is a socket
+# whose other end only this check holds, and never answers. That end is let
+# go once the process has ended, or after four times the bound (so that a
+# stray left behind fails the check's nothing_left); its pid in `stray`.
+start_stray() {
+  local out=$work/stray.pid
+  rm -f "$out"
+  setpriv --pdeathsig KILL python3 -c '
+import os, socket, sys
+ours, its = socket.socketpair()
+pid = os.fork()
+if pid == 0:
+    ours.close()
+    os.set_inheritable(its.fileno(), True)
+    os.environ.update(WINEPREFIX=sys.argv[1], WINESERVERSOCKET=str(its.fileno()))
+    os.chdir(sys.argv[1])
+    os.execvp("wine", ["wine", "cmd.exe", "/c", "exit"])
+its.close()
+with open(sys.argv[2] + ".new", "w") as out:
+    out.write(f"{pid}\n")
+os.rename(sys.argv[2] + ".new", sys.argv[2])
+ours.settimeout(float(sys.argv[3]))
+try:
+    while ours.recv(4096):
+        pass
+except OSError:
+    sys.exit(0)
+os.waitpid(pid, 0)
+' "$work/prefix" "$out" $((4 * bound)) </dev/null >/dev/null 2>&1 &
+  within "the stray Wine process started" test -s "$out"
+  read -r stray <"$out"
+  within "the stray Wine process started in the run prefix" \
+    grep -qsxF --null-data "WINEPREFIX=$work/prefix" "/proc/$stray/environ"
+}
+
 # said <name> <text>: the run command <name> has printed the text.
 said() { tr -d '\r' <"$work/$1.out" | grep -qF -- "$2"; }
 

@@ -28,14 +28,60 @@ session_xvfbs() {
   done
 }
 
+# wine_leftovers: the processes of the run prefix that are Wine's (its
+# loader, its server, or the emulator that runs them), each as
+# "<pid> <command line>"; the run command's own scripts and the Xvfb carry
+# the prefix in their environment too, but run no Wine.
+wine_leftovers() {
+  local file pid exe qemu
+  qemu=$(readlink -f "$LEDSUITE_QEMU_I386" 2>/dev/null) || qemu=$LEDSUITE_QEMU_I386
+  for file in $(grep -lsxF --null-data "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ); do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
+    exe=$(readlink "/proc/$pid/exe" 2>/dev/null) || continue
+    case $exe in
+      /usr/lib/wine/* | "$qemu" | */qemu-i386*) echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | cut -c1-200)" ;;
+    esac
+  done
+}
+
+# end_wine_leftovers: ends the Wine processes of the run prefix that its
+# server's end did not reach: a process that was still starting (one that a
+# Wine process had forked and not yet made a Wine process, which the server
+# does not know; emulated beside busy processes, a services.exe of the
+# prefix was seen to outlive its server by minutes),
+# or a server that such a process started anew. They are killed until none
+# is left; one that stays past the bound (a process the kernel holds) is
+# named on the terminal, as it keeps the prefix busy.
+end_wine_leftovers() {
+  local left tries=$((50 * LEDSUITE_TIME_FACTOR))
+  for ((; tries > 0; tries--)); do
+    left=$(wine_leftovers)
+    [ -n "$left" ] || return 0
+    # shellcheck disable=SC2046 # a list of process ids
+    kill -KILL $(cut -d' ' -f1 <<<"$left") 2>/dev/null
+    sleep 0.1
+  done
+  {
+    echo "run: WARNING: these Wine processes of the run prefix $WINEPREFIX stay after its session ended"
+    echo "run: (killed, they did not end): end them by hand before the next run command:"
+    sed 's/^/run:   /' <<<"$left"
+  } 2>/dev/null >&5 || true
+  return 1
+}
+
 # end_wine_and_x: with the lock held and no run command's program running,
 # ends whatever still runs on the run prefix's Wine server (Wine's own
-# processes and the desktop) and the private Xvfb, also one whose run command
-# was killed before it could name it in the display file.
+# processes and the desktop), and what the server's end did not reach, and
+# the private Xvfb, also one whose run command was killed before it could
+# name it in the display file.
 end_wine_and_x() {
   local pid
   wineserver -k </dev/null >/dev/null 2>&1 6>&- 7>&- 8>&- 9>&-
-  wineserver -w </dev/null >/dev/null 2>&1 6>&- 7>&- 8>&- 9>&-
+  # (bounded: a server that a process still starting has started anew waits
+  # for that process, which end_wine_leftovers ends)
+  timeout $((30 * LEDSUITE_TIME_FACTOR)) wineserver -w </dev/null >/dev/null 2>&1 6>&- 7>&- 8>&- 9>&-
+  end_wine_leftovers
   for pid in $(session_xvfbs); do kill "$pid" 2>/dev/null; done
   # The X server ends at once; the bound only keeps a stuck one from holding
   # the command.
