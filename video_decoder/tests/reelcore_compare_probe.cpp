@@ -17,17 +17,23 @@
 //   show <k> <wait>                    FFmpegFileShowFrame(k), with wait 1 again
 //                                      every millisecond until it answers 1
 //   close                              FFmpegFileClose
+//   plain <id> <width> <height> <path> decodes the clip with FFmpeg alone, as
+//                                      the ffmpeg command does (no library)
 // Result lines, written as each call returns (a crash leaves those before):
 //   <id> open <handle>
 //   <id> <verb> <k> <answer> <counter> <picture>
 // where the picture is the patches' colours in hex (r g b each), or "-" when
 // the call drew nothing. A waiting show writes its first answer, each later
 // one that differs from the one before, and then "<id> show-end <k> <calls>"
-// or "<id> show-timeout <k> <calls>".
+// or "<id> show-timeout <k> <calls>". A plain decode writes
+// "<id> plain <k> 1 0 <picture>" for each picture k (1-based) FFmpeg gives,
+// converted to BGRA at the given size, then "<id> plain-end <count>".
+#include "PlainClip.h"
 #include "Reelcore.h"
 #include "TestSupport.h"
 #include "crash_guard.h"
 
+#include <mmintrin.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -81,12 +87,17 @@ public:
     void Run(const std::string& line);
 
 private:
+    // A clip line's id (kept), size and path, the clip before closed.
+    std::string NextClip(std::istringstream& words, int& width, int& height);
     void Open(std::istringstream& words);
     void Close();
     // The patches' mean colours of what the canvas shows, or "-".
     std::string Picture() const;
     void Write(const char* verb, int k, int answer, const std::string& picture);
     void Show(int k, bool wait);
+    void Plain(std::istringstream& words);
+    // The patches' mean colours of a BGRA picture of the given width.
+    std::string Patches(const uint8_t* bgra, int width, int height) const;
 
     FILE* m_out;
     std::unique_ptr<clipgen::CCanvas> m_canvas;
@@ -117,6 +128,8 @@ void CProbe::Run(const std::string& line)
         words >> m_limitMs;
     } else if (verb == "close") {
         Close();
+    } else if (verb == "plain") {
+        Plain(words);
     } else if (m_handle <= 0) {
         return;
     } else if (verb == "seek" && words >> k) {
@@ -141,14 +154,20 @@ void CProbe::Run(const std::string& line)
     }
 }
 
-void CProbe::Open(std::istringstream& words)
+std::string CProbe::NextClip(std::istringstream& words, int& width, int& height)
 {
     Close();
-    int width = 0;
-    int height = 0;
     words >> m_id >> width >> height;
     std::string path;
     std::getline(words >> std::ws, path);
+    return path;
+}
+
+void CProbe::Open(std::istringstream& words)
+{
+    int width = 0;
+    int height = 0;
+    const std::string path = NextClip(words, width, height);
     m_canvas = std::make_unique<clipgen::CCanvas>(width, height);
     m_handle = FFmpegFileOpen(Wide(path).c_str(), m_canvas->DC(), 0, 0, width, height, 0, 0, 0, 0);
     std::fprintf(m_out, "%s open %d\n", m_id.c_str(), m_handle);
@@ -168,18 +187,29 @@ std::string CProbe::Picture() const
     const uint32_t* bits = m_canvas->Bits();
     const int width = m_canvas->Width();
     const int height = m_canvas->Height();
+    for (const SPatch& p : m_patches) {
+        for (int y = p.y; y < p.y + p.height && y < height; ++y) {
+            for (int x = p.x; x < p.x + p.width && x < width; ++x) {
+                if ((bits[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu) != kBlankPixel)
+                    return Patches(reinterpret_cast<const uint8_t*>(bits), width, height);
+            }
+        }
+    }
+    return "-";
+}
+
+std::string CProbe::Patches(const uint8_t* bgra, int width, int height) const
+{
     std::string text;
-    bool drawn = false;
     for (const SPatch& p : m_patches) {
         uint64_t sums[3] = {};
         uint64_t count = 0;
         for (int y = p.y; y < p.y + p.height && y < height; ++y) {
             for (int x = p.x; x < p.x + p.width && x < width; ++x) {
-                const uint32_t v = bits[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu;
-                drawn = drawn || v != kBlankPixel;
-                sums[0] += v >> 16 & 0xFF;
-                sums[1] += v >> 8 & 0xFF;
-                sums[2] += v & 0xFF;
+                const uint8_t* pixel = bgra + (size_t(y) * size_t(width) + size_t(x)) * 4;
+                sums[0] += pixel[2];
+                sums[1] += pixel[1];
+                sums[2] += pixel[0];
                 ++count;
             }
         }
@@ -189,7 +219,48 @@ std::string CProbe::Picture() const
             text += hex;
         }
     }
-    return drawn ? text : std::string("-");
+    return text;
+}
+
+// FFmpeg's own decode of the whole clip, as the ffmpeg command's loop makes
+// it: every packet of the stream in order, every picture received (those
+// the decoder holds at the end too), each scaled to the canvas's size.
+void CProbe::Plain(std::istringstream& words)
+{
+    int width = 0;
+    int height = 0;
+    plainclip::CPlainClip clip(NextClip(words, width, height));
+    int count = 0;
+    if (clip.Open() && width > 0 && height > 0) {
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        SwsContext* scaler = nullptr;
+        std::vector<uint8_t> bgra(size_t(width) * size_t(height) * 4);
+        auto drain = [&] {
+            while (avcodec_receive_frame(clip.context, frame) == 0) {
+                scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width,
+                    height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
+                int strides[4] = { width * 4, 0, 0, 0 };
+                sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+                _mm_empty();
+                std::fprintf(
+                    m_out, "%s plain %d 1 0 %s\n", m_id.c_str(), ++count, Patches(bgra.data(), width, height).c_str());
+            }
+        };
+        while (av_read_frame(clip.format, packet) >= 0) {
+            if (packet->stream_index == clip.index && avcodec_send_packet(clip.context, packet) >= 0)
+                drain();
+            av_packet_unref(packet);
+        }
+        if (avcodec_send_packet(clip.context, nullptr) >= 0)
+            drain();
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+    std::fprintf(m_out, "%s plain-end %d\n", m_id.c_str(), count);
+    std::fflush(m_out);
 }
 
 void CProbe::Write(const char* verb, int k, int answer, const std::string& picture)

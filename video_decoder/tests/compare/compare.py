@@ -153,8 +153,8 @@ def windows_path(path):
 
 def parse(line):
     words = line.split()
-    if len(words) >= 3 and words[1] == "open":
-        return words[0], ["open", int(words[2]), 0, 0, None]
+    if len(words) >= 3 and words[1] in ("open", "plain-end"):
+        return words[0], [words[1], int(words[2]), 0, 0, None]
     if len(words) >= 4 and words[1] in ("show-end", "show-timeout"):
         return words[0], [words[1], int(words[2]), int(words[3]), 0, None]
     if len(words) >= 6:
@@ -226,8 +226,37 @@ def probe(items, exe, run, folder):
     return results, ended
 
 
-def verdict_of(item, lines, ended):
-    """The clip's verdict from its probe lines."""
+def own_build_decode(item, exe, run, folder):
+    """Every picture of the clip as the library's own 32-bit FFmpeg decodes
+    it the plain way the ffmpeg command does (the probe's plain decode, no
+    library in it), taken by the clip's patches; None when the probe ended
+    before its last picture."""
+    w, h = item["size"]
+    plan_path = tempfile.mktemp(suffix=".plain", dir=folder)
+    out_path = tempfile.mktemp(suffix=".out", dir=folder)
+    with open(plan_path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("patches " + " ".join("%d,%d,%d,%d" % a for a in item["areas"]) + "\n")
+        f.write("plain %d %d %d %s\n" % (item["clip"]["seed"], w, h, windows_path(item["path"])))
+    open(out_path, "w").close()
+    try:
+        subprocess.run(["bash", run, exe, windows_path(plan_path), windows_path(out_path)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=QUIET_LIMIT_S)
+        with open(out_path, encoding="utf-8", errors="replace") as f:
+            lines = [parsed for _, parsed in map(parse, f) if parsed]
+    except subprocess.TimeoutExpired:
+        lines = []
+    finally:
+        os.remove(plan_path)
+        os.remove(out_path)
+    pictures = [line[4] for line in lines if line[0] == "plain"]
+    ends = [line[1] for line in lines if line[0] == "plain-end"]
+    return pictures if ends == [len(pictures)] else None
+
+
+def verdict_of(item, lines, ended, own_build=None):
+    """The clip's verdict from its probe lines. own_build: what gives the
+    clip's pictures as the library's own FFmpeg decodes them (asked only
+    for a damaged clip that still differs)."""
     clip, pictures = item["clip"], item["pictures"]
     v = judge.Verdict()
     if not lines or lines[0][0] != "open":
@@ -237,20 +266,22 @@ def verdict_of(item, lines, ended):
     else:
         v = judge.judge(clip, item["acts"], lines[1:], pictures)
         if not v.empty() and clip.get("damage", True):
-            v = judged_again(item, lines[1:])
+            v = judged_again(item, lines[1:], own_build)
     seed = str(clip["seed"])
     if seed in ended:
         v.kinds = {"ended": [ended[seed]], **v.kinds}
     return v
 
 
-def judged_again(item, lines):
+def judged_again(item, lines, own_build=None):
     """The verdict on a damaged clip that differs from ffmpeg's decode, judged
     again beside what ffmpeg's decode does not settle, each decoded only
     while the verdict still finds a difference: the damaged pictures as the
     library's own inverse transforms and its conversion to what it draws
     give them, one after the other, then the pictures ffmpeg's own decodes
-    do not agree on."""
+    do not agree on, then the pictures as the library's own 32-bit FFmpeg
+    decodes them from the start (own_build(): past damage to sizes and
+    motion values the two builds' decoders compute other pictures)."""
     clip, pictures, (width, height), areas = item["clip"], item["pictures"], item["size"], item["areas"]
     transformed, v = [], None
     for options, converted in truth.transforms():
@@ -265,7 +296,14 @@ def judged_again(item, lines):
     if not wanted or set(v.kinds) - set(judge.PICTURE_KINDS):
         return v  # it differs all the same (in its length, a counter)
     unsettled, decodes = truth.undecided(item["path"], width, height, areas, pictures, wanted)
-    return judge.judge(clip, item["acts"], lines, pictures, transformed, unsettled, decodes) if unsettled else v
+    if unsettled:
+        v = judge.judge(clip, item["acts"], lines, pictures, transformed, unsettled, decodes)
+    if v.empty() or own_build is None:
+        return v
+    own = own_build()
+    if own is None or len(own) != len(pictures):
+        return v
+    return judge.judge(clip, item["acts"], lines, pictures, transformed, unsettled, decodes, own)
 
 
 def report(item, v, out):
@@ -290,6 +328,7 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
     by_kind = {}
     concealed = []
     transformed = []
+    own_build = []
     undecided = {}  # the clips judged with pictures ffmpeg's decodes leave undecided, by the rule that showed it
     errors = []
     lock = threading.Lock()
@@ -321,7 +360,8 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
             slots.release()
         try:
             for item in batch if results is not None else []:
-                v = verdict_of(item, results[str(item["clip"]["seed"])], ended)
+                v = verdict_of(item, results[str(item["clip"]["seed"])], ended,
+                               lambda item=item: own_build_decode(item, exe, run, folder))
                 with lock:
                     compared += 1
                     encoders.add(item["clip"].get("encoder"))
@@ -331,6 +371,8 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
                         concealed.append(item["clip"]["seed"])
                     if v.transformed:
                         transformed.append(item["clip"]["seed"])
+                    if v.own_build:
+                        own_build.append(item["clip"]["seed"])
                     for rule in sorted({rule for _, rule in v.undecided}):
                         undecided.setdefault(rule, []).append(item["clip"]["seed"])
                     if not v.empty():
@@ -395,6 +437,10 @@ def compare(work, exe, run, jobs, out, folder, say, verbose):
         say("compare: damaged pictures of the right number as ffmpeg decodes them with the library's inverse "
             "transform or converts them as the library does (%s; not a difference) in %d clips: %s" % (
                 options, len(transformed), " ".join(map(str, sorted(transformed)))))
+    if own_build:
+        say("compare: damaged pictures of the right number as the library's own 32-bit FFmpeg decodes them from "
+            "the start, as the ffmpeg command does (the probe's plain decode; its build computes them otherwise "
+            "than Debian's; not a difference) in %d clips: %s" % (len(own_build), " ".join(map(str, sorted(own_build)))))
     return compared, differing, skipped, encoders, errors
 
 

@@ -79,6 +79,9 @@ class Verdict:
         # Damaged pictures of the right number as ffmpeg decodes them with
         # the library's inverse transform: not a difference.
         self.transformed = []
+        # Damaged pictures of the right number as the library's own 32-bit
+        # FFmpeg decodes them from the start: not a difference.
+        self.own_build = []
         # (picture, rule) of the pictures FFmpeg's own decodes leave
         # undecided (truth.undecided) drawn as no other settled picture:
         # not a difference.
@@ -113,7 +116,7 @@ def named(picture, pictures):
     return "no picture of ffmpeg's%s (nearest %d, %d levels off)" % (tag, at + 1, best)
 
 
-def judge(clip, acts, results, pictures, transformed=None, unsettled=None, decodes=()):
+def judge(clip, acts, results, pictures, transformed=None, unsettled=None, decodes=(), own=None):
     """Holds the probe's lines of one clip (after its open line) to ffmpeg's
     pictures. results: the parsed lines [verb, k, answer, counter, picture]
     (picture bytes or None); transformed: lists of a damaged clip's
@@ -124,7 +127,10 @@ def judge(clip, acts, results, pictures, transformed=None, unsettled=None, decod
     ffmpeg's other decodes that showed them. An unsettled picture is
     either its number's picture in one of ffmpeg's decodes, or no other
     number's picture in any of them (drawn where ffmpeg leaves the buffer's
-    remains: a picture of its own). Returns the Verdict."""
+    remains: a picture of its own). own: a damaged clip's pictures as the
+    library's own 32-bit FFmpeg decodes them from the start, as many as
+    ffmpeg's, or None: a picture is its number's picture there or a
+    difference, as with the transforms. Returns the Verdict."""
     v = Verdict()
     unsettled = unsettled or {}
     count = len(pictures)
@@ -144,6 +150,9 @@ def judge(clip, acts, results, pictures, transformed=None, unsettled=None, decod
             return False
         if transformed and any(truth.is_picture(picture, t, frame - 1) for t in transformed):
             v.transformed.append(frame)
+            return True
+        if own and truth.is_picture(picture, own, frame - 1):
+            v.own_build.append(frame)
             return True
         number = truth.number(picture)
         if number is not None and number == truth.number(pictures[frame - 1]):
@@ -284,6 +293,20 @@ def self_check():
         problems.append("the judge takes the other transform's picture on a clean clip")
     if "step" not in judge(damaged, acts, drawn, pictures, [shifted]).kinds:
         problems.append("the judge takes the other transform's picture of another number")
+    # The same for the library's own build's decode: a damaged picture as
+    # it decodes it is its number's picture; at another number, or on a
+    # clean clip, it is a difference.
+    own = [bytes((b + 90) % 256 for b in p) for p in pictures]
+    as_own = lines(picture_of_step=lambda k: 0 if k == 3 else k)
+    as_own = [line[:4] + [own[2] if line[4] == garbled else line[4]] for line in as_own]
+    verdict = judge(damaged, acts, as_own, pictures, own=own)
+    if not verdict.empty() or 3 not in verdict.own_build:
+        problems.append("the judge takes a damaged picture as the library's own build decodes it for a difference")
+    if "step" not in judge(clip, acts, as_own, pictures, own=own).kinds:
+        problems.append("the judge takes the library's own build's picture on a clean clip")
+    early = [line[:4] + [own[3] if line[4] is not None and line[4] == own[2] else line[4]] for line in as_own]
+    if "step" not in judge(damaged, acts, early, pictures, own=own).kinds:
+        problems.append("the judge takes the library's own build's picture of another number")
     # A picture ffmpeg's own decodes leave undecided (2, 0-based) may be
     # any but another settled picture, at its own number; a settled one is
     # held to ffmpeg's, and the undecided picture drawn at another number
