@@ -479,6 +479,8 @@ void CClipScan::TakeDecoded()
             // count its field times otherwise than the decode (ClipMpeg4.h):
             // no place to start from, where decoding found it.
             const bool fieldTimes = m_codec == AV_CODEC_ID_MPEG4 && m_frame->interlaced_frame;
+            // Nor one after B pictures given without delay (m_undelayedB).
+            const bool undelayed = m_codec == AV_CODEC_ID_MPEG4 && m_undelayedB;
             // A key the decoder concealed damage in shows there what a
             // decode from the start had before it.
             const bool concealed = m_frame->decode_error_flags != 0;
@@ -487,13 +489,15 @@ void CClipScan::TakeDecoded()
             // goes (a fresh decoder takes on nothing else the headers before
             // it left; for H.263 and FLV no key does).
             const bool read = key->idr || !KeysReadFromHeaders(m_codec);
-            if ((m_frame->key_frame || intra) && !fieldTimes && !m_paletteSent && !concealed && read) {
+            if ((m_frame->key_frame || intra) && !fieldTimes && !undelayed && !m_paletteSent && !concealed && read) {
                 // With the sets read so far, as the key may be indexed later.
                 found = SFoundKey { SKeyPicture { key->mark, m_pictures, true }, key->idr };
                 found->key.sets = m_trail.Before(key->mark.pos);
             }
             m_keysSent.erase(key);
         }
+        if (m_frame->pict_type == AV_PICTURE_TYPE_B && m_decoder->has_b_frames == 0)
+            m_undelayedB = true;
         std::vector<SFoundKey> settled;
         m_keyWatch.Shown(stamp, found ? &*found : nullptr, settled);
         AddFoundKeys(settled);

@@ -227,6 +227,13 @@ private:
     // says and as the packets decoded so far have it.
     bool m_configPacked = false;
     bool m_packed = false;
+    // MPEG-4 part 2: the decoder gave a B picture at once, without holding
+    // the I or P picture before it (a layer header that says no delay, as
+    // damage may, over a stream with B pictures). It then gives the B
+    // pictures after an I picture after it, decoded from the pictures
+    // before the I picture, which a fresh decoder from it drops: no I
+    // picture after that is a place to start from. Kept for the scan's life.
+    bool m_undelayedB = false;
     // A packet of the stream carried a palette beside its picture (a
     // stream of paletted raw pictures in MOV): the decoder keeps it for the
     // packets after, and the demuxer gives it only with the first packet

@@ -104,6 +104,10 @@ const SCodedClip kClips[] = {
     { "mpeg4_interlaced_quantiser_damaged_mkv", L"MPEG4_INTERLACED_QUANTISER_DAMAGED_MKV", L"clip.mkv", false,
         "mpeg4-interlaced-quantiser-damaged.mkv" },
     { "mpeg4_cut_short_m4v", L"MPEG4_CUT_SHORT_M4V", L"clip.m4v", false, "mpeg4-cut-short.m4v" },
+    // The layer header in the configuration says no delay over B pictures:
+    // each picture comes as decoded, the B pictures after the second and
+    // third I pictures (decoded from the pictures before them) too.
+    { "mpeg4_undelayed_mkv", L"MPEG4_UNDELAYED_MKV", L"clip.mkv", false, "mpeg4-undelayed.mkv" },
     // Block 14 (in the file's order) stored twice, same bytes and time code.
     { "h264_block_twice_mkv", L"H264_BLOCK_TWICE_MKV", L"clip.mkv", false, "h264-block-twice.mkv" },
     // Packet 13 (a P-frame) shown two pictures later than encoded.

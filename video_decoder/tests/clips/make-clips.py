@@ -1017,13 +1017,28 @@ def mpeg4_cut_short(data):
     del data[p + 3:end]
 
 
+def mpeg4_undelayed(data):
+    """Sets the layer header's low delay flag (in the Matroska configuration
+    only): the decoder then gives each picture as it decodes it, the B
+    pictures too."""
+    at = data.find(b"\x00\x00\x01\x20") + 4
+    bits = "".join(format(b, "08b") for b in data[at:at + 8])
+    place = 17 if bits[9] == "1" else 10  # after the type, version and priority
+    assert bits[place:place + 4] != "1111"  # a pixel ratio of its own
+    place += 4
+    assert bits[place:place + 3] == "101" and bits[place + 3] == "0"  # control parameters, 4:2:0, delay
+    place += 3
+    data[at + place // 8] |= 0x80 >> (place % 8)
+
+
 def make_mpeg4():
     for name, out_name, change in (("mpeg4.avi", "mpeg4-b-late.avi", mpeg4_b_late),
                                    ("mpeg4.m4v", "mpeg4-b-late.m4v", mpeg4_b_late),
                                    ("mpeg4.avi", "mpeg4-forward-range-damaged.avi", mpeg4_forward_range_zero),
                                    ("mpeg4-interlaced.mkv", "mpeg4-interlaced-quantiser-damaged.mkv",
                                     mpeg4_quantiser_zero),
-                                   ("mpeg4.m4v", "mpeg4-cut-short.m4v", mpeg4_cut_short)):
+                                   ("mpeg4.m4v", "mpeg4-cut-short.m4v", mpeg4_cut_short),
+                                   ("mpeg4.mkv", "mpeg4-undelayed.mkv", mpeg4_undelayed)):
         data = bytearray(open(os.path.join(HERE, name), "rb").read())
         change(data)
         with open(os.path.join(HERE, out_name), "wb") as f:
