@@ -864,8 +864,8 @@ struct SCountedKinds {
 // decodes (the tests above hold it to ffmpeg's pictures there), but where
 // the count reads the damage as the decoder does (`damageCounted`: a header
 // the decoder refuses, a B picture it drops for its time), to the clip's
-// end; a packet left out leaves every header sound, and the decoder gives
-// one picture fewer as the count does.
+// end (not B pictures in a layer that says no delay: decoded); a packet left out leaves every header sound, and the
+// decoder gives one picture fewer as the count does.
 SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = false, bool keysAreKeyPackets = true)
 {
     SCountedKinds kinds;
@@ -886,7 +886,8 @@ SCountedKinds ExpectCountedFromHeaders(AVCodecID codec, bool damageCounted = fal
             ++kinds.packed;
             EXPECT_TRUE(found.doubt) << clip.name;
             EXPECT_LT(found.settled, pictures) << clip.name;
-        } else if (std::string(clip.source).find("dropped") != std::string::npos || damageCounted) {
+        } else if ((std::string(clip.source).find("dropped") != std::string::npos || damageCounted)
+            && std::string(clip.source).find("undelayed") == std::string::npos) {
             ++kinds.dropped;
             EXPECT_FALSE(found.doubt) << clip.name;
             EXPECT_EQ(found.settled, pictures) << clip.name;
@@ -936,13 +937,15 @@ TEST(ClipKindsTest, Vp8ClipsAreCountedFromTheirPacketsUntilADoubt)
 // Matroska, MP4 and an elementary stream, progressive and interlaced; a B
 // picture the decoder drops for its time and headers it refuses, each
 // counted to the clip's end as the decoder gives its pictures. XviD's
-// packed B pictures leave a doubt at the first.
+// packed B pictures leave a doubt at the first, and so do B pictures in a
+// layer that says no delay.
 TEST(ClipKindsTest, Mpeg4ClipsAreCountedFromTheirPacketsUntilADoubt)
 {
     const SCountedKinds kinds = ExpectCountedFromHeaders(AV_CODEC_ID_MPEG4, true);
     EXPECT_GE(kinds.clean, 8);
     EXPECT_GE(kinds.dropped, 5);
     EXPECT_GE(kinds.packed, 2);
+    EXPECT_GE(kinds.damaged, 1);
 }
 
 // The kinds whose decoder gives each picture as it decodes its packet
