@@ -235,6 +235,7 @@ void CPacketCount::StartAt(int64_t picture)
 {
     m_base = picture;
     m_next = picture;
+    m_lastIdr = picture;
 }
 
 bool CPacketCount::InOrder(int64_t slot, int64_t count, bool idr) const
@@ -317,6 +318,8 @@ bool CPacketCount::ReadPicture(
         if (!ReadAccessUnit(data, size, m_nalLengthSize, m_sets, unit))
             return false;
         picture.idr = unit.idr;
+        if (!unit.slice.resetsMemory && !order.Follows(m_sets.SequenceOf(unit.slice), unit.slice))
+            m_keysSoundThrough = m_lastIdr;
         return order.Next(m_sets.SequenceOf(unit.slice), unit.slice, picture.count);
     }
     SHevcSlice slice;
@@ -385,6 +388,7 @@ bool CPacketCount::Add(
     KeepOrder(slot, picture.count, picture.idr);
     const bool crossed = waiting > 0;
     if (picture.idr) {
+        m_lastIdr = slot;
         m_pending.clear();
         m_confirming.push_back(SKeyPicture { mark, slot, true });
     } else if (picture.randomAccess) {

@@ -115,6 +115,10 @@ public:
     // Whether every place up to the last packet's is filled (at the end:
     // the count is the clip's length).
     bool Whole() const override { return m_ahead.empty(); }
+    // A reference picture missing: the pictures after it refer, through
+    // reference lists that reach further back, to pictures before the keys
+    // since the last IDR picture, which a decode from such a key lacks.
+    int64_t KeysSoundThrough() const override { return m_keysSoundThrough; }
 
 private:
     // What the count takes of a packet's one picture, of either codec.
@@ -167,6 +171,8 @@ private:
     int64_t m_firstPts = 0;
     int64_t m_lastDts = SPacketMark::kNoStamp;
     int64_t m_next = 0; // the first place not yet filled
+    int64_t m_lastIdr = 0; // the place of the last IDR picture
+    int64_t m_keysSoundThrough = INT64_MAX;
     std::vector<int64_t> m_ahead; // places filled past m_next
     CPictureOrder m_order;
     CHevcOrder m_hevcOrder;

@@ -82,6 +82,12 @@ void CClipIndex::AddKey(const SKeyPicture& key)
     m_keys.push_back(key);
 }
 
+void CClipIndex::DropAfter(int64_t picture)
+{
+    while (!m_keys.empty() && m_keys.back().picture > picture)
+        m_keys.pop_back();
+}
+
 bool CClipIndex::KeyFor(int64_t picture, int64_t below, SKeyPicture& key) const
 {
     // Both numbers rise from key to key.

@@ -75,6 +75,8 @@ public:
     size_t Count() const { return m_keys.size(); }
     // The last key; false when there is none.
     bool Last(SKeyPicture& key) const;
+    // Leaves out the keys whose own picture comes after `picture`.
+    void DropAfter(int64_t picture);
 
 private:
     // Whether a key comes after the last one kept, far enough.

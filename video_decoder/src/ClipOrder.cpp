@@ -3,13 +3,19 @@
 
 #include <algorithm>
 
+bool CPictureOrder::Follows(const SSequenceSet& sequence, const SSliceHeader& slice) const
+{
+    const uint32_t frameNums = uint32_t { 1 } << sequence.frameNumBits;
+    return slice.idr ? slice.frameNum == 0 : slice.frameNum == (m_lastReferenceFrameNum + 1) % frameNums;
+}
+
 bool CPictureOrder::Next(const SSequenceSet& sequence, const SSliceHeader& slice, int64_t& count)
 {
     if (slice.resetsMemory)
         return false;
-    const uint32_t frameNums = uint32_t { 1 } << sequence.frameNumBits;
-    if (slice.idr ? slice.frameNum != 0 : slice.frameNum != (m_lastReferenceFrameNum + 1) % frameNums)
+    if (!Follows(sequence, slice))
         return false;
+    const uint32_t frameNums = uint32_t { 1 } << sequence.frameNumBits;
     if (slice.reference)
         m_lastReferenceFrameNum = slice.frameNum;
     int64_t top = 0;

@@ -19,6 +19,12 @@ public:
     // picture's (a gap, which the decoder fills with pictures of its own and
     // which moves the counts of types 1 and 2).
     bool Next(const SSequenceSet& sequence, const SSliceHeader& slice, int64_t& count);
+    // Whether the slice's frame number follows the last reference picture's
+    // (an IDR picture's is 0). Where it does not, a reference picture is
+    // missing (dropped, or its number damaged): the decoder makes up the
+    // pictures in between, and the reference lists of the pictures after
+    // it reach that much further back.
+    bool Follows(const SSequenceSet& sequence, const SSliceHeader& slice) const;
 
 private:
     // Type 0: the most and least significant parts of the last reference

@@ -37,6 +37,11 @@ public:
     // Whether every picture up to the last packet's is counted (at the end:
     // the count is the clip's length).
     virtual bool Whole() const = 0;
+    // After a doubt: the last key's picture that stays a place to start
+    // from for the pictures past the doubt; a decode from a later key gives
+    // other pictures there than the decode from the start (INT64_MAX: every
+    // key stays one).
+    virtual int64_t KeysSoundThrough() const { return INT64_MAX; }
 
 protected:
     IPictureCount() = default;

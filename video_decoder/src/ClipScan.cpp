@@ -326,6 +326,14 @@ bool CClipScan::Count()
         // is decoded to its end.
         if (mark.pts == SPacketMark::kNoStamp)
             m_doubts = kMostDoubts - 1;
+        // Keys a decode past the doubt cannot start from: the pass after
+        // it goes on from the last key left, and decoding finds them no
+        // more.
+        const int64_t sound = m_count->KeysSoundThrough();
+        if (sound != INT64_MAX) {
+            m_index.DropAfter(sound);
+            m_missedReferences.push_back(SMissedReference { sound, mark.pos });
+        }
         return false;
     }
     for (const SKeyPicture& key : keys)
@@ -489,7 +497,16 @@ void CClipScan::TakeDecoded()
             // goes (a fresh decoder takes on nothing else the headers before
             // it left; for H.263 and FLV no key does).
             const bool read = key->idr || !KeysReadFromHeaders(m_codec);
-            if ((m_frame->key_frame || intra) && !fieldTimes && !undelayed && !m_paletteSent && !concealed && read) {
+            // A key before a reference picture the count found missing (and
+            // after the last key left before it): past that picture a decode
+            // from it lacks what the pictures there refer to.
+            const SPacketMark& at = key->mark;
+            const bool beforeMissing = !key->idr
+                && std::any_of(m_missedReferences.begin(), m_missedReferences.end(), [&](const SMissedReference& m) {
+                       return m_pictures > m.keysSoundThrough && (m.pos < 0 || at.pos < 0 || at.pos < m.pos);
+                   });
+            if ((m_frame->key_frame || intra) && !fieldTimes && !undelayed && !m_paletteSent && !concealed && read
+                && !beforeMissing) {
                 // With the sets read so far, as the key may be indexed later.
                 found = SFoundKey { SKeyPicture { key->mark, m_pictures, true }, key->idr };
                 found->key.sets = m_trail.Before(key->mark.pos);

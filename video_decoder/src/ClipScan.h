@@ -194,6 +194,14 @@ private:
     // to come counts on from the last key, which decoding found past it.
     int m_doubts = 0;
     int64_t m_doubtPos = -1;
+    // Where the count found a reference picture missing (the packet's place
+    // in the file; -1 where the demuxer does not say) and the last key it
+    // left before it.
+    struct SMissedReference {
+        int64_t keysSoundThrough = 0;
+        int64_t pos = -1;
+    };
+    std::vector<SMissedReference> m_missedReferences;
     bool m_countFromKey = false;
     int64_t m_packets = 0; // stamps given to the packets sent to the decoder
     int64_t m_pictures = 0; // counted so far by this pass of the scan

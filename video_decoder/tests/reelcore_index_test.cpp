@@ -403,8 +403,10 @@ std::vector<uint8_t> WithStartCodes(const std::vector<uint8_t>& prefixed)
 // right pictures, and the count is finished at the end. With
 // `startCodes`, the packets carry their units after start codes and the
 // first one the parameter sets.
+// lost: a packet lost on the way (its picture keeps its frame number, and
+// the count is not given it).
 bool CountPackets(CPacketCount& count, const std::vector<SCountedPacket>& packets, int& refused,
-    std::vector<int64_t>& keys, int64_t firstPts = 0, bool startCodes = false)
+    std::vector<int64_t>& keys, int64_t firstPts = 0, bool startCodes = false, size_t lost = SIZE_MAX)
 {
     uint32_t frameNum = 0;
     int64_t groupStart = 0;
@@ -429,6 +431,8 @@ bool CountPackets(CPacketCount& count, const std::vector<SCountedPacket>& packet
         }
         if (IsReference(packet.unit))
             ++frameNum;
+        if (i == lost)
+            continue;
         SPacketMark mark = Packet(int64_t(i), packet.pts, packet.unit == EUnit::Idr);
         mark.dts = firstPts + int64_t(i) * 40 - 80;
         std::vector<SKeyPicture> found;
@@ -601,6 +605,58 @@ TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
         EXPECT_TRUE(CountPackets(count, c.packets, refused, keys)) << c.name << ": refused " << refused;
         EXPECT_EQ(keys, c.keys) << c.name;
     }
+}
+
+// A reference picture lost (its frame number missed) leaves a doubt, and
+// past it the keys since the last IDR picture are no places to start from:
+// the pictures after the gap refer, through reference lists that reach that
+// much further back, to pictures before such a key. Any other doubt leaves
+// every key one.
+TEST(PacketCountTest, AReferencePictureLostLeavesNoKeySinceTheLastIdrPicture)
+{
+    struct SCase {
+        std::string name;
+        std::vector<SCountedPacket> packets;
+        size_t lost;
+        int refused;
+        std::vector<int64_t> keys;
+        int64_t soundThrough;
+    };
+    // Stored I P B B P B from the key at 6: the P shown at 11 is packet 10.
+    const std::vector<SCase> cases {
+        { "after an open group's key", Groups({ EUnit::Idr, EUnit::RecoveredI, EUnit::P }), 10, 11, { 0, 6 }, 0 },
+        { "before an open group's key is settled", Groups({ EUnit::Idr, EUnit::RecoveredI }), 7, 8, { 0 }, 0 },
+        { "after an IDR key", Groups({ EUnit::Idr, EUnit::Idr, EUnit::P }), 10, 11, { 0, 6 }, 6 },
+        // Its place stays empty: the count is not whole.
+        { "a picture no other refers to", Groups({ EUnit::Idr, EUnit::RecoveredI, EUnit::P }), 8, -1, { 0, 6 },
+            INT64_MAX },
+    };
+    for (const SCase& c : cases) {
+        CPacketCount count;
+        ASSERT_TRUE(CPacketCount::For(kConfig.data(), kConfig.size(), 25.0 / 1000, 2, count));
+        int refused = -1;
+        std::vector<int64_t> keys;
+        EXPECT_EQ(CountPackets(count, c.packets, refused, keys, 0, false, c.lost), c.refused < 0) << c.name;
+        EXPECT_EQ(refused, c.refused) << c.name;
+        EXPECT_EQ(keys, c.keys) << c.name;
+        EXPECT_EQ(count.KeysSoundThrough(), c.soundThrough) << c.name;
+    }
+}
+
+// The index leaves out the keys past a picture, and takes later ones again.
+TEST(ClipIndexTest, KeysPastAPictureAreDropped)
+{
+    CClipIndex index;
+    for (const int64_t picture : { 0, 30, 60 })
+        index.AddKey(SKeyPicture { Packet(picture, picture * 40, true), picture, true });
+    index.DropAfter(0);
+    SKeyPicture key;
+    ASSERT_TRUE(index.KeyFor(45, INT64_MAX, key));
+    EXPECT_EQ(key.picture, 0);
+    index.AddKey(SKeyPicture { Packet(90, 90 * 40, true), 90, true });
+    ASSERT_TRUE(index.KeyFor(95, INT64_MAX, key));
+    EXPECT_EQ(key.picture, 90);
+    EXPECT_EQ(index.Count(), 2u);
 }
 
 // Packets whose NAL units follow start codes (a transport stream's), the
