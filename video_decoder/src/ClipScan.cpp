@@ -487,8 +487,7 @@ void CClipScan::TakeDecoded()
             // count its field times otherwise than the decode (ClipMpeg4.h):
             // no place to start from, where decoding found it.
             const bool fieldTimes = m_codec == AV_CODEC_ID_MPEG4 && m_frame->interlaced_frame;
-            // Nor one after B pictures given without delay (m_undelayedB).
-            const bool undelayed = m_codec == AV_CODEC_ID_MPEG4 && m_undelayedB;
+            // Nor is one after B pictures given without delay (m_undelayedB).
             // A key the decoder concealed damage in shows there what a
             // decode from the start had before it.
             const bool concealed = m_frame->decode_error_flags != 0;
@@ -505,7 +504,7 @@ void CClipScan::TakeDecoded()
                 && std::any_of(m_missedReferences.begin(), m_missedReferences.end(), [&](const SMissedReference& m) {
                        return m_pictures > m.keysSoundThrough && (m.pos < 0 || at.pos < 0 || at.pos < m.pos);
                    });
-            if ((m_frame->key_frame || intra) && !fieldTimes && !undelayed && !m_paletteSent && !concealed && read
+            if ((m_frame->key_frame || intra) && !fieldTimes && !m_undelayedB && !m_paletteSent && !concealed && read
                 && !beforeMissing) {
                 // With the sets read so far, as the key may be indexed later.
                 found = SFoundKey { SKeyPicture { key->mark, m_pictures, true }, key->idr };
@@ -513,7 +512,7 @@ void CClipScan::TakeDecoded()
             }
             m_keysSent.erase(key);
         }
-        if (m_frame->pict_type == AV_PICTURE_TYPE_B && m_decoder->has_b_frames == 0)
+        if (m_codec == AV_CODEC_ID_MPEG4 && m_frame->pict_type == AV_PICTURE_TYPE_B && m_decoder->has_b_frames == 0)
             m_undelayedB = true;
         std::vector<SFoundKey> settled;
         m_keyWatch.Shown(stamp, found ? &*found : nullptr, settled);

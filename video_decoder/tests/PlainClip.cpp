@@ -38,11 +38,16 @@ std::wstring Wide(const std::string& utf8)
 
 void ConvertToBgra(const AVFrame* frame, SwsContext*& scaler, std::vector<uint8_t>& bgra)
 {
-    scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
-        frame->height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    bgra.resize(size_t(frame->width) * size_t(frame->height) * 4);
+    ConvertToBgra(frame, frame->width, frame->height, scaler, bgra);
+}
+
+void ConvertToBgra(const AVFrame* frame, int width, int height, SwsContext*& scaler, std::vector<uint8_t>& bgra)
+{
+    scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width, height,
+        AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    bgra.resize(size_t(width) * size_t(height) * 4);
     uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
-    int strides[4] = { frame->width * 4, 0, 0, 0 };
+    int strides[4] = { width * 4, 0, 0, 0 };
     sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
 }
 

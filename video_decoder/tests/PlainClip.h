@@ -22,6 +22,8 @@ std::wstring Wide(const std::string& utf8);
 // The decoded frame in BGRA, through a conversion context kept from call to
 // call.
 void ConvertToBgra(const AVFrame* frame, SwsContext*& scaler, std::vector<uint8_t>& bgra);
+// The same, scaled to width x height.
+void ConvertToBgra(const AVFrame* frame, int width, int height, SwsContext*& scaler, std::vector<uint8_t>& bgra);
 
 // A clip opened by plain FFmpeg for decoding its video stream.
 struct CPlainClip {

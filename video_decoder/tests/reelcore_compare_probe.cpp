@@ -235,14 +235,10 @@ void CProbe::Plain(std::istringstream& words)
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
         SwsContext* scaler = nullptr;
-        std::vector<uint8_t> bgra(size_t(width) * size_t(height) * 4);
+        std::vector<uint8_t> bgra;
         auto drain = [&] {
             while (avcodec_receive_frame(clip.context, frame) == 0) {
-                scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width,
-                    height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-                uint8_t* planes[4] = { bgra.data(), nullptr, nullptr, nullptr };
-                int strides[4] = { width * 4, 0, 0, 0 };
-                sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+                plainclip::ConvertToBgra(frame, width, height, scaler, bgra);
                 _mm_empty();
                 std::fprintf(
                     m_out, "%s plain %d 1 0 %s\n", m_id.c_str(), ++count, Patches(bgra.data(), width, height).c_str());
