@@ -47,8 +47,10 @@ bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Se
         const int type = nal[0] & 0x1f;
         if (type == kSlice || type == kIdrSlice) {
             SSliceHeader slice;
-            if (!sets.ReadSlice(nal, length, slice))
+            if (!sets.ReadSlice(nal, length, slice)) {
+                unit.referenceRefused = (nal[0] & 0x60) != 0;
                 return false;
+            }
             if (slice.firstBlock == 0) {
                 if (++pictures == 1)
                     unit.slice = slice;
@@ -315,8 +317,11 @@ bool CPacketCount::ReadPicture(
 {
     if (!m_hevc) {
         SAccessUnit& unit = picture.unit;
-        if (!ReadAccessUnit(data, size, m_nalLengthSize, m_sets, unit))
+        if (!ReadAccessUnit(data, size, m_nalLengthSize, m_sets, unit)) {
+            if (unit.referenceRefused)
+                m_keysSoundThrough = m_lastIdr;
             return false;
+        }
         picture.idr = unit.idr;
         if (!unit.slice.resetsMemory && !order.Follows(m_sets.SequenceOf(unit.slice), unit.slice))
             m_keysSoundThrough = m_lastIdr;

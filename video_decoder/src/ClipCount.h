@@ -34,7 +34,10 @@
 // their own) ends the count: past it the pictures must be found by decoding,
 // until an IDR key whose picture decoding found starts a count again. What
 // was counted before it stays right, as no packet after it changes the
-// pictures the decoder gave before. Damage the count does not see, as it
+// pictures the decoder gave before. A reference picture missing, or one
+// whose slice header does not read (its reference marking unknown), leaves
+// the keys since the last IDR picture no places to start from for the
+// pictures past it (KeysSoundThrough). Damage the count does not see, as it
 // does not change which pictures come where: a picture whose coded data
 // (past its slice headers) is damaged is shown in its place, concealed from
 // the pictures decoded before it, which differ between a decode from the
@@ -64,13 +67,17 @@ struct SAccessUnit {
     SSliceHeader slice;
     bool recovers = false;
     SRecoveryPoint recovery;
+    // A slice header of a reference picture that does not read sound: how
+    // the decoder keeps references from it on is not known.
+    bool referenceRefused = false;
 };
 // Reads the packet's NAL units (each after a length prefix of
 // `nalLengthSize` bytes, or with 0 after a start code, as in an MPEG
 // transport stream); false unless they chain exactly to its end,
 // are of the kinds a picture's packet carries, and hold exactly one picture
 // (slice headers sound against the parameter sets, one slice that starts
-// the picture, first). Parameter sets it carries become known.
+// the picture, first). Parameter sets it carries become known. A refused
+// reference slice header is noted in `unit` (referenceRefused).
 bool ReadAccessUnit(const uint8_t* data, size_t size, int nalLengthSize, CH264Sets& sets, SAccessUnit& unit);
 // Whether the packet holds a slice of an IDR picture (of HEVC with `hevc`).
 bool HoldsIdrSlice(const uint8_t* data, size_t size, int nalLengthSize, bool hevc = false);
@@ -115,9 +122,12 @@ public:
     // Whether every place up to the last packet's is filled (at the end:
     // the count is the clip's length).
     bool Whole() const override { return m_ahead.empty(); }
-    // A reference picture missing: the pictures after it refer, through
-    // reference lists that reach further back, to pictures before the keys
-    // since the last IDR picture, which a decode from such a key lacks.
+    // A reference picture missing, or one whose slice header does not read
+    // sound (its reference marking unknown: the decoder may drop the
+    // picture, or keep other references than the encoder's): the pictures
+    // after it refer, through reference lists that reach further back or
+    // hold other pictures, to pictures before the keys since the last IDR
+    // picture, which a decode from such a key lacks.
     int64_t KeysSoundThrough() const override { return m_keysSoundThrough; }
 
 private:

@@ -496,9 +496,9 @@ void CClipScan::TakeDecoded()
             // goes (a fresh decoder takes on nothing else the headers before
             // it left; for H.263 and FLV no key does).
             const bool read = key->idr || !KeysReadFromHeaders(m_codec);
-            // A key before a reference picture the count found missing (and
-            // after the last key left before it): past that picture a decode
-            // from it lacks what the pictures there refer to.
+            // A key before a reference picture the count found missing or
+            // unreadable (and after the last key left before it): past that
+            // picture a decode from it lacks what the pictures there refer to.
             const SPacketMark& at = key->mark;
             const bool beforeMissing = !key->idr
                 && std::any_of(m_missedReferences.begin(), m_missedReferences.end(), [&](const SMissedReference& m) {

@@ -194,9 +194,9 @@ private:
     // to come counts on from the last key, which decoding found past it.
     int m_doubts = 0;
     int64_t m_doubtPos = -1;
-    // Where the count found a reference picture missing (the packet's place
-    // in the file; -1 where the demuxer does not say) and the last key it
-    // left before it.
+    // Where the count found a reference picture missing or one whose slice
+    // header does not read (the packet's place in the file; -1 where the
+    // demuxer does not say) and the last key it left before it.
     struct SMissedReference {
         int64_t keysSoundThrough = 0;
         int64_t pos = -1;

@@ -234,6 +234,8 @@ enum class EUnit {
     TooManyReferences,
     ListChangesPastTheList,
     LongTermPastBounds,
+    IllegalMarking,
+    BadNonReference,
 };
 
 // Frames a refreshing picture's recovery point lies after it.
@@ -250,6 +252,7 @@ struct SSliceFields {
     uint32_t references = 0; // overridden when above 0
     uint32_t listChanges = 0;
     uint32_t longTermIndex = 0; // a long-term marking (operation 6) when above 0
+    uint32_t markingOperation = 0; // a marking of this one operation when above 0
 };
 
 // A slice as an encoder writes it: frame number (4 bits) and order count
@@ -284,6 +287,8 @@ std::vector<uint8_t> Slice(const SSliceFields& f)
             bits.Bits(2, 0);
         } else if (f.longTermIndex > 0) {
             bits.Bits(1, 1).Number(6).Number(f.longTermIndex).Number(0);
+        } else if (f.markingOperation > 0) {
+            bits.Bits(1, 1).Number(f.markingOperation).Number(0);
         } else {
             bits.Bits(1, 0);
         }
@@ -367,13 +372,21 @@ std::vector<uint8_t> UnitBytes(EUnit unit, uint32_t frameNum, uint32_t count)
     case EUnit::LongTermPastBounds:
         f.longTermIndex = 16;
         break;
+    case EUnit::IllegalMarking:
+        f.markingOperation = 13; // there are operations 0 to 6
+        break;
+    case EUnit::BadNonReference:
+        f.header = 0x01;
+        f.type = 1;
+        f.qp = 40;
+        break;
     }
     return Slice(f);
 }
 
 bool IsReference(EUnit unit)
 {
-    return unit != EUnit::B;
+    return unit != EUnit::B && unit != EUnit::BadNonReference;
 }
 
 struct SCountedPacket {
@@ -610,8 +623,11 @@ TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
 // A reference picture lost (its frame number missed) leaves a doubt, and
 // past it the keys since the last IDR picture are no places to start from:
 // the pictures after the gap refer, through reference lists that reach that
-// much further back, to pictures before such a key. Any other doubt leaves
-// every key one.
+// much further back, to pictures before such a key. So does a reference
+// picture whose slice header does not read (a marking the decoder refuses,
+// a damaged header): the decoder drops the picture or keeps references
+// other than the encoder's, the lists after it differing with what was
+// decoded before the key. Any other doubt leaves every key one.
 TEST(PacketCountTest, AReferencePictureLostLeavesNoKeySinceTheLastIdrPicture)
 {
     struct SCase {
@@ -623,6 +639,11 @@ TEST(PacketCountTest, AReferencePictureLostLeavesNoKeySinceTheLastIdrPicture)
         int64_t soundThrough;
     };
     // Stored I P B B P B from the key at 6: the P shown at 11 is packet 10.
+    auto changed = [](std::vector<SCountedPacket> packets, size_t at, EUnit unit) {
+        packets[at].unit = unit;
+        return packets;
+    };
+    const std::vector<EUnit> open { EUnit::Idr, EUnit::RecoveredI, EUnit::P };
     const std::vector<SCase> cases {
         { "after an open group's key", Groups({ EUnit::Idr, EUnit::RecoveredI, EUnit::P }), 10, 11, { 0, 6 }, 0 },
         { "before an open group's key is settled", Groups({ EUnit::Idr, EUnit::RecoveredI }), 7, 8, { 0 }, 0 },
@@ -630,6 +651,15 @@ TEST(PacketCountTest, AReferencePictureLostLeavesNoKeySinceTheLastIdrPicture)
         // Its place stays empty: the count is not whole.
         { "a picture no other refers to", Groups({ EUnit::Idr, EUnit::RecoveredI, EUnit::P }), 8, -1, { 0, 6 },
             INT64_MAX },
+        { "a marking the decoder refuses", changed(Groups(open), 10, EUnit::IllegalMarking), SIZE_MAX, 10, { 0, 6 },
+            0 },
+        { "a reference picture's header out of bounds", changed(Groups(open), 10, EUnit::BadHeader), SIZE_MAX, 10,
+            { 0, 6 }, 0 },
+        { "a marking refused after an IDR key",
+            changed(Groups({ EUnit::Idr, EUnit::Idr, EUnit::P }), 10, EUnit::IllegalMarking), SIZE_MAX, 10, { 0, 6 },
+            6 },
+        { "a header out of bounds no other picture refers to", changed(Groups(open), 11, EUnit::BadNonReference),
+            SIZE_MAX, 11, { 0, 6 }, INT64_MAX },
     };
     for (const SCase& c : cases) {
         CPacketCount count;
