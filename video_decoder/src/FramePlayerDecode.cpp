@@ -335,6 +335,12 @@ void CFramePlayer::RenewDecoder(bool fromKey)
 
 void CFramePlayer::StartRun(const SKeyPicture* key)
 {
+    // A run from the clip's first picture is the decode from the start. A
+    // decoder started there as at a key (showing every picture, given the
+    // key's parameter sets first) may give a damaged clip's pictures
+    // otherwise than the start does.
+    if (key != nullptr && key->picture == 0)
+        key = nullptr;
     // A decoder of its own for each run: from the start it decodes as a
     // fresh open does.
     RenewDecoder(key != nullptr);
