@@ -139,26 +139,26 @@ bool ReadHevcPicture(const uint8_t* data, size_t size, int nalLengthSize, CHevcS
     return chained && pictures == 1;
 }
 
-bool CPacketCount::ReadHevcConfig(const uint8_t* config, size_t size)
+bool ReadHevcConfig(const uint8_t* config, size_t size, CHevcSets& sets, int& nalLengthSize)
 {
-    auto take = [this](const uint8_t* nal, size_t length) {
+    auto take = [&sets](const uint8_t* nal, size_t length) {
         const int type = length >= 2 ? (nal[0] >> 1) & 0x3f : -1;
-        return type == kHevcSequenceSet ? m_hevcSets.ReadSequenceSet(nal, length)
-            : type == kHevcPictureSet   ? m_hevcSets.ReadPictureSet(nal, length)
+        return type == kHevcSequenceSet ? sets.ReadSequenceSet(nal, length)
+            : type == kHevcPictureSet   ? sets.ReadPictureSet(nal, length)
                                         : true;
     };
     // An hvcC record as FFmpeg tells it from parameter sets after start
     // codes.
     if (size <= 3 || (config[0] == 0 && config[1] == 0 && config[2] <= 1)) {
-        m_nalLengthSize = 0;
+        nalLengthSize = 0;
         return size == 0 || ForEachUnit(config, size, 0, take);
     }
     // 22 bytes of profile and sizes (the NAL units' length prefix in the
     // last), then arrays of units of one type, each with a 16-bit length.
     if (size < 23)
         return false;
-    m_nalLengthSize = (config[21] & 3) + 1;
-    if (m_nalLengthSize == 3)
+    nalLengthSize = (config[21] & 3) + 1;
+    if (nalLengthSize == 3)
         return false;
     const int arrays = config[22];
     size_t at = 23;
@@ -190,7 +190,8 @@ bool CPacketCount::For(
     count.m_heldBack = heldBack;
     if (codec == ECountedCodec::Hevc) {
         count.m_hevc = true;
-        return (config != nullptr || size == 0) && count.ReadHevcConfig(config, size);
+        return (config != nullptr || size == 0)
+            && ReadHevcConfig(config, size, count.m_hevcSets, count.m_nalLengthSize);
     }
     if (config == nullptr || size == 0 || config[0] != 1) {
         // Units after start codes: the sets the configuration holds (as

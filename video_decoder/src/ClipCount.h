@@ -60,6 +60,10 @@
 #include <utility>
 #include <vector>
 
+// Reads an HEVC stream's configuration, an hvcC record or parameter sets
+// after start codes, into `sets`, and the length prefix of the NAL units of
+// its packets (0 for start codes); false where it does not read.
+bool ReadHevcConfig(const uint8_t* config, size_t size, CHevcSets& sets, int& nalLengthSize);
 // What an H.264 packet holds: its picture's first slice header, and its
 // recovery point if it has one.
 struct SAccessUnit {
@@ -149,8 +153,6 @@ private:
     // Reads the packet's picture, its order count from `order`; false when
     // it leaves a doubt.
     bool ReadPicture(const uint8_t* data, size_t size, CPictureOrder& order, CHevcOrder& hevcOrder, SPicture& picture);
-    // Reads an hvcC record or HEVC parameter sets after start codes.
-    bool ReadHevcConfig(const uint8_t* config, size_t size);
 
     // A key whose recovery point has not come yet: the reference picture of
     // frame number `frameNum`.

@@ -207,6 +207,9 @@ bool CClipScan::Start()
             || avcodec_open2(m_decoder, codec, nullptr) < 0)
             avcodec_free_context(&m_decoder);
     }
+    m_openKeysShown.clear();
+    m_followOpenRuns = m_decoder != nullptr && m_codec == AV_CODEC_ID_HEVC && !resume
+        && m_openRuns.Begin(stream->codecpar->extradata, size_t(std::max(stream->codecpar->extradata_size, 0)));
     m_chunkCounted = false;
     m_chunkLeaves = 0;
     if (m_intraCount && !m_chunksOff) {
@@ -442,6 +445,8 @@ void CClipScan::Decode(AVPacket* packet)
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
             m_keysSent.pop_front();
         m_keyWatch.Sent(stamp, HevcSliceTypeOf(parameters, packet->data, size));
+        if (m_followOpenRuns)
+            DropUnsoundOpenKeys(stamp, packet->data, size);
         // Stamped with its number: the picture decoded from it carries it.
         packet->pts = stamp;
         packet->dts = AV_NOPTS_VALUE;
@@ -451,6 +456,28 @@ void CClipScan::Decode(AVPacket* packet)
     else if (packet != nullptr)
         m_keyWatch.Gone(packet->pts); // refused: no picture of it to wait for
     HandBackMmxRegisters();
+}
+
+void CClipScan::DropUnsoundOpenKeys(int64_t stamp, const uint8_t* data, size_t size)
+{
+    std::vector<int64_t> unsound;
+    m_openRuns.Sent(stamp, data, size, unsound);
+    for (const int64_t key : unsound) {
+        const auto sent
+            = std::find_if(m_keysSent.begin(), m_keysSent.end(), [key](const SKeySent& k) { return k.stamp == key; });
+        if (sent != m_keysSent.end()) {
+            sent->unsound = true;
+            continue;
+        }
+        const auto shown = std::find_if(m_openKeysShown.begin(), m_openKeysShown.end(),
+            [key](const std::pair<int64_t, int64_t>& k) { return k.first == key; });
+        if (shown == m_openKeysShown.end())
+            continue;
+        // Indexed or still watched: the keys from it on go (later ones a
+        // seek then decodes to from an earlier key), and it never comes.
+        m_index.DropAfter(shown->second - 1);
+        m_unsoundOpenKeys.push_back(shown->second);
+    }
 }
 
 void CClipScan::TakeDecoded()
@@ -505,10 +532,15 @@ void CClipScan::TakeDecoded()
                        return m_pictures > m.keysSoundThrough && (m.pos < 0 || at.pos < 0 || at.pos < m.pos);
                    });
             if ((m_frame->key_frame || intra) && !fieldTimes && !m_undelayedB && !m_paletteSent && !concealed && read
-                && !beforeMissing) {
+                && !beforeMissing && !key->unsound) {
                 // With the sets read so far, as the key may be indexed later.
                 found = SFoundKey { SKeyPicture { key->mark, m_pictures, true }, key->idr };
                 found->key.sets = m_trail.Before(key->mark.pos);
+                if (m_followOpenRuns && !key->idr) {
+                    m_openKeysShown.emplace_back(stamp, m_pictures);
+                    if (m_openKeysShown.size() > size_t(kKeyWait))
+                        m_openKeysShown.pop_front();
+                }
             }
             m_keysSent.erase(key);
         }
@@ -525,6 +557,8 @@ void CClipScan::TakeDecoded()
 void CClipScan::AddFoundKeys(const std::vector<SFoundKey>& keys)
 {
     for (const SFoundKey& found : keys) {
+        if (std::find(m_unsoundOpenKeys.begin(), m_unsoundOpenKeys.end(), found.key.picture) != m_unsoundOpenKeys.end())
+            continue;
         const size_t count = m_index.Count();
         AddKey(found.key);
         // A key past the last doubt: the count goes on from it when it is an

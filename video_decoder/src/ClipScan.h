@@ -37,6 +37,7 @@
 #include "ClipIndex.h"
 #include "ClipIntraCount.h"
 #include "ClipKeyWatch.h"
+#include "ClipOpenRuns.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
 #include "PlayerSync.h"
@@ -166,6 +167,9 @@ private:
     bool LeaveChunks();
     void Decode(AVPacket* packet);
     void TakeDecoded();
+    // Follows the packet the decode is sent into m_openRuns, and drops the
+    // CRA keys whose run it shows unsound.
+    void DropUnsoundOpenKeys(int64_t stamp, const uint8_t* data, size_t size);
     // Indexes keys decoding found and settled (see m_keyWatch).
     void AddFoundKeys(const std::vector<SFoundKey>& keys);
     void Finish();
@@ -226,11 +230,21 @@ private:
         int64_t stamp = 0;
         SPacketMark mark;
         bool idr = false;
+        bool unsound = false; // a run from it numbers the pictures after wrong
     };
     std::deque<SKeySent> m_keysSent;
     // Keys decoding found, until the pictures shown around them show a run
     // from them gives what this decode gives (HEVC: see ClipKeyWatch.h).
     CKeyWatch m_keyWatch;
+    // HEVC, a pass from the clip's start: the CRA keys a run may not start
+    // from (ClipOpenRuns.h). Keys found by decoding whose own picture has
+    // come, by their packets' stamps (open-group keys since the last IDR
+    // picture); and the pictures of the keys found unsound, which are
+    // never indexed (kept for the scan's life).
+    bool m_followOpenRuns = false;
+    CHevcOpenRuns m_openRuns;
+    std::deque<std::pair<int64_t, int64_t>> m_openKeysShown; // stamp, picture
+    std::vector<int64_t> m_unsoundOpenKeys;
     // MPEG-4 part 2's packed B pictures, as the stream's configuration
     // says and as the packets decoded so far have it.
     bool m_configPacked = false;
