@@ -338,7 +338,10 @@ bool CPacketCount::ReadPicture(
     // are none.
     if (slice.noOutputOfPrior && m_read > 0)
         return false;
-    return hevcOrder.Next(m_hevcSets.SequenceOf(slice), slice, picture.count);
+    // A reference the decoder lacks (a damaged set): the picture is
+    // doubtful, and so is a later one of the count it names.
+    return hevcOrder.Next(m_hevcSets.SequenceOf(slice), slice, picture.count)
+        && hevcOrder.HoldsReferences(slice, picture.count);
 }
 
 bool CPacketCount::Add(

@@ -445,17 +445,19 @@ bool CHevcSets::ReadSegment(const uint8_t* nal, size_t length, const SHevcSlice*
         if (!bits.Bits(sequence.pocLsbBits, slice.pocLsb) || !bits.Flag(fromSequence))
             return false;
         const auto& sets = sequence.referenceSets;
+        SHevcReferenceSet own;
         if (!fromSequence) {
-            SHevcReferenceSet own;
             if (!ReadReferenceSet(bits, sets, uint32_t(sets.size()), own))
                 return false;
-            usedReferences = own.Used();
         } else {
             if (sets.empty() || (sets.size() > 1 && !bits.Bits(CeilLog2(uint32_t(sets.size())), value))
                 || value >= sets.size())
                 return false;
-            usedReferences = sets[value].Used();
         }
+        const SHevcReferenceSet& named = fromSequence ? sets[value] : own;
+        usedReferences = named.Used();
+        slice.shortTerm = named.before;
+        slice.shortTerm.insert(slice.shortTerm.end(), named.after.begin(), named.after.end());
         if (sequence.longTerm) {
             uint32_t fromSet = 0;
             uint32_t own = 0;
@@ -584,6 +586,8 @@ bool CHevcOrder::Next(const SHevcSequenceSet& sequence, const SHevcSlice& slice,
     if (m_sequenceSet != UINT32_MAX && slice.sequenceSet != m_sequenceSet)
         return false;
     m_sequenceSet = slice.sequenceSet;
+    // Before the decoder's first random access picture it holds none.
+    m_begins = idr || (slice.type == kHevcCra && m_skipUpTo == INT64_MAX);
     int poc = 0;
     if (!idr) {
         const int range = 1 << sequence.pocLsbBits;
@@ -617,5 +621,19 @@ bool CHevcOrder::Next(const SHevcSequenceSet& sequence, const SHevcSlice& slice,
     if (slice.temporalId == 0 && !subLayerOnly && slice.type != 6 && slice.type != 7 && !rasl)
         m_lastTid0 = poc;
     count = poc;
+    return true;
+}
+
+bool CHevcOrder::HoldsReferences(const SHevcSlice& slice, int64_t count)
+{
+    // A picture no longer named is held no more; a random access picture
+    // the decoder begins at names none it has.
+    std::vector<int64_t> held { count };
+    for (const int delta : m_begins ? std::vector<int>() : slice.shortTerm) {
+        if (std::find(m_held.begin(), m_held.end(), count + delta) == m_held.end())
+            return false;
+        held.push_back(count + delta);
+    }
+    m_held = std::move(held);
     return true;
 }

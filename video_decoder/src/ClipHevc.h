@@ -71,6 +71,9 @@ struct SHevcSlice {
     uint32_t sequenceSet = 0;
     bool output = true;
     uint32_t pocLsb = 0;
+    // The order count differences of the pictures its short-term reference
+    // set names: those it uses and those it keeps for later pictures.
+    std::vector<int> shortTerm;
 };
 
 enum : int {
@@ -131,9 +134,18 @@ public:
     // it or where this count does not follow the decoder (a BLA picture,
     // a new sequence set).
     bool Next(const SHevcSequenceSet& sequence, const SHevcSlice& slice, int64_t& count);
+    // Whether the decoder holds every picture the short-term reference set
+    // of the picture Next counted last (`slice`, at order count `count`)
+    // names. For one it lacks (a damaged set) FFmpeg makes up a picture of
+    // that count, and refuses a later picture of the same count as long as
+    // it holds the made-up one. Held after it: the pictures it named and
+    // its own.
+    bool HoldsReferences(const SHevcSlice& slice, int64_t count);
 
 private:
     int m_lastTid0 = 0;
     int64_t m_skipUpTo = INT64_MAX; // RASL pictures up to this count are skipped
     uint32_t m_sequenceSet = UINT32_MAX;
+    bool m_begins = false; // the last picture counted holds no earlier one
+    std::vector<int64_t> m_held;
 };
