@@ -136,6 +136,7 @@ bool CClipScan::Start()
     m_awaitingKey = false;
     m_droppedBeforeKey = 0;
     m_leading.Begin(false);
+    m_madeUp.Begin(false);
     m_resumeFailed = false;
     m_counter = CPictureCounter(m_index, 0);
     m_count.reset();
@@ -237,6 +238,7 @@ bool CClipScan::Resume()
     GiveSets(m_decoder, key.sets);
     m_holding = true;
     m_leading.Begin(m_codec == AV_CODEC_ID_MPEG4);
+    m_madeUp.Begin(m_codec == AV_CODEC_ID_H264);
     // Counted on from the key's own picture, which is counted again.
     m_awaitingKey = !m_intraCount;
     m_pictures = key.picture;
@@ -494,6 +496,10 @@ void CClipScan::TakeDecoded()
             continue;
         }
         m_awaitingKey = false;
+        if (m_madeUp.MadeUp(stamp)) {
+            av_frame_unref(m_frame);
+            continue;
+        }
         std::optional<SFoundKey> found;
         const auto key = std::find_if(
             m_keysSent.begin(), m_keysSent.end(), [stamp](const SKeySent& sent) { return sent.stamp == stamp; });

@@ -40,6 +40,7 @@
 #include "ClipOpenRuns.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipPictureCount.h"
+#include "MadeUpPictures.h"
 #include "PlayerSync.h"
 
 #include <atomic>
@@ -222,6 +223,8 @@ private:
     // A pass resumed at an MPEG-4 part 2 key leaves out the lone B
     // pictures after it, as a player's run does (FramePlayerInput.cpp).
     CMpeg4Leading m_leading;
+    // Nor the pictures an H.264 decoder resumed there makes up.
+    CMadeUpPictures m_madeUp;
     bool m_resumeFailed = false;
     // Key packets sent to the decoder whose picture has not come yet: the
     // stamp each was sent with, and whether a count may start at it

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KeptScaler.h"
+#include "MadeUpPictures.h"
 #include "ClipMpeg4Headers.h"
 #include "ClipScan.h"
 #include "PictureLimits.h"
@@ -412,10 +413,7 @@ private:
     // leading pictures, which need the group before).
     bool m_awaitingKey = false;
     int m_droppedBeforeKey = 0;
-    // The stamps of the run's last pictures: an H.264 decoder started at a
-    // key makes up pictures for the references before it that it lacks,
-    // and shows them, each with the stamp of a picture it showed before.
-    std::deque<int64_t> m_stampsShown;
+    CMadeUpPictures m_madeUp;
     // A run from an MPEG-4 part 2 key leaves out the lone B pictures after
     // it that a fresh decoder drops (see IsLoneMpeg4BPicture).
     CMpeg4Leading m_leading;

@@ -41,9 +41,6 @@ constexpr auto kThreadLockWait = std::chrono::milliseconds(50);
 // A run's key whose own picture has not come after this many other
 // pictures gave none (a damaged packet): the run goes back a key.
 constexpr int kMaxBeforeKey = 32;
-// A made-up picture takes the stamp of a reference shown shortly before:
-// no decoder holds more references than this.
-constexpr size_t kStampsKept = 32;
 // Runs that go back a key at most, before decoding from the clip's start.
 constexpr int kMaxFallBacks = 8;
 // Turns in a row in which the decoder neither gives a picture nor takes a
@@ -360,7 +357,7 @@ void CFramePlayer::StartRun(const SKeyPicture* key)
     m_runExact = key == nullptr || key->exact;
     m_awaitingKey = key != nullptr;
     m_droppedBeforeKey = 0;
-    m_stampsShown.clear();
+    m_madeUp.Begin(key != nullptr && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_H264);
     m_leading.Begin(key != nullptr && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MPEG4);
     m_positionWanted = true;
     m_nextStamp = 0;
@@ -483,17 +480,9 @@ bool CFramePlayer::Place(AVFrame* picture)
         m_awaitingKey = false;
         m_nextSlot = m_runKey.picture;
     }
-    if (m_runFromKey && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_H264) {
-        // A picture made up for a missing reference (a gap in the frame
-        // numbers) is none of the clip's: the decode from the start has
-        // every reference and shows none.
-        if (std::find(m_stampsShown.begin(), m_stampsShown.end(), picture->pts) != m_stampsShown.end()) {
-            av_frame_unref(picture);
-            return false;
-        }
-        m_stampsShown.push_back(picture->pts);
-        if (m_stampsShown.size() > kStampsKept)
-            m_stampsShown.pop_front();
+    if (m_madeUp.MadeUp(picture->pts)) {
+        av_frame_unref(picture);
+        return false;
     }
     if (m_runFromKey && picture->decode_error_flags != 0
         && m_state->streamCodecParameters->codec_id == AV_CODEC_ID_MPEG4) {
