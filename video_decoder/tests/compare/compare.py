@@ -26,6 +26,7 @@ tools/video-compare.sh runs `run` in the test sandbox on the release build.
 import argparse
 import multiprocessing
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -53,6 +54,26 @@ SHOW_LIMIT_MS = 60000 * FACTOR
 BATCH = 6
 # How far the fixed set looks for a seed of each container and damage.
 FIXED_SEARCH = 5000
+
+
+def picture_limits():
+    """(largest side, most pixels, the open's answer past them), as the
+    library's sources give them: a stream that claims larger pictures (a
+    damaged header can) is refused at the open, as its header says."""
+    source = os.path.join(HERE, "..", "..")
+    limits = open(os.path.join(source, "src", "PictureLimits.h")).read()
+    api = open(os.path.join(source, "include", "Reelcore.h")).read()
+    side = re.search(r"kMaxPictureSide = (\d+);", limits)
+    pixels = re.search(r"kMaxPicturePixels = int64_t \{ (\d+) \} \* (\d+);", limits)
+    answer = re.search(r"#define REELCORE_PICTURE_TOO_LARGE \((-\d+)\)", api)
+    if not (side and pixels and answer):
+        raise SystemExit("compare: the library's picture limits are not where the comparison reads them")
+    return int(side.group(1)), int(pixels.group(1)) * int(pixels.group(2)), int(answer.group(1))
+
+
+def refused_as_too_large(size, answer):
+    side, pixels, too_large = picture_limits()
+    return answer == too_large and (max(size) > side or size[0] * size[1] > pixels)
 
 
 def fixed_seeds():
@@ -261,6 +282,8 @@ def verdict_of(item, lines, ended, own_build=None):
     v = judge.Verdict()
     if not lines or lines[0][0] != "open":
         v.add("probe", "no open line")
+    elif lines[0][1] <= 0 and refused_as_too_large(item["size"], lines[0][1]):
+        pass  # refused as the library says it refuses pictures this large
     elif lines[0][1] <= 0:
         v.add("open", "FFmpegFileOpen answered %d; ffmpeg decodes %d pictures" % (lines[0][1], len(pictures)))
     else:
