@@ -395,6 +395,12 @@ bool CPacketCount::Add(
         ++m_next;
     }
     KeepOrder(slot, picture.count, picture.idr);
+    if (!m_hevc) {
+        const SSliceHeader& slice = picture.unit.slice;
+        if (picture.idr || slice.resetsMemory)
+            m_longTermHeld = false;
+        m_longTermHeld = m_longTermHeld || slice.makesLongTerm;
+    }
     const bool crossed = waiting > 0;
     if (picture.idr) {
         m_lastIdr = slot;
@@ -410,7 +416,8 @@ bool CPacketCount::Add(
         // the file is shown after it: a decode from it gives the pictures
         // after its own in their places.
         const SAccessUnit& unit = picture.unit;
-        if (unit.recovers && unit.recovery.exact && !crossed && m_pending.size() < kMostPendingKeys) {
+        if (unit.recovers && unit.recovery.exact && !crossed && !m_longTermHeld
+            && m_pending.size() < kMostPendingKeys) {
             const uint32_t frameNums = uint32_t { 1 } << m_sets.SequenceOf(unit.slice).frameNumBits;
             m_pending.push_back(SPendingKey {
                 SKeyPicture { mark, slot, true }, (unit.slice.frameNum + unit.recovery.frames) % frameNums });

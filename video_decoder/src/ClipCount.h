@@ -184,6 +184,11 @@ private:
     int64_t m_lastDts = SPacketMark::kNoStamp;
     int64_t m_next = 0; // the first place not yet filled
     int64_t m_lastIdr = 0; // the place of the last IDR picture
+    // A long-term reference marked since the last IDR picture: a decoder
+    // started at a later recovery point lacks it, and keeps other
+    // short-term references than the decode from the start, which the
+    // long-term one crowds out; such a key is no place to start from.
+    bool m_longTermHeld = false;
     int64_t m_keysSoundThrough = INT64_MAX;
     std::vector<int64_t> m_ahead; // places filled past m_next
     CPictureOrder m_order;

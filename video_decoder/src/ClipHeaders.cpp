@@ -233,7 +233,7 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
     if (reference) {
         bool flag = false;
         if (slice.idr) {
-            if (!bits.Skip(2))
+            if (!bits.Skip(1) || !bits.Flag(slice.makesLongTerm))
                 return false;
         } else {
             if (!bits.Flag(flag))
@@ -248,6 +248,7 @@ bool CH264Sets::ReadSlice(const uint8_t* nal, size_t length, SSliceHeader& slice
                 if (operation == 0)
                     break;
                 slice.resetsMemory = slice.resetsMemory || operation == 5;
+                slice.makesLongTerm = slice.makesLongTerm || operation == 3 || operation == 6;
                 if ((operation == 1 || operation == 3) && !bits.Number(value))
                     return false;
                 if ((operation == 2 || operation == 3 || operation == 6) && !bits.Number(value, 15))

@@ -61,6 +61,9 @@ struct SSliceHeader {
     // Memory management operation 5: every reference dropped and the order
     // counts begun again.
     bool resetsMemory = false;
+    // The picture is marked a long-term reference (an IDR picture's flag,
+    // memory management operations 3 and 6).
+    bool makesLongTerm = false;
 };
 
 class CH264Sets {

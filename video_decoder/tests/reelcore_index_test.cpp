@@ -236,6 +236,8 @@ enum class EUnit {
     LongTermPastBounds,
     IllegalMarking,
     BadNonReference,
+    LongTermIdr,
+    LongTermP,
 };
 
 // Frames a refreshing picture's recovery point lies after it.
@@ -253,6 +255,7 @@ struct SSliceFields {
     uint32_t listChanges = 0;
     uint32_t longTermIndex = 0; // a long-term marking (operation 6) when above 0
     uint32_t markingOperation = 0; // a marking of this one operation when above 0
+    bool idrLongTerm = false; // an IDR picture's long-term reference flag
 };
 
 // A slice as an encoder writes it: frame number (4 bits) and order count
@@ -284,7 +287,7 @@ std::vector<uint8_t> Slice(const SSliceFields& f)
     }
     if ((f.header & 0x60) != 0) {
         if (idr) {
-            bits.Bits(2, 0);
+            bits.Bits(2, f.idrLongTerm ? 1 : 0);
         } else if (f.longTermIndex > 0) {
             bits.Bits(1, 1).Number(6).Number(f.longTermIndex).Number(0);
         } else if (f.markingOperation > 0) {
@@ -380,8 +383,21 @@ std::vector<uint8_t> UnitBytes(EUnit unit, uint32_t frameNum, uint32_t count)
         f.type = 1;
         f.qp = 40;
         break;
+    case EUnit::LongTermIdr:
+        f.header = 0x65;
+        f.type = 2;
+        f.idrLongTerm = true;
+        break;
+    case EUnit::LongTermP:
+        f.longTermIndex = 1;
+        break;
     }
     return Slice(f);
+}
+
+bool IsIdr(EUnit unit)
+{
+    return unit == EUnit::Idr || unit == EUnit::LongTermIdr;
 }
 
 bool IsReference(EUnit unit)
@@ -427,7 +443,7 @@ bool CountPackets(CPacketCount& count, const std::vector<SCountedPacket>& packet
     for (size_t i = 0; i < packets.size(); ++i) {
         const SCountedPacket& packet = packets[i];
         const int64_t place = (packet.pts - firstPts) / 40;
-        if (packet.unit == EUnit::Idr) {
+        if (IsIdr(packet.unit)) {
             frameNum = 0;
             groupStart = place;
         }
@@ -446,7 +462,7 @@ bool CountPackets(CPacketCount& count, const std::vector<SCountedPacket>& packet
             ++frameNum;
         if (i == lost)
             continue;
-        SPacketMark mark = Packet(int64_t(i), packet.pts, packet.unit == EUnit::Idr);
+        SPacketMark mark = Packet(int64_t(i), packet.pts, IsIdr(packet.unit));
         mark.dts = firstPts + int64_t(i) * 40 - 80;
         std::vector<SKeyPicture> found;
         if (!count.Add(mark, bytes.data(), bytes.size(), false, found)) {
@@ -609,6 +625,14 @@ TEST(PacketCountTest, RecoveryPointsAreKeysFromTheirFirstRightPicture)
         { "an I picture without a recovery point", Groups({ EUnit::Idr, EUnit::PlainI, EUnit::P }), { 0 } },
         { "a recovery point not exact", Groups({ EUnit::Idr, EUnit::InexactRefreshingP, EUnit::P }), { 0 } },
         { "a recovery point crossed", crossed(), { 0 } },
+        // A decoder started at a recovery point after a long-term reference
+        // lacks it, and the short-term references it keeps differ (37189:
+        // a damaged IDR slice header said long-term): until an IDR picture
+        // or a marking that drops every reference.
+        { "after an IDR picture marked long-term", Groups({ EUnit::LongTermIdr, EUnit::RecoveredI }), { 0 } },
+        { "after a picture marked long-term", Groups({ EUnit::Idr, EUnit::LongTermP, EUnit::RecoveredI }), { 0 } },
+        { "a long-term reference let go at an IDR picture",
+            Groups({ EUnit::LongTermIdr, EUnit::Idr, EUnit::RecoveredI }), { 0, 6, 12 } },
     };
     for (const SCase& c : cases) {
         CPacketCount count;
