@@ -219,13 +219,32 @@ def key_decodes(path, width, height, areas, decoded, wanted):
         before = [key for key in keys if key[0] <= guess + KEY_TIME_SLACK]
         for key, at in reversed(before[-2:]):
             if key not in done:
-                again = pictures(path, width, height, areas, start=key - start + KEY_TIME_SLACK)
+                again = from_key(path, width, height, areas, key, start, at, len(decoded), keys, times)
                 first = len(decoded) - len(again)
                 sound = 0 < first and again and (distance(again[-1], decoded[-1]) <= SAME or first == at)
                 done[key] = (first, again) if sound else None
             if done[key] and done[key][0] <= k:
                 break
     return [d for d in done.values() if d]
+
+
+def from_key(path, width, height, areas, key, start, at, count, keys, times):
+    """ffmpeg's pictures from the key stamped `key` (seconds; the clip
+    starts at `start`), with `at` packets stored before it. Asked to start
+    just past a key's time, ffmpeg may start at the key before it (in
+    Matroska with pictures reordered, until asked a few pictures' time past
+    the key); when its decode holds more pictures than packets come from
+    the key on, it is asked again at the time of the key's group's last
+    packet, before the next key."""
+    again = pictures(path, width, height, areas, start=key - start + KEY_TIME_SLACK)
+    if count - len(again) >= at:
+        return again
+    after = min((t for t, _ in keys if t > key), default=None)
+    group = [t for t in times if t > key and (after is None or t < after)]
+    if not group:
+        return again
+    late = pictures(path, width, height, areas, start=max(group) - start + KEY_TIME_SLACK)
+    return late if 0 < len(late) < len(again) else again
 
 
 def packet_times(path):
