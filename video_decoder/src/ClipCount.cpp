@@ -180,6 +180,49 @@ bool ReadHevcConfig(const uint8_t* config, size_t size, CHevcSets& sets, int& na
     return true;
 }
 
+bool ReadH264Config(const uint8_t* config, size_t size, CH264Sets& sets, int& nalLengthSize)
+{
+    if (config == nullptr || size == 0 || config[0] != 1) {
+        // Units after start codes: the sets the configuration holds (as
+        // units of their own), or those the stream carries.
+        nalLengthSize = 0;
+        return size == 0 || ForEachUnit(config, size, 0, [&sets](const uint8_t* nal, size_t length) {
+            const int type = nal[0] & 0x1f;
+            return type == kSequenceSet ? sets.ReadSequenceSet(nal, length)
+                : type == kPictureSet   ? sets.ReadPictureSet(nal, length)
+                                        : true;
+        });
+    }
+    // version, profile, compatibility, level, length size, then the
+    // sequence sets and the picture sets, each with a 16-bit length.
+    if (size < 7)
+        return false;
+    nalLengthSize = (config[4] & 3) + 1;
+    if (nalLengthSize == 3)
+        return false;
+    size_t at = 5;
+    for (int kind = 0; kind < 2; ++kind) {
+        if (at >= size)
+            return false;
+        const int units = kind == 0 ? config[at] & 0x1f : config[at];
+        ++at;
+        for (int i = 0; i < units; ++i) {
+            if (size - at < 2)
+                return false;
+            const size_t length = (size_t(config[at]) << 8) | config[at + 1];
+            at += 2;
+            if (length > size - at)
+                return false;
+            const bool read
+                = kind == 0 ? sets.ReadSequenceSet(config + at, length) : sets.ReadPictureSet(config + at, length);
+            if (!read)
+                return false;
+            at += length;
+        }
+    }
+    return true;
+}
+
 bool CPacketCount::For(
     const uint8_t* config, size_t size, double picturesPerStamp, int heldBack, CPacketCount& count, ECountedCodec codec)
 {
@@ -193,45 +236,7 @@ bool CPacketCount::For(
         return (config != nullptr || size == 0)
             && ReadHevcConfig(config, size, count.m_hevcSets, count.m_nalLengthSize);
     }
-    if (config == nullptr || size == 0 || config[0] != 1) {
-        // Units after start codes: the sets the configuration holds (as
-        // units of their own), or those the stream carries.
-        count.m_nalLengthSize = 0;
-        return size == 0 || ForEachUnit(config, size, 0, [&count](const uint8_t* nal, size_t length) {
-            const int type = nal[0] & 0x1f;
-            return type == kSequenceSet ? count.m_sets.ReadSequenceSet(nal, length)
-                : type == kPictureSet   ? count.m_sets.ReadPictureSet(nal, length)
-                                        : true;
-        });
-    }
-    // version, profile, compatibility, level, length size, then the
-    // sequence sets and the picture sets, each with a 16-bit length.
-    if (size < 7)
-        return false;
-    count.m_nalLengthSize = (config[4] & 3) + 1;
-    if (count.m_nalLengthSize == 3)
-        return false;
-    size_t at = 5;
-    for (int kind = 0; kind < 2; ++kind) {
-        if (at >= size)
-            return false;
-        const int sets = kind == 0 ? config[at] & 0x1f : config[at];
-        ++at;
-        for (int i = 0; i < sets; ++i) {
-            if (size - at < 2)
-                return false;
-            const size_t length = (size_t(config[at]) << 8) | config[at + 1];
-            at += 2;
-            if (length > size - at)
-                return false;
-            const bool read = kind == 0 ? count.m_sets.ReadSequenceSet(config + at, length)
-                                        : count.m_sets.ReadPictureSet(config + at, length);
-            if (!read)
-                return false;
-            at += length;
-        }
-    }
-    return true;
+    return ReadH264Config(config, size, count.m_sets, count.m_nalLengthSize);
 }
 
 void CPacketCount::StartAt(int64_t picture)
@@ -405,7 +410,9 @@ bool CPacketCount::Add(
     if (picture.idr) {
         m_lastIdr = slot;
         m_pending.clear();
-        m_confirming.push_back(SKeyPicture { mark, slot, true });
+        SKeyPicture key { mark, slot, true };
+        key.idr = true;
+        m_confirming.push_back(key);
     } else if (picture.randomAccess) {
         // A decode from it gives the pictures from its own on in their
         // places when none before it in the file is shown after it.

@@ -64,6 +64,8 @@
 // after start codes, into `sets`, and the length prefix of the NAL units of
 // its packets (0 for start codes); false where it does not read.
 bool ReadHevcConfig(const uint8_t* config, size_t size, CHevcSets& sets, int& nalLengthSize);
+// The same for H.264: an avcC record or parameter sets after start codes.
+bool ReadH264Config(const uint8_t* config, size_t size, CH264Sets& sets, int& nalLengthSize);
 // What an H.264 packet holds: its picture's first slice header, and its
 // recovery point if it has one.
 struct SAccessUnit {

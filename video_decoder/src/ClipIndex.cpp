@@ -88,6 +88,12 @@ void CClipIndex::DropAfter(int64_t picture)
         m_keys.pop_back();
 }
 
+int64_t CClipIndex::LastIdr() const
+{
+    const auto last = std::find_if(m_keys.rbegin(), m_keys.rend(), [](const SKeyPicture& key) { return key.idr; });
+    return last != m_keys.rend() ? last->picture : 0;
+}
+
 bool CClipIndex::KeyFor(int64_t picture, int64_t below, SKeyPicture& key) const
 {
     // Both numbers rise from key to key.

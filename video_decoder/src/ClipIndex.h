@@ -57,6 +57,9 @@ struct SKeyPicture {
     // the key's packet, which a decoder started at the key is given first
     // (ClipSets.h); null where the stream's configuration holds them all.
     std::shared_ptr<const std::vector<uint8_t>> sets = nullptr;
+    // An H.264 or HEVC IDR picture's key: a decoder forgets there all it
+    // held, wherever it started.
+    bool idr = false;
 };
 
 class CClipIndex {
@@ -77,6 +80,8 @@ public:
     bool Last(SKeyPicture& key) const;
     // Leaves out the keys whose own picture comes after `picture`.
     void DropAfter(int64_t picture);
+    // The own picture of the last IDR key (0 where there is none).
+    int64_t LastIdr() const;
 
 private:
     // Whether a key comes after the last one kept, far enough.

@@ -38,6 +38,8 @@ CMpeg4Count::CMpeg4Count(int width, int height, const uint8_t* config, size_t co
         m_configured = m_layer.has_value();
         m_configPacked = headers.packed.value_or(false);
         m_packed = m_configPacked;
+        m_configXvidBuild = headers.xvidBuild;
+        m_xvidBuild = m_configXvidBuild;
     }
 }
 
@@ -48,6 +50,7 @@ void CMpeg4Count::StartAt(int64_t picture)
     m_clock = CMpeg4Clock();
     m_candidates.clear();
     m_packed = m_configPacked;
+    m_xvidBuild = m_configXvidBuild;
 }
 
 bool CMpeg4Count::Add(
@@ -64,7 +67,8 @@ bool CMpeg4Count::Add(
         || packet.vop.coding == EPictureCoding::None)
         return false;
     const bool packed = packet.packed.value_or(m_packed);
-    if (packet.layer && m_layer && packet.layer->bytes != m_layer->bytes)
+    const std::optional<int> xvidBuild = packet.xvidBuild ? packet.xvidBuild : m_xvidBuild;
+    if ((packet.layer && m_layer && packet.layer->bytes != m_layer->bytes) || (m_started && xvidBuild != m_xvidBuild))
         return false;
     const SMpeg4Layer& layer = m_layer ? *m_layer : *packet.layer;
     const EPictureCoding coding = packet.vop.coding;
@@ -78,15 +82,17 @@ bool CMpeg4Count::Add(
         return false;
     m_clock = clock;
     m_packed = packed;
+    m_xvidBuild = xvidBuild;
     FollowRuns(packet, fate);
     if (fate == EVopFate::ShownB) {
         m_order.ShowB();
     } else if (fate == EVopFate::Anchor) {
         // A key: a fresh decoder knows the layer (from the configuration or
-        // the packet) and packs as the decode does (what the configuration
-        // and the packet say).
+        // the packet), and packs and knows the XviD build as the decode does
+        // (what the configuration and the packet say).
         const bool key = coding == EPictureCoding::I && (m_configured || packet.layer)
-            && packet.packed.value_or(m_configPacked) == packed;
+            && packet.packed.value_or(m_configPacked) == packed
+            && (packet.xvidBuild ? packet.xvidBuild : m_configXvidBuild) == xvidBuild;
         std::vector<SKeyPicture> shown;
         m_order.Hold(key ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, shown);
         Place(shown);

@@ -31,7 +31,12 @@
 // from the configuration and the packet; its own picture's number known
 // once the next I or P picture comes. A run from a key leaves out the lone
 // B pictures that follow it up to the next I or P picture (a fresh decoder
-// drops them; see IsLoneMpeg4BPicture). In a layer of interlaced pictures
+// drops them; see IsLoneMpeg4BPicture). The decoder reads the pictures of
+// an XviD build it knows from the user data otherwise: a key's fresh
+// decoder must know the build the decode from the start knows there, and a
+// build learnt or changed after the first picture (damaged user data before
+// it) leaves a doubt, for the decoder starts afresh there and loses its
+// references. In a layer of interlaced pictures
 // with B pictures, the field times of such a run are counted in steps its
 // own first B picture sets: the key is one only where the run then gives
 // the same pictures as the decode from the clip's start (the same step,
@@ -92,6 +97,10 @@ private:
     // it now.
     bool m_configPacked = false;
     bool m_packed = false;
+    // The XviD build the user data names: as the configuration says, and as
+    // the decoder knows it now.
+    std::optional<int> m_configXvidBuild;
+    std::optional<int> m_xvidBuild;
     CAnchorOrder m_order;
     bool m_started = false;
     CMpeg4Clock m_clock;

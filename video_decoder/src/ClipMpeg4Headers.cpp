@@ -88,48 +88,68 @@ bool ReadVop(const uint8_t* body, size_t size, const SMpeg4Layer& layer, SMpeg4V
     return true;
 }
 
-// What a user data text says of packed B pictures, read as the decoder
-// reads it: up to 255 bytes before 23 zero bits, and DivX's version, build
-// and a last letter 'p' for packed; none for another text.
-std::optional<bool> PackedByUserData(const uint8_t* body, size_t size)
-{
+// A user data text as the decoder reads it: up to 255 bytes before 23 zero
+// bits.
+struct SUserDataText {
     char text[kMostUserDataBytes + 1] = {};
+};
+
+SUserDataText ReadUserDataText(const uint8_t* body, size_t size)
+{
+    SUserDataText read;
     CBitReader bits(body, size);
-    size_t length = 0;
-    for (; length < kMostUserDataBytes && bits.BitsLeft() > 0; ++length) {
+    for (size_t length = 0; length < kMostUserDataBytes && bits.BitsLeft() > 0; ++length) {
         CBitReader ahead = bits;
         if (ahead.Read(23) == 0)
             break;
-        text[length] = char(bits.Read(8));
+        read.text[length] = char(bits.Read(8));
     }
+    return read;
+}
+
+// What a user data text says of packed B pictures: DivX's version, build
+// and a last letter 'p' for packed; none for another text.
+std::optional<bool> PackedByUserData(const SUserDataText& read)
+{
     int version = 0;
     int build = 0;
     char last = 0;
-    int read = std::sscanf(text, "DivX%dBuild%d%c", &version, &build, &last);
-    if (read < 2)
-        read = std::sscanf(text, "DivX%db%d%c", &version, &build, &last);
-    if (read < 2)
+    int fields = std::sscanf(read.text, "DivX%dBuild%d%c", &version, &build, &last);
+    if (fields < 2)
+        fields = std::sscanf(read.text, "DivX%db%d%c", &version, &build, &last);
+    if (fields < 2)
         return std::nullopt;
-    return read == 3 && last == 'p';
+    return fields == 3 && last == 'p';
+}
+
+// The XviD build a user data text names; none for another text.
+std::optional<int> XvidBuildOf(const SUserDataText& read)
+{
+    int build = 0;
+    if (std::sscanf(read.text, "XviD%d", &build) != 1)
+        return std::nullopt;
+    return build;
 }
 
 } // namespace
 
-std::optional<bool> Mpeg4PackedBy(const uint8_t* data, size_t size)
+SMpeg4UserData Mpeg4UserDataOf(const uint8_t* data, size_t size)
 {
-    std::optional<bool> packed;
+    SMpeg4UserData said;
     if (data == nullptr)
-        return packed;
+        return said;
     for (size_t at = NextStartCode(data, size, 0); at < size; at = NextStartCode(data, size, at + 4)) {
         if (data[at + 3] == kMpeg4VopCode)
             break;
         if (data[at + 3] == kVisualUserDataCode) {
-            const size_t next = NextStartCode(data, size, at + 4);
-            if (const std::optional<bool> said = PackedByUserData(data + at + 4, next - at - 4))
-                packed = said;
+            const SUserDataText text = ReadUserDataText(data + at + 4, NextStartCode(data, size, at + 4) - at - 4);
+            if (const std::optional<bool> packed = PackedByUserData(text))
+                said.packed = packed;
+            if (const std::optional<int> build = XvidBuildOf(text))
+                said.xvidBuild = build;
         }
     }
-    return packed;
+    return said;
 }
 
 bool ReadMpeg4Layer(const uint8_t* body, size_t size, int width, int height, SMpeg4Layer& layer)
@@ -241,8 +261,11 @@ bool ReadMpeg4Packet(
                 return false;
             packet.groupSeconds = int64_t(seconds) + 60 * (int64_t(minutes) + 60 * int64_t(hours));
         } else if (code == kVisualUserDataCode) {
-            if (const std::optional<bool> packed = PackedByUserData(body, left))
+            const SUserDataText text = ReadUserDataText(body, left);
+            if (const std::optional<bool> packed = PackedByUserData(text))
                 packet.packed = packed;
+            if (const std::optional<int> build = XvidBuildOf(text))
+                packet.xvidBuild = build;
         } else if (code == kVisualStreamCode) {
             if (left < 1 || (body[0] >> 4) == kStudioProfile)
                 return false;

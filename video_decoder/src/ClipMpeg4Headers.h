@@ -63,6 +63,9 @@ struct SMpeg4Packet {
     // What DivX's user data before the picture says: whether the stream
     // packs a B picture behind the picture before it in the same packet.
     std::optional<bool> packed;
+    // The XviD build its user data names: the decoder reads the pictures
+    // of the builds it knows otherwise (its inverse transform among them).
+    std::optional<int> xvidBuild;
     // Only the picture's start code: no header before it, nothing after.
     bool lonePicture = false;
     SMpeg4Vop vop;
@@ -73,9 +76,13 @@ struct SMpeg4Packet {
 bool ReadMpeg4Packet(
     const uint8_t* data, size_t size, int width, int height, const SMpeg4Layer* layer, SMpeg4Packet& packet);
 
-// What the DivX user data before a packet's first picture says of packed B
-// pictures (the last such text read); none where it has none.
-std::optional<bool> Mpeg4PackedBy(const uint8_t* data, size_t size);
+// What the user data before a packet's first picture says (the last such
+// text read of each kind): DivX's of packed B pictures, and the XviD build.
+struct SMpeg4UserData {
+    std::optional<bool> packed;
+    std::optional<int> xvidBuild;
+};
+SMpeg4UserData Mpeg4UserDataOf(const uint8_t* data, size_t size);
 
 // What the decoder does with a picture.
 enum class EVopFate {

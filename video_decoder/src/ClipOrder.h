@@ -25,6 +25,14 @@ public:
     // pictures in between, and the reference lists of the pictures after
     // it reach that much further back.
     bool Follows(const SSequenceSet& sequence, const SSliceHeader& slice) const;
+    // Goes on from the slice's picture, whether it followed or not (the
+    // decoder fills a gap and goes on), for Follows only: the order counts
+    // are not kept up.
+    void FollowOn(const SSliceHeader& slice)
+    {
+        if (slice.reference)
+            m_lastReferenceFrameNum = slice.resetsMemory ? 0 : slice.frameNum;
+    }
 
 private:
     // Type 0: the most and least significant parts of the last reference

@@ -153,9 +153,13 @@ bool CClipScan::Start()
     m_intraCount = m_intra != nullptr && m_intra->Ready();
     {
         const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
-        m_configPacked = m_codec == AV_CODEC_ID_MPEG4
-            && Mpeg4PackedBy(parameters->extradata, size_t(std::max(parameters->extradata_size, 0))).value_or(false);
+        const SMpeg4UserData said = m_codec == AV_CODEC_ID_MPEG4
+            ? Mpeg4UserDataOf(parameters->extradata, size_t(std::max(parameters->extradata_size, 0)))
+            : SMpeg4UserData();
+        m_configPacked = said.packed.value_or(false);
         m_packed = m_configPacked;
+        m_configXvidBuild = said.xvidBuild;
+        m_xvidBuild = m_configXvidBuild;
     }
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
@@ -211,6 +215,8 @@ bool CClipScan::Start()
     m_openKeysShown.clear();
     m_followOpenRuns = m_decoder != nullptr && m_codec == AV_CODEC_ID_HEVC && !resume
         && m_openRuns.Begin(stream->codecpar->extradata, size_t(std::max(stream->codecpar->extradata_size, 0)));
+    m_followGaps = m_decoder != nullptr && m_codec == AV_CODEC_ID_H264
+        && m_gaps.Begin(stream->codecpar->extradata, size_t(std::max(stream->codecpar->extradata_size, 0)));
     m_chunkCounted = false;
     m_chunkLeaves = 0;
     if (m_intraCount && !m_chunksOff) {
@@ -236,6 +242,8 @@ bool CClipScan::Resume()
         return false;
     m_trail.Restart(key.sets, key.mark.pos);
     GiveSets(m_decoder, key.sets);
+    if (m_followGaps && key.sets)
+        m_gaps.GiveSets(key.sets->data(), key.sets->size());
     m_holding = true;
     m_leading.Begin(m_codec == AV_CODEC_ID_MPEG4);
     m_madeUp.Begin(m_codec == AV_CODEC_ID_H264);
@@ -335,10 +343,8 @@ bool CClipScan::Count()
         // it goes on from the last key left, and decoding finds them no
         // more.
         const int64_t sound = m_count->KeysSoundThrough();
-        if (sound != INT64_MAX) {
-            m_index.DropAfter(sound);
-            m_missedReferences.push_back(SMissedReference { sound, mark.pos });
-        }
+        if (sound != INT64_MAX)
+            NoteMissedReference(sound, mark.pos);
         return false;
     }
     for (const SKeyPicture& key : keys)
@@ -433,15 +439,20 @@ void CClipScan::Decode(AVPacket* packet)
         m_paletteSent = m_paletteSent || av_packet_get_side_data(packet, AV_PKT_DATA_PALETTE, nullptr) != nullptr;
         const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
         const size_t size = size_t(std::max(packet->size, 0));
-        // Packed B pictures, as the packets' user data turn them on or off.
-        const std::optional<bool> packs
-            = m_codec == AV_CODEC_ID_MPEG4 ? Mpeg4PackedBy(packet->data, size) : std::nullopt;
-        m_packed = packs.value_or(m_packed);
+        // Packed B pictures, as the packets' user data turn them on or off,
+        // and the XviD build they name.
+        const SMpeg4UserData said
+            = m_codec == AV_CODEC_ID_MPEG4 ? Mpeg4UserDataOf(packet->data, size) : SMpeg4UserData();
+        m_packed = said.packed.value_or(m_packed);
+        if (said.xvidBuild)
+            m_xvidBuild = said.xvidBuild;
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
-            // A fresh decoder started at an MPEG-4 part 2 key packs as the
-            // stream's configuration and the key's packet say.
-            const bool packedAlike = packs.value_or(m_configPacked) == m_packed;
-            const bool idr = CountStartsAt(parameters, packet->data, size) && packedAlike;
+            // A fresh decoder started at an MPEG-4 part 2 key packs and knows
+            // the build as the stream's configuration and the key's packet
+            // say.
+            const bool alike = said.packed.value_or(m_configPacked) == m_packed
+                && (said.xvidBuild ? said.xvidBuild : m_configXvidBuild) == m_xvidBuild;
+            const bool idr = CountStartsAt(parameters, packet->data, size) && alike;
             m_keysSent.push_back(SKeySent { stamp, mark, idr });
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
@@ -449,6 +460,8 @@ void CClipScan::Decode(AVPacket* packet)
         m_keyWatch.Sent(stamp, HevcSliceTypeOf(parameters, packet->data, size));
         if (m_followOpenRuns)
             DropUnsoundOpenKeys(stamp, packet->data, size);
+        if (m_followGaps && m_gaps.Missing(packet->data, size))
+            NoteMissedReference(m_index.LastIdr(), mark.pos);
         // Stamped with its number: the picture decoded from it carries it.
         packet->pts = stamp;
         packet->dts = AV_NOPTS_VALUE;
@@ -480,6 +493,12 @@ void CClipScan::DropUnsoundOpenKeys(int64_t stamp, const uint8_t* data, size_t s
         m_index.DropAfter(shown->second - 1);
         m_unsoundOpenKeys.push_back(shown->second);
     }
+}
+
+void CClipScan::NoteMissedReference(int64_t soundThrough, int64_t pos)
+{
+    m_index.DropAfter(soundThrough);
+    m_missedReferences.push_back(SMissedReference { soundThrough, pos });
 }
 
 void CClipScan::TakeDecoded()
@@ -566,7 +585,9 @@ void CClipScan::AddFoundKeys(const std::vector<SFoundKey>& keys)
         if (std::find(m_unsoundOpenKeys.begin(), m_unsoundOpenKeys.end(), found.key.picture) != m_unsoundOpenKeys.end())
             continue;
         const size_t count = m_index.Count();
-        AddKey(found.key);
+        SKeyPicture key = found.key;
+        key.idr = found.idr && (m_codec == AV_CODEC_ID_H264 || m_codec == AV_CODEC_ID_HEVC);
+        AddKey(key);
         // A key past the last doubt: the count goes on from it when it is an
         // IDR key (a count starts at one).
         const SPacketMark& mark = found.key.mark;

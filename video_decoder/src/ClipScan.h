@@ -34,6 +34,7 @@
 #pragma once
 
 #include "ClipAviChunks.h"
+#include "ClipH264Gaps.h"
 #include "ClipIndex.h"
 #include "ClipIntraCount.h"
 #include "ClipKeyWatch.h"
@@ -49,6 +50,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -171,6 +173,9 @@ private:
     // Follows the packet the decode is sent into m_openRuns, and drops the
     // CRA keys whose run it shows unsound.
     void DropUnsoundOpenKeys(int64_t stamp, const uint8_t* data, size_t size);
+    // A reference picture missing at the packet at `pos` (see
+    // m_missedReferences); the keys after `soundThrough` go.
+    void NoteMissedReference(int64_t soundThrough, int64_t pos);
     // Indexes keys decoding found and settled (see m_keyWatch).
     void AddFoundKeys(const std::vector<SFoundKey>& keys);
     void Finish();
@@ -246,12 +251,18 @@ private:
     // never indexed (kept for the scan's life).
     bool m_followOpenRuns = false;
     CHevcOpenRuns m_openRuns;
+    // H.264: reference pictures missing in the packets decoded (ClipH264Gaps.h).
+    bool m_followGaps = false;
+    CH264Gaps m_gaps;
     std::deque<std::pair<int64_t, int64_t>> m_openKeysShown; // stamp, picture
     std::vector<int64_t> m_unsoundOpenKeys;
     // MPEG-4 part 2's packed B pictures, as the stream's configuration
     // says and as the packets decoded so far have it.
     bool m_configPacked = false;
     bool m_packed = false;
+    // The XviD build the user data names, likewise (see ClipMpeg4.h).
+    std::optional<int> m_configXvidBuild;
+    std::optional<int> m_xvidBuild;
     // MPEG-4 part 2: the decoder gave a B picture at once, without holding
     // the I or P picture before it (a layer header that says no delay, as
     // damage may, over a stream with B pictures). It then gives the B

@@ -4,6 +4,7 @@
 // clip's where a packet's headers leave none, and an MPEG-2 clip's from its
 // picture and group headers).
 #include "ClipCount.h"
+#include "ClipH264Gaps.h"
 #include "ClipIndex.h"
 #include "ClipJpeg.h"
 #include "ClipMpeg2.h"
@@ -694,6 +695,60 @@ TEST(PacketCountTest, AReferencePictureLostLeavesNoKeySinceTheLastIdrPicture)
         EXPECT_EQ(refused, c.refused) << c.name;
         EXPECT_EQ(keys, c.keys) << c.name;
         EXPECT_EQ(count.KeysSoundThrough(), c.soundThrough) << c.name;
+    }
+}
+
+// Decoded after a doubt ended the count, a stream still tells where a
+// reference picture is missing: a frame number that does not follow the
+// last reference picture's, or a reference picture's marking the decoder
+// refuses. A picture no other refers to shares the number after the last
+// reference picture's, an IDR picture starts the numbers again, and the
+// first picture read (a decode starts there) follows whatever it holds. The
+// parameter sets may come in the configuration or before the first packet.
+TEST(H264GapsTest, AReferencePictureMissingIsTold)
+{
+    struct SUnit {
+        EUnit unit;
+        uint32_t frameNum;
+    };
+    const struct {
+        const char* name;
+        std::vector<SUnit> units;
+        int missing; // the first packet told, or -1
+    } cases[] = {
+        { "in order", { { EUnit::Idr, 0 }, { EUnit::P, 1 }, { EUnit::B, 2 }, { EUnit::P, 2 }, { EUnit::B, 3 } }, -1 },
+        { "a reference picture dropped", { { EUnit::Idr, 0 }, { EUnit::P, 1 }, { EUnit::B, 3 }, { EUnit::P, 3 } }, 2 },
+        { "a picture no other refers to dropped", { { EUnit::Idr, 0 }, { EUnit::P, 1 }, { EUnit::P, 2 } }, -1 },
+        { "numbers begun again at an IDR picture",
+            { { EUnit::Idr, 0 }, { EUnit::P, 1 }, { EUnit::Idr, 0 }, { EUnit::P, 1 } }, -1 },
+        { "a decode begun at a recovery point", { { EUnit::RecoveredI, 7 }, { EUnit::B, 8 }, { EUnit::P, 8 } }, -1 },
+        { "a marking refused", { { EUnit::Idr, 0 }, { EUnit::P, 1 }, { EUnit::IllegalMarking, 2 } }, 2 },
+        { "a header out of bounds no other picture refers to",
+            { { EUnit::Idr, 0 }, { EUnit::BadNonReference, 1 }, { EUnit::P, 1 } }, -1 },
+    };
+    for (const auto& c : cases) {
+        for (const bool startCodes : { false, true }) {
+            CH264Gaps gaps;
+            if (startCodes) {
+                ASSERT_TRUE(gaps.Begin(nullptr, 0));
+                std::vector<uint8_t> sets = Prefixed(SequenceSet());
+                const std::vector<uint8_t> pictureSet = Prefixed(PictureSet());
+                sets.insert(sets.end(), pictureSet.begin(), pictureSet.end());
+                sets = WithStartCodes(sets);
+                gaps.GiveSets(sets.data(), sets.size());
+            } else {
+                ASSERT_TRUE(gaps.Begin(kConfig.data(), kConfig.size()));
+            }
+            int missing = -1;
+            for (size_t i = 0; i < c.units.size(); ++i) {
+                std::vector<uint8_t> bytes = UnitBytes(c.units[i].unit, c.units[i].frameNum, 0);
+                if (startCodes)
+                    bytes = WithStartCodes(bytes);
+                if (gaps.Missing(bytes.data(), bytes.size()) && missing < 0)
+                    missing = int(i);
+            }
+            EXPECT_EQ(missing, c.missing) << c.name << (startCodes ? ", after start codes" : "");
+        }
     }
 }
 

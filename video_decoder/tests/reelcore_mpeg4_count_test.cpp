@@ -26,6 +26,7 @@ struct SMpeg4Packet {
     bool lowDelay = false;
     int groupSeconds = -1; // I pictures only: the group header's seconds, or none
     bool divx = false; // DivX's user data before the picture
+    const char* xvid = nullptr; // XviD's user data before the picture
     bool marker = true; // after the time
     bool coded = true;
     bool twice = false; // a second picture in the packet
@@ -96,6 +97,8 @@ std::vector<uint8_t> Mpeg4Bytes(const SMpeg4Packet& p)
         bytes = LayerBytes(p);
     if (p.divx)
         AddUnit(bytes, 0xB2, { 'D', 'i', 'v', 'X', '5', '0', '3', 'b', '1', '3', '9', '3', 'p' });
+    if (p.xvid != nullptr)
+        AddUnit(bytes, 0xB2, std::vector<uint8_t>(p.xvid, p.xvid + std::char_traits<char>::length(p.xvid)));
     if (p.coding == 'I' && p.groupSeconds >= 0) {
         CBitWriter group;
         group.Bits(5 + 6, 0);
@@ -355,6 +358,44 @@ TEST(Mpeg4CountTest, PackedBPicturesLeaveADoubt)
         std::vector<SKeyPicture> keys;
         ExpectCountOf(count, keys, AddAll(count, c.packets, keys), c);
     }
+}
+
+// The decoder reads the pictures of an XviD build it knows from the user
+// data otherwise: an I picture is a key only where a fresh decoder started
+// at its packet (with the configuration) knows the build the decode from
+// the start knows there. A build learnt or changed after the first picture
+// (the user data before it damaged) leaves a doubt: the decoder starts
+// afresh there, and drops the B picture after it for want of references.
+TEST(Mpeg4CountTest, AnXvidBuildLearntLateLeavesADoubt)
+{
+    const auto xvid = [](SMpeg4Packet packet, const char* text) {
+        return With(packet, [text](SMpeg4Packet& p) { p.xvid = text; });
+    };
+    const SMpeg4Packet I = xvid(Picture('I', 0), "XviD0069");
+    const SMpeg4Packet P = Picture('P', 3);
+    const SMpeg4Packet lateI = Picture('I', 6);
+    const SMpeg4Packet lastP = Picture('P', 9);
+    const SCountCase<SMpeg4Packet> cases[] = {
+        { "the build before every key", { I, P, xvid(lateI, "XviD0069"), lastP }, 4, 3, { 0, 2 }, 4 },
+        { "a key without it (damaged) is none", { I, P, xvid(lateI, "X~iD0069"), lastP }, 4, 3, { 0 }, 4 },
+        { "the first user data damaged: the build learnt at the next key",
+            { Picture('I', 0), P, xvid(lateI, "XviD0069"), lastP }, 2, 1, { 0 }, -1 },
+        { "the build changed", { I, P, xvid(lateI, "XviD0070"), lastP }, 2, 1, { 0 }, -1 },
+        { "learnt after a P picture", { Picture('I', 0), xvid(P, "XviD0069") }, 1, 0, {}, -1 },
+    };
+    for (const auto& c : cases) {
+        CMpeg4Count count(64, 48, nullptr, 0, 0);
+        std::vector<SKeyPicture> keys;
+        ExpectCountOf(count, keys, AddAll(count, c.packets, keys), c);
+    }
+    // The build in the configuration: a fresh decoder knows it at every key.
+    std::vector<uint8_t> config = LayerBytes(I);
+    AddUnit(config, 0xB2, { 'X', 'v', 'i', 'D', '0', '0', '6', '9' });
+    const SMpeg4Packet bare = With(Picture('I', 0), [](SMpeg4Packet& p) { p.layer = false; });
+    CMpeg4Count configured(64, 48, config.data(), config.size(), 0);
+    std::vector<SKeyPicture> keys;
+    EXPECT_EQ(AddAll(configured, { bare, P, With(lateI, [](SMpeg4Packet& p) { p.layer = false; }), lastP }, keys), 4u);
+    EXPECT_EQ(PicturesOf(keys), (std::vector<int64_t> { 0, 2 }));
 }
 
 // Counted on from a key decoding found (picture 24): the B pictures after it
