@@ -67,7 +67,14 @@ void CClipIndex::AddKey(const SKeyPicture& key)
 {
     const bool repeated = m_lastOffered && SamePacket(*m_lastOffered, key.mark);
     m_lastOffered = key.mark;
-    if (repeated || key.recovery < 0 || !Follows(key))
+    // A packet the demuxer places nowhere in a file whose keys it places
+    // (a raw stream's parser places only the first packet that starts in
+    // each block it reads): a seek reads again by places, and an earlier
+    // packet of the same size and end bytes, as still pictures give, would
+    // pass for it.
+    const bool unplaced = key.mark.pos < 0 && m_placed;
+    m_placed = m_placed || key.mark.pos >= 0;
+    if (repeated || unplaced || key.recovery < 0 || !Follows(key))
         return;
     if (m_keys.size() >= kMaxKeys) {
         const int64_t span = m_keys.back().picture - m_keys.front().picture;

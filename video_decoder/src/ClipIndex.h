@@ -90,6 +90,7 @@ private:
     std::vector<SKeyPicture> m_keys;
     int64_t m_minGap = 0; // pictures between kept keys, once thinned
     std::optional<SPacketMark> m_lastOffered; // kept or not
+    bool m_placed = false; // a key offered had a place in the file
 };
 
 // Counts a clip's pictures from its packets without decoding them, one a

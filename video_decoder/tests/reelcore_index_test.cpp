@@ -137,6 +137,34 @@ TEST(ClipIndexTest, AKeyReadTwiceFromOnePlaceIsIndexedOnce)
     EXPECT_EQ(index.Count(), 4u);
 }
 
+// A raw stream's parser places only the first packet that starts in each
+// block the demuxer reads: a key it places nowhere, in a file whose keys it
+// places, is left out, as a seek reads the packets again from a place and
+// an earlier packet of the same size and end bytes (a still picture's)
+// would pass for it. A file it places nothing in keeps its keys (known by
+// their stamps too).
+TEST(ClipIndexTest, AnUnplacedKeyAmongPlacedOnesIsLeftOut)
+{
+    const auto unplaced = [](SKeyPicture key) {
+        key.mark.pos = -1;
+        return key;
+    };
+    CClipIndex placed;
+    placed.AddKey(Key(0, 0));
+    placed.AddKey(Key(1, 1));
+    placed.AddKey(unplaced(Key(2, 2)));
+    placed.AddKey(Key(3, 3));
+    EXPECT_EQ(placed.Count(), 3u);
+    SKeyPicture key;
+    ASSERT_TRUE(placed.KeyFor(2, INT64_MAX, key));
+    EXPECT_EQ(key.picture, 1);
+
+    CClipIndex nowhere;
+    for (const int64_t picture : { 0, 1, 2 })
+        nowhere.AddKey(unplaced(Key(picture, picture)));
+    EXPECT_EQ(nowhere.Count(), 3u);
+}
+
 // A clip of more keys than the index holds keeps keys all through it, as
 // far apart as the ones left, and a seek anywhere finds one close before.
 TEST(ClipIndexTest, KeysPastTheBoundAreThinnedNotCut)
