@@ -400,12 +400,8 @@ bool CPacketCount::Add(
         ++m_next;
     }
     KeepOrder(slot, picture.count, picture.idr);
-    if (!m_hevc) {
-        const SSliceHeader& slice = picture.unit.slice;
-        if (picture.idr || slice.resetsMemory)
-            m_longTermHeld = false;
-        m_longTermHeld = m_longTermHeld || slice.makesLongTerm;
-    }
+    if (!m_hevc)
+        m_longTerm.Take(picture.unit.slice);
     const bool crossed = waiting > 0;
     if (picture.idr) {
         m_lastIdr = slot;
@@ -423,7 +419,7 @@ bool CPacketCount::Add(
         // the file is shown after it: a decode from it gives the pictures
         // after its own in their places.
         const SAccessUnit& unit = picture.unit;
-        if (unit.recovers && unit.recovery.exact && !crossed && !m_longTermHeld
+        if (unit.recovers && unit.recovery.exact && !crossed && !m_longTerm.Held()
             && m_pending.size() < kMostPendingKeys) {
             const uint32_t frameNums = uint32_t { 1 } << m_sets.SequenceOf(unit.slice).frameNumBits;
             m_pending.push_back(SPendingKey {

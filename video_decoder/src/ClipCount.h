@@ -190,7 +190,7 @@ private:
     // started at a later recovery point lacks it, and keeps other
     // short-term references than the decode from the start, which the
     // long-term one crowds out; such a key is no place to start from.
-    bool m_longTermHeld = false;
+    CLongTermHold m_longTerm;
     int64_t m_keysSoundThrough = INT64_MAX;
     std::vector<int64_t> m_ahead; // places filled past m_next
     CPictureOrder m_order;

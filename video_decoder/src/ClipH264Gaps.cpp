@@ -22,6 +22,7 @@ bool CH264Gaps::Missing(const uint8_t* data, size_t size)
     const SSliceHeader& slice = unit.slice;
     const bool missing = m_started && !slice.resetsMemory && !m_order.Follows(m_sets.SequenceOf(slice), slice);
     m_order.FollowOn(slice);
+    m_longTerm.Take(slice);
     m_started = true;
     return missing;
 }

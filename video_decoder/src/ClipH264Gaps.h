@@ -3,7 +3,8 @@
 // last reference picture's (one dropped, or its number damaged), which the
 // decoder fills with pictures made up of what it holds, or a reference
 // picture whose slice header does not read (how the decoder keeps its
-// references from there is not known). What the decoder holds differs with
+// references from there is not known); and whether it holds a long-term
+// reference, which a decoder started at a recovery point lacks. What the decoder holds differs with
 // where it started, and so do the pictures past such a place: keys since
 // the last IDR picture are no places to start from for them. The count of a
 // clip's packets (ClipCount.h) tells the same while it counts; this follows
@@ -28,10 +29,14 @@ public:
     // missing at its picture. The first picture read follows whatever it
     // holds (a decode starts there).
     bool Missing(const uint8_t* data, size_t size);
+    // Whether the decoder holds a long-term reference after the packets
+    // read so far: a recovery point then is no place to start from.
+    bool LongTermHeld() const { return m_longTerm.Held(); }
 
 private:
     int m_nalLengthSize = 0;
     CH264Sets m_sets;
     CPictureOrder m_order;
+    CLongTermHold m_longTerm;
     bool m_started = false;
 };

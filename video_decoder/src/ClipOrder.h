@@ -46,3 +46,21 @@ private:
     // The last reference picture's frame number.
     uint32_t m_lastReferenceFrameNum = 0;
 };
+
+// Whether the decoder holds a picture marked a long-term reference (an IDR
+// picture's flag, memory management operations 3 and 6) after the pictures
+// taken so far, which it keeps up to the next IDR picture or memory reset:
+// a decoder started at a recovery point lacks it and keeps other references.
+class CLongTermHold {
+public:
+    void Take(const SSliceHeader& slice)
+    {
+        if (slice.idr || slice.resetsMemory)
+            m_held = false;
+        m_held = m_held || slice.makesLongTerm;
+    }
+    bool Held() const { return m_held; }
+
+private:
+    bool m_held = false;
+};

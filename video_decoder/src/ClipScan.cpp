@@ -446,6 +446,8 @@ void CClipScan::Decode(AVPacket* packet)
         m_packed = said.packed.value_or(m_packed);
         if (said.xvidBuild)
             m_xvidBuild = said.xvidBuild;
+        if (m_followGaps && m_gaps.Missing(packet->data, size))
+            NoteMissedReference(m_index.LastIdr(), mark.pos);
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
             // A fresh decoder started at an MPEG-4 part 2 key packs and knows
             // the build as the stream's configuration and the key's packet
@@ -453,15 +455,17 @@ void CClipScan::Decode(AVPacket* packet)
             const bool alike = said.packed.value_or(m_configPacked) == m_packed
                 && (said.xvidBuild ? said.xvidBuild : m_configXvidBuild) == m_xvidBuild;
             const bool idr = CountStartsAt(parameters, packet->data, size) && alike;
-            m_keysSent.push_back(SKeySent { stamp, mark, idr });
+            SKeySent sent { stamp, mark, idr };
+            // An H.264 recovery point while the decoder holds a long-term
+            // reference (its own marking counted).
+            sent.unsound = !idr && m_followGaps && m_gaps.LongTermHeld();
+            m_keysSent.push_back(sent);
         }
         while (!m_keysSent.empty() && m_keysSent.front().stamp < stamp - kKeyWait)
             m_keysSent.pop_front();
         m_keyWatch.Sent(stamp, HevcSliceTypeOf(parameters, packet->data, size));
         if (m_followOpenRuns)
             DropUnsoundOpenKeys(stamp, packet->data, size);
-        if (m_followGaps && m_gaps.Missing(packet->data, size))
-            NoteMissedReference(m_index.LastIdr(), mark.pos);
         // Stamped with its number: the picture decoded from it carries it.
         packet->pts = stamp;
         packet->dts = AV_NOPTS_VALUE;

@@ -733,6 +733,7 @@ TEST(PacketCountTest, AReferencePictureLostLeavesNoKeySinceTheLastIdrPicture)
 // reference picture's, an IDR picture starts the numbers again, and the
 // first picture read (a decode starts there) follows whatever it holds. The
 // parameter sets may come in the configuration or before the first packet.
+// So is whether the decoder holds a long-term reference.
 TEST(H264GapsTest, AReferencePictureMissingIsTold)
 {
     struct SUnit {
@@ -777,6 +778,30 @@ TEST(H264GapsTest, AReferencePictureMissingIsTold)
             }
             EXPECT_EQ(missing, c.missing) << c.name << (startCodes ? ", after start codes" : "");
         }
+    }
+    // A long-term reference is held from its marking to the next IDR
+    // picture: a recovery point then is no place to start from.
+    const struct {
+        const char* name;
+        std::vector<EUnit> units;
+        bool held;
+    } holds[] = {
+        { "none marked", { EUnit::Idr, EUnit::P }, false },
+        { "a P picture marked", { EUnit::Idr, EUnit::LongTermP, EUnit::P }, true },
+        { "an IDR picture marked", { EUnit::LongTermIdr, EUnit::P }, true },
+        { "up to the next IDR picture", { EUnit::LongTermIdr, EUnit::P, EUnit::Idr }, false },
+    };
+    for (const auto& c : holds) {
+        CH264Gaps gaps;
+        ASSERT_TRUE(gaps.Begin(kConfig.data(), kConfig.size()));
+        uint32_t frameNum = 0;
+        for (const EUnit unit : c.units) {
+            if (IsIdr(unit))
+                frameNum = 0;
+            const std::vector<uint8_t> bytes = UnitBytes(unit, frameNum++, 0);
+            EXPECT_FALSE(gaps.Missing(bytes.data(), bytes.size())) << c.name;
+        }
+        EXPECT_EQ(gaps.LongTermHeld(), c.held) << c.name;
     }
 }
 
