@@ -3,10 +3,11 @@
 // last reference picture's (one dropped, or its number damaged), which the
 // decoder fills with pictures made up of what it holds, or a reference
 // picture whose slice header does not read (how the decoder keeps its
-// references from there is not known); and whether it holds a long-term
-// reference, which a decoder started at a recovery point lacks. What the decoder holds differs with
+// references from there is not known). What the decoder holds differs with
 // where it started, and so do the pictures past such a place: keys since
-// the last IDR picture are no places to start from for them. The count of a
+// the last IDR picture are no places to start from for them. It also tells
+// whether the decoder holds a long-term reference, which a decoder started
+// at a recovery point lacks. The count of a
 // clip's packets (ClipCount.h) tells the same while it counts; this follows
 // the packets a scan decodes after a doubt ended the count.
 #pragma once

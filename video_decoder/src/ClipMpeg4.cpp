@@ -36,10 +36,7 @@ CMpeg4Count::CMpeg4Count(int width, int height, const uint8_t* config, size_t co
             || headers.vop.coding != EPictureCoding::None;
         m_layer = std::move(headers.layer);
         m_configured = m_layer.has_value();
-        m_configPacked = headers.packed.value_or(false);
-        m_packed = m_configPacked;
-        m_configXvidBuild = headers.xvidBuild;
-        m_xvidBuild = m_configXvidBuild;
+        m_userData = CMpeg4UserDataState(headers.said);
     }
 }
 
@@ -49,8 +46,7 @@ void CMpeg4Count::StartAt(int64_t picture)
     m_started = false;
     m_clock = CMpeg4Clock();
     m_candidates.clear();
-    m_packed = m_configPacked;
-    m_xvidBuild = m_configXvidBuild;
+    m_userData.Restart();
 }
 
 bool CMpeg4Count::Add(
@@ -66,9 +62,8 @@ bool CMpeg4Count::Add(
     if (!ReadMpeg4Packet(data, size, m_width, m_height, m_layer ? &*m_layer : nullptr, packet)
         || packet.vop.coding == EPictureCoding::None)
         return false;
-    const bool packed = packet.packed.value_or(m_packed);
-    const std::optional<int> xvidBuild = packet.xvidBuild ? packet.xvidBuild : m_xvidBuild;
-    if ((packet.layer && m_layer && packet.layer->bytes != m_layer->bytes) || (m_started && xvidBuild != m_xvidBuild))
+    const bool buildChanged = m_userData.After(packet.said).xvidBuild != m_userData.Now().xvidBuild;
+    if ((packet.layer && m_layer && packet.layer->bytes != m_layer->bytes) || (m_started && buildChanged))
         return false;
     const SMpeg4Layer& layer = m_layer ? *m_layer : *packet.layer;
     const EPictureCoding coding = packet.vop.coding;
@@ -81,8 +76,7 @@ bool CMpeg4Count::Add(
     if (!m_started && fate != EVopFate::Anchor)
         return false;
     m_clock = clock;
-    m_packed = packed;
-    m_xvidBuild = xvidBuild;
+    m_userData.Take(packet.said);
     FollowRuns(packet, fate);
     if (fate == EVopFate::ShownB) {
         m_order.ShowB();
@@ -90,9 +84,8 @@ bool CMpeg4Count::Add(
         // A key: a fresh decoder knows the layer (from the configuration or
         // the packet), and packs and knows the XviD build as the decode does
         // (what the configuration and the packet say).
-        const bool key = coding == EPictureCoding::I && (m_configured || packet.layer)
-            && packet.packed.value_or(m_configPacked) == packed
-            && (packet.xvidBuild ? packet.xvidBuild : m_configXvidBuild) == xvidBuild;
+        const bool key
+            = coding == EPictureCoding::I && (m_configured || packet.layer) && m_userData.FreshAlike(packet.said);
         std::vector<SKeyPicture> shown;
         m_order.Hold(key ? std::optional(SKeyPicture { mark, 0, true }) : std::nullopt, shown);
         Place(shown);

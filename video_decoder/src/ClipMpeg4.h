@@ -93,14 +93,9 @@ private:
     bool m_refused = false; // a configuration or tag the count does not read
     std::optional<SMpeg4Layer> m_layer;
     bool m_configured = false; // the layer header is in the configuration
-    // Packed B pictures: as the configuration says, and as the decoder has
-    // it now.
-    bool m_configPacked = false;
-    bool m_packed = false;
-    // The XviD build the user data names: as the configuration says, and as
-    // the decoder knows it now.
-    std::optional<int> m_configXvidBuild;
-    std::optional<int> m_xvidBuild;
+    // Packed B pictures and the XviD build: as the configuration says, and
+    // as the decoder has them now.
+    CMpeg4UserDataState m_userData;
     CAnchorOrder m_order;
     bool m_started = false;
     CMpeg4Clock m_clock;

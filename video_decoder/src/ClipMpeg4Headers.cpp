@@ -88,47 +88,29 @@ bool ReadVop(const uint8_t* body, size_t size, const SMpeg4Layer& layer, SMpeg4V
     return true;
 }
 
-// A user data text as the decoder reads it: up to 255 bytes before 23 zero
-// bits.
-struct SUserDataText {
-    char text[kMostUserDataBytes + 1] = {};
-};
-
-SUserDataText ReadUserDataText(const uint8_t* body, size_t size)
+// Reads a user data text over what texts before it said, as the decoder
+// reads it (up to 255 bytes before 23 zero bits): DivX's version, build and
+// a last letter 'p' for packed; XviD's build.
+void ReadUserData(const uint8_t* body, size_t size, SMpeg4UserData& said)
 {
-    SUserDataText read;
+    char text[kMostUserDataBytes + 1] = {};
     CBitReader bits(body, size);
     for (size_t length = 0; length < kMostUserDataBytes && bits.BitsLeft() > 0; ++length) {
         CBitReader ahead = bits;
         if (ahead.Read(23) == 0)
             break;
-        read.text[length] = char(bits.Read(8));
+        text[length] = char(bits.Read(8));
     }
-    return read;
-}
-
-// What a user data text says of packed B pictures: DivX's version, build
-// and a last letter 'p' for packed; none for another text.
-std::optional<bool> PackedByUserData(const SUserDataText& read)
-{
     int version = 0;
     int build = 0;
     char last = 0;
-    int fields = std::sscanf(read.text, "DivX%dBuild%d%c", &version, &build, &last);
+    int fields = std::sscanf(text, "DivX%dBuild%d%c", &version, &build, &last);
     if (fields < 2)
-        fields = std::sscanf(read.text, "DivX%db%d%c", &version, &build, &last);
-    if (fields < 2)
-        return std::nullopt;
-    return fields == 3 && last == 'p';
-}
-
-// The XviD build a user data text names; none for another text.
-std::optional<int> XvidBuildOf(const SUserDataText& read)
-{
-    int build = 0;
-    if (std::sscanf(read.text, "XviD%d", &build) != 1)
-        return std::nullopt;
-    return build;
+        fields = std::sscanf(text, "DivX%db%d%c", &version, &build, &last);
+    if (fields >= 2)
+        said.packed = fields == 3 && last == 'p';
+    if (std::sscanf(text, "XviD%d", &build) == 1)
+        said.xvidBuild = build;
 }
 
 } // namespace
@@ -141,15 +123,25 @@ SMpeg4UserData Mpeg4UserDataOf(const uint8_t* data, size_t size)
     for (size_t at = NextStartCode(data, size, 0); at < size; at = NextStartCode(data, size, at + 4)) {
         if (data[at + 3] == kMpeg4VopCode)
             break;
-        if (data[at + 3] == kVisualUserDataCode) {
-            const SUserDataText text = ReadUserDataText(data + at + 4, NextStartCode(data, size, at + 4) - at - 4);
-            if (const std::optional<bool> packed = PackedByUserData(text))
-                said.packed = packed;
-            if (const std::optional<int> build = XvidBuildOf(text))
-                said.xvidBuild = build;
-        }
+        if (data[at + 3] == kVisualUserDataCode)
+            ReadUserData(data + at + 4, NextStartCode(data, size, at + 4) - at - 4, said);
     }
     return said;
+}
+
+bool CMpeg4UserDataState::FreshAlike(const SMpeg4UserData& said) const
+{
+    const SMpeg4UserData fresh = Over(m_config, said);
+    return fresh.packed.value_or(false) == m_now.packed.value_or(false) && fresh.xvidBuild == m_now.xvidBuild;
+}
+
+SMpeg4UserData CMpeg4UserDataState::Over(SMpeg4UserData base, const SMpeg4UserData& said)
+{
+    if (said.packed)
+        base.packed = said.packed;
+    if (said.xvidBuild)
+        base.xvidBuild = said.xvidBuild;
+    return base;
 }
 
 bool ReadMpeg4Layer(const uint8_t* body, size_t size, int width, int height, SMpeg4Layer& layer)
@@ -261,11 +253,7 @@ bool ReadMpeg4Packet(
                 return false;
             packet.groupSeconds = int64_t(seconds) + 60 * (int64_t(minutes) + 60 * int64_t(hours));
         } else if (code == kVisualUserDataCode) {
-            const SUserDataText text = ReadUserDataText(body, left);
-            if (const std::optional<bool> packed = PackedByUserData(text))
-                packet.packed = packed;
-            if (const std::optional<int> build = XvidBuildOf(text))
-                packet.xvidBuild = build;
+            ReadUserData(body, left, packet.said);
         } else if (code == kVisualStreamCode) {
             if (left < 1 || (body[0] >> 4) == kStudioProfile)
                 return false;

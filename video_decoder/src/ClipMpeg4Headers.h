@@ -55,17 +55,22 @@ struct SMpeg4Vop {
     int64_t bitsLeft = 0;
 };
 
+// What the user data says: DivX's whether the stream packs a B picture
+// behind the picture before it in the same packet, and the XviD build (the
+// decoder reads the pictures of the builds it knows otherwise, its inverse
+// transform among them).
+struct SMpeg4UserData {
+    std::optional<bool> packed;
+    std::optional<int> xvidBuild;
+};
+
 // What one packet (or the configuration, which holds no picture) holds, read
 // from its start codes.
 struct SMpeg4Packet {
     std::optional<SMpeg4Layer> layer;
     std::optional<int64_t> groupSeconds; // the time a group header sets
-    // What DivX's user data before the picture says: whether the stream
-    // packs a B picture behind the picture before it in the same packet.
-    std::optional<bool> packed;
-    // The XviD build its user data names: the decoder reads the pictures
-    // of the builds it knows otherwise (its inverse transform among them).
-    std::optional<int> xvidBuild;
+    // What the user data before the picture says.
+    SMpeg4UserData said;
     // Only the picture's start code: no header before it, nothing after.
     bool lonePicture = false;
     SMpeg4Vop vop;
@@ -77,12 +82,34 @@ bool ReadMpeg4Packet(
     const uint8_t* data, size_t size, int width, int height, const SMpeg4Layer* layer, SMpeg4Packet& packet);
 
 // What the user data before a packet's first picture says (the last such
-// text read of each kind): DivX's of packed B pictures, and the XviD build.
-struct SMpeg4UserData {
-    std::optional<bool> packed;
-    std::optional<int> xvidBuild;
-};
+// text read of each kind).
 SMpeg4UserData Mpeg4UserDataOf(const uint8_t* data, size_t size);
+
+// What a decoder has of the user data: the stream configuration's, then each
+// packet's over it. A fresh decoder started at a key has what the
+// configuration and the key's packet say, and decodes on as the decode from
+// the start only where that is what the decode from the start has there.
+class CMpeg4UserDataState {
+public:
+    explicit CMpeg4UserDataState(const SMpeg4UserData& config = {})
+        : m_config(config)
+        , m_now(config)
+    {
+    }
+    void Restart() { m_now = m_config; }
+    // What the decoder has after a packet whose user data says `said`.
+    SMpeg4UserData After(const SMpeg4UserData& said) const { return Over(m_now, said); }
+    void Take(const SMpeg4UserData& said) { m_now = After(said); }
+    const SMpeg4UserData& Now() const { return m_now; }
+    // Whether a fresh decoder started at the packet just taken, whose user
+    // data says `said`, has what this decoder has now.
+    bool FreshAlike(const SMpeg4UserData& said) const;
+
+private:
+    static SMpeg4UserData Over(SMpeg4UserData base, const SMpeg4UserData& said);
+    SMpeg4UserData m_config;
+    SMpeg4UserData m_now;
+};
 
 // What the decoder does with a picture.
 enum class EVopFate {

@@ -153,13 +153,9 @@ bool CClipScan::Start()
     m_intraCount = m_intra != nullptr && m_intra->Ready();
     {
         const AVCodecParameters* parameters = m_format->streams[m_streamIndex]->codecpar;
-        const SMpeg4UserData said = m_codec == AV_CODEC_ID_MPEG4
-            ? Mpeg4UserDataOf(parameters->extradata, size_t(std::max(parameters->extradata_size, 0)))
-            : SMpeg4UserData();
-        m_configPacked = said.packed.value_or(false);
-        m_packed = m_configPacked;
-        m_configXvidBuild = said.xvidBuild;
-        m_xvidBuild = m_configXvidBuild;
+        m_userData = CMpeg4UserDataState(m_codec == AV_CODEC_ID_MPEG4
+                ? Mpeg4UserDataOf(parameters->extradata, size_t(std::max(parameters->extradata_size, 0)))
+                : SMpeg4UserData());
     }
     // Counted from the start while nothing left a doubt (a pass after an
     // earlier one counts again, as cheap as going on from where it was), or
@@ -443,18 +439,14 @@ void CClipScan::Decode(AVPacket* packet)
         // and the XviD build they name.
         const SMpeg4UserData said
             = m_codec == AV_CODEC_ID_MPEG4 ? Mpeg4UserDataOf(packet->data, size) : SMpeg4UserData();
-        m_packed = said.packed.value_or(m_packed);
-        if (said.xvidBuild)
-            m_xvidBuild = said.xvidBuild;
+        m_userData.Take(said);
         if (m_followGaps && m_gaps.Missing(packet->data, size))
             NoteMissedReference(m_index.LastIdr(), mark.pos);
         if (mark.key && (packet->flags & AV_PKT_FLAG_DISCARD) == 0) {
             // A fresh decoder started at an MPEG-4 part 2 key packs and knows
             // the build as the stream's configuration and the key's packet
             // say.
-            const bool alike = said.packed.value_or(m_configPacked) == m_packed
-                && (said.xvidBuild ? said.xvidBuild : m_configXvidBuild) == m_xvidBuild;
-            const bool idr = CountStartsAt(parameters, packet->data, size) && alike;
+            const bool idr = CountStartsAt(parameters, packet->data, size) && m_userData.FreshAlike(said);
             SKeySent sent { stamp, mark, idr };
             // An H.264 recovery point while the decoder holds a long-term
             // reference (its own marking counted).

@@ -50,7 +50,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -256,13 +255,9 @@ private:
     CH264Gaps m_gaps;
     std::deque<std::pair<int64_t, int64_t>> m_openKeysShown; // stamp, picture
     std::vector<int64_t> m_unsoundOpenKeys;
-    // MPEG-4 part 2's packed B pictures, as the stream's configuration
-    // says and as the packets decoded so far have it.
-    bool m_configPacked = false;
-    bool m_packed = false;
-    // The XviD build the user data names, likewise (see ClipMpeg4.h).
-    std::optional<int> m_configXvidBuild;
-    std::optional<int> m_xvidBuild;
+    // MPEG-4 part 2's packed B pictures and XviD build, as the stream's
+    // configuration says and as the packets decoded so far have them.
+    CMpeg4UserDataState m_userData;
     // MPEG-4 part 2: the decoder gave a B picture at once, without holding
     // the I or P picture before it (a layer header that says no delay, as
     // damage may, over a stream with B pictures). It then gives the B
